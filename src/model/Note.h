@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Moment.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+struct Note {
+    QUuid id;
+    QString text;
+    Moment created;
+    Moment updated;
+
+    // The first non-blank line, trimmed; the translated "Новая заметка" when there is none.
+    QString title() const;
+    // The second non-blank line, trimmed; empty when there is none.
+    QString preview() const;
+
+    bool operator==(const Note&) const = default;
+
+private:
+    QStringList lines() const;
+};

@@ -1,0 +1,228 @@
+#include "platform/Defaults.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kDataKey = QStringLiteral("$data");
+
+QJsonObject readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    return doc.isObject() ? doc.object() : QJsonObject{};
+}
+
+bool allFinite(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return std::isfinite(v.toDouble());
+    if (v.isArray()) {
+        for (const QJsonValue& x : v.toArray())
+            if (!allFinite(x))
+                return false;
+    }
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!allFinite(it.value()))
+                return false;
+    }
+    return true;
+}
+
+bool textIsTrue(const QString& s)
+{
+    // NSString.boolValue: skips leading white space, then Y/y/T/t or a digit 1-9 after an
+    // optional sign and zeros.
+    int i = 0;
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
+        ++i;
+    while (i < s.size() && s.at(i) == u'0')
+        ++i;
+    if (i >= s.size())
+        return false;
+    const QChar c = s.at(i);
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+} // namespace
+
+Defaults::Defaults(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
+
+Defaults& Defaults::standard()
+{
+    static std::unique_ptr<Defaults> instance;
+    const QString path = Paths::settingsFile();
+    if (!instance || instance->path() != path)
+        instance = std::make_unique<Defaults>(path);
+    return *instance;
+}
+
+QJsonObject Defaults::persistentDomain(const QString& domain)
+{
+    return readFile(Paths::domainSettingsFile(domain));
+}
+
+void Defaults::reloadIfChanged() const
+{
+    const QFileInfo info(m_path);
+    const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (m_loaded && stamp == m_stamp && size == m_size)
+        return;
+    m_values = info.exists() ? readFile(m_path) : QJsonObject{};
+    m_stamp = stamp;
+    m_size = size;
+    m_loaded = true;
+}
+
+bool Defaults::has(const QString& key) const
+{
+    reloadIfChanged();
+    return m_values.contains(key);
+}
+
+QJsonValue Defaults::object(const QString& key) const
+{
+    reloadIfChanged();
+    return m_values.value(key);
+}
+
+QJsonObject Defaults::all() const
+{
+    reloadIfChanged();
+    return m_values;
+}
+
+bool Defaults::boolValue(const QString& key) const
+{
+    const QJsonValue v = object(key);
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0;
+    if (v.isString())
+        return textIsTrue(v.toString());
+    return false;
+}
+
+double Defaults::doubleValue(const QString& key) const
+{
+    const QJsonValue v = object(key);
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isBool())
+        return v.toBool() ? 1 : 0;
+    if (v.isString()) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok && std::isfinite(d) ? d : 0;
+    }
+    return 0;
+}
+
+qint64 Defaults::integerValue(const QString& key) const
+{
+    const double d = doubleValue(key);
+    if (!std::isfinite(d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+QString Defaults::string(const QString& key) const
+{
+    const QJsonValue v = object(key);
+    return v.isString() ? v.toString() : QString();
+}
+
+QByteArray Defaults::data(const QString& key) const
+{
+    const QJsonValue v = object(key);
+    if (!v.isObject())
+        return {};
+    const QJsonValue d = v.toObject().value(kDataKey);
+    return d.isString() ? QByteArray::fromBase64(d.toString().toLatin1()) : QByteArray();
+}
+
+bool Defaults::write(const QJsonObject& next)
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(next).toJson(QJsonDocument::Indented));
+    if (!f.commit())
+        return false;
+    m_values = next;
+    const QFileInfo info(m_path);
+    m_stamp = info.lastModified();
+    m_size = info.size();
+    m_loaded = true;
+    return true;
+}
+
+bool Defaults::set(const QString& key, const QJsonValue& value)
+{
+    if (value.isUndefined()) {
+        remove(key);
+        return true;
+    }
+    if (!allFinite(value))
+        return false;
+    reloadIfChanged();
+    QJsonObject next = m_values;
+    next.insert(key, value);
+    if (!write(next))
+        return false;
+    emit changed(key);
+    return true;
+}
+
+bool Defaults::setData(const QString& key, const QByteArray& bytes)
+{
+    return set(key, QJsonObject{{kDataKey, QString::fromLatin1(bytes.toBase64())}});
+}
+
+void Defaults::remove(const QString& key)
+{
+    reloadIfChanged();
+    if (!m_values.contains(key))
+        return;
+    QJsonObject next = m_values;
+    next.remove(key);
+    if (write(next))
+        emit changed(key);
+}
+
+bool Defaults::merge(const QJsonObject& values)
+{
+    if (!allFinite(values))
+        return false;
+    reloadIfChanged();
+    QJsonObject next = m_values;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        next.insert(it.key(), it.value());
+    if (!write(next))
+        return false;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        emit changed(it.key());
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <syslog.h>
+
+namespace {
+Log::Sink& sink()
+{
+    static Log::Sink s;
+    return s;
+}
+} // namespace
+
+void Log::line(const QString& message)
+{
+    const QString text = QStringLiteral("Tavrine: ") + message;
+    if (sink()) {
+        sink()(text);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    syslog(LOG_USER | LOG_NOTICE, "%s", utf8.constData());
+    std::fprintf(stderr, "%s\n", utf8.constData());
+}
+
+void Log::setSink(Sink s) { sink() = std::move(s); }

@@ -1,0 +1,75 @@
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "platform/Paths.h"
+#include "platform/Uuid.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(Defaults, KeepsValueTypesAcrossInstances)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/settings.json");
+    Defaults writer(path);
+    ASSERT_TRUE(writer.set(QStringLiteral("flag"), false));
+    ASSERT_TRUE(writer.set(QStringLiteral("text"), QStringLiteral("false")));
+    ASSERT_TRUE(writer.set(QStringLiteral("yes"), QStringLiteral("YES")));
+    ASSERT_TRUE(writer.set(QStringLiteral("n"), 3));
+    ASSERT_TRUE(writer.setData(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3)));
+
+    Defaults reader(path);
+    EXPECT_TRUE(reader.object(QStringLiteral("flag")).isBool());
+    EXPECT_TRUE(reader.object(QStringLiteral("text")).isString());
+    EXPECT_FALSE(reader.boolValue(QStringLiteral("flag")));
+    EXPECT_FALSE(reader.boolValue(QStringLiteral("text")));
+    EXPECT_TRUE(reader.boolValue(QStringLiteral("yes")));
+    EXPECT_FALSE(reader.boolValue(QStringLiteral("missing")));
+    EXPECT_EQ(reader.integerValue(QStringLiteral("n")), 3);
+    EXPECT_EQ(reader.data(QStringLiteral("blob")), QByteArray("\x00\x01\xff", 3));
+
+    // A later write by another object is seen without re-creating the reader.
+    writer.set(QStringLiteral("flag"), true);
+    EXPECT_TRUE(reader.boolValue(QStringLiteral("flag")));
+    writer.remove(QStringLiteral("flag"));
+    EXPECT_FALSE(reader.has(QStringLiteral("flag")));
+}
+
+TEST(Defaults, RefusesNonFiniteNumbers)
+{
+    QTemporaryDir dir;
+    Defaults d(dir.path() + QStringLiteral("/s.json"));
+    EXPECT_FALSE(d.set(QStringLiteral("x"), std::nan("")));
+    EXPECT_FALSE(d.set(QStringLiteral("y"), QJsonArray{1, INFINITY}));
+    EXPECT_FALSE(d.has(QStringLiteral("x")));
+    EXPECT_FALSE(QFile::exists(d.path()));
+}
+
+TEST(Defaults, StandardLivesInTheDataDirWhileOverridden)
+{
+    ASSERT_TRUE(Paths::dataDirOverride().has_value());
+    EXPECT_EQ(Defaults::standard().path(), *Paths::dataDirOverride() + QStringLiteral("/settings.json"));
+}
+
+TEST(Language, ResolvesCodesAndLocales)
+{
+    EXPECT_EQ(AppLanguage::resolve(QStringLiteral("zh-Hans")), QStringLiteral("zh-Hans"));
+    EXPECT_EQ(AppLanguage::resolve(QStringLiteral("de")), QStringLiteral("en"));
+    EXPECT_EQ(AppLanguage::localeFor(QStringLiteral("pt-BR")), QStringLiteral("pt_BR"));
+    EXPECT_EQ(AppLanguage::localeFor(QStringLiteral("xx")), QStringLiteral("en_US"));
+    EXPECT_EQ(AppLanguage::codes().size(), 8);
+    EXPECT_EQ(L(QStringLiteral("Новая заметка")), QStringLiteral("Новая заметка"));
+}
+
+TEST(Uuid, StrictParseAndUpperCaseText)
+{
+    const auto id = Uuid::parse(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(Uuid::text(*id), QStringLiteral("123E4567-E89B-12D3-A456-426614174000"));
+    for (const char* bad : {"{123e4567-e89b-12d3-a456-426614174000}", "123e4567e89b12d3a456426614174000",
+                            "123e4567-e89b-12d3-a456-42661417400g", ""})
+        EXPECT_FALSE(Uuid::parse(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(Uuid::idText(std::nullopt), QStringLiteral("none"));
+}
