@@ -70,6 +70,8 @@ void AppLanguage::setCode(const QString& code)
     emit changed();
 }
 
+QString L(const char* russianUtf8) { return qtTrId(russianUtf8); }
+
 QString L(const QString& russian)
 {
     const QByteArray id = russian.toUtf8();

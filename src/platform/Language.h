@@ -37,5 +37,7 @@ private:
 };
 
 // Translates a Russian interface text into the chosen language; the text itself when there is
-// no translation.
+// no translation. Call sites write the key as a literal, L("Новая заметка"), so that the
+// translation tables can be checked against the sources.
+QString L(const char* russianUtf8);
 QString L(const QString& russian);

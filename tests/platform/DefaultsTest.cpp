@@ -60,7 +60,7 @@ TEST(Language, ResolvesCodesAndLocales)
     EXPECT_EQ(AppLanguage::localeFor(QStringLiteral("pt-BR")), QStringLiteral("pt_BR"));
     EXPECT_EQ(AppLanguage::localeFor(QStringLiteral("xx")), QStringLiteral("en_US"));
     EXPECT_EQ(AppLanguage::codes().size(), 8);
-    EXPECT_EQ(L(QStringLiteral("Новая заметка")), QStringLiteral("Новая заметка"));
+    EXPECT_EQ(L("Новая заметка"), QStringLiteral("Новая заметка"));
 }
 
 TEST(Uuid, StrictParseAndUpperCaseText)
