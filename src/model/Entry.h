@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Moment.h"
+#include "platform/Uuid.h"
 
 #include <QString>
 #include <QUuid>
@@ -8,7 +9,7 @@
 
 // One time entry. The running timer is an entry without an end.
 struct Entry {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString title;
     std::optional<QUuid> projectID;
     Moment start;

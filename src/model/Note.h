@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/Moment.h"
+#include "platform/Uuid.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 struct Note {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString text;
     Moment created;
     Moment updated;

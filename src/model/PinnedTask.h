@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/Uuid.h"
+
 #include <QString>
 #include <QUuid>
 #include <optional>
 
 // A start template pinned in the notch (at most three).
 struct PinnedTask {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString title;
     std::optional<QUuid> projectID;
     std::optional<QString> emoji;

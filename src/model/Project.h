@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Moment.h"
+#include "platform/Uuid.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,10 @@
 struct ProjectColor {
     QString rawValue;
 
-    ProjectColor() : rawValue(QStringLiteral("blue")) {}
-    explicit ProjectColor(QString raw) : rawValue(std::move(raw)) {}
+    ProjectColor()
+        : rawValue(QStringLiteral("blue")) {}
+    explicit ProjectColor(QString raw)
+        : rawValue(std::move(raw)) {}
 
     const QString& id() const { return rawValue; }
     bool isCustom() const { return rawValue.startsWith(QLatin1Char('#')); }
@@ -27,7 +30,7 @@ struct ProjectColor {
 };
 
 struct Project {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString name;
     ProjectColor color;
     std::optional<QString> emoji;
