@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
 #include "platform/Uuid.h"
 
@@ -15,3 +16,7 @@ struct Expense {
 
     bool operator==(const Expense&) const = default;
 };
+
+inline size_t qHash(const Expense& x, size_t seed = 0) {
+    return RecordHash::combine(seed, x.id, x.projectID, x.title, x.amount, x.date);
+}

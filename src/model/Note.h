@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
 #include "platform/Uuid.h"
 
@@ -23,3 +24,7 @@ struct Note {
 private:
     QStringList lines() const;
 };
+
+inline size_t qHash(const Note& n, size_t seed = 0) {
+    return RecordHash::combine(seed, n.id, n.text, n.created, n.updated);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Uuid.h"
 
 #include <QString>
@@ -15,3 +16,7 @@ struct PinnedTask {
 
     bool operator==(const PinnedTask&) const = default;
 };
+
+inline size_t qHash(const PinnedTask& p, size_t seed = 0) {
+    return RecordHash::combine(seed, p.id, p.title, p.projectID, p.emoji);
+}

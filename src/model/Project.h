@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
 #include "platform/Uuid.h"
 
@@ -44,3 +45,12 @@ struct Project {
 
     bool operator==(const Project&) const = default;
 };
+
+inline size_t qHash(const ProjectColor& c, size_t seed = 0) {
+    return qHash(c.rawValue, seed);
+}
+
+inline size_t qHash(const Project& p, size_t seed = 0) {
+    return RecordHash::combine(seed, p.id, p.name, p.color.rawValue, p.emoji, p.rate, p.fixedPrice,
+                               p.archivedAt);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
 #include "platform/Uuid.h"
 
@@ -23,3 +24,8 @@ struct TodoTask {
 
     bool operator==(const TodoTask&) const = default;
 };
+
+inline size_t qHash(const TodoTask& t, size_t seed = 0) {
+    return RecordHash::combine(seed, t.id, t.title, t.projectID, t.done, t.created, t.priority,
+                               t.emoji, t.due, t.dueMinutes, t.dueReminded, t.rank, t.inProgress);
+}
