@@ -7,12 +7,9 @@ bool g_animations = true;
 bool g_reduceMotion = false;
 } // namespace
 
-double Motion::spring(double response, double damping, double t)
-{
-    if (t <= 0)
-        return 0;
-    if (response <= 0)
-        return 1;
+double Motion::spring(double response, double damping, double t) {
+    if (t <= 0) return 0;
+    if (response <= 0) return 1;
     const double w0 = 2 * M_PI / response;
     const double z = damping;
     if (z < 1) {
@@ -20,8 +17,7 @@ double Motion::spring(double response, double damping, double t)
         const double e = std::exp(-z * w0 * t);
         return 1 - e * (std::cos(wd * t) + (z * w0 / wd) * std::sin(wd * t));
     }
-    if (z == 1)
-        return 1 - std::exp(-w0 * t) * (1 + w0 * t);
+    if (z == 1) return 1 - std::exp(-w0 * t) * (1 + w0 * t);
     const double s = std::sqrt(z * z - 1);
     const double r1 = -w0 * (z - s), r2 = -w0 * (z + s);
     const double c2 = r1 / (r2 - r1);
@@ -29,8 +25,7 @@ double Motion::spring(double response, double damping, double t)
     return 1 + c1 * std::exp(r1 * t) + c2 * std::exp(r2 * t);
 }
 
-double Motion::settleTime(double response, double damping)
-{
+double Motion::settleTime(double response, double damping) {
     // Scan forward until the remaining motion stays inside the tolerance for a whole period.
     const double dt = 1.0 / 240.0;
     double lastOutside = 0;
@@ -43,16 +38,23 @@ double Motion::settleTime(double response, double damping)
     return lastOutside + dt;
 }
 
-bool Motion::animationsEnabled() { return g_animations; }
-void Motion::setAnimationsEnabled(bool on) { g_animations = on; }
-bool Motion::reduceMotion() { return g_reduceMotion; }
-void Motion::setReduceMotion(bool on) { g_reduceMotion = on; }
+bool Motion::animationsEnabled() {
+    return g_animations;
+}
+void Motion::setAnimationsEnabled(bool on) {
+    g_animations = on;
+}
+bool Motion::reduceMotion() {
+    return g_reduceMotion;
+}
+void Motion::setReduceMotion(bool on) {
+    g_reduceMotion = on;
+}
 
 SpringAnimation::SpringAnimation(double response, double damping, QObject* parent)
     : QObject(parent)
     , m_response(response)
-    , m_damping(damping)
-{
+    , m_damping(damping) {
     m_clock.setStartValue(0.0);
     m_clock.setEndValue(1.0);
     m_clock.setDuration(int(std::ceil(Motion::settleTime(response, damping) * 1000)));
@@ -65,8 +67,7 @@ SpringAnimation::SpringAnimation(double response, double damping, QObject* paren
     connect(&m_clock, &QVariantAnimation::finished, this, &SpringAnimation::finished);
 }
 
-void SpringAnimation::start()
-{
+void SpringAnimation::start() {
     m_clock.stop();
     if (!Motion::animationsEnabled()) {
         emit progress(1.0);
@@ -76,6 +77,10 @@ void SpringAnimation::start()
     m_clock.start();
 }
 
-void SpringAnimation::stop() { m_clock.stop(); }
+void SpringAnimation::stop() {
+    m_clock.stop();
+}
 
-bool SpringAnimation::isRunning() const { return m_clock.state() == QAbstractAnimation::Running; }
+bool SpringAnimation::isRunning() const {
+    return m_clock.state() == QAbstractAnimation::Running;
+}

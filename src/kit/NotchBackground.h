@@ -15,11 +15,11 @@ namespace NotchBackground {
 // What the backdrop draws, back to front. Expanding and collapsing with the same `glass` only
 // change the two opacities and whether the outline is there.
 struct Layers {
-    bool glassGroup = false;    // the glass group exists (the glass setting is on)
-    double glassOpacity = 0;    // 1 when glass is shown, else 0
-    double solidOpacity = 1;    // 0 when glass is shown, else 1
-    bool light = false;         // expanded in the light scheme: white base
-    bool outline = false;       // the 1 pt black outline at 0.12 (light only)
+    bool glassGroup = false; // the glass group exists (the glass setting is on)
+    double glassOpacity = 0; // 1 when glass is shown, else 0
+    double solidOpacity = 1; // 0 when glass is shown, else 1
+    bool light = false;      // expanded in the light scheme: white base
+    bool outline = false;    // the 1 pt black outline at 0.12 (light only)
 
     bool operator==(const Layers&) const = default;
 };

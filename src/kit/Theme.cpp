@@ -5,80 +5,109 @@
 #include <QWidget>
 
 namespace {
-QColor withOpacity(QColor c, double opacity)
-{
+QColor withOpacity(QColor c, double opacity) {
     c.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
     return c;
 }
 } // namespace
 
-Scheme Theme::schemeOf(const QPalette& palette)
-{
+Scheme Theme::schemeOf(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? Scheme::Dark : Scheme::Light;
 }
 
-Scheme Theme::schemeOf(const QWidget* widget)
-{
+Scheme Theme::schemeOf(const QWidget* widget) {
     return widget ? schemeOf(widget->palette()) : appScheme();
 }
 
-Scheme Theme::appScheme() { return schemeOf(QGuiApplication::palette()); }
+Scheme Theme::appScheme() {
+    return schemeOf(QGuiApplication::palette());
+}
 
-QColor Theme::system(SystemColor c, double opacity)
-{
+QColor Theme::system(SystemColor c, double opacity) {
     QColor base;
     switch (c) {
-    case SystemColor::Red: base = QColor(255, 59, 48); break;
-    case SystemColor::Orange: base = QColor(255, 149, 0); break;
-    case SystemColor::Yellow: base = QColor(255, 204, 0); break;
-    case SystemColor::Green: base = QColor(52, 199, 89); break;
-    case SystemColor::Mint: base = QColor(0, 199, 190); break;
-    case SystemColor::Teal: base = QColor(48, 176, 199); break;
-    case SystemColor::Cyan: base = QColor(50, 173, 230); break;
-    case SystemColor::Blue: base = QColor(0, 122, 255); break;
-    case SystemColor::Indigo: base = QColor(88, 86, 214); break;
-    case SystemColor::Purple: base = QColor(175, 82, 222); break;
-    case SystemColor::Pink: base = QColor(255, 45, 85); break;
-    case SystemColor::Brown: base = QColor(162, 132, 94); break;
-    case SystemColor::Gray: base = QColor(142, 142, 147); break;
+    case SystemColor::Red:
+        base = QColor(255, 59, 48);
+        break;
+    case SystemColor::Orange:
+        base = QColor(255, 149, 0);
+        break;
+    case SystemColor::Yellow:
+        base = QColor(255, 204, 0);
+        break;
+    case SystemColor::Green:
+        base = QColor(52, 199, 89);
+        break;
+    case SystemColor::Mint:
+        base = QColor(0, 199, 190);
+        break;
+    case SystemColor::Teal:
+        base = QColor(48, 176, 199);
+        break;
+    case SystemColor::Cyan:
+        base = QColor(50, 173, 230);
+        break;
+    case SystemColor::Blue:
+        base = QColor(0, 122, 255);
+        break;
+    case SystemColor::Indigo:
+        base = QColor(88, 86, 214);
+        break;
+    case SystemColor::Purple:
+        base = QColor(175, 82, 222);
+        break;
+    case SystemColor::Pink:
+        base = QColor(255, 45, 85);
+        break;
+    case SystemColor::Brown:
+        base = QColor(162, 132, 94);
+        break;
+    case SystemColor::Gray:
+        base = QColor(142, 142, 147);
+        break;
     }
     return withOpacity(base, opacity);
 }
 
-QColor Theme::color(Role role, Scheme scheme, double opacity)
-{
+QColor Theme::color(Role role, Scheme scheme, double opacity) {
     const bool dark = scheme == Scheme::Dark;
     const QColor ink = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
     const QColor paper = dark ? QColor(0, 0, 0) : QColor(255, 255, 255);
     switch (role) {
-    case Role::Primary: return withOpacity(ink, opacity);
-    case Role::Secondary: return withOpacity(ink, 0.55 * opacity);
-    case Role::Tertiary: return withOpacity(ink, 0.26 * opacity);
-    case Role::Accent: return system(SystemColor::Blue, opacity);
-    case Role::OnAccent: return withOpacity(QColor(255, 255, 255), opacity);
-    case Role::Shadow: return withOpacity(QColor(0, 0, 0), opacity);
-    case Role::NotchInk: return withOpacity(ink, opacity);
-    case Role::NotchPaper: return withOpacity(paper, opacity);
-    case Role::Clear: return QColor(0, 0, 0, 0);
+    case Role::Primary:
+        return withOpacity(ink, opacity);
+    case Role::Secondary:
+        return withOpacity(ink, 0.55 * opacity);
+    case Role::Tertiary:
+        return withOpacity(ink, 0.26 * opacity);
+    case Role::Accent:
+        return system(SystemColor::Blue, opacity);
+    case Role::OnAccent:
+        return withOpacity(QColor(255, 255, 255), opacity);
+    case Role::Shadow:
+        return withOpacity(QColor(0, 0, 0), opacity);
+    case Role::NotchInk:
+        return withOpacity(ink, opacity);
+    case Role::NotchPaper:
+        return withOpacity(paper, opacity);
+    case Role::Clear:
+        return QColor(0, 0, 0, 0);
     }
     return ink;
 }
 
-QColor Theme::color(Role role, const QWidget* widget, double opacity)
-{
+QColor Theme::color(Role role, const QWidget* widget, double opacity) {
     return color(role, schemeOf(widget), opacity);
 }
 
-QFont Theme::font(double pixelSize, QFont::Weight weight)
-{
+QFont Theme::font(double pixelSize, QFont::Weight weight) {
     QFont f = QApplication::font();
     f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     f.setWeight(weight);
     return f;
 }
 
-QPalette Theme::lightPalette()
-{
+QPalette Theme::lightPalette() {
     QPalette p;
     const QColor window(236, 236, 236), base(255, 255, 255), text(0, 0, 0);
     p.setColor(QPalette::Window, window);
@@ -106,8 +135,7 @@ QPalette Theme::lightPalette()
     return p;
 }
 
-QPalette Theme::darkPalette()
-{
+QPalette Theme::darkPalette() {
     QPalette p;
     const QColor window(40, 40, 42), base(30, 30, 32), text(255, 255, 255);
     p.setColor(QPalette::Window, window);

@@ -12,7 +12,21 @@ enum class Scheme { Light, Dark };
 
 // The fixed system colours. One table for the whole program, so drawings do not depend on the
 // desktop and snapshots stay the same from run to run.
-enum class SystemColor { Red, Orange, Yellow, Green, Mint, Teal, Cyan, Blue, Indigo, Purple, Pink, Brown, Gray };
+enum class SystemColor {
+    Red,
+    Orange,
+    Yellow,
+    Green,
+    Mint,
+    Teal,
+    Cyan,
+    Blue,
+    Indigo,
+    Purple,
+    Pink,
+    Brown,
+    Gray
+};
 
 // Named colour roles. Views take every colour from here, never as literals of their own.
 enum class Role {

@@ -1,8 +1,8 @@
 #include "kit/AppIcon.h"
 #include "platform/Log.h"
 
-#include <QXmlStreamReader>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,8 +10,7 @@ namespace {
 // Collects the log lines written while it lives.
 struct LogCapture {
     QStringList lines;
-    LogCapture()
-    {
+    LogCapture() {
         Log::setSink([this](const QString& l) { lines << l; });
     }
     ~LogCapture() { Log::setSink({}); }
@@ -29,8 +28,7 @@ struct Tree {
     bool ok = false;
 };
 
-Tree parse(const QByteArray& svg)
-{
+Tree parse(const QByteArray& svg) {
     Tree t;
     QXmlStreamReader r(svg);
     int depth = 0;
@@ -55,19 +53,16 @@ Tree parse(const QByteArray& svg)
     return t;
 }
 
-bool anyCoverage(const QImage& img)
-{
+bool anyCoverage(const QImage& img) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(img.pixel(x, y)) > 0)
-                return true;
+            if (qAlpha(img.pixel(x, y)) > 0) return true;
     return false;
 }
 
 } // namespace
 
-TEST(AppIcon, TableHasSixtyFourNamesAndSixtyOneDrawings)
-{
+TEST(AppIcon, TableHasSixtyFourNamesAndSixtyOneDrawings) {
     const QStringList& names = AppIcon::names();
     ASSERT_EQ(names.size(), 64);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 64);
@@ -90,8 +85,7 @@ TEST(AppIcon, TableHasSixtyFourNamesAndSixtyOneDrawings)
     }
 }
 
-TEST(AppIcon, EveryDrawingFollowsTheCommonForm)
-{
+TEST(AppIcon, EveryDrawingFollowsTheCommonForm) {
     const QSet<QString> solid{QStringLiteral("pause"), QStringLiteral("play"),
                               QStringLiteral("square")};
     for (const QString& name : AppIcon::names()) {
@@ -134,8 +128,7 @@ TEST(AppIcon, EveryDrawingFollowsTheCommonForm)
     }
 }
 
-TEST(AppIcon, EveryDrawingDecodesAndDraws)
-{
+TEST(AppIcon, EveryDrawingDecodesAndDraws) {
     EXPECT_TRUE(AppIcon::missing().isEmpty()) << AppIcon::missing().join(u',').toStdString();
     for (const QString& name : AppIcon::names()) {
         SCOPED_TRACE(name.toStdString());
@@ -145,8 +138,7 @@ TEST(AppIcon, EveryDrawingDecodesAndDraws)
     }
 }
 
-TEST(AppIcon, CanvasIsSizeTimesOnePointOneFiveRoundedUp)
-{
+TEST(AppIcon, CanvasIsSizeTimesOnePointOneFiveRoundedUp) {
     struct Case {
         double size, side;
     } cases[] = {{15, 18}, {16, 19}, {24, 28}, {14, 17}, {10, 12}, {12, 14}, {13, 15}};
@@ -157,8 +149,7 @@ TEST(AppIcon, CanvasIsSizeTimesOnePointOneFiveRoundedUp)
     }
 }
 
-TEST(AppIcon, EachSizeIsCachedOnce)
-{
+TEST(AppIcon, EachSizeIsCachedOnce) {
     const int before = AppIcon::cacheSize();
     const AppIcon::Image& a = AppIcon::image(QStringLiteral("folder"), 15);
     const AppIcon::Image& b = AppIcon::image(QStringLiteral("folder"), 16);
@@ -169,8 +160,7 @@ TEST(AppIcon, EachSizeIsCachedOnce)
     EXPECT_EQ(AppIcon::cacheSize(), before + 2);
 }
 
-TEST(AppIcon, UnknownNameGivesTransparentTemplateAndLogsOnce)
-{
+TEST(AppIcon, UnknownNameGivesTransparentTemplateAndLogsOnce) {
     LogCapture log;
     const AppIcon::Image& icon = AppIcon::image(QStringLiteral("no-such-icon"), 15);
     EXPECT_EQ(icon.side(), 18);
@@ -187,8 +177,7 @@ TEST(AppIcon, UnknownNameGivesTransparentTemplateAndLogsOnce)
     EXPECT_EQ(log.lines.size(), 2);
 }
 
-TEST(AppIcon, TintColoursTheCoverageOnly)
-{
+TEST(AppIcon, TintColoursTheCoverageOnly) {
     const QImage img = AppIcon::image(QStringLiteral("square"), 24).render(QColor(255, 0, 0));
     // The solid square covers the middle of the canvas.
     const QRgb mid = img.pixel(img.width() / 2, img.height() / 2);
