@@ -46,36 +46,3 @@ ProjectColor ProjectColorGui::custom(const QColor& colour) {
     return ProjectColor(QString::asprintf("#%02X%02X%02X", component(c.redF()),
                                           component(c.greenF()), component(c.blueF())));
 }
-
-QColor PriorityGui::menuColor(int priority, Scheme scheme) {
-    if (priority == 3) return Theme::system(SystemColor::Red);
-    if (priority == 2) return Theme::system(SystemColor::Orange);
-    if (priority > 0) return Theme::system(SystemColor::Yellow);
-    return Theme::color(Role::Secondary, scheme);
-}
-
-QImage PriorityGui::menuImage(int priority, Scheme scheme, qreal dpr) {
-    const int px = int(std::ceil(menuImageSide * dpr));
-    QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    img.setDevicePixelRatio(dpr);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF oval = QRectF(0, 0, menuImageSide, menuImageSide).adjusted(2, 2, -2, -2);
-    const QColor c = menuColor(priority, scheme);
-    if (priority > 0) {
-        QColor fill = c;
-        fill.setAlphaF(0.18f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawEllipse(oval);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(c, 1.5));
-    p.drawEllipse(oval);
-    return img;
-}
-
-QImage PriorityGui::menuImage(int priority, qreal dpr) {
-    return menuImage(priority, Theme::appScheme(), dpr);
-}

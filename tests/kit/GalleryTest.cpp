@@ -3,15 +3,19 @@
 #include "kit/AppIcon.h"
 #include "kit/FormCard.h"
 #include "kit/IntelligenceGlow.h"
+#include "kit/MiniCalendar.h"
 #include "kit/Motion.h"
 #include "kit/NotchBackground.h"
 #include "kit/Pill.h"
+#include "kit/PriorityImage.h"
 #include "kit/ProjectColorRow.h"
 #include "kit/ProjectColors.h"
 #include "kit/ProjectLine.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/ThemeButtons.h"
+#include "model/Cal.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,7 +153,7 @@ TEST(Gallery, RendersEveryControlInBothSchemes) {
         auto* row = new QHBoxLayout(dots);
         for (int prio = 0; prio <= 3; ++prio) {
             auto* l = new QLabel;
-            l->setPixmap(QPixmap::fromImage(PriorityGui::menuImage(prio, Scheme::Dark, 2.0)));
+            l->setPixmap(QPixmap::fromImage(Priority::menuImage(prio, Scheme::Dark, 2.0)));
             row->addWidget(l);
         }
         return column({pill, dots});
@@ -166,6 +170,20 @@ TEST(Gallery, RendersEveryControlInBothSchemes) {
         card->addRow(new ProjectLine([] { return sampleProjects(); }));
         card->setFixedWidth(390);
         return card;
+    });
+
+    written << shot(QStringLiteral("calendar"), [] {
+        static FakeClock clock(*Cal::date(2026, 3, 12, 10, 0));
+        auto* cal = new MiniCalendar(*Cal::date(2026, 3, 5, 14, 35), &clock);
+        auto* pill = new DatePill(*Cal::date(2026, 3, 5, 14, 35), true);
+        auto* shortPill = new DatePill(*Cal::date(2026, 3, 11, 9, 0), false);
+        shortPill->setClock(&clock);
+        auto* card = new FormCard;
+        auto* line = new DateLine(*Cal::date(2026, 3, 12, 9, 0));
+        line->setClock(&clock);
+        card->addRow(line);
+        card->setFixedWidth(320);
+        return column({cal, pill, shortPill, card});
     });
 
     written << shot(QStringLiteral("project-list"), [] {

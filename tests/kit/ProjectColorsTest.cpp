@@ -1,4 +1,5 @@
 #include "kit/ProjectColors.h"
+#include "kit/PriorityImage.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,18 @@ TEST(ProjectColorGui, CustomIsUpperCaseSrgbHex) {
     }
 }
 
-TEST(PriorityGui, DotsByPriority) {
+TEST(Priority, DotsByPriority) {
     auto centre = [](int prio) {
-        return PriorityGui::menuImage(prio, Scheme::Light).pixelColor(7, 7);
+        return Priority::menuImage(prio, Scheme::Light).pixelColor(7, 7);
     };
-    const QImage high = PriorityGui::menuImage(3, Scheme::Light);
+    const QImage high = Priority::menuImage(3, Scheme::Light);
     EXPECT_EQ(high.size(), QSize(14, 14));
     // Filled at 0.18 of the colour, stroked with the colour itself.
     EXPECT_NEAR(centre(3).alphaF(), 0.18, 0.02);
     EXPECT_EQ(high.pixelColor(2, 7).red(), 255);
-    EXPECT_EQ(PriorityGui::menuImage(5, Scheme::Light), PriorityGui::menuImage(1, Scheme::Light));
-    EXPECT_EQ(PriorityGui::menuImage(-1, Scheme::Light), PriorityGui::menuImage(0, Scheme::Light));
+    EXPECT_EQ(Priority::menuImage(5, Scheme::Light), Priority::menuImage(1, Scheme::Light));
+    EXPECT_EQ(Priority::menuImage(-1, Scheme::Light), Priority::menuImage(0, Scheme::Light));
     EXPECT_EQ(centre(0).alpha(), 0);
-    EXPECT_NE(PriorityGui::menuImage(2, Scheme::Light), PriorityGui::menuImage(1, Scheme::Light));
-    EXPECT_EQ(PriorityGui::menuColor(2, Scheme::Light), Theme::system(SystemColor::Orange));
+    EXPECT_NE(Priority::menuImage(2, Scheme::Light), Priority::menuImage(1, Scheme::Light));
+    EXPECT_EQ(Priority::menuColor(2, Scheme::Light), Theme::system(SystemColor::Orange));
 }
