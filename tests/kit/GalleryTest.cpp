@@ -14,6 +14,7 @@
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/ThemeButtons.h"
+#include "kit/UndoBar.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
 
@@ -204,6 +205,15 @@ TEST(Gallery, RendersEveryControlInBothSchemes) {
         auto* cancel = new QPushButton(QStringLiteral("Отмена"));
         auto* save = new QPushButton(QStringLiteral("Сохранить"));
         return new TavrineSheet(QStringLiteral("Изменить запись"), 430, card, {cancel, save});
+    });
+
+    written << shot(QStringLiteral("undo-bar"), [] {
+        auto* notch = new UndoBar(UndoBar::Style::notch);
+        notch->setOffer(QStringLiteral("Задача удалена"));
+        notch->setFixedWidth(452);
+        auto* window = new UndoBar(UndoBar::Style::window);
+        window->setOffer(QStringLiteral("Записи удалены"));
+        return column({notch, window});
     });
 
     written << shot(QStringLiteral("color-row"), [] {
