@@ -50,7 +50,7 @@ TEST_F(StoreTest, StartsEmptyWithoutDataFileAndWritesOnlyAfterQuietPeriod) {
     store->setDraftDuration(1500.0);
     m_scheduler.advance(Store::saveDelay - 0.001);
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     ASSERT_TRUE(exists(QStringLiteral("data.json")));
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).draftDuration, 1500.0);
 }
@@ -80,6 +80,10 @@ struct DocumentCase {
     QByteArray bytes;
     bool decodes;
 };
+
+void PrintTo(const DocumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreDocumentTest : public StoreTest, public ::testing::WithParamInterface<DocumentCase> {};
 
@@ -249,7 +253,7 @@ TEST_F(StoreTest, UnsavedFieldsStillRewriteTheSameFile) {
     store->setDraftTitle(QStringLiteral("x"));
     m_scheduler.advance(Store::saveDelay - 0.001);
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     EXPECT_EQ(readData(), first);
 }
 
@@ -260,9 +264,9 @@ TEST_F(StoreTest, BurstOfChangesLeadsToOneSaveAfterTheLast) {
     store->setDraftTitle(QStringLiteral("ab"));
     m_scheduler.advance(0.3);
     store->setDraftTitle(QStringLiteral("abc"));
-    m_scheduler.advance(0.399);
+    m_scheduler.advance(0.398);
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     ASSERT_TRUE(exists(QStringLiteral("data.json")));
     QFile::remove(dataFile());
     m_scheduler.advance(60);
@@ -343,6 +347,10 @@ struct UnreadableCase {
     std::function<void(const QString& dataFile)> make;
     bool needsUnprivileged;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnreadableDataTest : public StoreTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};
@@ -459,7 +467,7 @@ TEST_F(StoreTest, StartMakesTodaysBackupAndTheHourlyTickSavesBacksUpAndReports) 
     });
     m_scheduler.advance(Store::hourlyPeriod - 0.001);
     EXPECT_TRUE(calls.empty());
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, store.get());
     EXPECT_EQ(calls[0].second, utc("2025-03-10T23:30:00Z"));
@@ -480,4 +488,20 @@ TEST_F(StoreTest, DestroyedStoreLeavesNoWorkAndItsRestoreActionsDoNothing) {
     EXPECT_EQ(m_scheduler.pending(), 0u);
     restore();
     EXPECT_EQ(ran, 0);
+}
+
+TEST_F(StoreTest, FullDocumentLoadsAndIsWrittenBackByteForByte) {
+    QFile golden(qEnvironmentVariable("TAVRINE_TEST_DATA") + QStringLiteral("/store/data.json"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray text = golden.readAll();
+    writeData(text);
+    auto store = open();
+    ASSERT_FALSE(store->damagedDataCopy());
+    EXPECT_EQ(store->entries().size(), 2);
+    EXPECT_TRUE(store->entries().front().pausedAt);
+    EXPECT_EQ(store->archive().projects.size(), 1);
+    EXPECT_EQ(store->lockedBefore(), utc("2025-02-28T23:00:00Z"));
+    EXPECT_EQ(store->tasks().front().rank, 0.5);
+    store->saveNow();
+    EXPECT_EQ(QString::fromUtf8(readData()), QString::fromUtf8(text));
 }
