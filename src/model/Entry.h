@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
+#include "platform/Uuid.h"
 
 #include <QString>
 #include <QUuid>
@@ -8,7 +10,7 @@
 
 // One time entry. The running timer is an entry without an end.
 struct Entry {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString title;
     std::optional<QUuid> projectID;
     Moment start;
@@ -19,5 +21,27 @@ struct Entry {
     std::optional<Moment> pausedAt; // start of the pause still open
     double pausedTotal = 0;         // closed pauses, seconds
 
+    // The running timer is an entry without an end.
+    bool isRunning() const { return !end.has_value(); }
+    // Running with an open pause; a finished entry is never paused.
+    bool isPaused() const { return !end && pausedAt; }
+    // Seconds paused up to `at`: the closed pauses plus the open one, which runs up to the end,
+    // or up to `at` while the entry runs.
+    double paused(Moment at) const;
+    // Net seconds up to `at` (never below 0).
+    double duration(Moment at) const;
+    // Net seconds up to the present moment of the system clock.
+    double duration() const;
+    // Seconds left of the countdown (never below 0); absent for a stopwatch entry.
+    std::optional<double> remaining(Moment at) const;
+    // The net seconds of the entry that fall inside `with`, the pauses spread evenly over the
+    // entry's wall span; `now` stands for the end of a running entry.
+    double overlap(const Interval& with, Moment now) const;
+
     bool operator==(const Entry&) const = default;
 };
+
+inline size_t qHash(const Entry& e, size_t seed = 0) {
+    return RecordHash::combine(seed, e.id, e.title, e.projectID, e.start, e.end, e.note, e.planned,
+                               e.emoji, e.pausedAt, e.pausedTotal);
+}

@@ -8,10 +8,13 @@
 #include "model/Project.h"
 #include "model/TodoTask.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 // JSON coding of the records. Keys are the field names; optional fields are written only when
 // present; a wrong JSON type, an unreadable UUID or moment is a DecodeError, also under an
@@ -36,9 +39,13 @@ struct Coder {
 };
 
 // Moments in either form.
+// "YYYY-MM-DDTHH:MM:SSZ" of the whole second at or before m (fractions are dropped); a null
+// QString when m is not finite or lies outside the years 0000 to 9999.
 QString iso8601(Moment m);
+// Reads exactly the internet date-time form "YYYY-MM-DDTHH:MM:SS" followed by "Z" or
+// "+hh:mm" / "-hh:mm"; no fractions, no other spellings.
 std::optional<Moment> parseIso8601(const QString& text);
-QJsonValue encodeMoment(Moment m, DateForm form);
+QJsonValue encodeMoment(Moment m, DateForm form);        // throws EncodeError
 Moment decodeMoment(const QJsonValue& v, DateForm form); // throws DecodeError
 
 QJsonValue encode(const ProjectColor& c);
@@ -50,13 +57,52 @@ QJsonObject encode(const PinnedTask& p, const Coder& c);
 QJsonObject encode(const Expense& x, const Coder& c);
 QJsonObject encode(const DeletedProject& d, const Coder& c);
 QJsonObject encode(const ArchiveBox& box, const Coder& c);
-template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c)
-{
+template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c) {
     return QJsonObject{{QStringLiteral("item"), encode(a.item, c)},
                        {QStringLiteral("deletedAt"), encodeMoment(a.deletedAt, c.dates)}};
 }
 
 // decode<T>(value, coder) for every record above; throws DecodeError.
 template <typename T> T decode(const QJsonValue& v, const Coder& c);
+
+template <> ProjectColor decode<ProjectColor>(const QJsonValue& v, const Coder& c);
+template <> Project decode<Project>(const QJsonValue& v, const Coder& c);
+template <> Entry decode<Entry>(const QJsonValue& v, const Coder& c);
+template <> TodoTask decode<TodoTask>(const QJsonValue& v, const Coder& c);
+template <> Note decode<Note>(const QJsonValue& v, const Coder& c);
+template <> PinnedTask decode<PinnedTask>(const QJsonValue& v, const Coder& c);
+template <> Expense decode<Expense>(const QJsonValue& v, const Coder& c);
+template <> ArchiveItem<Entry> decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c);
+template <>
+ArchiveItem<TodoTask> decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c);
+template <> ArchiveItem<Note> decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c);
+template <> ArchiveItem<Expense> decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c);
+template <> DeletedProject decode<DeletedProject>(const QJsonValue& v, const Coder& c);
+template <> ArchiveBox decode<ArchiveBox>(const QJsonValue& v, const Coder& c);
+
+// A list as a JSON array in list order.
+template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c) {
+    QJsonArray out;
+    for (const T& item : list)
+        out.append(encode(item, c));
+    return out;
+}
+
+// A JSON array of records; anything but an array, or any unreadable element, is a DecodeError
+// (the message names the element's index).
+template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c) {
+    if (!v.isArray()) throw DecodeError("expected an array");
+    const QJsonArray array = v.toArray();
+    QList<T> out;
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        try {
+            out.append(decode<T>(array.at(i), c));
+        } catch (const DecodeError& e) {
+            throw DecodeError("[" + std::to_string(i) + "]." + e.what());
+        }
+    }
+    return out;
+}
 
 } // namespace Json

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
+#include "platform/Uuid.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 struct Note {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString text;
     Moment created;
     Moment updated;
@@ -22,3 +24,7 @@ struct Note {
 private:
     QStringList lines() const;
 };
+
+inline size_t qHash(const Note& n, size_t seed = 0) {
+    return RecordHash::combine(seed, n.id, n.text, n.created, n.updated);
+}

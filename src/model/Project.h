@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/Hashing.h"
 #include "platform/Moment.h"
+#include "platform/Uuid.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,10 @@
 struct ProjectColor {
     QString rawValue;
 
-    ProjectColor() : rawValue(QStringLiteral("blue")) {}
-    explicit ProjectColor(QString raw) : rawValue(std::move(raw)) {}
+    ProjectColor()
+        : rawValue(QStringLiteral("blue")) {}
+    explicit ProjectColor(QString raw)
+        : rawValue(std::move(raw)) {}
 
     const QString& id() const { return rawValue; }
     bool isCustom() const { return rawValue.startsWith(QLatin1Char('#')); }
@@ -27,7 +31,7 @@ struct ProjectColor {
 };
 
 struct Project {
-    QUuid id;
+    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString name;
     ProjectColor color;
     std::optional<QString> emoji;
@@ -41,3 +45,12 @@ struct Project {
 
     bool operator==(const Project&) const = default;
 };
+
+inline size_t qHash(const ProjectColor& c, size_t seed = 0) {
+    return qHash(c.rawValue, seed);
+}
+
+inline size_t qHash(const Project& p, size_t seed = 0) {
+    return RecordHash::combine(seed, p.id, p.name, p.color.rawValue, p.emoji, p.rate, p.fixedPrice,
+                               p.archivedAt);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Moment.h"
+
+#include <QString>
+#include <memory>
+#include <unicode/uversion.h>
+
+struct Entry;
+
+U_NAMESPACE_BEGIN
+class SimpleDateFormat;
+U_NAMESPACE_END
+
+// All date, time, duration and money text of the interface. A number and its unit are joined
+// with a no-break space; unit words and the few other words go through L(). Durations are
+// written by integer arithmetic without a locale (ASCII digits); numbers that are not finite
+// or do not fit a 64-bit integer saturate (NaN reads as 0), so every input gives a text.
+//
+// Main thread only: the formatter cache has no lock.
+namespace Fmt {
+
+// A date formatter in one locale with one pattern. Shared through the cache: callers only
+// format with it.
+class DateFormatter {
+public:
+    DateFormatter(std::unique_ptr<icu::SimpleDateFormat> format, QString locale);
+    ~DateFormatter();
+    DateFormatter(const DateFormatter&) = delete;
+    DateFormatter& operator=(const DateFormatter&) = delete;
+
+    QString format(Moment m) const;
+    // The date pattern in use (the fixed format, or the locale's pattern for a template).
+    QString pattern() const;
+    // The ICU locale id it was made with.
+    const QString& locale() const { return m_locale; }
+
+private:
+    std::unique_ptr<icu::SimpleDateFormat> m_format;
+    QString m_locale;
+};
+
+// The shared formatter for a fixed pattern ("HH:mm") or a template of fields ("dMMM"), in the
+// interface language's locale. An empty text counts as absent; a format wins over a template;
+// with neither the formatter writes nothing. Made once per language, format and template.
+const DateFormatter& formatter(const QString& format, const QString& dateTemplate = QString());
+
+// "1 ч 25 мин": hours and minutes, seconds dropped; under a minute (or negative) "0 мин".
+QString short_(double seconds);
+// "1:02:03": hours (not limited to 24), minutes, seconds; negative reads as 0.
+QString clock(double seconds);
+// "4:05" under an hour, else as clock().
+QString compact(double seconds);
+// "1:31": hours and minutes rounded to whole minutes, halves away from zero. A negative
+// number gives a minus sign and the text of its magnitude.
+QString hoursMinutes(double seconds);
+// Decimal hours with two fraction digits in the language's locale, no grouping ("1,50").
+QString hours(double seconds);
+// "13 %": the share (0 to 1) in whole percent; "<1 %" for a share above 0 and below 0.005.
+QString percent(double share);
+// The amount in the currency of the setting "extra.rates.currency" ("USD" when absent), in
+// the language's locale.
+QString money(double amount);
+// "Сегодня", "Вчера", else the weekday and date (with the year outside the current year),
+// first letter upper case.
+QString dayTitle(Moment date, Moment now = Clock::system().now());
+// "09:05–10:30", or "09:05–сейчас" while the entry runs.
+QString range(const Entry& entry);
+// A note's time stamp: its time of day today, else its day and short month.
+QString noteDate(Moment date, Moment now = Clock::system().now());
+// A note's long date and short time, never a relative word. Not cached.
+QString noteFull(Moment date);
+
+} // namespace Fmt

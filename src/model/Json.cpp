@@ -1,0 +1,616 @@
+#include "model/Json.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Json::Coder;
+using Json::DecodeError;
+using Json::EncodeError;
+
+// Moments the text form can hold: 0000-01-01T00:00:00Z to 9999-12-31T23:59:59Z.
+constexpr double kFirstWritable = -62167219200.0;
+constexpr double kLastWritable = 253402300799.0;
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
+constexpr qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+struct Civil {
+    qint64 year;
+    unsigned month;
+    unsigned day;
+};
+
+constexpr Civil civilFromDays(qint64 z) {
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 y = qint64(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {y + (m <= 2), m, d};
+}
+
+constexpr bool isLeap(qint64 y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+constexpr unsigned daysInMonth(qint64 y, unsigned m) {
+    constexpr unsigned table[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : table[m - 1];
+}
+
+static_assert(daysFromCivil(1970, 1, 1) == 0);
+static_assert(daysFromCivil(2000, 3, 1) == 11017);
+static_assert(civilFromDays(11017).year == 2000 && civilFromDays(11017).month == 3);
+
+// ---- reading ----
+
+[[noreturn]] void fail(QLatin1String key, const char* what) {
+    throw DecodeError(std::string(key.data(), size_t(key.size())) + ": " + what);
+}
+
+// Re-throws an error of a nested value with the key in front of its path.
+template <typename F> auto nested(QLatin1String key, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const DecodeError& e) {
+        throw DecodeError(std::string(key.data(), size_t(key.size())) + "." + e.what());
+    }
+}
+
+const char* typeName(QJsonValue::Type t) {
+    switch (t) {
+    case QJsonValue::Null:
+        return "null";
+    case QJsonValue::Bool:
+        return "a flag";
+    case QJsonValue::Double:
+        return "a number";
+    case QJsonValue::String:
+        return "a text";
+    case QJsonValue::Array:
+        return "an array";
+    case QJsonValue::Object:
+        return "an object";
+    case QJsonValue::Undefined:
+        break;
+    }
+    return "missing";
+}
+
+// Reads the keys of one JSON object. Required readers refuse missing and null values; the
+// optional and defaulted ones take missing and null alike as absent; every reader refuses a
+// value of the wrong JSON type.
+class Reader {
+public:
+    Reader(const QJsonValue& v, const Coder& c)
+        : m_coder(c) {
+        if (!v.isObject())
+            throw DecodeError(std::string("expected an object, found ") + typeName(v.type()));
+        m_object = v.toObject();
+    }
+
+    const QJsonObject& object() const { return m_object; }
+
+    QJsonValue required(QLatin1String key) const {
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined()) fail(key, "missing");
+        if (v.isNull()) fail(key, "null");
+        return v;
+    }
+    // Undefined for a missing or null value.
+    QJsonValue optional(QLatin1String key) const {
+        const QJsonValue v = m_object.value(key);
+        return v.isNull() ? QJsonValue(QJsonValue::Undefined) : v;
+    }
+
+    QString text(QLatin1String key) const { return asText(key, required(key)); }
+    std::optional<QString> optText(QLatin1String key) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return std::nullopt;
+        return asText(key, v);
+    }
+
+    QUuid uuid(QLatin1String key) const { return asUuid(key, required(key)); }
+    std::optional<QUuid> optUuid(QLatin1String key) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return std::nullopt;
+        return asUuid(key, v);
+    }
+
+    Moment moment(QLatin1String key) const { return asMoment(key, required(key)); }
+    std::optional<Moment> optMoment(QLatin1String key) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return std::nullopt;
+        return asMoment(key, v);
+    }
+    Moment momentOr(QLatin1String key, Moment fallback) const {
+        return optMoment(key).value_or(fallback);
+    }
+
+    double number(QLatin1String key) const { return asNumber(key, required(key)); }
+    std::optional<double> optNumber(QLatin1String key) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return std::nullopt;
+        return asNumber(key, v);
+    }
+    double numberOr(QLatin1String key, double fallback) const {
+        return optNumber(key).value_or(fallback);
+    }
+
+    std::optional<int> optInteger(QLatin1String key) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return std::nullopt;
+        return asInteger(key, v);
+    }
+    int integerOr(QLatin1String key, int fallback) const {
+        return optInteger(key).value_or(fallback);
+    }
+
+    bool flagOr(QLatin1String key, bool fallback) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return fallback;
+        if (!v.isBool()) fail(key, "expected a flag");
+        return v.toBool();
+    }
+
+    QSet<QUuid> uuidSet(QLatin1String key) const {
+        const QJsonValue v = required(key);
+        if (!v.isArray()) fail(key, "expected an array");
+        const QJsonArray array = v.toArray();
+        QSet<QUuid> out;
+        out.reserve(array.size());
+        for (const QJsonValue& item : array)
+            out.insert(asUuid(key, item));
+        return out;
+    }
+
+    template <typename T> QList<T> listOrEmpty(QLatin1String key) const {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return {};
+        return nested(key, [&] { return Json::decodeList<T>(v, m_coder); });
+    }
+
+    template <typename T> T record(QLatin1String key) const {
+        const QJsonValue v = required(key);
+        return nested(key, [&] { return Json::decode<T>(v, m_coder); });
+    }
+
+private:
+    static QString asText(QLatin1String key, const QJsonValue& v) {
+        if (!v.isString()) fail(key, "expected a text");
+        return v.toString();
+    }
+    static QUuid asUuid(QLatin1String key, const QJsonValue& v) {
+        if (!v.isString()) fail(key, "expected a UUID text");
+        const std::optional<QUuid> id = Uuid::parse(v.toString());
+        if (!id) fail(key, "not a UUID");
+        return *id;
+    }
+    Moment asMoment(QLatin1String key, const QJsonValue& v) const {
+        return nested(key, [&] { return Json::decodeMoment(v, m_coder.dates); });
+    }
+    static double asNumber(QLatin1String key, const QJsonValue& v) {
+        if (!v.isDouble()) fail(key, "expected a number");
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) fail(key, "not a finite number");
+        return d;
+    }
+    // A whole number that fits an int; 2.0 reads as 2, 2.5 and 1e10 are refused.
+    static int asInteger(QLatin1String key, const QJsonValue& v) {
+        if (!v.isDouble()) fail(key, "expected a whole number");
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d) fail(key, "expected a whole number");
+        if (d < double(std::numeric_limits<int>::min()) ||
+            d > double(std::numeric_limits<int>::max()))
+            fail(key, "whole number out of range");
+        return int(d);
+    }
+
+    QJsonObject m_object;
+    const Coder& m_coder;
+};
+
+// ---- writing ----
+
+class Writer {
+public:
+    explicit Writer(const Coder& c)
+        : m_coder(c) {}
+
+    QJsonObject take() { return std::move(m_object); }
+
+    void text(QLatin1String key, const QString& v) { m_object.insert(key, v); }
+    void text(QLatin1String key, const std::optional<QString>& v) {
+        if (v) text(key, *v);
+    }
+    void uuid(QLatin1String key, const QUuid& v) { m_object.insert(key, Uuid::text(v)); }
+    void uuid(QLatin1String key, const std::optional<QUuid>& v) {
+        if (v) uuid(key, *v);
+    }
+    void moment(QLatin1String key, Moment v) {
+        try {
+            m_object.insert(key, Json::encodeMoment(v, m_coder.dates));
+        } catch (const EncodeError& e) {
+            throw EncodeError(std::string(key.data(), size_t(key.size())) + ": " + e.what());
+        }
+    }
+    void moment(QLatin1String key, const std::optional<Moment>& v) {
+        if (v) moment(key, *v);
+    }
+    void number(QLatin1String key, double v) {
+        if (!std::isfinite(v))
+            throw EncodeError(std::string(key.data(), size_t(key.size())) +
+                              ": not a finite number");
+        m_object.insert(key, v);
+    }
+    void number(QLatin1String key, const std::optional<double>& v) {
+        if (v) number(key, *v);
+    }
+    void integer(QLatin1String key, int v) { m_object.insert(key, v); }
+    void integer(QLatin1String key, const std::optional<int>& v) {
+        if (v) integer(key, *v);
+    }
+    void flag(QLatin1String key, bool v) { m_object.insert(key, v); }
+    void value(QLatin1String key, const QJsonValue& v) { m_object.insert(key, v); }
+
+    // A set of UUIDs, written in sorted order so that equal sets give equal text.
+    void uuidSet(QLatin1String key, const QSet<QUuid>& ids) {
+        QStringList texts;
+        texts.reserve(ids.size());
+        for (const QUuid& id : ids)
+            texts.append(Uuid::text(id));
+        texts.sort();
+        m_object.insert(key, QJsonArray::fromStringList(texts));
+    }
+
+private:
+    QJsonObject m_object;
+    const Coder& m_coder;
+};
+
+template <typename T> ArchiveItem<T> decodeArchiveItem(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    T item = r.record<T>(QLatin1String("item"));
+    return ArchiveItem<T>{std::move(item), r.moment(QLatin1String("deletedAt"))};
+}
+
+inline QLatin1String K(const char* s) {
+    return QLatin1String(s);
+}
+
+} // namespace
+
+// ---- moments ----
+
+QString Json::iso8601(Moment m) {
+    if (!std::isfinite(m.secs)) return QString();
+    const double whole = std::floor(m.secs);
+    if (whole < kFirstWritable || whole > kLastWritable) return QString();
+    const qint64 secs = qint64(whole);
+    qint64 days = secs / 86400;
+    qint64 rest = secs % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const Civil date = civilFromDays(days);
+    const int hour = int(rest / 3600);
+    const int minute = int(rest / 60 % 60);
+    const int second = int(rest % 60);
+
+    char16_t buf[20];
+    auto put = [&buf](int at, qint64 value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            buf[at + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, date.year, 4);
+    buf[4] = u'-';
+    put(5, date.month, 2);
+    buf[7] = u'-';
+    put(8, date.day, 2);
+    buf[10] = u'T';
+    put(11, hour, 2);
+    buf[13] = u':';
+    put(14, minute, 2);
+    buf[16] = u':';
+    put(17, second, 2);
+    buf[19] = u'Z';
+    return QString(reinterpret_cast<const QChar*>(buf), 20);
+}
+
+std::optional<Moment> Json::parseIso8601(const QString& text) {
+    const qsizetype n = text.size();
+    if (n != 20 && n != 25) return std::nullopt;
+    const QChar* s = text.constData();
+    auto digits = [s](int at, int width, int& out) {
+        int v = 0;
+        for (int i = 0; i < width; ++i) {
+            const char16_t c = s[at + i].unicode();
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + int(c - u'0');
+        }
+        out = v;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!digits(0, 4, year) || s[4] != u'-' || !digits(5, 2, month) || s[7] != u'-' ||
+        !digits(8, 2, day) || s[10] != u'T' || !digits(11, 2, hour) || s[13] != u':' ||
+        !digits(14, 2, minute) || s[16] != u':' || !digits(17, 2, second))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > int(daysInMonth(year, unsigned(month))) ||
+        hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+
+    int offset = 0; // seconds east of UTC
+    if (n == 20) {
+        if (s[19] != u'Z') return std::nullopt;
+    } else {
+        const char16_t sign = s[19].unicode();
+        int oh, om;
+        if ((sign != u'+' && sign != u'-') || !digits(20, 2, oh) || s[22] != u':' ||
+            !digits(23, 2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offset = (oh * 3600 + om * 60) * (sign == u'-' ? -1 : 1);
+    }
+    const qint64 days = daysFromCivil(year, unsigned(month), unsigned(day));
+    const qint64 secs = days * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return Moment(double(secs));
+}
+
+QJsonValue Json::encodeMoment(Moment m, DateForm form) {
+    if (!std::isfinite(m.secs)) throw EncodeError("moment is not a finite number");
+    if (form == DateForm::ReferenceSeconds) return QJsonValue(m.sinceReference());
+    const QString text = iso8601(m);
+    if (text.isNull()) throw EncodeError("moment outside the years 0000 to 9999");
+    return QJsonValue(text);
+}
+
+Moment Json::decodeMoment(const QJsonValue& v, DateForm form) {
+    if (form == DateForm::ReferenceSeconds) {
+        if (!v.isDouble()) throw DecodeError("expected a date as a number");
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) throw DecodeError("date is not a finite number");
+        return Moment::fromReference(d);
+    }
+    if (!v.isString()) throw DecodeError("expected a date text");
+    const std::optional<Moment> m = parseIso8601(v.toString());
+    if (!m) throw DecodeError("not an ISO 8601 date");
+    return *m;
+}
+
+// ---- records ----
+
+QJsonValue Json::encode(const ProjectColor& c) {
+    return QJsonValue(c.rawValue);
+}
+
+template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const Coder&) {
+    if (!v.isString())
+        throw DecodeError(std::string("colour: expected a text, found ") + typeName(v.type()));
+    return ProjectColor(v.toString());
+}
+
+QJsonObject Json::encode(const Project& p, const Coder& c) {
+    Writer w(c);
+    w.uuid(K("id"), p.id);
+    w.text(K("name"), p.name);
+    w.value(K("color"), encode(p.color));
+    w.text(K("emoji"), p.emoji);
+    w.number(K("rate"), p.rate);
+    w.number(K("fixedPrice"), p.fixedPrice);
+    w.moment(K("archivedAt"), p.archivedAt);
+    return w.take();
+}
+
+template <> Project Json::decode<Project>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return Project{
+        .id = r.uuid(K("id")),
+        .name = r.text(K("name")),
+        .color = ProjectColor(r.text(K("color"))),
+        .emoji = r.optText(K("emoji")),
+        .rate = r.optNumber(K("rate")),
+        .fixedPrice = r.optNumber(K("fixedPrice")),
+        .archivedAt = r.optMoment(K("archivedAt")),
+    };
+}
+
+QJsonObject Json::encode(const Entry& e, const Coder& c) {
+    Writer w(c);
+    w.uuid(K("id"), e.id);
+    w.text(K("title"), e.title);
+    w.uuid(K("projectID"), e.projectID);
+    w.moment(K("start"), e.start);
+    w.moment(K("end"), e.end);
+    w.text(K("note"), e.note);
+    w.number(K("planned"), e.planned);
+    w.text(K("emoji"), e.emoji);
+    w.moment(K("pausedAt"), e.pausedAt);
+    w.number(K("pausedTotal"), e.pausedTotal);
+    return w.take();
+}
+
+template <> Entry Json::decode<Entry>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return Entry{
+        .id = r.uuid(K("id")),
+        .title = r.text(K("title")),
+        .projectID = r.optUuid(K("projectID")),
+        .start = r.moment(K("start")),
+        .end = r.optMoment(K("end")),
+        .note = r.optText(K("note")).value_or(QString()),
+        .planned = r.optNumber(K("planned")),
+        .emoji = r.optText(K("emoji")),
+        .pausedAt = r.optMoment(K("pausedAt")),
+        .pausedTotal = r.numberOr(K("pausedTotal"), 0),
+    };
+}
+
+QJsonObject Json::encode(const TodoTask& t, const Coder& c) {
+    Writer w(c);
+    w.uuid(K("id"), t.id);
+    w.text(K("title"), t.title);
+    w.uuid(K("projectID"), t.projectID);
+    w.flag(K("done"), t.done);
+    w.moment(K("created"), t.created);
+    w.integer(K("priority"), t.priority);
+    w.text(K("emoji"), t.emoji);
+    w.moment(K("due"), t.due);
+    w.integer(K("dueMinutes"), t.dueMinutes);
+    w.moment(K("dueReminded"), t.dueReminded);
+    w.number(K("rank"), t.rank);
+    w.flag(K("inProgress"), t.inProgress);
+    return w.take();
+}
+
+template <> TodoTask Json::decode<TodoTask>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return TodoTask{
+        .id = r.uuid(K("id")),
+        .title = r.text(K("title")),
+        .projectID = r.optUuid(K("projectID")),
+        .done = r.flagOr(K("done"), false),
+        .created = r.momentOr(K("created"), c.now),
+        .priority = r.integerOr(K("priority"), 0),
+        .emoji = r.optText(K("emoji")),
+        .due = r.optMoment(K("due")),
+        .dueMinutes = r.optInteger(K("dueMinutes")),
+        .dueReminded = r.optMoment(K("dueReminded")),
+        .rank = r.optNumber(K("rank")),
+        .inProgress = r.flagOr(K("inProgress"), false),
+    };
+}
+
+QJsonObject Json::encode(const Note& n, const Coder& c) {
+    Writer w(c);
+    w.uuid(K("id"), n.id);
+    w.text(K("text"), n.text);
+    w.moment(K("created"), n.created);
+    w.moment(K("updated"), n.updated);
+    return w.take();
+}
+
+template <> Note Json::decode<Note>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return Note{
+        .id = r.uuid(K("id")),
+        .text = r.text(K("text")),
+        .created = r.moment(K("created")),
+        .updated = r.moment(K("updated")),
+    };
+}
+
+QJsonObject Json::encode(const PinnedTask& p, const Coder& c) {
+    Writer w(c);
+    w.uuid(K("id"), p.id);
+    w.text(K("title"), p.title);
+    w.uuid(K("projectID"), p.projectID);
+    w.text(K("emoji"), p.emoji);
+    return w.take();
+}
+
+template <> PinnedTask Json::decode<PinnedTask>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return PinnedTask{
+        .id = r.uuid(K("id")),
+        .title = r.text(K("title")),
+        .projectID = r.optUuid(K("projectID")),
+        .emoji = r.optText(K("emoji")),
+    };
+}
+
+QJsonObject Json::encode(const Expense& x, const Coder& c) {
+    Writer w(c);
+    w.uuid(K("id"), x.id);
+    w.uuid(K("projectID"), x.projectID);
+    w.text(K("title"), x.title);
+    w.number(K("amount"), x.amount);
+    w.moment(K("date"), x.date);
+    return w.take();
+}
+
+template <> Expense Json::decode<Expense>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return Expense{
+        .id = r.uuid(K("id")),
+        .projectID = r.uuid(K("projectID")),
+        .title = r.text(K("title")),
+        .amount = r.number(K("amount")),
+        .date = r.moment(K("date")),
+    };
+}
+
+template <>
+ArchiveItem<Entry> Json::decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c) {
+    return decodeArchiveItem<Entry>(v, c);
+}
+template <>
+ArchiveItem<TodoTask> Json::decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c) {
+    return decodeArchiveItem<TodoTask>(v, c);
+}
+template <> ArchiveItem<Note> Json::decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c) {
+    return decodeArchiveItem<Note>(v, c);
+}
+template <>
+ArchiveItem<Expense> Json::decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c) {
+    return decodeArchiveItem<Expense>(v, c);
+}
+
+QJsonObject Json::encode(const DeletedProject& d, const Coder& c) {
+    Writer w(c);
+    w.value(K("project"), encode(d.project, c));
+    w.moment(K("deletedAt"), d.deletedAt);
+    w.uuidSet(K("entryIDs"), d.entryIDs);
+    w.uuidSet(K("taskIDs"), d.taskIDs);
+    w.uuidSet(K("pinIDs"), d.pinIDs);
+    return w.take();
+}
+
+template <> DeletedProject Json::decode<DeletedProject>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return DeletedProject{
+        .project = r.record<Project>(K("project")),
+        .deletedAt = r.moment(K("deletedAt")),
+        .entryIDs = r.uuidSet(K("entryIDs")),
+        .taskIDs = r.uuidSet(K("taskIDs")),
+        .pinIDs = r.uuidSet(K("pinIDs")),
+    };
+}
+
+QJsonObject Json::encode(const ArchiveBox& box, const Coder& c) {
+    Writer w(c);
+    w.value(K("entries"), encodeList(box.entries, c));
+    w.value(K("tasks"), encodeList(box.tasks, c));
+    w.value(K("notes"), encodeList(box.notes, c));
+    w.value(K("projects"), encodeList(box.projects, c));
+    w.value(K("expenses"), encodeList(box.expenses, c));
+    return w.take();
+}
+
+template <> ArchiveBox Json::decode<ArchiveBox>(const QJsonValue& v, const Coder& c) {
+    const Reader r(v, c);
+    return ArchiveBox{
+        .entries = r.listOrEmpty<ArchiveItem<Entry>>(K("entries")),
+        .tasks = r.listOrEmpty<ArchiveItem<TodoTask>>(K("tasks")),
+        .notes = r.listOrEmpty<ArchiveItem<Note>>(K("notes")),
+        .projects = r.listOrEmpty<DeletedProject>(K("projects")),
+        .expenses = r.listOrEmpty<ArchiveItem<Expense>>(K("expenses")),
+    };
+}
