@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -73,10 +72,8 @@ void Backups::run(const QString& dataFile, Moment now) {
                   QString::fromStdString(ec.message()));
         return;
     }
-    QSaveFile copy(target);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
-        const QString reason = copy.errorString();
-        copy.cancelWriting();
+    QString reason;
+    if (!Files::writeAtomically(target, bytes, &reason)) {
         Log::line(QStringLiteral("не удалось сохранить копию данных: ") + reason);
         return;
     }

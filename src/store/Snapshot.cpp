@@ -31,7 +31,7 @@ bool isAbsent(const QJsonValue& v) {
     return v.isUndefined() || v.isNull();
 }
 
-template <typename T> QJsonArray encodeList(const QList<T>& list, const Json::Coder& coder) {
+template <typename T> QJsonArray encodeRecords(const QList<T>& list, const Json::Coder& coder) {
     QJsonArray out;
     for (const T& record : list)
         out.append(Json::encode(record, coder));
@@ -39,8 +39,8 @@ template <typename T> QJsonArray encodeList(const QList<T>& list, const Json::Co
 }
 
 template <typename T>
-QList<T> decodeList(const QJsonObject& doc, const QString& key, bool required,
-                    const Json::Coder& coder) {
+QList<T> decodeRecords(const QJsonObject& doc, const QString& key, bool required,
+                       const Json::Coder& coder) {
     const QJsonValue v = doc.value(key);
     if (isAbsent(v)) {
         if (required) fail(key, "missing");
@@ -61,19 +61,19 @@ QByteArray Snapshot::encode() const {
     const Json::Coder coder{Json::DateForm::Iso8601, Moment()};
     QJsonObject doc;
     doc.insert(kVersion, 1);
-    doc.insert(kProjects, encodeList(projects, coder));
-    doc.insert(kEntries, encodeList(entries, coder));
+    doc.insert(kProjects, encodeRecords(projects, coder));
+    doc.insert(kEntries, encodeRecords(entries, coder));
     if (draftProjectID) doc.insert(kDraftProjectID, Uuid::text(*draftProjectID));
     if (draftDuration) {
         if (!std::isfinite(*draftDuration))
             throw Json::EncodeError("draftDuration: not a finite number");
         doc.insert(kDraftDuration, *draftDuration);
     }
-    doc.insert(kTasks, encodeList(tasks, coder));
-    doc.insert(kNotes, encodeList(notes, coder));
-    doc.insert(kPins, encodeList(pins, coder));
+    doc.insert(kTasks, encodeRecords(tasks, coder));
+    doc.insert(kNotes, encodeRecords(notes, coder));
+    doc.insert(kPins, encodeRecords(pins, coder));
     doc.insert(kArchive, Json::encode(archive, coder));
-    doc.insert(kExpenses, encodeList(expenses, coder));
+    doc.insert(kExpenses, encodeRecords(expenses, coder));
     if (lockedBefore) doc.insert(kLockedBefore, Json::encodeMoment(*lockedBefore, coder.dates));
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }
@@ -95,8 +95,8 @@ Snapshot Snapshot::decode(const QByteArray& bytes, Moment now) {
         fail(kVersion, "not an integer");
     s.version = qint64(v);
 
-    s.projects = decodeList<Project>(doc, kProjects, true, coder);
-    s.entries = decodeList<Entry>(doc, kEntries, true, coder);
+    s.projects = decodeRecords<Project>(doc, kProjects, true, coder);
+    s.entries = decodeRecords<Entry>(doc, kEntries, true, coder);
 
     const QJsonValue draftProject = doc.value(kDraftProjectID);
     if (!isAbsent(draftProject)) {
@@ -110,12 +110,12 @@ Snapshot Snapshot::decode(const QByteArray& bytes, Moment now) {
         s.draftDuration = draftDuration.toDouble();
     }
 
-    s.tasks = decodeList<TodoTask>(doc, kTasks, false, coder);
-    s.notes = decodeList<Note>(doc, kNotes, false, coder);
-    s.pins = decodeList<PinnedTask>(doc, kPins, false, coder);
+    s.tasks = decodeRecords<TodoTask>(doc, kTasks, false, coder);
+    s.notes = decodeRecords<Note>(doc, kNotes, false, coder);
+    s.pins = decodeRecords<PinnedTask>(doc, kPins, false, coder);
     const QJsonValue archive = doc.value(kArchive);
     if (!isAbsent(archive)) s.archive = Json::decode<ArchiveBox>(archive, coder);
-    s.expenses = decodeList<Expense>(doc, kExpenses, false, coder);
+    s.expenses = decodeRecords<Expense>(doc, kExpenses, false, coder);
     const QJsonValue locked = doc.value(kLockedBefore);
     if (!isAbsent(locked)) s.lockedBefore = Json::decodeMoment(locked, coder.dates);
     return s;

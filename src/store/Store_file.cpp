@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -62,11 +61,8 @@ void Store::load() {
         copyDamagedFile();
         return;
     }
-    QSaveFile previous(sibling(m_fileURL, QStringLiteral("previous.json")));
-    if (previous.open(QIODevice::WriteOnly) && previous.write(*bytes) == bytes->size())
-        previous.commit();
-    else
-        previous.cancelWriting();
+    // A failure here only costs the previous copy.
+    Files::writeAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), *bytes, nullptr);
     take(std::move(snapshot));
 }
 
@@ -145,10 +141,8 @@ bool Store::save() {
         Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
         return false;
     }
-    QSaveFile file(m_fileURL);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!Files::writeAtomically(m_fileURL, bytes, &reason)) {
         Log::line(QStringLiteral("не удалось сохранить данные: ") + reason);
         return false;
     }

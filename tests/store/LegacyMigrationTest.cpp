@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -34,7 +35,11 @@ protected:
                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
                 const QString rel = base.relativeFilePath(info.filePath());
                 if (info.isSymLink())
-                    out.insert(rel, "link:" + info.symLinkTarget().toUtf8());
+                    out.insert(rel,
+                               "link:" + QByteArray::fromStdString(
+                                             std::filesystem::read_symlink(
+                                                 QFile::encodeName(info.filePath()).toStdString())
+                                                 .string()));
                 else if (info.isDir())
                     walk(info.filePath());
                 else {

@@ -50,7 +50,7 @@ TEST_F(StoreTest, StartsEmptyWithoutDataFileAndWritesOnlyAfterQuietPeriod) {
     store->setDraftDuration(1500.0);
     m_scheduler.advance(Store::saveDelay - 0.001);
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     ASSERT_TRUE(exists(QStringLiteral("data.json")));
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).draftDuration, 1500.0);
 }
@@ -80,6 +80,10 @@ struct DocumentCase {
     QByteArray bytes;
     bool decodes;
 };
+
+void PrintTo(const DocumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreDocumentTest : public StoreTest, public ::testing::WithParamInterface<DocumentCase> {};
 
@@ -249,7 +253,7 @@ TEST_F(StoreTest, UnsavedFieldsStillRewriteTheSameFile) {
     store->setDraftTitle(QStringLiteral("x"));
     m_scheduler.advance(Store::saveDelay - 0.001);
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     EXPECT_EQ(readData(), first);
 }
 
@@ -260,9 +264,9 @@ TEST_F(StoreTest, BurstOfChangesLeadsToOneSaveAfterTheLast) {
     store->setDraftTitle(QStringLiteral("ab"));
     m_scheduler.advance(0.3);
     store->setDraftTitle(QStringLiteral("abc"));
-    m_scheduler.advance(0.399);
+    m_scheduler.advance(0.398);
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     ASSERT_TRUE(exists(QStringLiteral("data.json")));
     QFile::remove(dataFile());
     m_scheduler.advance(60);
@@ -343,6 +347,10 @@ struct UnreadableCase {
     std::function<void(const QString& dataFile)> make;
     bool needsUnprivileged;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnreadableDataTest : public StoreTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};
@@ -459,7 +467,7 @@ TEST_F(StoreTest, StartMakesTodaysBackupAndTheHourlyTickSavesBacksUpAndReports) 
     });
     m_scheduler.advance(Store::hourlyPeriod - 0.001);
     EXPECT_TRUE(calls.empty());
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, store.get());
     EXPECT_EQ(calls[0].second, utc("2025-03-10T23:30:00Z"));

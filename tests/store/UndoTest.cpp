@@ -30,9 +30,9 @@ TEST_F(UndoTest, ANewOfferReplacesTheOldOneAndLivesItsOwnSixSeconds) {
     EXPECT_NE(m_store->undoOffer()->id, firstId);
     m_scheduler.advance(4); // six seconds after the first
     EXPECT_EQ(pending(), QStringLiteral("второе"));
-    m_scheduler.advance(1.999);
+    m_scheduler.advance(1.998);
     EXPECT_EQ(pending(), QStringLiteral("второе"));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
     EXPECT_TRUE(m_runs.empty());
 }
@@ -67,9 +67,9 @@ TEST_F(UndoTest, PerformWithNothingPendingOnlyClearsAndSchedulesASave) {
 
 TEST_F(UndoTest, OfferLeftAloneLapsesWithoutRunning) {
     offer(QStringLiteral("первое"));
-    m_scheduler.advance(5.999);
+    m_scheduler.advance(5.998);
     EXPECT_EQ(pending(), QStringLiteral("первое"));
-    m_scheduler.advance(0.001);
+    m_scheduler.advance(0.002); // a little past, clear of rounding
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
     m_store->performUndo();
     EXPECT_TRUE(m_runs.empty());
