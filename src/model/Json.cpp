@@ -57,6 +57,62 @@ static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(daysFromCivil(2000, 3, 1) == 11017);
 static_assert(civilFromDays(11017).year == 2000 && civilFromDays(11017).month == 3);
 
+// The upper-case hyphenated text of a UUID, as Uuid::text gives it, without the general case
+// mapping (the save writes tens of thousands of them).
+QString uuidText(const QUuid& id) {
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    char16_t buf[36];
+    int at = 0;
+    auto put = [&](quint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            buf[at++] = hex[(value >> (4 * i)) & 0xF];
+    };
+    put(id.data1, 8);
+    buf[at++] = u'-';
+    put(id.data2, 4);
+    buf[at++] = u'-';
+    put(id.data3, 4);
+    buf[at++] = u'-';
+    put(id.data4[0], 2);
+    put(id.data4[1], 2);
+    buf[at++] = u'-';
+    for (int i = 2; i < 8; ++i)
+        put(id.data4[i], 2);
+    return QString(reinterpret_cast<const QChar*>(buf), 36);
+}
+
+// Reads the strict 8-4-4-4-12 hexadecimal form in either case, as Uuid::parse does, in one
+// pass (the load reads tens of thousands of them).
+std::optional<QUuid> parseUuid(const QString& s) {
+    if (s.size() != 36) return std::nullopt;
+    const QChar* c = s.constData();
+    quint8 bytes[16];
+    int n = 0;
+    for (int i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c[i] != u'-') return std::nullopt;
+            ++i;
+            continue;
+        }
+        int pair = 0;
+        for (int k = 0; k < 2; ++k, ++i) {
+            const char16_t ch = c[i].unicode();
+            int v;
+            if (ch >= u'0' && ch <= u'9')
+                v = ch - u'0';
+            else if (ch >= u'a' && ch <= u'f')
+                v = ch - u'a' + 10;
+            else if (ch >= u'A' && ch <= u'F')
+                v = ch - u'A' + 10;
+            else
+                return std::nullopt;
+            pair = pair * 16 + v;
+        }
+        bytes[n++] = quint8(pair);
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+}
+
 // ---- reading ----
 
 [[noreturn]] void fail(QLatin1String key, const char* what) {
@@ -197,7 +253,7 @@ private:
     }
     static QUuid asUuid(QLatin1String key, const QJsonValue& v) {
         if (!v.isString()) fail(key, "expected a UUID text");
-        const std::optional<QUuid> id = Uuid::parse(v.toString());
+        const std::optional<QUuid> id = parseUuid(v.toString());
         if (!id) fail(key, "not a UUID");
         return *id;
     }
@@ -238,7 +294,7 @@ public:
     void text(QLatin1String key, const std::optional<QString>& v) {
         if (v) text(key, *v);
     }
-    void uuid(QLatin1String key, const QUuid& v) { m_object.insert(key, Uuid::text(v)); }
+    void uuid(QLatin1String key, const QUuid& v) { m_object.insert(key, uuidText(v)); }
     void uuid(QLatin1String key, const std::optional<QUuid>& v) {
         if (v) uuid(key, *v);
     }
@@ -273,7 +329,7 @@ public:
         QStringList texts;
         texts.reserve(ids.size());
         for (const QUuid& id : ids)
-            texts.append(Uuid::text(id));
+            texts.append(uuidText(id));
         texts.sort();
         m_object.insert(key, QJsonArray::fromStringList(texts));
     }

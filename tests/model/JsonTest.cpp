@@ -457,6 +457,11 @@ TEST(JsonEncode, UuidsAreWrittenInUpperCase) {
     const QJsonObject o = Json::encode(e, kCoder);
     EXPECT_EQ(o.value(QStringLiteral("id")).toString(), kId);
     EXPECT_EQ(o.value(QStringLiteral("projectID")).toString(), kId2);
+
+    for (int i = 0; i < 100; ++i) {
+        PinnedTask p;
+        EXPECT_EQ(Json::encode(p, kCoder).value(QStringLiteral("id")).toString(), Uuid::text(p.id));
+    }
 }
 
 TEST(JsonEncode, NonFiniteNumbersAreRefusedNotWrittenAsNull) {
@@ -543,4 +548,39 @@ TEST(Records, EqualityCoversEveryField) {
     EXPECT_NE(p, q);
 
     EXPECT_NE(Entry().id, Entry().id); // a record made without an id gets a fresh one
+}
+
+TEST(JsonUuid, ReadsExactlyWhatTheStrictParserReads) {
+    const char* texts[] = {
+        "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+        "6f9619ff-8b86-d011-b42d-00c04fc964ff",
+        "6f9619FF-8b86-D011-b42d-00C04fc964Ff",
+        "00000000-0000-0000-0000-000000000000",
+        "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF",
+        "{6F9619FF-8B86-D011-B42D-00C04FC964FF}",
+        "6F9619FF8B86D011B42D00C04FC964FF",
+        "6F9619FF-8B86-D011-B42D-00C04FC964F",
+        "6F9619FF-8B86-D011-B42D-00C04FC964FFF",
+        "6F9619FF-8B86-D011-B42D_00C04FC964FF",
+        "6F9619F-F8B86-D011-B42D-00C04FC964FF",
+        "6G9619FF-8B86-D011-B42D-00C04FC964FF",
+        "6F9619FF-8B86-D011-B42D-00C04FC964Ｆ",
+        " 6F9619FF-8B86-D011-B42D-00C04FC964F",
+        "",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString s = QString::fromUtf8(text);
+        QJsonObject o{{QStringLiteral("id"), s}, {QStringLiteral("title"), QStringLiteral("t")}};
+        const std::optional<QUuid> strict = Uuid::parse(s);
+        if (strict) {
+            EXPECT_EQ(Json::decode<PinnedTask>(o, kCoder).id, *strict);
+            EXPECT_EQ(Json::encode(Json::decode<PinnedTask>(o, kCoder), kCoder)
+                          .value(QStringLiteral("id"))
+                          .toString(),
+                      s.toUpper());
+        } else {
+            EXPECT_THROW(Json::decode<PinnedTask>(o, kCoder), Json::DecodeError);
+        }
+    }
 }
