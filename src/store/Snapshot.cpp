@@ -31,13 +31,7 @@ bool isAbsent(const QJsonValue& v) {
     return v.isUndefined() || v.isNull();
 }
 
-template <typename T> QJsonArray encodeRecords(const QList<T>& list, const Json::Coder& coder) {
-    QJsonArray out;
-    for (const T& record : list)
-        out.append(Json::encode(record, coder));
-    return out;
-}
-
+// A list under `key`: missing or null is an empty list, or an error when the key is required.
 template <typename T>
 QList<T> decodeRecords(const QJsonObject& doc, const QString& key, bool required,
                        const Json::Coder& coder) {
@@ -46,13 +40,11 @@ QList<T> decodeRecords(const QJsonObject& doc, const QString& key, bool required
         if (required) fail(key, "missing");
         return {};
     }
-    if (!v.isArray()) fail(key, "not a list");
-    const QJsonArray array = v.toArray();
-    QList<T> out;
-    out.reserve(array.size());
-    for (const QJsonValue& item : array)
-        out.append(Json::decode<T>(item, coder));
-    return out;
+    try {
+        return Json::decodeList<T>(v, coder);
+    } catch (const Json::DecodeError& e) {
+        throw Json::DecodeError(key.toStdString() + e.what());
+    }
 }
 
 } // namespace
@@ -61,19 +53,19 @@ QByteArray Snapshot::encode() const {
     const Json::Coder coder{Json::DateForm::Iso8601, Moment()};
     QJsonObject doc;
     doc.insert(kVersion, 1);
-    doc.insert(kProjects, encodeRecords(projects, coder));
-    doc.insert(kEntries, encodeRecords(entries, coder));
+    doc.insert(kProjects, Json::encodeList(projects, coder));
+    doc.insert(kEntries, Json::encodeList(entries, coder));
     if (draftProjectID) doc.insert(kDraftProjectID, Uuid::text(*draftProjectID));
     if (draftDuration) {
         if (!std::isfinite(*draftDuration))
             throw Json::EncodeError("draftDuration: not a finite number");
         doc.insert(kDraftDuration, *draftDuration);
     }
-    doc.insert(kTasks, encodeRecords(tasks, coder));
-    doc.insert(kNotes, encodeRecords(notes, coder));
-    doc.insert(kPins, encodeRecords(pins, coder));
+    doc.insert(kTasks, Json::encodeList(tasks, coder));
+    doc.insert(kNotes, Json::encodeList(notes, coder));
+    doc.insert(kPins, Json::encodeList(pins, coder));
     doc.insert(kArchive, Json::encode(archive, coder));
-    doc.insert(kExpenses, encodeRecords(expenses, coder));
+    doc.insert(kExpenses, Json::encodeList(expenses, coder));
     if (lockedBefore) doc.insert(kLockedBefore, Json::encodeMoment(*lockedBefore, coder.dates));
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }

@@ -489,3 +489,19 @@ TEST_F(StoreTest, DestroyedStoreLeavesNoWorkAndItsRestoreActionsDoNothing) {
     restore();
     EXPECT_EQ(ran, 0);
 }
+
+TEST_F(StoreTest, FullDocumentLoadsAndIsWrittenBackByteForByte) {
+    QFile golden(qEnvironmentVariable("TAVRINE_TEST_DATA") + QStringLiteral("/store/data.json"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray text = golden.readAll();
+    writeData(text);
+    auto store = open();
+    ASSERT_FALSE(store->damagedDataCopy());
+    EXPECT_EQ(store->entries().size(), 2);
+    EXPECT_TRUE(store->entries().front().pausedAt);
+    EXPECT_EQ(store->archive().projects.size(), 1);
+    EXPECT_EQ(store->lockedBefore(), utc("2025-02-28T23:00:00Z"));
+    EXPECT_EQ(store->tasks().front().rank, 0.5);
+    store->saveNow();
+    EXPECT_EQ(QString::fromUtf8(readData()), QString::fromUtf8(text));
+}
