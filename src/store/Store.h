@@ -9,11 +9,13 @@
 #include "model/TodoTask.h"
 #include "platform/Moment.h"
 #include "platform/Scheduler.h"
+#include "store/ProjectEconomy.h"
 #include "store/UndoOffer.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -173,6 +175,109 @@ public:
     // the store is gone (for undo restore actions).
     std::function<void()> weakly(std::function<void(Store&)> action);
 
+    // ==== Tasks, notes and pins (Store_tasks.cpp) ====
+    // Adds an open task from a typed line: with the extra "extra.smartInput" the line is read
+    // for a project, a priority and (with "extra.dueDates") a due day; otherwise one to three
+    // leading "!" set the priority. A line that leaves an empty title adds nothing.
+    void addTask(const QString& line, std::optional<QUuid> projectID = std::nullopt,
+                 std::optional<Moment> due = std::nullopt,
+                 std::optional<int> dueMinutes = std::nullopt, int priority = 0,
+                 std::optional<QString> emoji = std::nullopt);
+    // Replaces the task with the same id (all fields; nothing is trimmed or reordered).
+    void updateTask(const TodoTask& task);
+    // Completes (with an undo offer) or reopens the task.
+    void toggleTask(const QUuid& id);
+    // Moves the task into the archive, with an undo offer.
+    void deleteTask(const QUuid& id);
+    // Moves every done task into the archive, with one undo offer.
+    void clearDoneTasks();
+    // The tasks not done, in display order: (with due dates on) the ones due now first, then
+    // by manual rank, priority (higher first), (with due dates on) due moment, stored order.
+    QList<TodoTask> openTasks() const;
+    // The done tasks, the last stored first.
+    QList<TodoTask> doneTasks() const;
+    // Moves the open tasks at `from` (positions in openTasks()) before the one at `to`, and
+    // numbers every open task's rank by its new position. Positions outside the list are
+    // ignored; `to` is clamped to the list.
+    void moveOpenTasks(const QList<int>& from, int to);
+    void setPriority(int priority, const QUuid& id);
+    void setProject(std::optional<QUuid> projectID, const QUuid& id);
+    // The task board: reopens the task and sets its in-progress flag, without an undo.
+    void moveTask(const QUuid& id, bool inProgress);
+    // The task board: completes an open task as toggleTask() does; a done task stays.
+    void completeTask(const QUuid& id);
+
+    Note addNote(const QString& text);
+    std::optional<Note> note(std::optional<QUuid> id) const;
+    // Stores the new text as given and renews `updated`; the same text changes nothing.
+    void updateNote(const QUuid& id, const QString& text);
+    // Removes the note; a note with text goes into the archive with an undo offer, a blank
+    // one is simply dropped.
+    void deleteNote(const QUuid& id);
+    // The notes, the latest changed first (equal times keep their stored order).
+    QList<Note> sortedNotes() const;
+
+    // Adds a pin unless three exist or the pair is pinned already.
+    void pin(const QString& title, std::optional<QUuid> projectID,
+             std::optional<QString> emoji = std::nullopt);
+    void unpin(const QString& title, std::optional<QUuid> projectID);
+    bool isPinned(const QString& title, std::optional<QUuid> projectID) const;
+    bool canPin() const { return m_pins.size() < 3; }
+    // The pins whose project is not archived.
+    QList<PinnedTask> visiblePins() const;
+
+    // ==== Due dates and reminders (Store_due.cpp) ====
+    // Sets the task's due day (kept as the start of the day) and time; no day clears both.
+    void setDue(std::optional<Moment> day, std::optional<int> minutes, const QUuid& id);
+    // The first open task, in stored order, whose due day and time fell due less than five
+    // minutes before `now` and was not reminded for that moment; only with "extra.dueDates".
+    std::optional<TodoTask> taskDueNow(Moment now) const;
+    // Records the task's present due moment as reminded.
+    void markDueReminded(const QUuid& id);
+    // Moves the task's due to the start of the minute `minutes` after `now`.
+    void snoozeDue(const QUuid& id, int minutes, Moment now);
+
+    // ==== Projects (Store_projects.cpp) ====
+    // Appends a new project with the trimmed name.
+    Project addProject(const QString& name, const ProjectColor& color);
+    void updateProject(const Project& project);
+    void setArchived(bool archived, const QUuid& id);
+    QList<Project> activeProjects() const;
+    std::optional<Project> project(std::optional<QUuid> id) const;
+    // The emoji, a space and the name; the translated "Без проекта" for no project.
+    QString name(std::optional<QUuid> id) const;
+    // The first quick colour no project uses, else one by the number of projects.
+    ProjectColor nextColor() const;
+    // Moves the project into the archive and unlinks its entries, tasks and pins, with an
+    // undo offer that puts them back.
+    void deleteProject(const QUuid& id);
+    // Puts a deleted project back at `position` (clamped; the end when absent) and relinks
+    // the records that still have no project.
+    void restoreProject(const QUuid& id, std::optional<int> position = std::nullopt);
+    // Erases a deleted or archived project for good and unlinks what still names it.
+    void eraseProject(const QUuid& id);
+
+    // ==== Expenses and income (Store_expenses.cpp) ====
+    // "extra.rates" and "extra.rates.expenses" are both on.
+    bool expensesOn() const;
+    // The project's expenses, the latest date first (whatever the switches say).
+    QList<Expense> expensesOf(const QUuid& projectID) const;
+    // The expenses dated in [start, end) of the given projects (all when empty), the earliest
+    // first; empty while expenses are off.
+    QList<Expense> expensesIn(const Interval& interval, const QSet<QUuid>& projectIDs) const;
+    void deleteExpense(const QUuid& id);
+    void restoreExpense(const QUuid& id);
+    ProjectEconomy economy(const QUuid& projectID, Moment now) const;
+
+    // ==== Archive box (Store_archive.cpp) ====
+    // Archived records of every kind plus the archived projects.
+    int archiveCount() const;
+    QList<Project> archivedProjects() const;
+    void restoreTask(const QUuid& id);
+    void restoreNote(const QUuid& id);
+    // Empties the archive and drops the pending undo offer.
+    void eraseArchive();
+
 signals:
     // Before every write of a published property (also a write of the same value).
     void aboutToChange();
@@ -198,6 +303,11 @@ private:
     Snapshot snapshot() const;
     void copyDamagedFile();
     void hourlyTick();
+
+    // ---- Tasks, projects and expenses (Store_tasks.cpp and the others).
+    bool extraOn(const char* key) const;
+    void placeByPriority(const QUuid& id);
+    void rerank(const QList<TodoTask>& order);
 
     QString m_dataFolder;
     Defaults& m_defaults;
