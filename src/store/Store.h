@@ -1,14 +1,20 @@
 #pragma once
 
 #include "model/Archive.h"
+#include "model/DayGroup.h"
+#include "model/DayPoint.h"
 #include "model/Entry.h"
 #include "model/Expense.h"
 #include "model/Note.h"
 #include "model/PinnedTask.h"
 #include "model/Project.h"
+#include "model/ProjectTotal.h"
+#include "model/Recent.h"
+#include "model/SmartInput.h"
 #include "model/TodoTask.h"
 #include "platform/Moment.h"
 #include "platform/Scheduler.h"
+#include "store/Given.h"
 #include "store/ProjectEconomy.h"
 #include "store/UndoOffer.h"
 
@@ -19,6 +25,7 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -168,6 +175,104 @@ public:
     // The interval ends at or before closedBefore().
     bool isMonthClosed(const Interval& interval) const;
 
+    // ==== Timer (Store_timer.cpp) ====
+    // The running timer is the first entry of entries() without an end, found by search.
+    std::optional<qsizetype> runningIndex() const;
+    std::optional<Entry> running() const;
+
+    // Starts a timer from the drafts: the draft title (read for "@project" and a duration word
+    // while the extra "extra.smartInput" is on), the draft project, emoji and countdown
+    // length. Clears the draft title and emoji afterwards.
+    void start();
+    // Starts a timer with these values. `planned` left out takes the draft countdown length
+    // (while the countdown feature is on); given, it is used as it is, none for a stopwatch.
+    // The draft project becomes `projectID`.
+    void start(const QString& title, std::optional<QUuid> projectID, Given<double> planned = {},
+               std::optional<QString> emoji = std::nullopt);
+    // Pauses the running timer, or resumes it when paused.
+    void togglePause();
+    // Ends the running timer now, with the stop click; an entry of less than one second of
+    // net time is dropped.
+    void stop();
+    // Whole minutes: sets the draft countdown length while idle, else extends the running
+    // countdown (or turns the stopwatch into a countdown that ends that much net time from
+    // now). None clears the draft length, or turns the running countdown into a stopwatch.
+    // Counts of zero or less change nothing; counts above maxTimerMinutes are taken as that.
+    void setTimer(std::optional<qint64> minutes);
+    static constexpr qint64 maxTimerMinutes = std::numeric_limits<qint64>::max() / 60;
+    // start() when idle, else stop().
+    void toggle();
+    // Ends a countdown whose time is up at its planned end, silently, and returns it.
+    std::optional<Entry> finishIfDue(Moment now);
+
+    // What the timer input shows: the running entry's title, emoji and project, else the
+    // drafts. Writing the project also sets the draft project.
+    QString currentTitle() const;
+    void setCurrentTitle(const QString& title);
+    std::optional<QString> currentEmoji() const;
+    void setCurrentEmoji(std::optional<QString> emoji);
+    std::optional<QUuid> currentProjectID() const;
+    void setCurrentProjectID(std::optional<QUuid> projectID);
+
+    // ==== Smart input on the store (Store_smart.cpp) ====
+    // Writes an accepted completion chip into the title being typed (currentTitle()): the
+    // word being typed gives way to the chip's token and one space. A new-project chip first
+    // creates the project, in the colour nextColor() proposes.
+    void accept(const SmartInput::Suggestion& suggestion);
+    // Re-reads the running entry's title for a project and a countdown length typed after the
+    // start (active projects only); the countdown then has the typed minutes left at `now`.
+    void applySmartInputToRunning(Moment now);
+
+    // ==== Entries (Store_entries.cpp) ====
+    // Inserts or replaces by id (title and note trimmed) and keeps the list newest first.
+    // Refused for a finished entry in the closed period and for replacing a closed entry.
+    void upsert(Entry entry);
+    // Moves the entries (not closed ones) into the archive and offers the undo.
+    void deleteEntries(const QSet<QUuid>& ids);
+    void deleteEntry(const QUuid& id);
+    // Deletes the running entry into the archive.
+    void discardRunning();
+    // Puts an archived entry back, placed by its start. One that was running when it was
+    // deleted comes back ended at its deletion moment. Refused in the closed period.
+    void restoreEntry(const QUuid& id);
+    // Removes an archived entry for good.
+    void eraseEntry(const QUuid& id);
+    bool contains(const QUuid& id) const;
+    std::optional<Entry> entry(const std::optional<QUuid>& id) const;
+    // Sets the note, trimmed; refused for a closed entry.
+    void setNote(const QString& note, const QUuid& id);
+    // Splits a finished entry at a moment strictly inside it, sharing its pauses in proportion;
+    // the second part gets `secondTitle` when that is not blank. Offers the undo.
+    bool splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle);
+    // The finished entries of the same day next to an entry: the next older and the next newer
+    // one in the list.
+    struct Neighbors {
+        std::optional<Entry> earlier;
+        std::optional<Entry> later;
+    };
+    Neighbors neighbors(const QUuid& id) const;
+    // Two or more finished, open (not closed) entries, adjacent in the list, of one day.
+    bool canMerge(const QSet<QUuid>& ids) const;
+    // Joins the entries into the earliest one; its net time is the sum of theirs. Offers the
+    // undo.
+    bool mergeEntries(const QSet<QUuid>& ids);
+    bool mergeEntries(const QUuid& a, const QUuid& b);
+    // The journal's list grouped by day, newest first, optionally of one project and matching
+    // a search text (in title, note or project name, case ignored).
+    QList<DayGroup> dayGroups(const std::optional<QUuid>& projectID, const QString& query) const;
+
+    // ==== Totals, recents and day points (Store_totals.cpp) ====
+    // Net seconds tracked inside the interval; a running entry counts up to `now`.
+    double total(const Interval& in, Moment now) const;
+    // Net seconds per project and, within it, per entry title, largest first. `projectID` left
+    // out takes every entry; given as none, the entries without a project.
+    QList<ProjectTotal> totals(const Interval& in, Moment now, Given<QUuid> projectID = {}) const;
+    // One point per project and whole day touched by the interval, oldest day first.
+    QList<DayPoint> dailyPoints(const Interval& in, Moment now) const;
+    // The newest distinct title and project pairs of finished entries, not pinned and not of
+    // an archived project.
+    QList<Recent> recents(int limit) const;
+
     // ---- For the store's operations.
     Moment now() const;
     Defaults& defaults() const { return m_defaults; }
@@ -297,6 +402,15 @@ private:
         edit(member);
         didChange(field);
     }
+
+    // ---- Timer and entries.
+    // Stops the running entry without its click and plays the start click.
+    void endRunningForStart();
+    void insertRunning(const QString& title, std::optional<QUuid> projectID,
+                       std::optional<double> planned, std::optional<QString> emoji);
+    // A "feature." setting: on unless stored as false.
+    bool featureOn(const QString& key) const;
+    static void sortNewestFirst(QList<Entry>& entries);
 
     void load();
     void take(Snapshot&& snapshot);
