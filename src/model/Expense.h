@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/Hashing.h"
+#include "model/Project.h"
 #include "platform/Moment.h"
 #include "platform/Uuid.h"
 
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 struct Expense {
     QUuid id = Uuid::make(); // a record made without an id gets a fresh one
@@ -13,6 +15,14 @@ struct Expense {
     QString title;
     double amount = 0;
     Moment date;
+
+    // Reads an amount typed by the user: the number notation of Project::parseRate (a decimal
+    // comma allowed, no "inf", "nan" or hex, nothing that overflows), greater than 0.
+    static std::optional<double> parseAmount(const QString& text) {
+        const std::optional<double> value = Project::parseRate(text);
+        if (!value || !(*value > 0)) return std::nullopt;
+        return value;
+    }
 
     bool operator==(const Expense&) const = default;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Moment.h"
+
+#include <QString>
+#include <optional>
+
+// The due of a task: a day (kept as the start of that day in Cal) and optional minutes after
+// midnight. Only the calendar day of `due` counts, so a due that carries a time of day behaves
+// like the start of its day.
+namespace DueDate {
+
+// The moment the task falls due: the start of the day plus the minutes, or the start of the
+// following day when there are no minutes (a due without a time lasts the whole day).
+Moment moment(Moment due, std::optional<int> minutes);
+
+// The due moment is at or before `now`.
+bool isOverdue(Moment due, std::optional<int> minutes, Moment now);
+
+// The colour role of a due caption; the views map it onto their theme.
+enum class Tint {
+    Red,       // the due moment has passed (the system red)
+    Accent,    // due later today
+    Secondary, // any other day (the secondary foreground)
+};
+Tint color(Moment due, std::optional<int> minutes, Moment now);
+
+// "Сегодня", "Завтра" or the day and short month ("5 мар."), followed by a space and "14:30"
+// when there are minutes. No word for yesterday.
+QString text(Moment due, std::optional<int> minutes, Moment now);
+
+// The start of the day that a time of day chosen without a day refers to: today while the
+// time is still ahead of `now`, else tomorrow. The due picker's rule.
+Moment dayForTime(int minutes, Moment now);
+
+} // namespace DueDate

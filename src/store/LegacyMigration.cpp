@@ -1,0 +1,73 @@
+#include "store/LegacyMigration.h"
+
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "store/Files.h"
+
+#include <QDir>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kOwnName = QStringLiteral("Tavrine");
+const QString kStagingName = QStringLiteral("Tavrine.migrating");
+
+} // namespace
+
+QString LegacyMigration::dataFolder() {
+    return dataFolder(Paths::appSupport());
+}
+
+QString LegacyMigration::dataFolder(const QString& appSupport) {
+    const QDir base(appSupport);
+    const QString own = base.filePath(kOwnName);
+    if (Files::exists(own)) return own;
+    const QString former = base.filePath(formerName);
+    if (Files::exists(former)) return former;
+    return own;
+}
+
+void LegacyMigration::moveSettings() {
+    moveSettings(Defaults::standard(), Defaults::persistentDomain(formerName));
+}
+
+void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former) {
+    if (target.boolValue(settingsFlag)) return;
+    QJsonObject missing;
+    for (auto it = former.begin(); it != former.end(); ++it)
+        if (!target.has(it.key())) missing.insert(it.key(), it.value());
+    if (!missing.isEmpty()) target.merge(missing);
+    target.set(settingsFlag, true);
+}
+
+void LegacyMigration::copyData() {
+    copyData(Paths::appSupport());
+}
+
+void LegacyMigration::copyData(const QString& appSupport) {
+    const QDir base(appSupport);
+    const QString own = base.filePath(kOwnName);
+    const QString former = base.filePath(formerName);
+    if (Files::exists(own) || !Files::exists(former)) return;
+    const fs::path staging = Files::native(base.filePath(kStagingName));
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+
+    std::error_code ec;
+    fs::copy(Files::native(former), staging,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (!ec) fs::rename(staging, Files::native(own), ec);
+    if (ec)
+        Log::line(QStringLiteral("не удалось перенести данные: ") +
+                  QString::fromStdString(ec.message()));
+}
+
+void LegacyMigration::runAtStart() {
+    if (Paths::dataDirOverride()) return;
+    moveSettings();
+    copyData();
+}

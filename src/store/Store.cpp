@@ -1,0 +1,72 @@
+#include "store/Store.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+#include "store/Backups.h"
+#include "store/LegacyMigration.h"
+
+#include <QDir>
+
+Store::Store(const Deps& deps, QObject* parent)
+    : QObject(parent)
+    , m_dataFolder(deps.dataFolder)
+    , m_defaults(deps.defaults)
+    , m_clock(deps.clock)
+    , m_scheduler(deps.scheduler) {
+    // A folder that cannot be made shows up later as a failed save.
+    QDir().mkpath(m_dataFolder);
+    m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
+    load();
+    // From here on every announced change schedules the save; loading scheduled none.
+    Backups::run(m_fileURL, now());
+    m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
+}
+
+Store::~Store() {
+    for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
+        if (id) m_scheduler.cancel(*id);
+}
+
+Store& Store::shared() {
+    // Lives until the process ends.
+    static Store* const instance = [] {
+        const QString folder =
+            Paths::dataDirOverride() ? Paths::dataFolder() : LegacyMigration::dataFolder();
+        return new Store(Deps{folder, Defaults::standard(), Clock::system(), Scheduler::main()});
+    }();
+    return *instance;
+}
+
+Moment Store::now() const {
+    return m_clock.now();
+}
+
+void Store::willChange() {
+    emit aboutToChange();
+    if (m_pendingSave) m_scheduler.cancel(*m_pendingSave);
+    m_pendingSave = m_scheduler.after(saveDelay, [this] {
+        m_pendingSave.reset();
+        save();
+    });
+}
+
+bool Store::saveNow() {
+    if (m_pendingSave) {
+        m_scheduler.cancel(*m_pendingSave);
+        m_pendingSave.reset();
+    }
+    return save();
+}
+
+void Store::hourlyTick() {
+    save();
+    Backups::run(m_fileURL, now());
+    if (m_hourlyHook) m_hourlyHook(*this, now());
+}
+
+std::function<void()> Store::weakly(std::function<void(Store&)> action) {
+    return [store = QPointer<Store>(this), action = std::move(action)] {
+        if (store) action(*store);
+    };
+}

@@ -1,0 +1,456 @@
+#pragma once
+
+#include "model/Archive.h"
+#include "model/DayGroup.h"
+#include "model/DayPoint.h"
+#include "model/Entry.h"
+#include "model/Expense.h"
+#include "model/Note.h"
+#include "model/PinnedTask.h"
+#include "model/Project.h"
+#include "model/ProjectTotal.h"
+#include "model/Recent.h"
+#include "model/SmartInput.h"
+#include "model/TodoTask.h"
+#include "platform/Moment.h"
+#include "platform/Scheduler.h"
+#include "store/Given.h"
+#include "store/ProjectEconomy.h"
+#include "store/UndoOffer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <utility>
+
+class Clock;
+class Defaults;
+struct Snapshot;
+
+// The one object that owns every record the user keeps and the running timer. It loads
+// data.json when it is made and saves it 400 ms after the last change, every hour (with the
+// daily backup and the automatic report) and when the shell calls saveNow() at the end.
+//
+// Every write of a published property, by a store operation or from outside, is announced by
+// aboutToChange() before it takes effect (that announcement schedules the save) and by
+// changed() with the fields written once it has.
+class Store : public QObject {
+    Q_OBJECT
+public:
+    // What the store is built on. Store::shared() uses the real ones; tests pass fakes.
+    struct Deps {
+        QString dataFolder;
+        Defaults& defaults;
+        Clock& clock;
+        Scheduler& scheduler;
+    };
+
+    // The published properties, for changed().
+    enum class Field : unsigned {
+        projects = 1u << 0,
+        entries = 1u << 1,
+        draftTitle = 1u << 2,
+        draftProjectID = 1u << 3,
+        draftDuration = 1u << 4,
+        draftEmoji = 1u << 5,
+        tasks = 1u << 6,
+        notes = 1u << 7,
+        pins = 1u << 8,
+        archive = 1u << 9,
+        expenses = 1u << 10,
+        lockedBefore = 1u << 11,
+        undoOffer = 1u << 12,
+    };
+    Q_DECLARE_FLAGS(Fields, Field)
+
+    // Why data.json is left exactly as it is for this run: it exists but could not be read,
+    // or it could not be decoded and no copy of it could be made. While this is set no save
+    // writes data.json, so the user's file survives until they look after it.
+    struct HeldDataFile {
+        enum class Why { unreadable, damagedNotCopied };
+        Why why;
+        QString reason; // the error's description
+    };
+
+    // Runs on the hourly tick after the save and the backup (the automatic report).
+    using HourlyHook = std::function<void(Store&, Moment)>;
+
+    static constexpr double saveDelay = 0.4;
+    static constexpr double hourlyPeriod = 3600.0;
+    static constexpr double undoLifetime = 6.0;
+
+    explicit Store(const Deps& deps, QObject* parent = nullptr);
+    ~Store() override;
+
+    // The one store of the program, made on first use on the real clock, scheduler and
+    // settings, in TAVRINE_DATA_DIR or else the default data folder.
+    static Store& shared();
+
+    // ---- Published state. Each setter and edit announces the change and schedules the save.
+    const QList<Project>& projects() const { return m_projects; }
+    void setProjects(QList<Project> v) { assign(Field::projects, m_projects, std::move(v)); }
+    const QList<Entry>& entries() const { return m_entries; }
+    void setEntries(QList<Entry> v) { assign(Field::entries, m_entries, std::move(v)); }
+    const QString& draftTitle() const { return m_draftTitle; }
+    void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
+    const std::optional<QUuid>& draftProjectID() const { return m_draftProjectID; }
+    void setDraftProjectID(std::optional<QUuid> v) {
+        assign(Field::draftProjectID, m_draftProjectID, std::move(v));
+    }
+    const std::optional<double>& draftDuration() const { return m_draftDuration; }
+    void setDraftDuration(std::optional<double> v) {
+        assign(Field::draftDuration, m_draftDuration, std::move(v));
+    }
+    const std::optional<QString>& draftEmoji() const { return m_draftEmoji; }
+    void setDraftEmoji(std::optional<QString> v) {
+        assign(Field::draftEmoji, m_draftEmoji, std::move(v));
+    }
+    const QList<TodoTask>& tasks() const { return m_tasks; }
+    void setTasks(QList<TodoTask> v) { assign(Field::tasks, m_tasks, std::move(v)); }
+    const QList<Note>& notes() const { return m_notes; }
+    void setNotes(QList<Note> v) { assign(Field::notes, m_notes, std::move(v)); }
+    const QList<PinnedTask>& pins() const { return m_pins; }
+    void setPins(QList<PinnedTask> v) { assign(Field::pins, m_pins, std::move(v)); }
+    const ArchiveBox& archive() const { return m_archive; }
+    void setArchive(ArchiveBox v) { assign(Field::archive, m_archive, std::move(v)); }
+    const QList<Expense>& expenses() const { return m_expenses; }
+    void setExpenses(QList<Expense> v) { assign(Field::expenses, m_expenses, std::move(v)); }
+    const std::optional<Moment>& lockedBefore() const { return m_lockedBefore; }
+    void setLockedBefore(std::optional<Moment> v) {
+        assign(Field::lockedBefore, m_lockedBefore, std::move(v));
+    }
+    const std::optional<UndoOffer>& undoOffer() const { return m_undoOffer; }
+    void setUndoOffer(std::optional<UndoOffer> v) {
+        assign(Field::undoOffer, m_undoOffer, std::move(v));
+    }
+
+    // In-place edits of the lists: `edit` gets the list (or box) to change. One announcement
+    // for the whole edit. The operations of the store are written with these.
+    template <typename F> void editProjects(F&& edit) { change(Field::projects, m_projects, edit); }
+    template <typename F> void editEntries(F&& edit) { change(Field::entries, m_entries, edit); }
+    template <typename F> void editTasks(F&& edit) { change(Field::tasks, m_tasks, edit); }
+    template <typename F> void editNotes(F&& edit) { change(Field::notes, m_notes, edit); }
+    template <typename F> void editPins(F&& edit) { change(Field::pins, m_pins, edit); }
+    template <typename F> void editArchive(F&& edit) { change(Field::archive, m_archive, edit); }
+    template <typename F> void editExpenses(F&& edit) { change(Field::expenses, m_expenses, edit); }
+
+    // ---- The data file.
+    // The location of data.json.
+    const QString& fileURL() const { return m_fileURL; }
+    // True when no data file existed at start.
+    bool isFirstLaunch() const { return m_isFirstLaunch; }
+    // Where the copy of a data file that could not be decoded was put.
+    const std::optional<QString>& damagedDataCopy() const { return m_damagedDataCopy; }
+    // Set when data.json is left untouched for this run (see HeldDataFile).
+    const std::optional<HeldDataFile>& heldDataFile() const { return m_heldDataFile; }
+
+    // Writes the whole state to data.json at once, atomically. A failure is logged and the
+    // file on disk stays as it was; the next change tries again. True when the file was
+    // written.
+    bool save();
+    // The save at termination: drops the pending delayed save and saves.
+    bool saveNow();
+
+    // The work of the hourly tick after the save and the backup; empty by default.
+    void setHourlyHook(HourlyHook hook) { m_hourlyHook = std::move(hook); }
+
+    // ---- Undo offer.
+    // Publishes a new offer, dropping any earlier one without running it; it lapses after
+    // six seconds. `restore` should hold the store weakly: see weakly().
+    void offerUndo(const QString& message, std::function<void()> restore);
+    // Runs the pending offer's action, if any, and clears the offer.
+    void performUndo();
+
+    // ---- Closed months.
+    // lockedBefore while the setting "extra.closeMonths" is on (read at every call).
+    std::optional<Moment> closedBefore() const;
+    // A finished entry that starts strictly before closedBefore().
+    bool isClosed(const Entry& entry) const;
+    // The interval ends at or before closedBefore().
+    bool isMonthClosed(const Interval& interval) const;
+
+    // ==== Timer (Store_timer.cpp) ====
+    // The running timer is the first entry of entries() without an end, found by search.
+    std::optional<qsizetype> runningIndex() const;
+    std::optional<Entry> running() const;
+
+    // Starts a timer from the drafts: the draft title (read for "@project" and a duration word
+    // while the extra "extra.smartInput" is on), the draft project, emoji and countdown
+    // length. Clears the draft title and emoji afterwards.
+    void start();
+    // Starts a timer with these values. `planned` left out takes the draft countdown length
+    // (while the countdown feature is on); given, it is used as it is, none for a stopwatch.
+    // The draft project becomes `projectID`.
+    void start(const QString& title, std::optional<QUuid> projectID, Given<double> planned = {},
+               std::optional<QString> emoji = std::nullopt);
+    // Pauses the running timer, or resumes it when paused.
+    void togglePause();
+    // Ends the running timer now, with the stop click; an entry of less than one second of
+    // net time is dropped.
+    void stop();
+    // Whole minutes: sets the draft countdown length while idle, else extends the running
+    // countdown (or turns the stopwatch into a countdown that ends that much net time from
+    // now). None clears the draft length, or turns the running countdown into a stopwatch.
+    // Counts of zero or less change nothing; counts above maxTimerMinutes are taken as that.
+    void setTimer(std::optional<qint64> minutes);
+    static constexpr qint64 maxTimerMinutes = std::numeric_limits<qint64>::max() / 60;
+    // start() when idle, else stop().
+    void toggle();
+    // Ends a countdown whose time is up at its planned end, silently, and returns it.
+    std::optional<Entry> finishIfDue(Moment now);
+
+    // What the timer input shows: the running entry's title, emoji and project, else the
+    // drafts. Writing the project also sets the draft project.
+    QString currentTitle() const;
+    void setCurrentTitle(const QString& title);
+    std::optional<QString> currentEmoji() const;
+    void setCurrentEmoji(std::optional<QString> emoji);
+    std::optional<QUuid> currentProjectID() const;
+    void setCurrentProjectID(std::optional<QUuid> projectID);
+
+    // ==== Smart input on the store (Store_smart.cpp) ====
+    // Writes an accepted completion chip into the title being typed (currentTitle()): the
+    // word being typed gives way to the chip's token and one space. A new-project chip first
+    // creates the project, in the colour nextColor() proposes.
+    void accept(const SmartInput::Suggestion& suggestion);
+    // Re-reads the running entry's title for a project and a countdown length typed after the
+    // start (active projects only); the countdown then has the typed minutes left at `now`.
+    void applySmartInputToRunning(Moment now);
+
+    // ==== Entries (Store_entries.cpp) ====
+    // Inserts or replaces by id (title and note trimmed) and keeps the list newest first.
+    // Refused for a finished entry in the closed period and for replacing a closed entry.
+    void upsert(Entry entry);
+    // Moves the entries (not closed ones) into the archive and offers the undo.
+    void deleteEntries(const QSet<QUuid>& ids);
+    void deleteEntry(const QUuid& id);
+    // Deletes the running entry into the archive.
+    void discardRunning();
+    // Puts an archived entry back, placed by its start. One that was running when it was
+    // deleted comes back ended at its deletion moment. Refused in the closed period.
+    void restoreEntry(const QUuid& id);
+    // Removes an archived entry for good.
+    void eraseEntry(const QUuid& id);
+    bool contains(const QUuid& id) const;
+    std::optional<Entry> entry(const std::optional<QUuid>& id) const;
+    // Sets the note, trimmed; refused for a closed entry.
+    void setNote(const QString& note, const QUuid& id);
+    // Splits a finished entry at a moment strictly inside it, sharing its pauses in proportion;
+    // the second part gets `secondTitle` when that is not blank. Offers the undo.
+    bool splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle);
+    // The finished entries of the same day next to an entry: the next older and the next newer
+    // one in the list.
+    struct Neighbors {
+        std::optional<Entry> earlier;
+        std::optional<Entry> later;
+    };
+    Neighbors neighbors(const QUuid& id) const;
+    // Two or more finished, open (not closed) entries, adjacent in the list, of one day.
+    bool canMerge(const QSet<QUuid>& ids) const;
+    // Joins the entries into the earliest one; its net time is the sum of theirs. Offers the
+    // undo.
+    bool mergeEntries(const QSet<QUuid>& ids);
+    bool mergeEntries(const QUuid& a, const QUuid& b);
+    // The journal's list grouped by day, newest first, optionally of one project and matching
+    // a search text (in title, note or project name, case ignored).
+    QList<DayGroup> dayGroups(const std::optional<QUuid>& projectID, const QString& query) const;
+
+    // ==== Totals, recents and day points (Store_totals.cpp) ====
+    // Net seconds tracked inside the interval; a running entry counts up to `now`.
+    double total(const Interval& in, Moment now) const;
+    // Net seconds per project and, within it, per entry title, largest first. `projectID` left
+    // out takes every entry; given as none, the entries without a project.
+    QList<ProjectTotal> totals(const Interval& in, Moment now, Given<QUuid> projectID = {}) const;
+    // One point per project and whole day touched by the interval, oldest day first.
+    QList<DayPoint> dailyPoints(const Interval& in, Moment now) const;
+    // The newest distinct title and project pairs of finished entries, not pinned and not of
+    // an archived project.
+    QList<Recent> recents(int limit) const;
+
+    // ---- For the store's operations.
+    Moment now() const;
+    Defaults& defaults() const { return m_defaults; }
+    // Wraps an action on this store so that it holds the store weakly and does nothing once
+    // the store is gone (for undo restore actions).
+    std::function<void()> weakly(std::function<void(Store&)> action);
+
+    // ==== Tasks, notes and pins (Store_tasks.cpp) ====
+    // Adds an open task from a typed line: with the extra "extra.smartInput" the line is read
+    // for a project, a priority and (with "extra.dueDates") a due day; otherwise one to three
+    // leading "!" set the priority. A line that leaves an empty title adds nothing.
+    void addTask(const QString& line, std::optional<QUuid> projectID = std::nullopt,
+                 std::optional<Moment> due = std::nullopt,
+                 std::optional<int> dueMinutes = std::nullopt, int priority = 0,
+                 std::optional<QString> emoji = std::nullopt);
+    // Replaces the task with the same id (all fields; nothing is trimmed or reordered).
+    void updateTask(const TodoTask& task);
+    // Completes (with an undo offer) or reopens the task.
+    void toggleTask(const QUuid& id);
+    // Moves the task into the archive, with an undo offer.
+    void deleteTask(const QUuid& id);
+    // Moves every done task into the archive, with one undo offer.
+    void clearDoneTasks();
+    // The tasks not done, in display order: (with due dates on) the ones due now first, then
+    // by manual rank, priority (higher first), (with due dates on) due moment, stored order.
+    QList<TodoTask> openTasks() const;
+    // The done tasks, the last stored first.
+    QList<TodoTask> doneTasks() const;
+    // Moves the open tasks at `from` (positions in openTasks()) before the one at `to`, and
+    // numbers every open task's rank by its new position. Positions outside the list are
+    // ignored; `to` is clamped to the list.
+    void moveOpenTasks(const QList<int>& from, int to);
+    void setPriority(int priority, const QUuid& id);
+    void setProject(std::optional<QUuid> projectID, const QUuid& id);
+    // The task board: reopens the task and sets its in-progress flag, without an undo.
+    void moveTask(const QUuid& id, bool inProgress);
+    // The task board: completes an open task as toggleTask() does; a done task stays.
+    void completeTask(const QUuid& id);
+
+    Note addNote(const QString& text);
+    std::optional<Note> note(std::optional<QUuid> id) const;
+    // Stores the new text as given and renews `updated`; the same text changes nothing.
+    void updateNote(const QUuid& id, const QString& text);
+    // Removes the note; a note with text goes into the archive with an undo offer, a blank
+    // one is simply dropped.
+    void deleteNote(const QUuid& id);
+    // The notes, the latest changed first (equal times keep their stored order).
+    QList<Note> sortedNotes() const;
+
+    // Adds a pin unless three exist or the pair is pinned already.
+    void pin(const QString& title, std::optional<QUuid> projectID,
+             std::optional<QString> emoji = std::nullopt);
+    void unpin(const QString& title, std::optional<QUuid> projectID);
+    bool isPinned(const QString& title, std::optional<QUuid> projectID) const;
+    bool canPin() const { return m_pins.size() < 3; }
+    // The pins whose project is not archived.
+    QList<PinnedTask> visiblePins() const;
+
+    // ==== Due dates and reminders (Store_due.cpp) ====
+    // Sets the task's due day (kept as the start of the day) and time; no day clears both.
+    void setDue(std::optional<Moment> day, std::optional<int> minutes, const QUuid& id);
+    // The first open task, in stored order, whose due day and time fell due less than five
+    // minutes before `now` and was not reminded for that moment; only with "extra.dueDates".
+    std::optional<TodoTask> taskDueNow(Moment now) const;
+    // Records the task's present due moment as reminded.
+    void markDueReminded(const QUuid& id);
+    // Moves the task's due to the start of the minute `minutes` after `now`.
+    void snoozeDue(const QUuid& id, int minutes, Moment now);
+
+    // ==== Projects (Store_projects.cpp) ====
+    // Appends a new project with the trimmed name.
+    Project addProject(const QString& name, const ProjectColor& color);
+    void updateProject(const Project& project);
+    void setArchived(bool archived, const QUuid& id);
+    QList<Project> activeProjects() const;
+    std::optional<Project> project(std::optional<QUuid> id) const;
+    // The emoji, a space and the name; the translated "Без проекта" for no project.
+    QString name(std::optional<QUuid> id) const;
+    // The first quick colour no project uses, else one by the number of projects.
+    ProjectColor nextColor() const;
+    // Moves the project into the archive and unlinks its entries, tasks and pins, with an
+    // undo offer that puts them back.
+    void deleteProject(const QUuid& id);
+    // Puts a deleted project back at `position` (clamped; the end when absent) and relinks
+    // the records that still have no project.
+    void restoreProject(const QUuid& id, std::optional<int> position = std::nullopt);
+    // Erases a deleted or archived project for good and unlinks what still names it.
+    void eraseProject(const QUuid& id);
+
+    // ==== Expenses and income (Store_expenses.cpp) ====
+    // "extra.rates" and "extra.rates.expenses" are both on.
+    bool expensesOn() const;
+    // The project's expenses, the latest date first (whatever the switches say).
+    QList<Expense> expensesOf(const QUuid& projectID) const;
+    // The expenses dated in [start, end) of the given projects (all when empty), the earliest
+    // first; empty while expenses are off.
+    QList<Expense> expensesIn(const Interval& interval, const QSet<QUuid>& projectIDs) const;
+    void deleteExpense(const QUuid& id);
+    void restoreExpense(const QUuid& id);
+    ProjectEconomy economy(const QUuid& projectID, Moment now) const;
+
+    // ==== Archive box (Store_archive.cpp) ====
+    // Archived records of every kind plus the archived projects.
+    int archiveCount() const;
+    QList<Project> archivedProjects() const;
+    void restoreTask(const QUuid& id);
+    void restoreNote(const QUuid& id);
+    // Empties the archive and drops the pending undo offer.
+    void eraseArchive();
+
+signals:
+    // Before every write of a published property (also a write of the same value).
+    void aboutToChange();
+    // After the write.
+    void changed(Store::Fields fields);
+
+private:
+    void willChange();
+    void didChange(Field field) { emit changed(Fields(field)); }
+    template <typename T> void assign(Field field, T& member, T&& value) {
+        willChange();
+        member = std::move(value);
+        didChange(field);
+    }
+    template <typename T, typename F> void change(Field field, T& member, F& edit) {
+        willChange();
+        edit(member);
+        didChange(field);
+    }
+
+    // ---- Timer and entries.
+    // Stops the running entry without its click and plays the start click.
+    void endRunningForStart();
+    void insertRunning(const QString& title, std::optional<QUuid> projectID,
+                       std::optional<double> planned, std::optional<QString> emoji);
+    // A "feature." setting: on unless stored as false.
+    bool featureOn(const QString& key) const;
+    static void sortNewestFirst(QList<Entry>& entries);
+
+    void load();
+    void take(Snapshot&& snapshot);
+    Snapshot snapshot() const;
+    void copyDamagedFile();
+    void hourlyTick();
+
+    // ---- Tasks, projects and expenses (Store_tasks.cpp and the others).
+    bool extraOn(const char* key) const;
+    void placeByPriority(const QUuid& id);
+    void rerank(const QList<TodoTask>& order);
+
+    QString m_dataFolder;
+    Defaults& m_defaults;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+
+    QList<Project> m_projects;
+    QList<Entry> m_entries;
+    QString m_draftTitle;
+    std::optional<QUuid> m_draftProjectID;
+    std::optional<double> m_draftDuration;
+    std::optional<QString> m_draftEmoji;
+    QList<TodoTask> m_tasks;
+    QList<Note> m_notes;
+    QList<PinnedTask> m_pins;
+    ArchiveBox m_archive;
+    QList<Expense> m_expenses;
+    std::optional<Moment> m_lockedBefore;
+    std::optional<UndoOffer> m_undoOffer;
+
+    std::optional<Scheduler::Id> m_undoWork;
+    std::optional<Scheduler::Id> m_pendingSave;
+    std::optional<Scheduler::Id> m_hourly;
+    QString m_fileURL;
+    bool m_isFirstLaunch = false;
+    std::optional<QString> m_damagedDataCopy;
+    std::optional<HeldDataFile> m_heldDataFile;
+    bool m_heldLogged = false;
+    HourlyHook m_hourlyHook;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Store::Fields)

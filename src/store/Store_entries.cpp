@@ -1,0 +1,278 @@
+// Storing, deleting, restoring, splitting and merging time entries, and the journal's list of
+// days. The list stays ordered by start, newest first, after every change.
+
+#include "model/Cal.h"
+#include "platform/Language.h"
+#include "platform/Text.h"
+#include "store/Store.h"
+
+#include <algorithm>
+
+namespace {
+
+qsizetype indexOf(const QList<Entry>& list, const QUuid& id) {
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].id == id) return i;
+    return -1;
+}
+
+} // namespace
+
+void Store::upsert(Entry entry) {
+    if (entry.end) {
+        const std::optional<Moment> lock = closedBefore();
+        if (lock && entry.start < *lock) return;
+        const qsizetype at = indexOf(m_entries, entry.id);
+        if (at >= 0 && isClosed(m_entries[at])) return;
+    }
+    entry.title = Text::trimmed(entry.title);
+    entry.note = Text::trimmed(entry.note);
+    editEntries([&](QList<Entry>& list) {
+        const qsizetype at = indexOf(list, entry.id);
+        if (at >= 0)
+            list[at] = std::move(entry);
+        else
+            list.append(std::move(entry));
+        sortNewestFirst(list);
+    });
+}
+
+void Store::deleteEntries(const QSet<QUuid>& ids) {
+    QList<ArchiveItem<Entry>> removed;
+    for (const Entry& e : m_entries)
+        if (ids.contains(e.id) && !isClosed(e)) removed.append({e, Moment()});
+    if (removed.isEmpty()) return;
+
+    QList<QUuid> order;
+    order.reserve(removed.size());
+    for (const auto& item : removed)
+        order.append(item.item.id);
+    const Moment at = now();
+    for (auto& item : removed)
+        item.deletedAt = at;
+
+    editEntries([&](QList<Entry>& list) {
+        list.removeIf([&](const Entry& e) { return ids.contains(e.id) && !isClosed(e); });
+    });
+    editArchive([&](ArchiveBox& box) {
+        box.entries = removed + box.entries;
+    });
+    offerUndo(order.size() == 1 ? L("Запись удалена") : L("Записи удалены"),
+              weakly([order](Store& store) {
+                  for (const QUuid& id : order)
+                      store.restoreEntry(id);
+              }));
+}
+
+void Store::deleteEntry(const QUuid& id) {
+    deleteEntries(QSet<QUuid>{id});
+}
+
+void Store::discardRunning() {
+    if (const auto i = runningIndex()) deleteEntries(QSet<QUuid>{m_entries[*i].id});
+}
+
+void Store::restoreEntry(const QUuid& id) {
+    const auto found = std::find_if(m_archive.entries.cbegin(), m_archive.entries.cend(),
+                                    [&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
+    if (found == m_archive.entries.cend()) return;
+    Entry entry = found->item;
+    const Moment deletedAt = found->deletedAt;
+    const std::optional<Moment> lock = closedBefore();
+    if (lock && entry.start < *lock) return;
+    // A closed entry of the same id in the list would refuse the archived one: keep it
+    // archived rather than lose it.
+    const qsizetype stored = indexOf(m_entries, id);
+    if (stored >= 0 && isClosed(m_entries[stored])) return;
+
+    editArchive([&](ArchiveBox& box) {
+        box.entries.removeIf([&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
+    });
+    // An entry deleted while it ran comes back ended when it was deleted: the time it spent
+    // in the archive was not worked.
+    if (!entry.end) entry.end = deletedAt;
+    upsert(std::move(entry));
+}
+
+void Store::eraseEntry(const QUuid& id) {
+    editArchive([&](ArchiveBox& box) {
+        box.entries.removeIf([&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
+    });
+}
+
+bool Store::contains(const QUuid& id) const {
+    return indexOf(m_entries, id) >= 0;
+}
+
+std::optional<Entry> Store::entry(const std::optional<QUuid>& id) const {
+    if (!id) return std::nullopt;
+    const qsizetype at = indexOf(m_entries, *id);
+    if (at < 0) return std::nullopt;
+    return m_entries[at];
+}
+
+void Store::setNote(const QString& note, const QUuid& id) {
+    const qsizetype at = indexOf(m_entries, id);
+    if (at < 0 || isClosed(m_entries[at])) return;
+    editEntries([&](QList<Entry>& list) { list[at].note = Text::trimmed(note); });
+}
+
+bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle) {
+    const qsizetype index = indexOf(m_entries, id);
+    if (index < 0) return false;
+    const Entry before = m_entries[index];
+    if (!before.end) return false;
+    if (!(at > before.start && at < *before.end)) return false;
+    if (isClosed(before)) return false;
+
+    const double share = (at - before.start) / (*before.end - before.start);
+    Entry first = before;
+    first.end = at;
+    first.planned.reset();
+    first.pausedTotal = share * before.pausedTotal;
+
+    Entry second;
+    second.id = Uuid::make();
+    const QString typed = secondTitle ? Text::trimmed(*secondTitle) : QString();
+    second.title = typed.isEmpty() ? before.title : typed;
+    second.projectID = before.projectID;
+    second.note = before.note;
+    second.emoji = before.emoji;
+    second.start = at;
+    second.end = before.end;
+    second.pausedTotal = (1 - share) * before.pausedTotal;
+    const QUuid secondId = second.id;
+
+    editEntries([&](QList<Entry>& list) {
+        list[index] = std::move(first);
+        list.append(std::move(second));
+        sortNewestFirst(list);
+    });
+
+    offerUndo(L("Запись разделена"), weakly([before, secondId](Store& store) {
+                  // Both parts must still be open to be put back together: a part closed in
+                  // the meantime stays as it is, and so does the other, so that no time is
+                  // lost (the second part removed, the first left short) or counted twice.
+                  const std::optional<Moment> lock = store.closedBefore();
+                  if (lock && before.start < *lock) return;
+                  for (const Entry& e : store.m_entries)
+                      if ((e.id == before.id || e.id == secondId) && store.isClosed(e)) return;
+                  store.editEntries([&](QList<Entry>& list) {
+                      list.removeIf([&](const Entry& e) { return e.id == secondId; });
+                  });
+                  store.upsert(before);
+              }));
+    return true;
+}
+
+Store::Neighbors Store::neighbors(const QUuid& id) const {
+    const qsizetype at = indexOf(m_entries, id);
+    if (at < 0) return {};
+    const Moment start = m_entries[at].start;
+    const auto candidate = [&](qsizetype i) -> std::optional<Entry> {
+        if (i < 0 || i >= m_entries.size()) return std::nullopt;
+        const Entry& e = m_entries[i];
+        if (!e.end || !Cal::sameDay(e.start, start)) return std::nullopt;
+        return e;
+    };
+    return {candidate(at + 1), candidate(at - 1)};
+}
+
+bool Store::canMerge(const QSet<QUuid>& ids) const {
+    if (ids.size() < 2) return false;
+    QList<qsizetype> positions;
+    for (const QUuid& id : ids) {
+        const qsizetype at = indexOf(m_entries, id);
+        if (at < 0) return false;
+        const Entry& e = m_entries[at];
+        if (isClosed(e) || !e.end) return false;
+        positions.append(at);
+    }
+    std::sort(positions.begin(), positions.end());
+    if (positions.last() - positions.first() + 1 != positions.size()) return false;
+    const Moment newest = m_entries[positions.first()].start;
+    for (const qsizetype at : positions)
+        if (!Cal::sameDay(m_entries[at].start, newest)) return false;
+    return true;
+}
+
+bool Store::mergeEntries(const QSet<QUuid>& ids) {
+    if (!canMerge(ids)) return false;
+    QList<Entry> parts;
+    for (const Entry& e : m_entries)
+        if (ids.contains(e.id)) parts.append(e);
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Entry& a, const Entry& b) { return a.start < b.start; });
+
+    Entry merged = parts.first();
+    double net = 0;
+    QStringList notes;
+    for (const Entry& p : parts) {
+        merged.end = std::max(*merged.end, *p.end);
+        net += p.duration(*p.end);
+        if (!p.note.isEmpty()) notes.append(p.note);
+    }
+    merged.planned.reset();
+    merged.pausedAt.reset();
+    merged.pausedTotal = std::max(0.0, (*merged.end - merged.start) - net);
+    merged.note = notes.join(QLatin1Char('\n'));
+
+    const QUuid keep = merged.id;
+    editEntries([&](QList<Entry>& list) {
+        list.removeIf([&](const Entry& e) { return ids.contains(e.id) && e.id != keep; });
+    });
+    upsert(std::move(merged));
+
+    offerUndo(L("Записи склеены"), weakly([parts](Store& store) {
+                  // All parts go back or none: with the merged entry closed meanwhile, the
+                  // parts that could still be written would count their time twice.
+                  const std::optional<Moment> lock = store.closedBefore();
+                  for (const Entry& p : parts) {
+                      if (lock && p.start < *lock) return;
+                      const qsizetype at = indexOf(store.m_entries, p.id);
+                      if (at >= 0 && store.isClosed(store.m_entries[at])) return;
+                  }
+                  for (const Entry& p : parts)
+                      store.upsert(p);
+              }));
+    return true;
+}
+
+bool Store::mergeEntries(const QUuid& a, const QUuid& b) {
+    const QSet<QUuid> ids{a, b};
+    if (!canMerge(ids)) return false;
+    return mergeEntries(ids);
+}
+
+QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID,
+                                 const QString& query) const {
+    const QString text = Text::trimmed(query);
+
+    // The projects whose name holds the text, found once for the whole list.
+    QSet<QUuid> named;
+    if (!text.isEmpty())
+        for (const Project& p : m_projects)
+            if (p.name.contains(text, Qt::CaseInsensitive)) named.insert(p.id);
+
+    QList<DayGroup> groups;
+    // The day of the last group, kept as an interval so that the calendar is asked once per
+    // day rather than once per entry.
+    std::optional<Interval> day;
+    for (const Entry& e : m_entries) {
+        if (projectID && e.projectID != projectID) continue;
+        if (!text.isEmpty() && !e.title.contains(text, Qt::CaseInsensitive) &&
+            !e.note.contains(text, Qt::CaseInsensitive) &&
+            !(e.projectID && named.contains(*e.projectID)))
+            continue;
+        if (day && day->contains(e.start) && !groups.isEmpty()) {
+            groups.last().entries.append(e);
+            continue;
+        }
+        day = Cal::day(e.start);
+        if (!groups.isEmpty() && groups.last().day() == day->start)
+            groups.last().entries.append(e);
+        else
+            groups.append(DayGroup(day->start, {e}));
+    }
+    return groups;
+}

@@ -1,0 +1,150 @@
+// Reading and writing data.json.
+
+#include "model/Json.h"
+#include "platform/Log.h"
+#include "store/Files.h"
+#include "store/Snapshot.h"
+#include "store/Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// "data.json" → "<folder>/data.<suffix>"
+QString sibling(const QString& dataFile, const QString& suffix) {
+    const QFileInfo info(dataFile);
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + suffix);
+}
+
+// Reads the whole file; on failure `reason` tells why.
+std::optional<QByteArray> readAll(const QString& path, QString& reason) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void dropCustomEmoji(std::optional<QString>& emoji) {
+    if (emoji && emoji->startsWith(QLatin1String("custom:"))) emoji.reset();
+}
+
+} // namespace
+
+void Store::load() {
+    if (!Files::exists(m_fileURL)) {
+        m_isFirstLaunch = true;
+        return;
+    }
+    QString reason;
+    const std::optional<QByteArray> bytes = readAll(m_fileURL, reason);
+    if (!bytes) {
+        // The file is there but cannot be read now (permissions, a folder in its place, a
+        // link to a disk that is not mounted, an I/O error): keep it as it is.
+        m_heldDataFile = HeldDataFile{HeldDataFile::Why::unreadable, reason};
+        return;
+    }
+    Snapshot snapshot;
+    try {
+        snapshot = Snapshot::decode(*bytes, now());
+    } catch (const Json::DecodeError&) {
+        copyDamagedFile();
+        return;
+    }
+    // A failure here only costs the previous copy.
+    Files::writeAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), *bytes, nullptr);
+    take(std::move(snapshot));
+}
+
+void Store::copyDamagedFile() {
+    // "data.broken-<seconds>.json"; when that name is taken (a second start within the same
+    // second), "data.broken-<seconds>-1.json" and so on.
+    const qint64 seconds = qint64(std::floor(now().secs));
+    const QString base = QStringLiteral("broken-") + QString::number(seconds);
+    QString reason;
+    for (int n = 0; n < 100; ++n) {
+        const QString suffix = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
+        const QString target = sibling(m_fileURL, suffix + QStringLiteral(".json"));
+        if (Files::exists(target)) continue;
+        QFile source(m_fileURL);
+        if (source.copy(target)) {
+            m_damagedDataCopy = target;
+            return;
+        }
+        reason = source.errorString();
+        if (!Files::exists(target)) break;
+    }
+    if (reason.isEmpty()) reason = QStringLiteral("no free name for the copy");
+    m_heldDataFile = HeldDataFile{HeldDataFile::Why::damagedNotCopied, reason};
+}
+
+void Store::take(Snapshot&& s) {
+    m_projects = std::move(s.projects);
+    for (Project& p : m_projects)
+        dropCustomEmoji(p.emoji);
+    m_entries = std::move(s.entries);
+    for (Entry& e : m_entries)
+        dropCustomEmoji(e.emoji);
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.start > b.start; });
+    m_draftProjectID = s.draftProjectID;
+    m_draftDuration = s.draftDuration;
+    m_tasks = std::move(s.tasks);
+    for (TodoTask& t : m_tasks)
+        dropCustomEmoji(t.emoji);
+    m_notes = std::move(s.notes);
+    m_pins = std::move(s.pins);
+    m_expenses = std::move(s.expenses);
+    m_archive = std::move(s.archive);
+    m_lockedBefore = s.lockedBefore;
+}
+
+Snapshot Store::snapshot() const {
+    Snapshot s;
+    s.projects = m_projects;
+    s.entries = m_entries;
+    s.draftProjectID = m_draftProjectID;
+    s.draftDuration = m_draftDuration;
+    s.tasks = m_tasks;
+    s.notes = m_notes;
+    s.pins = m_pins;
+    s.archive = m_archive;
+    s.expenses = m_expenses;
+    s.lockedBefore = m_lockedBefore;
+    return s;
+}
+
+bool Store::save() {
+    if (m_heldDataFile) {
+        if (!m_heldLogged) {
+            m_heldLogged = true;
+            Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
+                      QStringLiteral(" оставлен без изменений до перезапуска: ") +
+                      m_heldDataFile->reason);
+        }
+        return false;
+    }
+    QByteArray bytes;
+    try {
+        bytes = snapshot().encode();
+    } catch (const Json::EncodeError&) {
+        Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
+        return false;
+    }
+    QString reason;
+    if (!Files::writeAtomically(m_fileURL, bytes, &reason)) {
+        Log::line(QStringLiteral("не удалось сохранить данные: ") + reason);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "StoreFixture.h"
+
+#include "model/Cal.h"
+#include "platform/Sounds.h"
+#include "platform/Uuid.h"
+
+#include <QTimeZone>
+#include <vector>
+
+// A Berlin wall time (the tests run in that zone).
+inline Moment berlinAt(int y, int mo, int d, int h, int mi, int s = 0) {
+    const QDateTime t(QDate(y, mo, d), QTime(h, mi, s), QTimeZone("Europe/Berlin"));
+    return Moment(double(t.toSecsSinceEpoch()));
+}
+
+// A finished entry (or a running one without `end`).
+inline Entry made(Moment start, std::optional<Moment> end, const QString& title = QString(),
+                  std::optional<QUuid> projectID = std::nullopt, double pausedTotal = 0) {
+    Entry e;
+    e.id = Uuid::make();
+    e.start = start;
+    e.end = end;
+    e.title = title;
+    e.projectID = projectID;
+    e.pausedTotal = pausedTotal;
+    return e;
+}
+
+inline QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// An open store on the fixture's fake clock, set to Monday 10 March 2025, 10:00 in Berlin, with
+// the clicks switched on and recorded.
+class TimelineTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        m_clock.set(berlinAt(2025, 3, 10, 10, 0));
+        Defaults::standard().set(QStringLiteral("sounds.enabled"), true);
+        Sounds::setPlayer([this](Sounds::Kind k) { m_sounds.push_back(k); });
+        m_store = open();
+    }
+    void TearDown() override {
+        Sounds::setPlayer({});
+        Sounds::setHush(false);
+        Defaults::standard().remove(QStringLiteral("sounds.enabled"));
+        StoreTest::TearDown();
+    }
+
+    Store& store() { return *m_store; }
+    void at(int h, int mi, int s = 0) { m_clock.set(berlinAt(2025, 3, 10, h, mi, s)); }
+    void setting(const char* key, bool on) { m_defaults.set(QString::fromLatin1(key), on); }
+    // Puts finished entries in, newest first as the store keeps them.
+    void seed(QList<Entry> entries) { store().setEntries(std::move(entries)); }
+
+    QStringList titles() const {
+        QStringList out;
+        for (const Entry& e : m_store->entries())
+            out << e.title;
+        return out;
+    }
+    QString offered() const {
+        return m_store->undoOffer() ? m_store->undoOffer()->message : QStringLiteral("<none>");
+    }
+    QList<QUuid> archivedIDs() const {
+        QList<QUuid> out;
+        for (const auto& a : m_store->archive().entries)
+            out << a.item.id;
+        return out;
+    }
+
+    std::unique_ptr<Store> m_store;
+    std::vector<Sounds::Kind> m_sounds;
+};
+
+using Kinds = std::vector<Sounds::Kind>;
+constexpr Sounds::Kind kStart = Sounds::Kind::start;
+constexpr Sounds::Kind kStop = Sounds::Kind::stop;
