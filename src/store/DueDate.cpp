@@ -29,7 +29,8 @@ QString DueDate::text(Moment due, std::optional<int> minutes, Moment now) {
         out = L("Завтра");
     else
         out = Fmt::formatter(QString(), QStringLiteral("dMMM")).format(due);
-    if (minutes) out += QLatin1Char(' ') + QString::asprintf("%02d:%02d", *minutes / 60, *minutes % 60);
+    if (minutes)
+        out += QLatin1Char(' ') + QString::asprintf("%02d:%02d", *minutes / 60, *minutes % 60);
     return out;
 }
 

@@ -35,9 +35,8 @@ void Store::deleteExpense(const QUuid& id) {
                                     [&](const Expense& x) { return x.id == id; });
     if (found == m_expenses.cend()) return;
     const Expense expense = *found;
-    editExpenses([&](QList<Expense>& list) {
-        list.removeIf([&](const Expense& x) { return x.id == id; });
-    });
+    editExpenses(
+        [&](QList<Expense>& list) { list.removeIf([&](const Expense& x) { return x.id == id; }); });
     editArchive([&](ArchiveBox& box) { box.expenses.prepend({expense, now()}); });
     offerUndo(L("Расход удалён"), weakly([id](Store& s) { s.restoreExpense(id); }));
 }

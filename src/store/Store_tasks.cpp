@@ -116,7 +116,8 @@ void Store::clearDoneTasks() {
     for (qsizetype i = 0; i < m_tasks.size(); ++i)
         if (m_tasks.at(i).done) cleared.append({i, m_tasks.at(i)});
     if (cleared.isEmpty()) return;
-    editTasks([](QList<TodoTask>& tasks) { tasks.removeIf([](const TodoTask& t) { return t.done; }); });
+    editTasks(
+        [](QList<TodoTask>& tasks) { tasks.removeIf([](const TodoTask& t) { return t.done; }); });
     const Moment at = now();
     editArchive([&](ArchiveBox& box) {
         QList<ArchiveItem<TodoTask>> items;
@@ -132,7 +133,8 @@ void Store::clearDoneTasks() {
                       if (containsId(s.m_archive.tasks, task.id)) present.insert(task.id);
                   if (present.isEmpty()) return;
                   s.editArchive([&](ArchiveBox& box) {
-                      box.tasks.removeIf([&](const auto& a) { return present.contains(a.item.id); });
+                      box.tasks.removeIf(
+                          [&](const auto& a) { return present.contains(a.item.id); });
                   });
                   s.editTasks([&](QList<TodoTask>& tasks) {
                       for (const auto& [pos, task] : cleared)
@@ -253,9 +255,8 @@ void Store::placeByPriority(const QUuid& id) {
     const TodoTask task = m_tasks.at(i);
     QList<TodoTask> order = openTasks();
     order.removeIf([&](const TodoTask& t) { return t.id == id; });
-    const auto lower = std::find_if(order.cbegin(), order.cend(), [&](const TodoTask& t) {
-        return t.priority < task.priority;
-    });
+    const auto lower = std::find_if(order.cbegin(), order.cend(),
+                                    [&](const TodoTask& t) { return t.priority < task.priority; });
     order.insert(lower - order.cbegin(), task);
     rerank(order);
 }
@@ -304,7 +305,8 @@ void Store::updateNote(const QUuid& id, const QString& text) {
 void Store::deleteNote(const QUuid& id) {
     const std::optional<Note> found = note(id);
     if (!found) return;
-    editNotes([&](QList<Note>& notes) { notes.removeIf([&](const Note& n) { return n.id == id; }); });
+    editNotes(
+        [&](QList<Note>& notes) { notes.removeIf([&](const Note& n) { return n.id == id; }); });
     if (Text::isBlank(found->text)) return;
     const Note kept = *found;
     editArchive([&](ArchiveBox& box) { box.notes.prepend({kept, now()}); });
@@ -330,7 +332,8 @@ QList<Note> Store::sortedNotes() const {
 
 // ---- Pins.
 
-void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optional<QString> emoji) {
+void Store::pin(const QString& title, std::optional<QUuid> projectID,
+                std::optional<QString> emoji) {
     if (m_pins.size() >= 3 || isPinned(title, projectID)) return;
     PinnedTask p;
     p.title = title;
