@@ -26,7 +26,8 @@ struct Fixture {
     QList<TodoTask> tasks;   // as generated: most of them done
     QList<TodoTask> allOpen; // the same, none done
 
-    Fixture() {
+    Fixture()
+    {
         store = std::make_unique<Store>(
             Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
         TenYear::Document d = TenYear::document(1, kEnd);
@@ -50,12 +51,14 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
+Fixture& fixture()
+{
     static Fixture f;
     return f;
 }
 
-void BM_OpenTasks(benchmark::State& state) {
+void BM_OpenTasks(benchmark::State& state)
+{
     Fixture& f = fixture();
     f.defaults.set(QStringLiteral("extra.dueDates"), state.range(0) != 0);
     f.store->setTasks(state.range(1) != 0 ? f.allOpen : f.tasks);
@@ -73,7 +76,8 @@ BENCHMARK(BM_OpenTasks)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-void BM_Economy(benchmark::State& state) {
+void BM_Economy(benchmark::State& state)
+{
     Fixture& f = fixture();
     f.defaults.set(QStringLiteral("extra.rates"), true);
     f.defaults.set(QStringLiteral("extra.rates.expenses"), true);
@@ -87,7 +91,8 @@ BENCHMARK(BM_Economy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

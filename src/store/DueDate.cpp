@@ -4,23 +4,27 @@
 #include "model/Fmt.h"
 #include "platform/Language.h"
 
-Moment DueDate::moment(Moment due, std::optional<int> minutes) {
+Moment DueDate::moment(Moment due, std::optional<int> minutes)
+{
     const Interval day = Cal::day(due);
     if (minutes) return day.start + double(*minutes) * 60.0;
     return day.end;
 }
 
-bool DueDate::isOverdue(Moment due, std::optional<int> minutes, Moment now) {
+bool DueDate::isOverdue(Moment due, std::optional<int> minutes, Moment now)
+{
     return moment(due, minutes) <= now;
 }
 
-DueDate::Tint DueDate::color(Moment due, std::optional<int> minutes, Moment now) {
+DueDate::Tint DueDate::color(Moment due, std::optional<int> minutes, Moment now)
+{
     if (isOverdue(due, minutes, now)) return Tint::Red;
     if (Cal::sameDay(due, now)) return Tint::Accent;
     return Tint::Secondary;
 }
 
-QString DueDate::text(Moment due, std::optional<int> minutes, Moment now) {
+QString DueDate::text(Moment due, std::optional<int> minutes, Moment now)
+{
     QString out;
     const std::optional<Moment> tomorrow = Cal::addDays(now, 1);
     if (Cal::sameDay(due, now))
@@ -34,7 +38,8 @@ QString DueDate::text(Moment due, std::optional<int> minutes, Moment now) {
     return out;
 }
 
-Moment DueDate::dayForTime(int minutes, Moment now) {
+Moment DueDate::dayForTime(int minutes, Moment now)
+{
     const Interval today = Cal::day(now);
     if (today.start + double(minutes) * 60.0 > now) return today.start;
     return today.end;

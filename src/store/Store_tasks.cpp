@@ -1,6 +1,7 @@
 // Tasks, notes and pins.
 
 #include "model/Cal.h"
+#include "model/SmartInput.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
@@ -17,30 +18,47 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-template <typename T> qsizetype indexOfId(const QList<T>& list, const QUuid& id) {
+template <typename T> qsizetype indexOfId(const QList<T>& list, const QUuid& id)
+{
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list.at(i).id == id) return i;
     return -1;
 }
 
-template <typename T> bool containsId(const QList<ArchiveItem<T>>& list, const QUuid& id) {
+template <typename T> bool containsId(const QList<ArchiveItem<T>>& list, const QUuid& id)
+{
     return std::any_of(list.cbegin(), list.cend(),
                        [&](const ArchiveItem<T>& a) { return a.item.id == id; });
 }
 
 } // namespace
 
-bool Store::extraOn(const char* key) const {
+bool Store::extraOn(const char* key) const
+{
     return m_defaults.boolValue(QString::fromLatin1(key));
 }
 
 // ---- Tasks.
 
 void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::optional<Moment> due,
-                    std::optional<int> dueMinutes, int priority, std::optional<QString> emoji) {
+                    std::optional<int> dueMinutes, int priority, std::optional<QString> emoji)
+{
     QString title;
     std::optional<int> minutes;
-    {
+    if (extraOn("extra.smartInput")) {
+        const SmartInput::Parsed parsed =
+            SmartInput::parse(line, activeProjects(), extraOn("extra.dueDates"), now());
+        title = parsed.title;
+        if (parsed.projectID) projectID = parsed.projectID;
+        if (parsed.priority) priority = *parsed.priority;
+        // A due word sets the day without a time; the duration is of no use to a task.
+        if (parsed.due) {
+            due = parsed.due;
+            minutes = std::nullopt;
+        } else {
+            minutes = due ? dueMinutes : std::nullopt;
+        }
+    } else {
         const QString trimmed = Text::trimmed(line);
         qsizetype run = 0;
         while (run < trimmed.size() && trimmed.at(run) == QLatin1Char('!'))
@@ -68,13 +86,15 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
     placeByPriority(id);
 }
 
-void Store::updateTask(const TodoTask& task) {
+void Store::updateTask(const TodoTask& task)
+{
     const qsizetype i = indexOfId(m_tasks, task.id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) { tasks[i] = task; });
 }
 
-void Store::toggleTask(const QUuid& id) {
+void Store::toggleTask(const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     bool nowDone = false;
@@ -92,7 +112,8 @@ void Store::toggleTask(const QUuid& id) {
               }));
 }
 
-void Store::deleteTask(const QUuid& id) {
+void Store::deleteTask(const QUuid& id)
+{
     const qsizetype pos = indexOfId(m_tasks, id);
     if (pos < 0) return;
     const TodoTask task = m_tasks.at(pos);
@@ -111,7 +132,8 @@ void Store::deleteTask(const QUuid& id) {
               }));
 }
 
-void Store::clearDoneTasks() {
+void Store::clearDoneTasks()
+{
     QList<std::pair<qsizetype, TodoTask>> cleared;
     for (qsizetype i = 0; i < m_tasks.size(); ++i)
         if (m_tasks.at(i).done) cleared.append({i, m_tasks.at(i)});
@@ -144,7 +166,8 @@ void Store::clearDoneTasks() {
               }));
 }
 
-QList<TodoTask> Store::openTasks() const {
+QList<TodoTask> Store::openTasks() const
+{
     // The clock and the setting are read once; the keys are worked out before the sort, so
     // the order cannot change while it is being sorted.
     const bool dueOn = extraOn("extra.dueDates");
@@ -192,14 +215,16 @@ QList<TodoTask> Store::openTasks() const {
     return out;
 }
 
-QList<TodoTask> Store::doneTasks() const {
+QList<TodoTask> Store::doneTasks() const
+{
     QList<TodoTask> out;
     for (auto it = m_tasks.crbegin(); it != m_tasks.crend(); ++it)
         if (it->done) out.append(*it);
     return out;
 }
 
-void Store::moveOpenTasks(const QList<int>& from, int to) {
+void Store::moveOpenTasks(const QList<int>& from, int to)
+{
     const QList<TodoTask> open = openTasks();
     const qsizetype count = open.size();
     std::vector<bool> moving(size_t(count), false);
@@ -217,20 +242,23 @@ void Store::moveOpenTasks(const QList<int>& from, int to) {
     rerank(order);
 }
 
-void Store::setPriority(int priority, const QUuid& id) {
+void Store::setPriority(int priority, const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) { tasks[i].priority = priority; });
     placeByPriority(id);
 }
 
-void Store::setProject(std::optional<QUuid> projectID, const QUuid& id) {
+void Store::setProject(std::optional<QUuid> projectID, const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) { tasks[i].projectID = projectID; });
 }
 
-void Store::moveTask(const QUuid& id, bool inProgress) {
+void Store::moveTask(const QUuid& id, bool inProgress)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) {
@@ -239,13 +267,15 @@ void Store::moveTask(const QUuid& id, bool inProgress) {
     });
 }
 
-void Store::completeTask(const QUuid& id) {
+void Store::completeTask(const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0 || m_tasks.at(i).done) return;
     toggleTask(id);
 }
 
-void Store::placeByPriority(const QUuid& id) {
+void Store::placeByPriority(const QUuid& id)
+{
     // Without a manual order the display order follows the priority anyway.
     const bool ranked = std::any_of(m_tasks.cbegin(), m_tasks.cend(),
                                     [](const TodoTask& t) { return !t.done && t.rank; });
@@ -261,7 +291,8 @@ void Store::placeByPriority(const QUuid& id) {
     rerank(order);
 }
 
-void Store::rerank(const QList<TodoTask>& order) {
+void Store::rerank(const QList<TodoTask>& order)
+{
     QHash<QUuid, qsizetype> first;
     first.reserve(m_tasks.size());
     // Backwards, so that the first task of a repeated id is the one kept.
@@ -277,7 +308,8 @@ void Store::rerank(const QList<TodoTask>& order) {
 
 // ---- Notes.
 
-Note Store::addNote(const QString& text) {
+Note Store::addNote(const QString& text)
+{
     Note n;
     n.text = text;
     n.created = now();
@@ -286,14 +318,16 @@ Note Store::addNote(const QString& text) {
     return n;
 }
 
-std::optional<Note> Store::note(std::optional<QUuid> id) const {
+std::optional<Note> Store::note(std::optional<QUuid> id) const
+{
     if (!id) return std::nullopt;
     const qsizetype i = indexOfId(m_notes, *id);
     if (i < 0) return std::nullopt;
     return m_notes.at(i);
 }
 
-void Store::updateNote(const QUuid& id, const QString& text) {
+void Store::updateNote(const QUuid& id, const QString& text)
+{
     const qsizetype i = indexOfId(m_notes, id);
     if (i < 0 || m_notes.at(i).text == text) return;
     editNotes([&](QList<Note>& notes) {
@@ -302,7 +336,8 @@ void Store::updateNote(const QUuid& id, const QString& text) {
     });
 }
 
-void Store::deleteNote(const QUuid& id) {
+void Store::deleteNote(const QUuid& id)
+{
     const std::optional<Note> found = note(id);
     if (!found) return;
     editNotes(
@@ -320,7 +355,8 @@ void Store::deleteNote(const QUuid& id) {
               }));
 }
 
-QList<Note> Store::sortedNotes() const {
+QList<Note> Store::sortedNotes() const
+{
     QList<Note> out = m_notes;
     auto key = [](const Note& n) {
         return std::isnan(n.updated.secs) ? -kInfinity : n.updated.secs;
@@ -332,8 +368,8 @@ QList<Note> Store::sortedNotes() const {
 
 // ---- Pins.
 
-void Store::pin(const QString& title, std::optional<QUuid> projectID,
-                std::optional<QString> emoji) {
+void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optional<QString> emoji)
+{
     if (m_pins.size() >= 3 || isPinned(title, projectID)) return;
     PinnedTask p;
     p.title = title;
@@ -342,13 +378,15 @@ void Store::pin(const QString& title, std::optional<QUuid> projectID,
     editPins([&](QList<PinnedTask>& pins) { pins.append(p); });
 }
 
-bool Store::isPinned(const QString& title, std::optional<QUuid> projectID) const {
+bool Store::isPinned(const QString& title, std::optional<QUuid> projectID) const
+{
     return std::any_of(m_pins.cbegin(), m_pins.cend(), [&](const PinnedTask& p) {
         return p.projectID == projectID && Text::canonicalEqual(p.title, title);
     });
 }
 
-void Store::unpin(const QString& title, std::optional<QUuid> projectID) {
+void Store::unpin(const QString& title, std::optional<QUuid> projectID)
+{
     if (!isPinned(title, projectID)) return;
     editPins([&](QList<PinnedTask>& pins) {
         pins.removeIf([&](const PinnedTask& p) {
@@ -357,7 +395,8 @@ void Store::unpin(const QString& title, std::optional<QUuid> projectID) {
     });
 }
 
-QList<PinnedTask> Store::visiblePins() const {
+QList<PinnedTask> Store::visiblePins() const
+{
     QList<PinnedTask> out;
     for (const PinnedTask& p : m_pins) {
         const std::optional<Project> proj = project(p.projectID);

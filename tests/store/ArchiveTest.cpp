@@ -6,7 +6,8 @@ class ArchiveTest : public StoreOpsTest {};
 
 } // namespace
 
-TEST_F(ArchiveTest, RestoredTasksAndNotesComeBackUnchangedAtTheEnd) {
+TEST_F(ArchiveTest, RestoredTasksAndNotesComeBackUnchangedAtTheEnd)
+{
     TodoTask done = task("сделано");
     done.done = true;
     done.rank = 4;
@@ -29,7 +30,8 @@ TEST_F(ArchiveTest, RestoredTasksAndNotesComeBackUnchangedAtTheEnd) {
     EXPECT_TRUE(store().archive().notes.isEmpty());
 }
 
-TEST_F(ArchiveTest, ADuplicateInTheArchiveComesBackOnce) {
+TEST_F(ArchiveTest, ADuplicateInTheArchiveComesBackOnce)
+{
     const TodoTask t = task("дважды");
     Note n;
     n.text = QStringLiteral("дважды");
@@ -48,7 +50,8 @@ TEST_F(ArchiveTest, ADuplicateInTheArchiveComesBackOnce) {
     EXPECT_TRUE(store().archive().notes.isEmpty());
 }
 
-TEST_F(ArchiveTest, UnknownIdsChangeNothing) {
+TEST_F(ArchiveTest, UnknownIdsChangeNothing)
+{
     int changes = 0;
     QObject::connect(m_store.get(), &Store::changed, [&] { ++changes; });
     store().restoreTask(Uuid::make());
@@ -59,7 +62,8 @@ TEST_F(ArchiveTest, UnknownIdsChangeNothing) {
     EXPECT_EQ(changes, 0);
 }
 
-TEST_F(ArchiveTest, CountAddsTheFiveListsAndArchivedProjects) {
+TEST_F(ArchiveTest, CountAddsTheFiveListsAndArchivedProjects)
+{
     Entry e1, e2;
     e1.start = Moment(1);
     e2.start = Moment(2);
@@ -76,7 +80,8 @@ TEST_F(ArchiveTest, CountAddsTheFiveListsAndArchivedProjects) {
     EXPECT_EQ(archivedNames, names({"в архиве"}));
 }
 
-TEST_F(ArchiveTest, EmptyingTheBoxDropsThePendingUndo) {
+TEST_F(ArchiveTest, EmptyingTheBoxDropsThePendingUndo)
+{
     const Project archived = store().addProject(QStringLiteral("в архиве"), ProjectColor());
     store().setArchived(true, archived.id);
     store().setTasks({task("a"), task("b")});
@@ -94,7 +99,8 @@ TEST_F(ArchiveTest, EmptyingTheBoxDropsThePendingUndo) {
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 }
 
-TEST_F(ArchiveTest, ArchiveChangesAreSaved) {
+TEST_F(ArchiveTest, ArchiveChangesAreSaved)
+{
     store().setTasks({task("a")});
     store().deleteTask(store().tasks().first().id);
     settle();

@@ -7,7 +7,8 @@ namespace {
 // A task due today (Monday 2025-03-10) at 10:00, with due dates switched on.
 class DueTest : public StoreOpsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StoreOpsTest::SetUp();
         setExtra("extra.dueDates", true);
         TodoTask t = task("отчёт");
@@ -17,7 +18,8 @@ protected:
         store().setTasks({t});
     }
     const TodoTask& stored() { return store().tasks().first(); }
-    bool remindedAt(int hour, int minute, int second = 0) {
+    bool remindedAt(int hour, int minute, int second = 0)
+    {
         const std::optional<TodoTask> t =
             store().taskDueNow(local(2025, 3, 10, hour, minute, second));
         return t && t->id == m_id;
@@ -28,7 +30,8 @@ protected:
 
 } // namespace
 
-TEST_F(DueTest, TheReminderWindowRunsFiveMinutesFromTheDueMoment) {
+TEST_F(DueTest, TheReminderWindowRunsFiveMinutesFromTheDueMoment)
+{
     struct Case {
         int h, m, s;
         bool reminded;
@@ -43,7 +46,8 @@ TEST_F(DueTest, TheReminderWindowRunsFiveMinutesFromTheDueMoment) {
     EXPECT_FALSE(remindedAt(10, 0));
 }
 
-TEST_F(DueTest, OnceReminded_OnlyANewMomentRemindsAgain) {
+TEST_F(DueTest, OnceReminded_OnlyANewMomentRemindsAgain)
+{
     store().markDueReminded(m_id);
     EXPECT_EQ(stored().dueReminded, local(2025, 3, 10, 10, 0));
     EXPECT_FALSE(remindedAt(10, 0, 1));
@@ -58,7 +62,8 @@ TEST_F(DueTest, OnceReminded_OnlyANewMomentRemindsAgain) {
     EXPECT_FALSE(remindedAt(10, 0, 1));
 }
 
-TEST_F(DueTest, ADueWithoutATimeNeverReminds) {
+TEST_F(DueTest, ADueWithoutATimeNeverReminds)
+{
     store().setDue(local(2025, 3, 10), std::nullopt, m_id);
     EXPECT_FALSE(stored().dueMinutes);
     for (int h : {0, 10, 23})
@@ -66,7 +71,8 @@ TEST_F(DueTest, ADueWithoutATimeNeverReminds) {
     EXPECT_FALSE(store().taskDueNow(local(2025, 3, 11, 0, 0, 1)));
 }
 
-TEST_F(DueTest, NoDayClearsTheTimeToo) {
+TEST_F(DueTest, NoDayClearsTheTimeToo)
+{
     store().setDue(std::nullopt, 870, m_id);
     EXPECT_FALSE(stored().due);
     EXPECT_FALSE(stored().dueMinutes);
@@ -74,12 +80,14 @@ TEST_F(DueTest, NoDayClearsTheTimeToo) {
     EXPECT_FALSE(stored().dueReminded);
 }
 
-TEST_F(DueTest, ADoneTaskIsNeverReturned) {
+TEST_F(DueTest, ADoneTaskIsNeverReturned)
+{
     store().toggleTask(m_id);
     EXPECT_FALSE(remindedAt(10, 0));
 }
 
-TEST_F(DueTest, TwoTasksAtOneMomentComeOneAfterTheOther) {
+TEST_F(DueTest, TwoTasksAtOneMomentComeOneAfterTheOther)
+{
     TodoTask second = stored();
     second.id = Uuid::make();
     second.title = QStringLiteral("второй");
@@ -94,7 +102,8 @@ TEST_F(DueTest, TwoTasksAtOneMomentComeOneAfterTheOther) {
     EXPECT_FALSE(store().taskDueNow(at));
 }
 
-TEST_F(DueTest, SnoozeMovesToTheStartOfTheMinuteAhead) {
+TEST_F(DueTest, SnoozeMovesToTheStartOfTheMinuteAhead)
+{
     struct Case {
         Moment now;
         Moment day;
@@ -122,14 +131,16 @@ TEST_F(DueTest, SnoozeMovesToTheStartOfTheMinuteAhead) {
     EXPECT_TRUE(remindedAt(10, 17, 0));
 }
 
-TEST_F(DueTest, SnoozeGivesATimeToATaskThatHadNone) {
+TEST_F(DueTest, SnoozeGivesATimeToATaskThatHadNone)
+{
     store().setDue(std::nullopt, std::nullopt, m_id);
     store().snoozeDue(m_id, 15, local(2025, 3, 10, 12, 0));
     EXPECT_EQ(stored().due, local(2025, 3, 10));
     EXPECT_EQ(stored().dueMinutes, 735);
 }
 
-TEST_F(DueTest, UnknownIdsChangeNothing) {
+TEST_F(DueTest, UnknownIdsChangeNothing)
+{
     const QList<TodoTask> before = store().tasks();
     const QUuid none = Uuid::make();
     store().setDue(local(2025, 3, 12), 60, none);
@@ -140,7 +151,8 @@ TEST_F(DueTest, UnknownIdsChangeNothing) {
 
 // ---- The pure rules.
 
-TEST_F(DueTest, MomentsAndOverdue) {
+TEST_F(DueTest, MomentsAndOverdue)
+{
     const Moment today = local(2025, 3, 10);
     EXPECT_EQ(DueDate::moment(today, 600), local(2025, 3, 10, 10, 0));
     EXPECT_EQ(DueDate::moment(today, std::nullopt), local(2025, 3, 11));
@@ -163,7 +175,8 @@ TEST_F(DueTest, MomentsAndOverdue) {
     }
 }
 
-TEST_F(DueTest, MomentsAcrossTheClockChange) {
+TEST_F(DueTest, MomentsAcrossTheClockChange)
+{
     // Berlin moves from 02:00 to 03:00 on 2025-03-30: the day has 23 hours.
     const Moment day = local(2025, 3, 30);
     EXPECT_EQ(DueDate::moment(day, std::nullopt), local(2025, 3, 31));
@@ -173,7 +186,8 @@ TEST_F(DueTest, MomentsAcrossTheClockChange) {
     EXPECT_EQ(stored().dueMinutes, 5);
 }
 
-TEST_F(DueTest, DayForATimeWithoutADay) {
+TEST_F(DueTest, DayForATimeWithoutADay)
+{
     const Moment now = local(2025, 3, 10, 10, 0);
     EXPECT_EQ(DueDate::dayForTime(660, now), local(2025, 3, 10));
     EXPECT_EQ(DueDate::dayForTime(540, now), local(2025, 3, 11));
@@ -181,7 +195,8 @@ TEST_F(DueTest, DayForATimeWithoutADay) {
     EXPECT_EQ(DueDate::dayForTime(0, local(2025, 3, 10, 23, 59)), local(2025, 3, 11));
 }
 
-TEST_F(DueTest, CaptionsAndColours) {
+TEST_F(DueTest, CaptionsAndColours)
+{
     const Moment now = local(2025, 3, 10, 12, 0);
     EXPECT_EQ(DueDate::text(local(2025, 3, 10), 870, now), QStringLiteral("Сегодня 14:30"));
     EXPECT_EQ(DueDate::text(local(2025, 3, 10), std::nullopt, now), QStringLiteral("Сегодня"));

@@ -6,22 +6,26 @@ namespace {
 
 class ExpensesTest : public StoreOpsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StoreOpsTest::SetUp();
         m_project = store().addProject(QStringLiteral("Клиент"), ProjectColor());
     }
-    void money(bool rates, bool expenses) {
+    void money(bool rates, bool expenses)
+    {
         setExtra("extra.rates", rates);
         setExtra("extra.rates.expenses", expenses);
     }
-    void setProject(std::optional<double> rate, std::optional<double> fixed) {
+    void setProject(std::optional<double> rate, std::optional<double> fixed)
+    {
         Project p = m_project;
         p.rate = rate;
         p.fixedPrice = fixed;
         store().updateProject(p);
     }
     // Finished entries of the project adding up to `seconds`, one per hour back from now.
-    void work(QList<double> seconds, std::optional<QUuid> project = std::nullopt) {
+    void work(QList<double> seconds, std::optional<QUuid> project = std::nullopt)
+    {
         QList<Entry> list = store().entries();
         Moment start = m_clock.now() - 3600.0 * double(list.size() + 1);
         for (double s : seconds) {
@@ -35,11 +39,13 @@ protected:
         store().setEntries(list);
     }
     Expense expense(const char* title, double amount, Moment date,
-                    std::optional<QUuid> project = std::nullopt) {
+                    std::optional<QUuid> project = std::nullopt)
+    {
         return Expense{Uuid::make(), project.value_or(m_project.id), QString::fromUtf8(title),
                        amount, date};
     }
-    static QStringList titlesOf(const QList<Expense>& list) {
+    static QStringList titlesOf(const QList<Expense>& list)
+    {
         QStringList out;
         for (const Expense& x : list)
             out << x.title;
@@ -51,7 +57,8 @@ protected:
 
 } // namespace
 
-TEST_F(ExpensesTest, AmountReadingTable) {
+TEST_F(ExpensesTest, AmountReadingTable)
+{
     struct Case {
         const char* text;
         std::optional<double> value;
@@ -74,7 +81,8 @@ TEST_F(ExpensesTest, AmountReadingTable) {
     EXPECT_FALSE(Project::parseRate(QStringLiteral("nan")));
 }
 
-TEST_F(ExpensesTest, TheSwitchNeedsBothExtras) {
+TEST_F(ExpensesTest, TheSwitchNeedsBothExtras)
+{
     struct Case {
         bool rates, expenses, on;
     };
@@ -86,7 +94,8 @@ TEST_F(ExpensesTest, TheSwitchNeedsBothExtras) {
     }
 }
 
-TEST_F(ExpensesTest, ListsSortedByTheirReaders) {
+TEST_F(ExpensesTest, ListsSortedByTheirReaders)
+{
     const Moment day = local(2025, 3, 5);
     const Project other = store().addProject(QStringLiteral("Другой"), ProjectColor());
     store().setExpenses({expense("b", 1, day + 100), expense("a", 1, day),
@@ -106,7 +115,8 @@ TEST_F(ExpensesTest, ListsSortedByTheirReaders) {
               names({"b", "c", "конец"}));
 }
 
-TEST_F(ExpensesTest, DeletingAndUndoing) {
+TEST_F(ExpensesTest, DeletingAndUndoing)
+{
     const Expense a = expense("a", 5, local(2025, 3, 1));
     const Expense b = expense("b", 7, local(2025, 3, 2));
     store().setExpenses({a, b});
@@ -131,7 +141,8 @@ TEST_F(ExpensesTest, DeletingAndUndoing) {
     EXPECT_EQ(store().expenses(), QList<Expense>{a});
 }
 
-TEST_F(ExpensesTest, RestoreTakesEveryArchivedCopyOnce) {
+TEST_F(ExpensesTest, RestoreTakesEveryArchivedCopyOnce)
+{
     const Expense a = expense("a", 5, local(2025, 3, 1));
     store().setArchive(ArchiveBox{{}, {}, {}, {}, {{a, Moment(1)}, {a, Moment(2)}}});
     store().restoreExpense(a.id);
@@ -139,7 +150,8 @@ TEST_F(ExpensesTest, RestoreTakesEveryArchivedCopyOnce) {
     EXPECT_TRUE(store().archive().expenses.isEmpty());
 }
 
-TEST_F(ExpensesTest, EconomyTable) {
+TEST_F(ExpensesTest, EconomyTable)
+{
     struct Case {
         const char* what;
         std::optional<double> rate, fixed;
@@ -198,11 +210,14 @@ TEST_F(ExpensesTest, EconomyTable) {
         EXPECT_EQ(e.isFixed, c.isFixed);
         EXPECT_EQ(e.expenses, c.expenses);
         ASSERT_EQ(e.effectiveRate().has_value(), c.effective.has_value());
-        if (c.effective) EXPECT_DOUBLE_EQ(*e.effectiveRate(), *c.effective);
+        if (c.effective) {
+            EXPECT_DOUBLE_EQ(*e.effectiveRate(), *c.effective);
+        }
     }
 }
 
-TEST_F(ExpensesTest, EconomyOfNoProjectStillSumsItsEntries) {
+TEST_F(ExpensesTest, EconomyOfNoProjectStillSumsItsEntries)
+{
     const QUuid gone = Uuid::make();
     work({100, 200}, gone);
     work({400}); // another project's
@@ -217,7 +232,8 @@ TEST_F(ExpensesTest, EconomyOfNoProjectStillSumsItsEntries) {
     EXPECT_FALSE(e.effectiveRate());
 }
 
-TEST_F(ExpensesTest, ARunningEntryCountsUpToTheMomentAsked) {
+TEST_F(ExpensesTest, ARunningEntryCountsUpToTheMomentAsked)
+{
     setProject(36, std::nullopt);
     Entry running;
     running.projectID = m_project.id;
@@ -231,7 +247,8 @@ TEST_F(ExpensesTest, ARunningEntryCountsUpToTheMomentAsked) {
     EXPECT_EQ(later.seconds, 160);
 }
 
-TEST_F(ExpensesTest, ArchivedEntriesAndExpensesDoNotCount) {
+TEST_F(ExpensesTest, ArchivedEntriesAndExpensesDoNotCount)
+{
     setProject(std::nullopt, 100);
     money(true, true);
     Entry e;

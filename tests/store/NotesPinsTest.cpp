@@ -4,7 +4,8 @@ namespace {
 
 class NotesTest : public StoreOpsTest {
 protected:
-    QStringList texts() {
+    QStringList texts()
+    {
         QStringList out;
         for (const Note& n : store().notes())
             out << n.text;
@@ -16,7 +17,8 @@ class PinsTest : public StoreOpsTest {};
 
 } // namespace
 
-TEST_F(NotesTest, AddKeepsTheTextAsTypedAndFindsItById) {
+TEST_F(NotesTest, AddKeepsTheTextAsTypedAndFindsItById)
+{
     const Note n = store().addNote(QStringLiteral("  первая\n"));
     EXPECT_EQ(texts(), names({"  первая\n"}));
     EXPECT_EQ(n.created, m_clock.now());
@@ -27,7 +29,8 @@ TEST_F(NotesTest, AddKeepsTheTextAsTypedAndFindsItById) {
     EXPECT_FALSE(store().note(Uuid::make()));
 }
 
-TEST_F(NotesTest, UpdateRenewsTheTimeOnlyForANewText) {
+TEST_F(NotesTest, UpdateRenewsTheTimeOnlyForANewText)
+{
     const Note n = store().addNote(QStringLiteral("текст"));
     m_clock.advance(60);
     store().updateNote(n.id, QStringLiteral("текст"));
@@ -38,7 +41,8 @@ TEST_F(NotesTest, UpdateRenewsTheTimeOnlyForANewText) {
     EXPECT_EQ(store().notes().first().created, n.created);
 }
 
-TEST_F(NotesTest, ABlankNoteGoesWithoutArchiveOrUndo) {
+TEST_F(NotesTest, ABlankNoteGoesWithoutArchiveOrUndo)
+{
     const Note blank = store().addNote(QStringLiteral(" \n\t\u00a0\n"));
     store().addNote(QStringLiteral("другая"));
     store().deleteNote(blank.id);
@@ -47,7 +51,8 @@ TEST_F(NotesTest, ABlankNoteGoesWithoutArchiveOrUndo) {
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 }
 
-TEST_F(NotesTest, DeletingANoteAndUndoingAppendsItUnchanged) {
+TEST_F(NotesTest, DeletingANoteAndUndoingAppendsItUnchanged)
+{
     const Note first = store().addNote(QStringLiteral("первая"));
     m_clock.advance(10);
     store().addNote(QStringLiteral("вторая"));
@@ -63,7 +68,8 @@ TEST_F(NotesTest, DeletingANoteAndUndoingAppendsItUnchanged) {
     EXPECT_TRUE(store().archive().notes.isEmpty());
 }
 
-TEST_F(NotesTest, UndoOfADeletionBringsBackOnlyWhatIsStillInTheArchive) {
+TEST_F(NotesTest, UndoOfADeletionBringsBackOnlyWhatIsStillInTheArchive)
+{
     const Note n = store().addNote(QStringLiteral("заметка"));
     store().deleteNote(n.id);
     store().restoreNote(n.id);
@@ -76,7 +82,8 @@ TEST_F(NotesTest, UndoOfADeletionBringsBackOnlyWhatIsStillInTheArchive) {
     EXPECT_TRUE(store().notes().isEmpty());
 }
 
-TEST_F(NotesTest, SortedNotesNewestChangeFirstTiesInStoredOrder) {
+TEST_F(NotesTest, SortedNotesNewestChangeFirstTiesInStoredOrder)
+{
     Note a, b, c, d;
     a.text = QStringLiteral("a");
     a.updated = Moment(100);
@@ -94,7 +101,8 @@ TEST_F(NotesTest, SortedNotesNewestChangeFirstTiesInStoredOrder) {
     EXPECT_EQ(texts(), names({"a", "b", "c", "d"}));
 }
 
-TEST_F(PinsTest, AtMostThreeAndNoPairTwice) {
+TEST_F(PinsTest, AtMostThreeAndNoPairTwice)
+{
     const QUuid project = Uuid::make();
     store().pin(QStringLiteral("созвон"), project, QStringLiteral("📞"));
     store().pin(QStringLiteral("созвон"), project); // already pinned
@@ -108,7 +116,8 @@ TEST_F(PinsTest, AtMostThreeAndNoPairTwice) {
     EXPECT_EQ(store().pins().size(), 3);
 }
 
-TEST_F(PinsTest, TitlesCompareUnderCanonicalEquivalence) {
+TEST_F(PinsTest, TitlesCompareUnderCanonicalEquivalence)
+{
     const QString composed = QStringLiteral("caf\u00e9");
     const QString decomposed = QStringLiteral("cafe\u0301");
     store().pin(composed, std::nullopt);
@@ -121,7 +130,8 @@ TEST_F(PinsTest, TitlesCompareUnderCanonicalEquivalence) {
     EXPECT_TRUE(store().pins().isEmpty());
 }
 
-TEST_F(PinsTest, UnpinRemovesEveryMatchAndKeepsTheOthersInOrder) {
+TEST_F(PinsTest, UnpinRemovesEveryMatchAndKeepsTheOthersInOrder)
+{
     PinnedTask a, b, c;
     a.title = QStringLiteral("a");
     b.title = QStringLiteral("b");
@@ -131,7 +141,8 @@ TEST_F(PinsTest, UnpinRemovesEveryMatchAndKeepsTheOthersInOrder) {
     EXPECT_EQ(titles(store().pins()), names({"b"}));
 }
 
-TEST_F(PinsTest, PinsOfArchivedProjectsAreHiddenButStillCount) {
+TEST_F(PinsTest, PinsOfArchivedProjectsAreHiddenButStillCount)
+{
     const Project archived = store().addProject(QStringLiteral("старый"), ProjectColor());
     const Project active = store().addProject(QStringLiteral("новый"), ProjectColor());
     store().setArchived(true, archived.id);

@@ -4,16 +4,19 @@ namespace {
 
 class ProjectsTest : public StoreOpsTest {
 protected:
-    Project add(const char* name, const char* color = "blue") {
+    Project add(const char* name, const char* color = "blue")
+    {
         return store().addProject(QString::fromUtf8(name), ProjectColor(QString::fromUtf8(color)));
     }
-    QStringList projectNames() {
+    QStringList projectNames()
+    {
         QStringList out;
         for (const Project& p : store().projects())
             out << p.name;
         return out;
     }
-    static Entry entry(std::optional<QUuid> project, Moment start) {
+    static Entry entry(std::optional<QUuid> project, Moment start)
+    {
         Entry e;
         e.projectID = project;
         e.start = start;
@@ -24,7 +27,8 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectsTest, NextColorTable) {
+TEST_F(ProjectsTest, NextColorTable)
+{
     struct Case {
         const char* what;
         QStringList used;
@@ -55,13 +59,15 @@ TEST_F(ProjectsTest, NextColorTable) {
     }
 }
 
-TEST_F(ProjectsTest, DeletedProjectsDoNotUseAColour) {
+TEST_F(ProjectsTest, DeletedProjectsDoNotUseAColour)
+{
     const Project red = add("красный", "red");
     store().deleteProject(red.id);
     EXPECT_EQ(store().nextColor().rawValue, QStringLiteral("red"));
 }
 
-TEST_F(ProjectsTest, NamesForDisplay) {
+TEST_F(ProjectsTest, NamesForDisplay)
+{
     Project plain = add("Клиент");
     Project withEmoji = add("Дом");
     withEmoji.emoji = QStringLiteral("🏠");
@@ -76,7 +82,8 @@ TEST_F(ProjectsTest, NamesForDisplay) {
     EXPECT_EQ(store().name(Uuid::make()), QStringLiteral("Без проекта"));
 }
 
-TEST_F(ProjectsTest, AddTrimsTheNameAndLeavesTheDraftAlone) {
+TEST_F(ProjectsTest, AddTrimsTheNameAndLeavesTheDraftAlone)
+{
     const Project p = add("  Клиент\n", "teal");
     EXPECT_EQ(p.name, QStringLiteral("Клиент"));
     EXPECT_EQ(p.color.rawValue, QStringLiteral("teal"));
@@ -87,7 +94,8 @@ TEST_F(ProjectsTest, AddTrimsTheNameAndLeavesTheDraftAlone) {
     EXPECT_FALSE(store().project(std::nullopt));
 }
 
-TEST_F(ProjectsTest, RenameColourRateAndPriceGoThroughUpdate) {
+TEST_F(ProjectsTest, RenameColourRateAndPriceGoThroughUpdate)
+{
     Project p = add("Старое");
     p.name = QStringLiteral(" Новое ");
     p.color = ProjectColor(QStringLiteral("#12AB9F"));
@@ -102,7 +110,8 @@ TEST_F(ProjectsTest, RenameColourRateAndPriceGoThroughUpdate) {
     EXPECT_EQ(store().projects().size(), 1);
 }
 
-TEST_F(ProjectsTest, ArchivingClearsTheDraftAndUnarchivingDoesNotBringItBack) {
+TEST_F(ProjectsTest, ArchivingClearsTheDraftAndUnarchivingDoesNotBringItBack)
+{
     const Project p = add("Клиент");
     const Project q = add("Другой");
     store().setDraftProjectID(p.id);
@@ -122,7 +131,8 @@ TEST_F(ProjectsTest, ArchivingClearsTheDraftAndUnarchivingDoesNotBringItBack) {
     EXPECT_EQ(store().activeProjects(), QList<Project>{store().projects().first()});
 }
 
-TEST_F(ProjectsTest, DeletingUnlinksAndUndoRelinks) {
+TEST_F(ProjectsTest, DeletingUnlinksAndUndoRelinks)
+{
     const Project before = add("До");
     const Project p = add("Клиент");
     add("После");
@@ -169,7 +179,8 @@ TEST_F(ProjectsTest, DeletingUnlinksAndUndoRelinks) {
     EXPECT_TRUE(store().archive().projects.isEmpty());
 }
 
-TEST_F(ProjectsTest, TheDraftFollowsDeletionAndItsUndo) {
+TEST_F(ProjectsTest, TheDraftFollowsDeletionAndItsUndo)
+{
     const Project p = add("Клиент");
     store().setDraftProjectID(p.id);
     store().deleteProject(p.id);
@@ -178,7 +189,8 @@ TEST_F(ProjectsTest, TheDraftFollowsDeletionAndItsUndo) {
     EXPECT_EQ(store().draftProjectID(), p.id);
 }
 
-TEST_F(ProjectsTest, UndoAfterTheDeletedProjectWasErasedLeavesTheDraftEmpty) {
+TEST_F(ProjectsTest, UndoAfterTheDeletedProjectWasErasedLeavesTheDraftEmpty)
+{
     const Project p = add("Клиент");
     store().setDraftProjectID(p.id);
     store().deleteProject(p.id);
@@ -188,7 +200,8 @@ TEST_F(ProjectsTest, UndoAfterTheDeletedProjectWasErasedLeavesTheDraftEmpty) {
     EXPECT_FALSE(store().draftProjectID());
 }
 
-TEST_F(ProjectsTest, RestorePositionIsClamped) {
+TEST_F(ProjectsTest, RestorePositionIsClamped)
+{
     struct Case {
         std::optional<int> position;
         QStringList expected;
@@ -214,7 +227,8 @@ TEST_F(ProjectsTest, RestorePositionIsClamped) {
     }
 }
 
-TEST_F(ProjectsTest, RestoreFromTheArchivePageKeepsArchivedAtAndSkipsVanishedRecords) {
+TEST_F(ProjectsTest, RestoreFromTheArchivePageKeepsArchivedAtAndSkipsVanishedRecords)
+{
     Project p = add("Клиент");
     p.archivedAt = Moment(1234);
     store().updateProject(p);
@@ -231,7 +245,8 @@ TEST_F(ProjectsTest, RestoreFromTheArchivePageKeepsArchivedAtAndSkipsVanishedRec
     EXPECT_EQ(store().projects().size(), 1);
 }
 
-TEST_F(ProjectsTest, ErasingAnArchivedProjectUnlinksEverythingButExpenses) {
+TEST_F(ProjectsTest, ErasingAnArchivedProjectUnlinksEverythingButExpenses)
+{
     const Project p = add("Клиент");
     const Project keep = add("Другой");
     store().setArchived(true, p.id);
@@ -253,13 +268,15 @@ TEST_F(ProjectsTest, ErasingAnArchivedProjectUnlinksEverythingButExpenses) {
     EXPECT_EQ(store().expenses().first().projectID, p.id);
 }
 
-TEST_F(ProjectsTest, EraseDoesNotLookAtArchivedAt) {
+TEST_F(ProjectsTest, EraseDoesNotLookAtArchivedAt)
+{
     const Project p = add("Активный");
     store().eraseProject(p.id);
     EXPECT_TRUE(store().projects().isEmpty());
 }
 
-TEST_F(ProjectsTest, ErasingADeletedProjectEmptiesItsArchiveItems) {
+TEST_F(ProjectsTest, ErasingADeletedProjectEmptiesItsArchiveItems)
+{
     const Project p = add("Клиент");
     store().deleteProject(p.id);
     store().editArchive([&](ArchiveBox& box) { box.projects.append(box.projects.first()); });

@@ -9,12 +9,14 @@ protected:
     QStringList openTitles() { return titles(store().openTasks()); }
     QStringList storedTitles() { return titles(store().tasks()); }
     // Adds the tasks in order, each with the given priority.
-    void add(std::initializer_list<std::pair<const char*, int>> list) {
+    void add(std::initializer_list<std::pair<const char*, int>> list)
+    {
         for (const auto& [title, priority] : list)
             store().addTask(QString::fromUtf8(title), std::nullopt, std::nullopt, std::nullopt,
                             priority);
     }
-    bool anyRank() {
+    bool anyRank()
+    {
         for (const TodoTask& t : store().tasks())
             if (t.rank) return true;
         return false;
@@ -23,7 +25,8 @@ protected:
 
 } // namespace
 
-TEST_F(TasksTest, ExclamationPrefixSetsThePriorityWithoutTheParser) {
+TEST_F(TasksTest, ExclamationPrefixSetsThePriorityWithoutTheParser)
+{
     add({{"A", 0}, {"B", 0}, {"!!!C", 0}});
     EXPECT_EQ(openTitles(), names({"C", "A", "B"}));
     const TodoTask* c = findTask(QStringLiteral("C"));
@@ -34,7 +37,8 @@ TEST_F(TasksTest, ExclamationPrefixSetsThePriorityWithoutTheParser) {
     EXPECT_FALSE(c->rank);
 }
 
-TEST_F(TasksTest, PrefixCasesTable) {
+TEST_F(TasksTest, PrefixCasesTable)
+{
     struct Case {
         const char* line;
         int chosen;
@@ -66,7 +70,8 @@ TEST_F(TasksTest, PrefixCasesTable) {
     }
 }
 
-TEST_F(TasksTest, AddKeepsProjectEmojiAndTheDueTimeOnlyWithADay) {
+TEST_F(TasksTest, AddKeepsProjectEmojiAndTheDueTimeOnlyWithADay)
+{
     const QUuid project = Uuid::make();
     const Moment noonTomorrow = local(2025, 3, 11, 12, 30);
     store().addTask(QStringLiteral("с днём"), project, noonTomorrow, 600, 0, QStringLiteral("🔥"));
@@ -81,7 +86,8 @@ TEST_F(TasksTest, AddKeepsProjectEmojiAndTheDueTimeOnlyWithADay) {
     EXPECT_FALSE(noDay.dueMinutes);
 }
 
-TEST_F(TasksTest, ManualOrderWinsAndNewTasksArePlacedByPriority) {
+TEST_F(TasksTest, ManualOrderWinsAndNewTasksArePlacedByPriority)
+{
     add({{"важная", 3}, {"средняя", 2}, {"низкая", 1}});
     EXPECT_EQ(openTitles(), names({"важная", "средняя", "низкая"}));
 
@@ -106,7 +112,8 @@ TEST_F(TasksTest, ManualOrderWinsAndNewTasksArePlacedByPriority) {
         EXPECT_EQ(store().openTasks().at(p).rank, double(p));
 }
 
-TEST_F(TasksTest, WithoutManualOrderPrioritySortsAndNoRankIsWritten) {
+TEST_F(TasksTest, WithoutManualOrderPrioritySortsAndNoRankIsWritten)
+{
     add({{"a", 0}, {"b", 1}, {"c", 0}});
     store().setPriority(3, taskId("c"));
     EXPECT_EQ(openTitles(), names({"c", "b", "a"}));
@@ -116,7 +123,8 @@ TEST_F(TasksTest, WithoutManualOrderPrioritySortsAndNoRankIsWritten) {
     EXPECT_FALSE(anyRank());
 }
 
-TEST_F(TasksTest, ADoneRankedTaskDoesNotStartTheManualOrder) {
+TEST_F(TasksTest, ADoneRankedTaskDoesNotStartTheManualOrder)
+{
     TodoTask done = task("сделано");
     done.done = true;
     done.rank = 0;
@@ -127,7 +135,8 @@ TEST_F(TasksTest, ADoneRankedTaskDoesNotStartTheManualOrder) {
     EXPECT_FALSE(findTask(QStringLiteral("b"))->rank);
 }
 
-TEST_F(TasksTest, OpenOrderKeysTable) {
+TEST_F(TasksTest, OpenOrderKeysTable)
+{
     // Today is Monday 2025-03-10, 12:00.
     TodoTask overdue = task("вчера", 0);
     overdue.due = local(2025, 3, 9);
@@ -155,7 +164,8 @@ TEST_F(TasksTest, OpenOrderKeysTable) {
     EXPECT_EQ(openTitles(), names({"вчера", "утром", "просто", "завтра", "в 18", "важная"}));
 }
 
-TEST_F(TasksTest, ADueWithoutATimeIsDueFromMidnight) {
+TEST_F(TasksTest, ADueWithoutATimeIsDueFromMidnight)
+{
     setExtra("extra.dueDates", true);
     TodoTask today = task("сегодня", 0);
     today.due = local(2025, 3, 10);
@@ -171,8 +181,11 @@ namespace {
 class CountingClock final : public Clock {
 public:
     explicit CountingClock(FakeClock& inner)
-        : m_inner(inner) {}
-    Moment now() const override {
+        : m_inner(inner)
+    {
+    }
+    Moment now() const override
+    {
         ++reads;
         return m_inner.now() + 60.0 * double(reads); // time moves on with every read
     }
@@ -184,7 +197,8 @@ private:
 
 } // namespace
 
-TEST_F(TasksTest, OpenTasksReadsTheClockOnceAndGivesOneConsistentOrder) {
+TEST_F(TasksTest, OpenTasksReadsTheClockOnceAndGivesOneConsistentOrder)
+{
     CountingClock clock(m_clock);
     Store s(Store::Deps{folder() + QStringLiteral("/other"), m_defaults, clock, m_scheduler});
     setExtra("extra.dueDates", true);
@@ -215,7 +229,8 @@ TEST_F(TasksTest, OpenTasksReadsTheClockOnceAndGivesOneConsistentOrder) {
         EXPECT_LT(key(open.at(i - 1)), key(open.at(i))) << i;
 }
 
-TEST_F(TasksTest, MoveIgnoresPositionsOutsideTheListAndClampsTheDestination) {
+TEST_F(TasksTest, MoveIgnoresPositionsOutsideTheListAndClampsTheDestination)
+{
     add({{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}});
     store().moveOpenTasks({-1, 1, 4, 99}, 99);
     EXPECT_EQ(openTitles(), names({"a", "c", "d", "b"}));
@@ -229,7 +244,8 @@ TEST_F(TasksTest, MoveIgnoresPositionsOutsideTheListAndClampsTheDestination) {
     EXPECT_EQ(storedTitles(), names({"a", "b", "c", "d"}));
 }
 
-TEST_F(TasksTest, CompletingOffersUndoReopeningDoesNot) {
+TEST_F(TasksTest, CompletingOffersUndoReopeningDoesNot)
+{
     add({{"a", 0}, {"b", 0}});
     TodoTask b = *findTask(QStringLiteral("b"));
     b.inProgress = true;
@@ -251,14 +267,16 @@ TEST_F(TasksTest, CompletingOffersUndoReopeningDoesNot) {
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 }
 
-TEST_F(TasksTest, DoneTasksListTheLastStoredFirst) {
+TEST_F(TasksTest, DoneTasksListTheLastStoredFirst)
+{
     add({{"a", 0}, {"b", 0}, {"c", 0}});
     store().toggleTask(taskId("a"));
     store().toggleTask(taskId("c"));
     EXPECT_EQ(titles(store().doneTasks()), names({"c", "a"}));
 }
 
-TEST_F(TasksTest, ClearingDoneTasksAndItsUndo) {
+TEST_F(TasksTest, ClearingDoneTasksAndItsUndo)
+{
     store().clearDoneTasks();
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 
@@ -281,7 +299,8 @@ TEST_F(TasksTest, ClearingDoneTasksAndItsUndo) {
     EXPECT_TRUE(store().archive().tasks.isEmpty());
 }
 
-TEST_F(TasksTest, DeletingTheSecondOfThreeAndUndoing) {
+TEST_F(TasksTest, DeletingTheSecondOfThreeAndUndoing)
+{
     add({{"a", 0}, {"b", 0}, {"c", 0}});
     const QUuid b = taskId("b");
     store().deleteTask(b);
@@ -294,7 +313,8 @@ TEST_F(TasksTest, DeletingTheSecondOfThreeAndUndoing) {
     EXPECT_TRUE(store().archive().tasks.isEmpty());
 }
 
-TEST_F(TasksTest, UndoOfADeletionBringsBackOnlyWhatIsStillInTheArchive) {
+TEST_F(TasksTest, UndoOfADeletionBringsBackOnlyWhatIsStillInTheArchive)
+{
     add({{"a", 0}, {"b", 0}, {"c", 0}});
     const QUuid b = taskId("b");
 
@@ -313,7 +333,8 @@ TEST_F(TasksTest, UndoOfADeletionBringsBackOnlyWhatIsStillInTheArchive) {
     EXPECT_EQ(storedTitles(), names({"a", "c"}));
 }
 
-TEST_F(TasksTest, UndoOfClearingPutsBackOnlyTheTasksStillArchived) {
+TEST_F(TasksTest, UndoOfClearingPutsBackOnlyTheTasksStillArchived)
+{
     add({{"1", 0}, {"2", 0}, {"3", 0}, {"4", 0}});
     for (const char* t : {"1", "3", "4"})
         store().toggleTask(taskId(t));
@@ -329,7 +350,8 @@ TEST_F(TasksTest, UndoOfClearingPutsBackOnlyTheTasksStillArchived) {
     EXPECT_TRUE(store().archive().tasks.isEmpty());
 }
 
-TEST_F(TasksTest, OperationsOnUnknownIdsChangeNothing) {
+TEST_F(TasksTest, OperationsOnUnknownIdsChangeNothing)
+{
     add({{"a", 0}});
     const QList<TodoTask> before = store().tasks();
     const QUuid none = Uuid::make();
@@ -348,7 +370,8 @@ TEST_F(TasksTest, OperationsOnUnknownIdsChangeNothing) {
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 }
 
-TEST_F(TasksTest, UpdateAndProjectKeepTheOrder) {
+TEST_F(TasksTest, UpdateAndProjectKeepTheOrder)
+{
     add({{"a", 0}, {"b", 0}});
     TodoTask a = *findTask(QStringLiteral("a"));
     a.title = QStringLiteral("  новое  ");
@@ -363,7 +386,8 @@ TEST_F(TasksTest, UpdateAndProjectKeepTheOrder) {
     EXPECT_EQ(storedTitles(), names({"  новое  ", "b"}));
 }
 
-TEST_F(TasksTest, BoardMovesReopenAndCompleteOnce) {
+TEST_F(TasksTest, BoardMovesReopenAndCompleteOnce)
+{
     add({{"a", 0}, {"b", 0}});
     const QUuid a = taskId("a");
     store().moveTask(a, true);
@@ -381,4 +405,66 @@ TEST_F(TasksTest, BoardMovesReopenAndCompleteOnce) {
     store().moveTask(a, false);
     EXPECT_FALSE(findTask(QStringLiteral("a"))->done);
     EXPECT_FALSE(findTask(QStringLiteral("a"))->inProgress);
+}
+
+TEST_F(TasksTest, SmartInputReadsProjectPriorityAndDueWords)
+{
+    setExtra("extra.smartInput", true);
+    const Project client = store().addProject(QStringLiteral("Клиент"), ProjectColor());
+    const Project old = store().addProject(QStringLiteral("Архив"), ProjectColor());
+    store().setArchived(true, old.id);
+    const QUuid chosen = Uuid::make();
+    const Moment chosenDay = local(2025, 3, 20);
+
+    struct Case {
+        const char* line;
+        bool dueDates;
+        std::optional<const char*> title; // none: nothing is added
+        std::optional<QUuid> project;
+        int priority;
+        std::optional<Moment> due;
+        std::optional<int> dueMinutes;
+    };
+    const Case cases[] = {
+        // No priority words: the chosen priority, project and due stay.
+        {"позвонить", false, "позвонить", chosen, 2, chosenDay, 600},
+        {"позвонить @Клиент !!!", false, "позвонить", client.id, 3, chosenDay, 600},
+        // Only a project word: the title is empty.
+        {"@клиент", false, std::nullopt, {}, 0, {}, {}},
+        // An archived project is not found after "@".
+        {"отчёт @Архив", false, "отчёт @Архив", chosen, 2, chosenDay, 600},
+        // The duration is read but not used.
+        {"созвон 30м", false, "созвон", chosen, 2, chosenDay, 600},
+        // Due words only with due dates on; a due word drops the given minutes.
+        {"завтра счёт", false, "завтра счёт", chosen, 2, chosenDay, 600},
+        {"завтра счёт", true, "счёт", chosen, 2, local(2025, 3, 11), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        setExtra("extra.dueDates", c.dueDates);
+        const qsizetype before = store().tasks().size();
+        store().addTask(QString::fromUtf8(c.line), chosen, chosenDay, 600, 2);
+        if (!c.title) {
+            EXPECT_EQ(store().tasks().size(), before);
+            continue;
+        }
+        ASSERT_EQ(store().tasks().size(), before + 1);
+        const TodoTask& t = store().tasks().last();
+        EXPECT_EQ(t.title, QString::fromUtf8(*c.title));
+        EXPECT_EQ(t.projectID, c.project);
+        EXPECT_EQ(t.priority, c.priority);
+        EXPECT_EQ(t.due, c.due);
+        EXPECT_EQ(t.dueMinutes, c.dueMinutes);
+    }
+}
+
+TEST_F(TasksTest, SmartInputWithoutAGivenDayKeepsNoTime)
+{
+    setExtra("extra.smartInput", true);
+    store().addTask(QStringLiteral("!! план"), std::nullopt, std::nullopt, 600, 0);
+    ASSERT_EQ(store().tasks().size(), 1);
+    EXPECT_EQ(store().tasks().first().title, QStringLiteral("план"));
+    EXPECT_EQ(store().tasks().first().priority, 2);
+    EXPECT_FALSE(store().tasks().first().due);
+    EXPECT_FALSE(store().tasks().first().dueMinutes);
 }
