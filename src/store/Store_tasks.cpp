@@ -329,7 +329,8 @@ std::optional<Note> Store::note(std::optional<QUuid> id) const
 void Store::updateNote(const QUuid& id, const QString& text)
 {
     const qsizetype i = indexOfId(m_notes, id);
-    if (i < 0 || m_notes.at(i).text == text) return;
+    // Texts that differ only in their Unicode composition are the same text.
+    if (i < 0 || Text::canonicalEqual(m_notes.at(i).text, text)) return;
     editNotes([&](QList<Note>& notes) {
         notes[i].text = text;
         notes[i].updated = now();

@@ -35,6 +35,8 @@ TEST_F(NotesTest, UpdateRenewsTheTimeOnlyForANewText)
     m_clock.advance(60);
     store().updateNote(n.id, QStringLiteral("текст"));
     EXPECT_EQ(store().notes().first().updated, n.updated);
+    store().updateNote(Uuid::make(), QStringLiteral("чужой"));
+    EXPECT_EQ(store().notes().first(), n);
     store().updateNote(n.id, QStringLiteral("другой "));
     EXPECT_EQ(store().notes().first().text, QStringLiteral("другой "));
     EXPECT_EQ(store().notes().first().updated, m_clock.now());
