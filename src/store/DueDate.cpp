@@ -4,23 +4,27 @@
 #include "model/Fmt.h"
 #include "platform/Language.h"
 
-Moment DueDate::moment(Moment due, std::optional<int> minutes) {
+Moment DueDate::moment(Moment due, std::optional<int> minutes)
+{
     const Interval day = Cal::day(due);
     if (minutes) return day.start + double(*minutes) * 60.0;
     return day.end;
 }
 
-bool DueDate::isOverdue(Moment due, std::optional<int> minutes, Moment now) {
+bool DueDate::isOverdue(Moment due, std::optional<int> minutes, Moment now)
+{
     return moment(due, minutes) <= now;
 }
 
-DueDate::Tint DueDate::color(Moment due, std::optional<int> minutes, Moment now) {
+DueDate::Tint DueDate::color(Moment due, std::optional<int> minutes, Moment now)
+{
     if (isOverdue(due, minutes, now)) return Tint::Red;
     if (Cal::sameDay(due, now)) return Tint::Accent;
     return Tint::Secondary;
 }
 
-QString DueDate::text(Moment due, std::optional<int> minutes, Moment now) {
+QString DueDate::text(Moment due, std::optional<int> minutes, Moment now)
+{
     QString out;
     const std::optional<Moment> tomorrow = Cal::addDays(now, 1);
     if (Cal::sameDay(due, now))
@@ -29,11 +33,13 @@ QString DueDate::text(Moment due, std::optional<int> minutes, Moment now) {
         out = L("Завтра");
     else
         out = Fmt::formatter(QString(), QStringLiteral("dMMM")).format(due);
-    if (minutes) out += QLatin1Char(' ') + QString::asprintf("%02d:%02d", *minutes / 60, *minutes % 60);
+    if (minutes)
+        out += QLatin1Char(' ') + QString::asprintf("%02d:%02d", *minutes / 60, *minutes % 60);
     return out;
 }
 
-Moment DueDate::dayForTime(int minutes, Moment now) {
+Moment DueDate::dayForTime(int minutes, Moment now)
+{
     const Interval today = Cal::day(now);
     if (today.start + double(minutes) * 60.0 > now) return today.start;
     return today.end;

@@ -15,7 +15,8 @@ struct ProjectEconomy {
 
     // What an hour of the project earns after expenses; absent without income or with less
     // than a minute of time.
-    std::optional<double> effectiveRate() const {
+    std::optional<double> effectiveRate() const
+    {
         if (!income || seconds < 60) return std::nullopt;
         return (*income - expenses) / (seconds / 3600.0);
     }

@@ -8,7 +8,8 @@ namespace {
 
 // The record of the first item with the id, if any.
 template <typename T>
-std::optional<T> findArchived(const QList<ArchiveItem<T>>& list, const QUuid& id) {
+std::optional<T> findArchived(const QList<ArchiveItem<T>>& list, const QUuid& id)
+{
     const auto found = std::find_if(list.cbegin(), list.cend(),
                                     [&](const ArchiveItem<T>& a) { return a.item.id == id; });
     if (found == list.cend()) return std::nullopt;
@@ -17,21 +18,24 @@ std::optional<T> findArchived(const QList<ArchiveItem<T>>& list, const QUuid& id
 
 } // namespace
 
-int Store::archiveCount() const {
+int Store::archiveCount() const
+{
     const qsizetype archived = std::count_if(m_projects.cbegin(), m_projects.cend(),
                                              [](const Project& p) { return p.isArchived(); });
     return int(m_archive.entries.size() + m_archive.tasks.size() + m_archive.notes.size() +
                m_archive.projects.size() + m_archive.expenses.size() + archived);
 }
 
-QList<Project> Store::archivedProjects() const {
+QList<Project> Store::archivedProjects() const
+{
     QList<Project> out;
     for (const Project& p : m_projects)
         if (p.isArchived()) out.append(p);
     return out;
 }
 
-void Store::restoreTask(const QUuid& id) {
+void Store::restoreTask(const QUuid& id)
+{
     const std::optional<TodoTask> task = findArchived(m_archive.tasks, id);
     if (!task) return;
     editArchive([&](ArchiveBox& box) {
@@ -40,7 +44,8 @@ void Store::restoreTask(const QUuid& id) {
     editTasks([&](QList<TodoTask>& tasks) { tasks.append(*task); });
 }
 
-void Store::restoreNote(const QUuid& id) {
+void Store::restoreNote(const QUuid& id)
+{
     const std::optional<Note> note = findArchived(m_archive.notes, id);
     if (!note) return;
     editArchive([&](ArchiveBox& box) {
@@ -49,7 +54,8 @@ void Store::restoreNote(const QUuid& id) {
     editNotes([&](QList<Note>& notes) { notes.append(*note); });
 }
 
-void Store::eraseArchive() {
+void Store::eraseArchive()
+{
     setArchive(ArchiveBox{});
     setUndoOffer(std::nullopt);
 }

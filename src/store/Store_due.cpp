@@ -8,7 +8,8 @@
 
 namespace {
 
-qsizetype indexOfTask(const QList<TodoTask>& tasks, const QUuid& id) {
+qsizetype indexOfTask(const QList<TodoTask>& tasks, const QUuid& id)
+{
     for (qsizetype i = 0; i < tasks.size(); ++i)
         if (tasks.at(i).id == id) return i;
     return -1;
@@ -19,7 +20,8 @@ constexpr double kReminderWindow = 300.0;
 
 } // namespace
 
-void Store::setDue(std::optional<Moment> day, std::optional<int> minutes, const QUuid& id) {
+void Store::setDue(std::optional<Moment> day, std::optional<int> minutes, const QUuid& id)
+{
     const qsizetype i = indexOfTask(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) {
@@ -30,7 +32,8 @@ void Store::setDue(std::optional<Moment> day, std::optional<int> minutes, const 
     });
 }
 
-std::optional<TodoTask> Store::taskDueNow(Moment now) const {
+std::optional<TodoTask> Store::taskDueNow(Moment now) const
+{
     if (!extraOn("extra.dueDates")) return std::nullopt;
     for (const TodoTask& t : m_tasks) {
         if (t.done || !t.due || !t.dueMinutes) continue;
@@ -40,7 +43,8 @@ std::optional<TodoTask> Store::taskDueNow(Moment now) const {
     return std::nullopt;
 }
 
-void Store::markDueReminded(const QUuid& id) {
+void Store::markDueReminded(const QUuid& id)
+{
     const qsizetype i = indexOfTask(m_tasks, id);
     if (i < 0 || !m_tasks.at(i).due) return;
     editTasks([&](QList<TodoTask>& tasks) {
@@ -49,7 +53,8 @@ void Store::markDueReminded(const QUuid& id) {
     });
 }
 
-void Store::snoozeDue(const QUuid& id, int minutes, Moment now) {
+void Store::snoozeDue(const QUuid& id, int minutes, Moment now)
+{
     const qsizetype i = indexOfTask(m_tasks, id);
     if (i < 0) return;
     const Moment t = now + double(minutes) * 60.0;

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
-bool Store::expensesOn() const {
+bool Store::expensesOn() const
+{
     return extraOn("extra.rates") && extraOn("extra.rates.expenses");
 }
 
-QList<Expense> Store::expensesOf(const QUuid& projectID) const {
+QList<Expense> Store::expensesOf(const QUuid& projectID) const
+{
     QList<Expense> out;
     for (const Expense& x : m_expenses)
         if (x.projectID == projectID) out.append(x);
@@ -19,7 +21,8 @@ QList<Expense> Store::expensesOf(const QUuid& projectID) const {
     return out;
 }
 
-QList<Expense> Store::expensesIn(const Interval& interval, const QSet<QUuid>& projectIDs) const {
+QList<Expense> Store::expensesIn(const Interval& interval, const QSet<QUuid>& projectIDs) const
+{
     QList<Expense> out;
     if (!expensesOn()) return out;
     for (const Expense& x : m_expenses)
@@ -30,19 +33,20 @@ QList<Expense> Store::expensesIn(const Interval& interval, const QSet<QUuid>& pr
     return out;
 }
 
-void Store::deleteExpense(const QUuid& id) {
+void Store::deleteExpense(const QUuid& id)
+{
     const auto found = std::find_if(m_expenses.cbegin(), m_expenses.cend(),
                                     [&](const Expense& x) { return x.id == id; });
     if (found == m_expenses.cend()) return;
     const Expense expense = *found;
-    editExpenses([&](QList<Expense>& list) {
-        list.removeIf([&](const Expense& x) { return x.id == id; });
-    });
+    editExpenses(
+        [&](QList<Expense>& list) { list.removeIf([&](const Expense& x) { return x.id == id; }); });
     editArchive([&](ArchiveBox& box) { box.expenses.prepend({expense, now()}); });
     offerUndo(L("Расход удалён"), weakly([id](Store& s) { s.restoreExpense(id); }));
 }
 
-void Store::restoreExpense(const QUuid& id) {
+void Store::restoreExpense(const QUuid& id)
+{
     const auto found = std::find_if(m_archive.expenses.cbegin(), m_archive.expenses.cend(),
                                     [&](const ArchiveItem<Expense>& a) { return a.item.id == id; });
     if (found == m_archive.expenses.cend()) return;
@@ -53,7 +57,8 @@ void Store::restoreExpense(const QUuid& id) {
     editExpenses([&](QList<Expense>& list) { list.append(expense); });
 }
 
-ProjectEconomy Store::economy(const QUuid& projectID, Moment now) const {
+ProjectEconomy Store::economy(const QUuid& projectID, Moment now) const
+{
     ProjectEconomy e;
     for (const Entry& entry : m_entries)
         if (entry.projectID == projectID) e.seconds += entry.duration(now);

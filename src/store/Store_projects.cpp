@@ -8,20 +8,23 @@
 
 namespace {
 
-qsizetype indexOfProject(const QList<Project>& projects, const QUuid& id) {
+qsizetype indexOfProject(const QList<Project>& projects, const QUuid& id)
+{
     for (qsizetype i = 0; i < projects.size(); ++i)
         if (projects.at(i).id == id) return i;
     return -1;
 }
 
-bool isDeleted(const ArchiveBox& box, const QUuid& id) {
+bool isDeleted(const ArchiveBox& box, const QUuid& id)
+{
     return std::any_of(box.projects.cbegin(), box.projects.cend(),
                        [&](const DeletedProject& d) { return d.project.id == id; });
 }
 
 } // namespace
 
-Project Store::addProject(const QString& name, const ProjectColor& color) {
+Project Store::addProject(const QString& name, const ProjectColor& color)
+{
     Project p;
     p.name = Text::trimmed(name);
     p.color = color;
@@ -29,13 +32,15 @@ Project Store::addProject(const QString& name, const ProjectColor& color) {
     return p;
 }
 
-void Store::updateProject(const Project& project) {
+void Store::updateProject(const Project& project)
+{
     const qsizetype i = indexOfProject(m_projects, project.id);
     if (i < 0) return;
     editProjects([&](QList<Project>& projects) { projects[i] = project; });
 }
 
-void Store::setArchived(bool archived, const QUuid& id) {
+void Store::setArchived(bool archived, const QUuid& id)
+{
     const qsizetype i = indexOfProject(m_projects, id);
     if (i < 0) return;
     const Moment at = now();
@@ -45,21 +50,24 @@ void Store::setArchived(bool archived, const QUuid& id) {
     if (archived && m_draftProjectID == id) setDraftProjectID(std::nullopt);
 }
 
-QList<Project> Store::activeProjects() const {
+QList<Project> Store::activeProjects() const
+{
     QList<Project> out;
     for (const Project& p : m_projects)
         if (!p.isArchived()) out.append(p);
     return out;
 }
 
-std::optional<Project> Store::project(std::optional<QUuid> id) const {
+std::optional<Project> Store::project(std::optional<QUuid> id) const
+{
     if (!id) return std::nullopt;
     const qsizetype i = indexOfProject(m_projects, *id);
     if (i < 0) return std::nullopt;
     return m_projects.at(i);
 }
 
-QString Store::name(std::optional<QUuid> id) const {
+QString Store::name(std::optional<QUuid> id) const
+{
     const qsizetype i = id ? indexOfProject(m_projects, *id) : -1;
     if (i < 0) return L("Без проекта");
     const Project& p = m_projects.at(i);
@@ -67,7 +75,8 @@ QString Store::name(std::optional<QUuid> id) const {
     return p.name;
 }
 
-ProjectColor Store::nextColor() const {
+ProjectColor Store::nextColor() const
+{
     const QStringList& quick = ProjectColor::quick();
     for (const QString& c : quick) {
         const bool used = std::any_of(m_projects.cbegin(), m_projects.cend(),
@@ -77,7 +86,8 @@ ProjectColor Store::nextColor() const {
     return ProjectColor(quick.at(m_projects.size() % quick.size()));
 }
 
-void Store::deleteProject(const QUuid& id) {
+void Store::deleteProject(const QUuid& id)
+{
     const qsizetype pos = indexOfProject(m_projects, id);
     if (pos < 0) return;
     const Project removed = m_projects.at(pos);
@@ -119,7 +129,8 @@ void Store::deleteProject(const QUuid& id) {
               }));
 }
 
-void Store::restoreProject(const QUuid& id, std::optional<int> position) {
+void Store::restoreProject(const QUuid& id, std::optional<int> position)
+{
     const auto found = std::find_if(m_archive.projects.cbegin(), m_archive.projects.cend(),
                                     [&](const DeletedProject& d) { return d.project.id == id; });
     if (found == m_archive.projects.cend()) return;
@@ -147,7 +158,8 @@ void Store::restoreProject(const QUuid& id, std::optional<int> position) {
     });
 }
 
-void Store::eraseProject(const QUuid& id) {
+void Store::eraseProject(const QUuid& id)
+{
     if (isDeleted(m_archive, id))
         editArchive([&](ArchiveBox& box) {
             box.projects.removeIf([&](const DeletedProject& d) { return d.project.id == id; });

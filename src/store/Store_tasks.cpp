@@ -1,6 +1,7 @@
 // Tasks, notes and pins.
 
 #include "model/Cal.h"
+#include "model/SmartInput.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
@@ -17,30 +18,47 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-template <typename T> qsizetype indexOfId(const QList<T>& list, const QUuid& id) {
+template <typename T> qsizetype indexOfId(const QList<T>& list, const QUuid& id)
+{
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list.at(i).id == id) return i;
     return -1;
 }
 
-template <typename T> bool containsId(const QList<ArchiveItem<T>>& list, const QUuid& id) {
+template <typename T> bool containsId(const QList<ArchiveItem<T>>& list, const QUuid& id)
+{
     return std::any_of(list.cbegin(), list.cend(),
                        [&](const ArchiveItem<T>& a) { return a.item.id == id; });
 }
 
 } // namespace
 
-bool Store::extraOn(const char* key) const {
+bool Store::extraOn(const char* key) const
+{
     return m_defaults.boolValue(QString::fromLatin1(key));
 }
 
 // ---- Tasks.
 
 void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::optional<Moment> due,
-                    std::optional<int> dueMinutes, int priority, std::optional<QString> emoji) {
+                    std::optional<int> dueMinutes, int priority, std::optional<QString> emoji)
+{
     QString title;
     std::optional<int> minutes;
-    {
+    if (extraOn("extra.smartInput")) {
+        const SmartInput::Parsed parsed =
+            SmartInput::parse(line, activeProjects(), extraOn("extra.dueDates"), now());
+        title = parsed.title;
+        if (parsed.projectID) projectID = parsed.projectID;
+        if (parsed.priority) priority = *parsed.priority;
+        // A due word sets the day without a time; the duration is of no use to a task.
+        if (parsed.due) {
+            due = parsed.due;
+            minutes = std::nullopt;
+        } else {
+            minutes = due ? dueMinutes : std::nullopt;
+        }
+    } else {
         const QString trimmed = Text::trimmed(line);
         qsizetype run = 0;
         while (run < trimmed.size() && trimmed.at(run) == QLatin1Char('!'))
@@ -68,13 +86,15 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
     placeByPriority(id);
 }
 
-void Store::updateTask(const TodoTask& task) {
+void Store::updateTask(const TodoTask& task)
+{
     const qsizetype i = indexOfId(m_tasks, task.id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) { tasks[i] = task; });
 }
 
-void Store::toggleTask(const QUuid& id) {
+void Store::toggleTask(const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     bool nowDone = false;
@@ -92,7 +112,8 @@ void Store::toggleTask(const QUuid& id) {
               }));
 }
 
-void Store::deleteTask(const QUuid& id) {
+void Store::deleteTask(const QUuid& id)
+{
     const qsizetype pos = indexOfId(m_tasks, id);
     if (pos < 0) return;
     const TodoTask task = m_tasks.at(pos);
@@ -111,12 +132,14 @@ void Store::deleteTask(const QUuid& id) {
               }));
 }
 
-void Store::clearDoneTasks() {
+void Store::clearDoneTasks()
+{
     QList<std::pair<qsizetype, TodoTask>> cleared;
     for (qsizetype i = 0; i < m_tasks.size(); ++i)
         if (m_tasks.at(i).done) cleared.append({i, m_tasks.at(i)});
     if (cleared.isEmpty()) return;
-    editTasks([](QList<TodoTask>& tasks) { tasks.removeIf([](const TodoTask& t) { return t.done; }); });
+    editTasks(
+        [](QList<TodoTask>& tasks) { tasks.removeIf([](const TodoTask& t) { return t.done; }); });
     const Moment at = now();
     editArchive([&](ArchiveBox& box) {
         QList<ArchiveItem<TodoTask>> items;
@@ -132,7 +155,8 @@ void Store::clearDoneTasks() {
                       if (containsId(s.m_archive.tasks, task.id)) present.insert(task.id);
                   if (present.isEmpty()) return;
                   s.editArchive([&](ArchiveBox& box) {
-                      box.tasks.removeIf([&](const auto& a) { return present.contains(a.item.id); });
+                      box.tasks.removeIf(
+                          [&](const auto& a) { return present.contains(a.item.id); });
                   });
                   s.editTasks([&](QList<TodoTask>& tasks) {
                       for (const auto& [pos, task] : cleared)
@@ -142,7 +166,8 @@ void Store::clearDoneTasks() {
               }));
 }
 
-QList<TodoTask> Store::openTasks() const {
+QList<TodoTask> Store::openTasks() const
+{
     // The clock and the setting are read once; the keys are worked out before the sort, so
     // the order cannot change while it is being sorted.
     const bool dueOn = extraOn("extra.dueDates");
@@ -190,14 +215,16 @@ QList<TodoTask> Store::openTasks() const {
     return out;
 }
 
-QList<TodoTask> Store::doneTasks() const {
+QList<TodoTask> Store::doneTasks() const
+{
     QList<TodoTask> out;
     for (auto it = m_tasks.crbegin(); it != m_tasks.crend(); ++it)
         if (it->done) out.append(*it);
     return out;
 }
 
-void Store::moveOpenTasks(const QList<int>& from, int to) {
+void Store::moveOpenTasks(const QList<int>& from, int to)
+{
     const QList<TodoTask> open = openTasks();
     const qsizetype count = open.size();
     std::vector<bool> moving(size_t(count), false);
@@ -215,20 +242,23 @@ void Store::moveOpenTasks(const QList<int>& from, int to) {
     rerank(order);
 }
 
-void Store::setPriority(int priority, const QUuid& id) {
+void Store::setPriority(int priority, const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) { tasks[i].priority = priority; });
     placeByPriority(id);
 }
 
-void Store::setProject(std::optional<QUuid> projectID, const QUuid& id) {
+void Store::setProject(std::optional<QUuid> projectID, const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) { tasks[i].projectID = projectID; });
 }
 
-void Store::moveTask(const QUuid& id, bool inProgress) {
+void Store::moveTask(const QUuid& id, bool inProgress)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0) return;
     editTasks([&](QList<TodoTask>& tasks) {
@@ -237,13 +267,15 @@ void Store::moveTask(const QUuid& id, bool inProgress) {
     });
 }
 
-void Store::completeTask(const QUuid& id) {
+void Store::completeTask(const QUuid& id)
+{
     const qsizetype i = indexOfId(m_tasks, id);
     if (i < 0 || m_tasks.at(i).done) return;
     toggleTask(id);
 }
 
-void Store::placeByPriority(const QUuid& id) {
+void Store::placeByPriority(const QUuid& id)
+{
     // Without a manual order the display order follows the priority anyway.
     const bool ranked = std::any_of(m_tasks.cbegin(), m_tasks.cend(),
                                     [](const TodoTask& t) { return !t.done && t.rank; });
@@ -253,14 +285,14 @@ void Store::placeByPriority(const QUuid& id) {
     const TodoTask task = m_tasks.at(i);
     QList<TodoTask> order = openTasks();
     order.removeIf([&](const TodoTask& t) { return t.id == id; });
-    const auto lower = std::find_if(order.cbegin(), order.cend(), [&](const TodoTask& t) {
-        return t.priority < task.priority;
-    });
+    const auto lower = std::find_if(order.cbegin(), order.cend(),
+                                    [&](const TodoTask& t) { return t.priority < task.priority; });
     order.insert(lower - order.cbegin(), task);
     rerank(order);
 }
 
-void Store::rerank(const QList<TodoTask>& order) {
+void Store::rerank(const QList<TodoTask>& order)
+{
     QHash<QUuid, qsizetype> first;
     first.reserve(m_tasks.size());
     // Backwards, so that the first task of a repeated id is the one kept.
@@ -276,7 +308,8 @@ void Store::rerank(const QList<TodoTask>& order) {
 
 // ---- Notes.
 
-Note Store::addNote(const QString& text) {
+Note Store::addNote(const QString& text)
+{
     Note n;
     n.text = text;
     n.created = now();
@@ -285,26 +318,31 @@ Note Store::addNote(const QString& text) {
     return n;
 }
 
-std::optional<Note> Store::note(std::optional<QUuid> id) const {
+std::optional<Note> Store::note(std::optional<QUuid> id) const
+{
     if (!id) return std::nullopt;
     const qsizetype i = indexOfId(m_notes, *id);
     if (i < 0) return std::nullopt;
     return m_notes.at(i);
 }
 
-void Store::updateNote(const QUuid& id, const QString& text) {
+void Store::updateNote(const QUuid& id, const QString& text)
+{
     const qsizetype i = indexOfId(m_notes, id);
-    if (i < 0 || m_notes.at(i).text == text) return;
+    // Texts that differ only in their Unicode composition are the same text.
+    if (i < 0 || Text::canonicalEqual(m_notes.at(i).text, text)) return;
     editNotes([&](QList<Note>& notes) {
         notes[i].text = text;
         notes[i].updated = now();
     });
 }
 
-void Store::deleteNote(const QUuid& id) {
+void Store::deleteNote(const QUuid& id)
+{
     const std::optional<Note> found = note(id);
     if (!found) return;
-    editNotes([&](QList<Note>& notes) { notes.removeIf([&](const Note& n) { return n.id == id; }); });
+    editNotes(
+        [&](QList<Note>& notes) { notes.removeIf([&](const Note& n) { return n.id == id; }); });
     if (Text::isBlank(found->text)) return;
     const Note kept = *found;
     editArchive([&](ArchiveBox& box) { box.notes.prepend({kept, now()}); });
@@ -318,7 +356,8 @@ void Store::deleteNote(const QUuid& id) {
               }));
 }
 
-QList<Note> Store::sortedNotes() const {
+QList<Note> Store::sortedNotes() const
+{
     QList<Note> out = m_notes;
     auto key = [](const Note& n) {
         return std::isnan(n.updated.secs) ? -kInfinity : n.updated.secs;
@@ -330,7 +369,8 @@ QList<Note> Store::sortedNotes() const {
 
 // ---- Pins.
 
-void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optional<QString> emoji) {
+void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optional<QString> emoji)
+{
     if (m_pins.size() >= 3 || isPinned(title, projectID)) return;
     PinnedTask p;
     p.title = title;
@@ -339,13 +379,15 @@ void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optio
     editPins([&](QList<PinnedTask>& pins) { pins.append(p); });
 }
 
-bool Store::isPinned(const QString& title, std::optional<QUuid> projectID) const {
+bool Store::isPinned(const QString& title, std::optional<QUuid> projectID) const
+{
     return std::any_of(m_pins.cbegin(), m_pins.cend(), [&](const PinnedTask& p) {
         return p.projectID == projectID && Text::canonicalEqual(p.title, title);
     });
 }
 
-void Store::unpin(const QString& title, std::optional<QUuid> projectID) {
+void Store::unpin(const QString& title, std::optional<QUuid> projectID)
+{
     if (!isPinned(title, projectID)) return;
     editPins([&](QList<PinnedTask>& pins) {
         pins.removeIf([&](const PinnedTask& p) {
@@ -354,7 +396,8 @@ void Store::unpin(const QString& title, std::optional<QUuid> projectID) {
     });
 }
 
-QList<PinnedTask> Store::visiblePins() const {
+QList<PinnedTask> Store::visiblePins() const
+{
     QList<PinnedTask> out;
     for (const PinnedTask& p : m_pins) {
         const std::optional<Project> proj = project(p.projectID);
