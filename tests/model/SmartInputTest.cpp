@@ -205,13 +205,16 @@ TEST(SmartInput, ProjectMatching)
     expectParses({}, {{"звонок @Клиент 30м", "звонок @Клиент", nullptr, 30, {}}});
 
     // Case is ignored by Unicode folding; marks are not.
-    expectParses(projects({"STRASSE", "Café", "İzmir"}), {
-                                                             {"@straße", "", "STRASSE", {}, {}},
-                                                             {"@Cafe\u0301", "", "Café", {}, {}},
-                                                             {"@Cafe", "@Cafe", nullptr, {}, {}},
-                                                             {"@caf", "", "Café", {}, {}},
-                                                             {"@İZMIR", "", "İzmir", {}, {}},
-                                                         });
+    expectParses(projects({"STRASSE", "Café", "İzmir"}),
+                 {
+                     {"@straße", "", "STRASSE", {}, {}},
+                     {"@Cafe\u0301", "", "Café", {}, {}},
+                     {"@Cafe", "@Cafe", nullptr, {}, {}},
+                     {"@caf", "", "Café", {}, {}},
+                     {"@İZMIR", "", "İzmir", {}, {}},
+                     // Folding maps "İ" to "i" and a dot above, which the name lacks there.
+                     {"@İZMİR", "@İZMİR", nullptr, {}, {}},
+                 });
     // A prefix must end between characters.
     expectParses(projects({"Cafe\u20dd Noir"}), {{"@cafe", "@cafe", nullptr, {}, {}}});
 }

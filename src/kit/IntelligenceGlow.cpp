@@ -1,0 +1,237 @@
+#include "kit/IntelligenceGlow.h"
+
+#include "kit/Motion.h"
+#include "platform/Clock.h"
+#include "platform/Moment.h"
+
+#include <QConicalGradient>
+#include <QLinearGradient>
+#include <QPainter>
+#include <cmath>
+
+const std::array<QColor, 6>& Aurora::colors() {
+    static const std::array<QColor, 6> c{
+        QColor::fromRgbF(0.36f, 0.55f, 1.00f), QColor::fromRgbF(0.62f, 0.42f, 1.00f),
+        QColor::fromRgbF(0.91f, 0.42f, 0.94f), QColor::fromRgbF(1.00f, 0.48f, 0.54f),
+        QColor::fromRgbF(1.00f, 0.72f, 0.42f), QColor::fromRgbF(0.36f, 0.55f, 1.00f)};
+    return c;
+}
+
+std::array<IntelligenceGlow::Layer, 4> IntelligenceGlow::layers(double scale) {
+    return {Layer{18 * scale, 14 * scale, 0.4, false}, Layer{7 * scale, 4 * scale, 0.7, false},
+            Layer{std::max(3 * scale, 1.6), 0, 1, false}, Layer{0.7, 0, 1, true}};
+}
+
+double IntelligenceGlow::angleAt(Moment m) {
+    const double r = std::fmod(m.sinceReference(), 9.0);
+    return (r < 0 ? r + 9.0 : r) / 9.0 * 360.0;
+}
+
+double IntelligenceGlow::angleFor(bool animated, bool reduceMotion, Moment now) {
+    if (!animated || reduceMotion) return stillAngle;
+    return angleAt(now);
+}
+
+IntelligenceGlow::IntelligenceGlow(ShapeFn shape, double strength, double scale, bool animated,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_shape(std::move(shape))
+    , m_strength(strength)
+    , m_scale(scale)
+    , m_animated(animated)
+    , m_clock(&Clock::system()) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_frames.setInterval(frameIntervalMs);
+    connect(&m_frames, &QTimer::timeout, this, [this] {
+        if (!isTurning()) updateTimer();
+        update();
+    });
+}
+
+void IntelligenceGlow::setStrength(double s) {
+    m_strength = s;
+    update();
+}
+
+void IntelligenceGlow::setScale(double s) {
+    m_scale = s;
+    update();
+}
+
+void IntelligenceGlow::setAnimated(bool on) {
+    m_animated = on;
+    updateTimer();
+    update();
+}
+
+void IntelligenceGlow::setShape(ShapeFn shape) {
+    m_shape = std::move(shape);
+    update();
+}
+
+void IntelligenceGlow::setClock(const Clock* clock) {
+    m_clock = clock ? clock : &Clock::system();
+}
+
+bool IntelligenceGlow::isTurning() const {
+    return m_animated && !Motion::reduceMotion();
+}
+
+void IntelligenceGlow::updateTimer() {
+    // While motion is reduced the timer keeps a slow watch so the glow turns again when the
+    // setting goes off.
+    if (!isVisible())
+        m_frames.stop();
+    else {
+        m_frames.setInterval(isTurning() ? frameIntervalMs : 500);
+        if (m_animated)
+            m_frames.start();
+        else
+            m_frames.stop();
+    }
+}
+
+void IntelligenceGlow::showEvent(QShowEvent*) {
+    updateTimer();
+}
+void IntelligenceGlow::hideEvent(QHideEvent*) {
+    m_frames.stop();
+}
+
+namespace {
+QConicalGradient ring(const QPointF& centre, double angle) {
+    // Qt's conical gradient turns counter-clockwise from its start angle; the ring turns
+    // clockwise from `angle`, so start at -angle and lay the stops out in reverse.
+    QConicalGradient g(centre, -angle);
+    const auto& c = Aurora::colors();
+    for (int i = 0; i < 6; ++i)
+        g.setColorAt(1.0 - i * 0.2, c[size_t(i)]);
+    return g;
+}
+
+void stroke(QPainter& p, const QPainterPath& path, const QBrush& brush, double width) {
+    QPen pen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    p.strokePath(path, pen);
+}
+} // namespace
+
+void blurImage(QImage& img, double radius) {
+    if (radius <= 0.5) return;
+    // Three box passes approximate a Gaussian of sigma ~ radius / 2.
+    const int box = std::max(1, int(std::lround(radius / 2.0 * std::sqrt(3.0))));
+    QImage tmp = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = tmp.width(), h = tmp.height();
+    std::vector<int> acc(4);
+    auto pass = [&](bool horizontal) {
+        QImage out(tmp.size(), tmp.format());
+        const int len = horizontal ? w : h, lines = horizontal ? h : w;
+        for (int line = 0; line < lines; ++line) {
+            auto at = [&](int i) -> QRgb {
+                i = std::clamp(i, 0, len - 1);
+                return horizontal ? reinterpret_cast<const QRgb*>(tmp.constScanLine(line))[i]
+                                  : reinterpret_cast<const QRgb*>(tmp.constScanLine(i))[line];
+            };
+            long a = 0, r = 0, g = 0, b = 0;
+            for (int k = -box; k <= box; ++k) {
+                const QRgb px = (k < 0 || k >= len) ? 0 : at(k);
+                a += qAlpha(px);
+                r += qRed(px);
+                g += qGreen(px);
+                b += qBlue(px);
+            }
+            const int n = 2 * box + 1;
+            for (int i = 0; i < len; ++i) {
+                const QRgb v = qRgba(int(r / n), int(g / n), int(b / n), int(a / n));
+                if (horizontal)
+                    reinterpret_cast<QRgb*>(out.scanLine(line))[i] = v;
+                else
+                    reinterpret_cast<QRgb*>(out.scanLine(i))[line] = v;
+                const int outIdx = i - box, inIdx = i + box + 1;
+                const QRgb o = (outIdx < 0) ? 0 : at(outIdx);
+                const QRgb in = (inIdx >= len) ? 0 : at(inIdx);
+                a += qAlpha(in) - qAlpha(o);
+                r += qRed(in) - qRed(o);
+                g += qGreen(in) - qGreen(o);
+                b += qBlue(in) - qBlue(o);
+            }
+        }
+        tmp = out;
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(true);
+        pass(false);
+    }
+    tmp.setDevicePixelRatio(img.devicePixelRatio());
+    img = tmp;
+}
+
+QImage IntelligenceGlow::render(const QSize& size, double angle, qreal dpr) const {
+    QImage group(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    group.fill(Qt::transparent);
+    group.setDevicePixelRatio(dpr);
+    if (size.isEmpty() || m_strength <= 0) return group;
+    const QSizeF sz(size);
+    const QPainterPath shape = m_shape ? m_shape(sz) : QPainterPath();
+    const QPointF centre(sz.width() / 2, sz.height() / 2);
+    const QBrush colours(ring(centre, angle));
+    {
+        QPainter p(&group);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const Layer& l : layers(m_scale)) {
+            if (l.blur > 0) {
+                QImage layer(group.size(), group.format());
+                layer.fill(Qt::transparent);
+                layer.setDevicePixelRatio(dpr);
+                {
+                    QPainter lp(&layer);
+                    lp.setRenderHint(QPainter::Antialiasing);
+                    stroke(lp, shape, colours, l.width);
+                }
+                blurImage(layer, l.blur * dpr);
+                p.setOpacity(l.opacity);
+                p.drawImage(QPointF(0, 0), layer);
+                p.setOpacity(1);
+            } else {
+                p.setOpacity(l.opacity);
+                stroke(p, shape, l.white ? QBrush(QColor(255, 255, 255, 115)) : colours, l.width);
+                p.setOpacity(1);
+            }
+        }
+        // Keep only what lies inside the shape.
+        QImage inside(group.size(), group.format());
+        inside.fill(Qt::transparent);
+        inside.setDevicePixelRatio(dpr);
+        {
+            QPainter ip(&inside);
+            ip.setRenderHint(QPainter::Antialiasing);
+            ip.fillPath(shape, Qt::white);
+        }
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(QPointF(0, 0), inside);
+        // Fade in over the upper 30 % of the height.
+        QLinearGradient fade(QPointF(0, 0), QPointF(0, sz.height()));
+        fade.setColorAt(0, QColor(0, 0, 0, 0));
+        fade.setColorAt(0.3, QColor(0, 0, 0, 255));
+        fade.setColorAt(1, QColor(0, 0, 0, 255));
+        p.fillRect(QRectF(QPointF(0, 0), sz), fade);
+    }
+    if (m_strength < 1) {
+        QImage faded(group.size(), group.format());
+        faded.fill(Qt::transparent);
+        faded.setDevicePixelRatio(dpr);
+        QPainter fp(&faded);
+        fp.setOpacity(std::clamp(m_strength, 0.0, 1.0));
+        fp.drawImage(QPointF(0, 0), group);
+        fp.end();
+        return faded;
+    }
+    return group;
+}
+
+void IntelligenceGlow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double angle = angleFor(m_animated, Motion::reduceMotion(), m_clock->now());
+    p.drawImage(QPointF(0, 0), render(size(), angle, devicePixelRatioF()));
+}

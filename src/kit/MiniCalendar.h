@@ -1,0 +1,139 @@
+#pragma once
+
+#include "kit/FormCard.h"
+#include "kit/Pill.h"
+#include "platform/Moment.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class Clock;
+#include "kit/Popover.h"
+class TextLine;
+class QLabel;
+
+// The days of the month grid of the month that contains a moment: whole weeks from the Monday
+// of the week that holds the month's first day, week after week while the Monday that would
+// start the next week lies before the next month's first moment; 28, 35 or 42 day starts.
+namespace MonthGrid {
+QList<Moment> days(Moment inMonth);
+}
+
+// A small month grid for picking a day. It only reports the picked day (`picked`); its owner
+// writes the date and closes the popover it sits in.
+class MiniCalendar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MiniCalendar(Moment selection, const Clock* clock = nullptr,
+                          QWidget* parent = nullptr);
+
+    Moment selection() const { return m_selection; }
+    // The first moment of the month on display.
+    Moment month() const { return m_month; }
+    QList<Moment> days() const { return MonthGrid::days(m_month); }
+    // Moves the shown month by `months`; it stays when the calendar cannot form the date.
+    void step(int months);
+
+    struct Flags {
+        bool selected = false;
+        bool today = false;
+        bool inMonth = false;
+    };
+    Flags flags(Moment day) const;
+    // The text colour of a day cell: white when selected, else accent when today, else the
+    // primary colour at 0.85 in the month and 0.28 outside it.
+    QColor cellColor(const Flags& f) const;
+
+    // Monday-first two-letter weekday titles in an ICU locale ("en_US" -> Mo, Tu, ...).
+    static QStringList weekdayTitles(const QString& icuLocale);
+    // The month's stand-alone name and year in the interface language, first letter upper case.
+    QString monthTitle() const;
+
+    bool isTodayEnabled() const;
+    // What the buttons do.
+    void clickDay(int index);
+    void clickToday();
+
+    static constexpr int columnWidth = 32;
+    static constexpr int rowSpacing = 2;
+    static constexpr int titleHeight = 22;
+    static constexpr int cellHeight = 30;
+
+signals:
+    void picked(Moment day);
+
+private:
+    void rebuild();
+    friend class MonthGridView;
+
+    Moment m_selection;
+    Moment m_month;
+    const Clock* m_clock;
+    TextLine* m_title;
+    QWidget* m_grid;
+    PaintedButton* m_today;
+};
+
+// A compact pill that shows a date and opens the month grid; a pick changes only the day.
+class DatePill : public PillLabel {
+    Q_OBJECT
+public:
+    DatePill(Moment date, bool showYear, QWidget* parent = nullptr);
+
+    void setDate(Moment date);
+    Moment date() const { return m_date; }
+    void setClock(const Clock* clock);
+    // "Четверг, 5 марта 2026 г." with the year, else the day title.
+    QString text() const;
+
+    bool isOpen() const { return m_popover != nullptr; }
+    void open();
+    void close();
+    MiniCalendar* calendar() const { return m_calendar; }
+
+signals:
+    void dateChanged(Moment date);
+
+private:
+    void refresh();
+
+    Moment m_date;
+    bool m_showYear;
+    const Clock* m_clock;
+    TextLine* m_text;
+    QPointer<Popover> m_popover;
+    MiniCalendar* m_calendar = nullptr;
+};
+
+// A full-width form line that shows the day with a calendar icon and opens the month grid.
+class DateLine : public PickerLine {
+    Q_OBJECT
+public:
+    explicit DateLine(Moment date, QWidget* parent = nullptr);
+
+    void setDate(Moment date);
+    Moment date() const { return m_date; }
+    void setClock(const Clock* clock);
+    QString text() const;
+
+    bool isOpen() const { return m_popover != nullptr; }
+    void open();
+    void close();
+    MiniCalendar* calendar() const { return m_calendar; }
+
+signals:
+    void dateChanged(Moment date);
+
+private:
+    void refresh();
+
+    Moment m_date;
+    const Clock* m_clock;
+    TextLine* m_text;
+    QPointer<Popover> m_popover;
+    MiniCalendar* m_calendar = nullptr;
+};
+
+// The date's clock time placed on the calendar day of `day` (the day pickers' change).
+Moment moveToDay(Moment date, Moment day);

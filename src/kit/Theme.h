@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QPalette;
+class QWidget;
+
+// The two colour schemes. Qt 6.4 has no colour-scheme API: a palette whose window colour is
+// darker than mid-grey counts as dark.
+enum class Scheme { Light, Dark };
+
+// The fixed system colours. One table for the whole program, so drawings do not depend on the
+// desktop and snapshots stay the same from run to run.
+enum class SystemColor {
+    Red,
+    Orange,
+    Yellow,
+    Green,
+    Mint,
+    Teal,
+    Cyan,
+    Blue,
+    Indigo,
+    Purple,
+    Pink,
+    Brown,
+    Gray
+};
+
+// Named colour roles. Views take every colour from here, never as literals of their own.
+enum class Role {
+    Primary,    // the standard foreground colour: black in light, white in dark
+    Secondary,  // secondary foreground style
+    Tertiary,   // tertiary foreground style
+    Accent,     // the accent colour
+    OnAccent,   // text and glyphs on an accent fill (white)
+    Shadow,     // drop shadows (black)
+    NotchInk,   // the notch's foreground (see NotchColors.h)
+    NotchPaper, // the notch's background
+    Clear,
+};
+
+namespace Theme {
+
+Scheme schemeOf(const QPalette& palette);
+Scheme schemeOf(const QWidget* widget);
+// The application's current scheme.
+Scheme appScheme();
+
+// The colour of a role in a scheme, multiplied by `opacity`.
+QColor color(Role role, Scheme scheme, double opacity = 1.0);
+// The colour of a role in the scheme of the widget's palette.
+QColor color(Role role, const QWidget* widget, double opacity = 1.0);
+
+QColor system(SystemColor c, double opacity = 1.0);
+
+// The system font at a pixel size and weight. Digits of the program's font (DejaVu Sans) are
+// tabular, so times and counts stay steady without a font feature switch.
+QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
+
+// Palettes for the forced light and dark appearances.
+QPalette lightPalette();
+QPalette darkPalette();
+
+} // namespace Theme

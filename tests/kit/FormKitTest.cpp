@@ -1,0 +1,146 @@
+#include "kit/AppIcon.h"
+#include "kit/FormCard.h"
+#include "kit/Motion.h"
+#include "kit/Pill.h"
+#include "kit/TavrineSegments.h"
+#include "kit/TavrineSheet.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Size = TavrineSegments::Size;
+using Item = TavrineSegments::Item;
+
+namespace {
+Item titled(int v, const char* title) {
+    return Item{v, QString::fromUtf8(title), std::nullopt, std::nullopt};
+}
+} // namespace
+
+TEST(TavrineSegments, EmptySegmentsAndEmptyControl) {
+    struct Case {
+        Size size;
+        QSizeF segment;
+        QSize control;
+    } cases[] = {{Size::compact, {22, 24}, {4, 4}}, {Size::large, {56, 34}, {6, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.size));
+        TavrineSegments one({Item{1, std::nullopt, std::nullopt, std::nullopt}}, c.size);
+        EXPECT_EQ(one.segmentRects().at(0).size(), c.segment);
+        TavrineSegments none({}, c.size);
+        EXPECT_EQ(none.sizeHint(), c.control);
+    }
+}
+
+TEST(TavrineSegments, IconWinsOverTitleAndHelpOverTitle) {
+    Item both{1, QStringLiteral("Список"), QStringLiteral("list"), std::nullopt};
+    Item helped{2, QStringLiteral("Доска"), QStringLiteral("view-columns"),
+                QStringLiteral("Колонки")};
+    TavrineSegments s({both, helped}, Size::compact);
+    EXPECT_EQ(s.segmentRects().at(0).size(), QSizeF(30, 24));
+    EXPECT_EQ(TavrineSegments::helpText(both), QStringLiteral("Список"));
+    EXPECT_EQ(TavrineSegments::helpText(helped), QStringLiteral("Колонки"));
+    EXPECT_EQ(TavrineSegments::helpText(Item{3, std::nullopt, std::nullopt, std::nullopt}),
+              QString());
+    // Padding 2 around, 2 between segments.
+    EXPECT_EQ(s.segmentRects().at(1).x(), 2 + 30 + 2);
+    EXPECT_EQ(s.sizeHint(), QSize(2 + 30 + 2 + 30 + 2, 28));
+}
+
+TEST(TavrineSegments, NoMatchingSelectionDrawsNoHighlight) {
+    TavrineSegments s({titled(1, "День"), titled(2, "Неделя")}, Size::large);
+    s.setSelection(7);
+    EXPECT_FALSE(s.highlightRect().has_value());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(s.foreground(i).alphaF(), 0.8, 0.01);
+}
+
+TEST(TavrineSegments, ClickWritesTheValueAndTheHighlightSlides) {
+    Motion::setAnimationsEnabled(true);
+    TavrineSegments s({titled(1, "День"), titled(2, "Неделя"), titled(3, "Месяц")}, Size::compact);
+    s.setSelection(1);
+    QList<QVariant> picked;
+    QObject::connect(&s, &TavrineSegments::picked, [&](const QVariant& v) { picked << v; });
+    s.click(0);
+    EXPECT_EQ(picked, (QList<QVariant>{1})); // the selected segment writes its value again
+    s.click(2);
+    EXPECT_EQ(s.selection(), QVariant(3));
+    EXPECT_EQ(s.foreground(2), QColor(Qt::white));
+    const QRectF target = s.segmentRects().at(2);
+    EXPECT_NE(*s.highlightRect(), target); // on its way
+    QTest::qWait(int(Motion::settleTime(0.22, 0.85) * 1000) + 200);
+    EXPECT_EQ(*s.highlightRect(), target);
+}
+
+TEST(TavrineSegments, MouseClickOutsideTheCapsuleMisses) {
+    Motion::setAnimationsEnabled(false);
+    TavrineSegments s({titled(1, "А"), titled(2, "Б")}, Size::compact);
+    s.resize(s.sizeHint());
+    const QRectF second = s.segmentRects().at(1);
+    QTest::mouseClick(&s, Qt::LeftButton, {}, second.center().toPoint());
+    EXPECT_EQ(s.selection(), QVariant(2));
+    // The rounded end's corner is outside the capsule.
+    QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(int(s.segmentRects().at(0).left()) + 1, 3));
+    EXPECT_EQ(s.selection(), QVariant(2));
+    Motion::setAnimationsEnabled(true);
+}
+
+TEST(TavrineSheet, LongTitleIsCutOnOneLine) {
+    TavrineSheet sheet(
+        QStringLiteral("Очень длинное название листа, которое не помещается в ширину"), 300,
+        new QLabel(QStringLiteral("…")), {new QPushButton(QStringLiteral("Готово"))});
+    sheet.show();
+    EXPECT_EQ(sheet.width(), 300);
+    EXPECT_TRUE(sheet.titleLine()->isElided());
+    EXPECT_TRUE(sheet.titleLine()->shownText().endsWith(QStringLiteral("…")));
+}
+
+TEST(FormRow, TitleIsNeverCutAndTheControlTakesTheRest) {
+    auto* control = new QLineEdit;
+    control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    FormRow row("Длинное название строки формы", control);
+    row.resize(260, 44);
+    row.show();
+    QApplication::processEvents();
+    EXPECT_EQ(row.title()->width(), row.title()->sizeHint().width());
+    EXPECT_FALSE(row.title()->isElided());
+    EXPECT_GE(row.height(), FormRow::minHeight);
+    EXPECT_EQ(control->geometry().right(), row.width() - 12 - 1);
+}
+
+TEST(PillLabel, HoverSwitchesTheFillAtOnce) {
+    PillLabel pill;
+    pill.addWidget(new TextLine(QStringLiteral("Сегодня")));
+    pill.show();
+    EXPECT_EQ(pill.height(), 28);
+    EXPECT_DOUBLE_EQ(pill.fillOpacity(), 0.08);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&pill, &enter);
+    EXPECT_DOUBLE_EQ(pill.fillOpacity(), 0.12);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&pill, &leave);
+    EXPECT_DOUBLE_EQ(pill.fillOpacity(), 0.08);
+}
+
+TEST(SettingIcon, WhiteGlyphOnAnAccentSquare) {
+    SettingIcon icon(QStringLiteral("contrast"), 24);
+    EXPECT_EQ(icon.size(), QSize(24, 24));
+    EXPECT_EQ(icon.glyphSize(), 14);
+    EXPECT_EQ(AppIcon::canvasSide(icon.glyphSize()), 17);
+    EXPECT_DOUBLE_EQ(icon.cornerRadius(), 5.76);
+    QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    icon.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0); // rounded corner
+    EXPECT_EQ(img.pixelColor(2, 12), Theme::color(Role::Accent, Scheme::Light));
+    bool white = false;
+    for (int y = 4; y < 20; ++y)
+        for (int x = 4; x < 20; ++x)
+            white = white || img.pixelColor(x, y).lightness() > 240;
+    EXPECT_TRUE(white);
+}
