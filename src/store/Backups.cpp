@@ -52,19 +52,15 @@ QString Backups::dayText(Moment m) {
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date().toString(kDayFormat);
 }
 
-void Backups::run(const QString& dataFile, Moment now) {
-    QFile file(dataFile);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
-    QJsonParseError error;
-    QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) return;
+namespace {
 
-    const QString folder = directory(dataFile);
-    const QString target =
-        QDir(folder).filePath(QStringLiteral("data-") + dayText(now) + QStringLiteral(".json"));
-    if (Files::exists(target)) return;
+QString target(const QString& dataFile, Moment now) {
+    return QDir(Backups::directory(dataFile))
+        .filePath(QStringLiteral("data-") + Backups::dayText(now) + QStringLiteral(".json"));
+}
+
+void write(const QString& dataFile, const QString& to, const QByteArray& bytes) {
+    const QString folder = Backups::directory(dataFile);
     std::error_code ec;
     std::filesystem::create_directories(Files::native(folder), ec);
     if (ec) {
@@ -73,9 +69,31 @@ void Backups::run(const QString& dataFile, Moment now) {
         return;
     }
     QString reason;
-    if (!Files::writeAtomically(target, bytes, &reason)) {
+    if (!Files::writeAtomically(to, bytes, &reason)) {
         Log::line(QStringLiteral("не удалось сохранить копию данных: ") + reason);
         return;
     }
     prune(folder);
+}
+
+} // namespace
+
+void Backups::run(const QString& dataFile, Moment now) {
+    // Today's backup is looked for first: most runs end there without reading the file.
+    const QString to = target(dataFile, now);
+    if (Files::exists(to)) return;
+    QFile file(dataFile);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return;
+    QJsonParseError error;
+    QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) return;
+    write(dataFile, to, bytes);
+}
+
+void Backups::run(const QString& dataFile, Moment now, const QByteArray& bytes) {
+    const QString to = target(dataFile, now);
+    if (Files::exists(to)) return;
+    write(dataFile, to, bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "model/Json.h"
 #include "platform/Uuid.h"
+#include "store/DocumentText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +51,15 @@ QList<T> decodeRecords(const QJsonObject& doc, const QString& key, bool required
 } // namespace
 
 QByteArray Snapshot::encode() const {
+    return DocumentText::write(*this);
+}
+
+Snapshot Snapshot::decode(const QByteArray& bytes, Moment now) {
+    if (std::optional<Snapshot> s = DocumentText::read(bytes, now)) return std::move(*s);
+    return decodeGeneral(bytes, now);
+}
+
+QByteArray Snapshot::encodeGeneral() const {
     const Json::Coder coder{Json::DateForm::Iso8601, Moment()};
     QJsonObject doc;
     doc.insert(kVersion, 1);
@@ -70,7 +80,7 @@ QByteArray Snapshot::encode() const {
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }
 
-Snapshot Snapshot::decode(const QByteArray& bytes, Moment now) {
+Snapshot Snapshot::decodeGeneral(const QByteArray& bytes, Moment now) {
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

@@ -34,4 +34,10 @@ struct Snapshot {
     // Reads data.json's bytes; `now` is the moment of reading (the default of defaulted
     // moments). Any fault anywhere throws Json::DecodeError: no part of a bad document is taken.
     static Snapshot decode(const QByteArray& bytes, Moment now);
+
+    // The same through the records' general JSON coding (Json.h) and Qt's JSON values: the
+    // reference that encode() and decode() agree with, and the reader of documents that the
+    // direct reader leaves alone.
+    QByteArray encodeGeneral() const;
+    static Snapshot decodeGeneral(const QByteArray& bytes, Moment now);
 };

@@ -17,9 +17,12 @@ Store::Store(const Deps& deps, QObject* parent)
     // A folder that cannot be made shows up later as a failed save.
     QDir().mkpath(m_dataFolder);
     m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
-    load();
+    const std::optional<QByteArray> loaded = load();
     // From here on every announced change schedules the save; loading scheduled none.
-    Backups::run(m_fileURL, now());
+    if (loaded)
+        Backups::run(m_fileURL, now(), *loaded);
+    else
+        Backups::run(m_fileURL, now());
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
 }
 
@@ -60,8 +63,10 @@ bool Store::saveNow() {
 }
 
 void Store::hourlyTick() {
-    save();
-    Backups::run(m_fileURL, now());
+    if (const std::optional<QByteArray> written = write())
+        Backups::run(m_fileURL, now(), *written);
+    else
+        Backups::run(m_fileURL, now());
     if (m_hourlyHook) m_hourlyHook(*this, now());
 }
 

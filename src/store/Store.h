@@ -412,7 +412,10 @@ private:
     bool featureOn(const QString& key) const;
     static void sortNewestFirst(QList<Entry>& entries);
 
-    void load();
+    // Reads data.json at creation; the bytes when they decoded.
+    std::optional<QByteArray> load();
+    // The save; the bytes written when it succeeded.
+    std::optional<QByteArray> write();
     void take(Snapshot&& snapshot);
     Snapshot snapshot() const;
     void copyDamagedFile();

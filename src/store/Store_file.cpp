@@ -41,10 +41,10 @@ void dropCustomEmoji(std::optional<QString>& emoji) {
 
 } // namespace
 
-void Store::load() {
+std::optional<QByteArray> Store::load() {
     if (!Files::exists(m_fileURL)) {
         m_isFirstLaunch = true;
-        return;
+        return std::nullopt;
     }
     QString reason;
     const std::optional<QByteArray> bytes = readAll(m_fileURL, reason);
@@ -52,18 +52,19 @@ void Store::load() {
         // The file is there but cannot be read now (permissions, a folder in its place, a
         // link to a disk that is not mounted, an I/O error): keep it as it is.
         m_heldDataFile = HeldDataFile{HeldDataFile::Why::unreadable, reason};
-        return;
+        return std::nullopt;
     }
     Snapshot snapshot;
     try {
         snapshot = Snapshot::decode(*bytes, now());
     } catch (const Json::DecodeError&) {
         copyDamagedFile();
-        return;
+        return std::nullopt;
     }
     // A failure here only costs the previous copy.
     Files::writeAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), *bytes, nullptr);
     take(std::move(snapshot));
+    return bytes;
 }
 
 void Store::copyDamagedFile() {
@@ -95,8 +96,10 @@ void Store::take(Snapshot&& s) {
     m_entries = std::move(s.entries);
     for (Entry& e : m_entries)
         dropCustomEmoji(e.emoji);
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.start > b.start; });
+    // Newest first, equal starts in file order; a file the store wrote is in order already.
+    const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
+    if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), newerFirst))
+        std::stable_sort(m_entries.begin(), m_entries.end(), newerFirst);
     m_draftProjectID = s.draftProjectID;
     m_draftDuration = s.draftDuration;
     m_tasks = std::move(s.tasks);
@@ -125,6 +128,10 @@ Snapshot Store::snapshot() const {
 }
 
 bool Store::save() {
+    return write().has_value();
+}
+
+std::optional<QByteArray> Store::write() {
     if (m_heldDataFile) {
         if (!m_heldLogged) {
             m_heldLogged = true;
@@ -132,19 +139,19 @@ bool Store::save() {
                       QStringLiteral(" оставлен без изменений до перезапуска: ") +
                       m_heldDataFile->reason);
         }
-        return false;
+        return std::nullopt;
     }
     QByteArray bytes;
     try {
         bytes = snapshot().encode();
     } catch (const Json::EncodeError&) {
         Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
-        return false;
+        return std::nullopt;
     }
     QString reason;
     if (!Files::writeAtomically(m_fileURL, bytes, &reason)) {
         Log::line(QStringLiteral("не удалось сохранить данные: ") + reason);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return bytes;
 }

@@ -378,7 +378,9 @@ TEST_P(UnreadableDataTest, IsHeldUntouchedForTheRun) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(m_log.size(), 1) << m_log.join(u'\n').toStdString();
     QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
-    if (before.isFile() && !before.isSymLink()) EXPECT_EQ(readData(), kMinimal);
+    if (before.isFile() && !before.isSymLink()) {
+        EXPECT_EQ(readData(), kMinimal);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

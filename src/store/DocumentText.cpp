@@ -1,0 +1,1094 @@
+#include "store/DocumentText.h"
+
+#include "model/Json.h"
+#include "platform/Uuid.h"
+#include "store/Snapshot.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QStringList>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// ---- moments and ids as text ----
+
+// The moments the text form holds: 0000-01-01T00:00:00Z to 9999-12-31T23:59:59Z.
+constexpr qint64 kFirstWritable =
+    std::chrono::sys_days{std::chrono::year{0} / 1 / 1}.time_since_epoch().count() * 86400LL;
+constexpr qint64 kLastWritable =
+    std::chrono::sys_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch().count() * 86400LL +
+    86399;
+
+// "YYYY-MM-DDTHH:MM:SSZ" of a whole second in the writable range, into 20 bytes.
+void formatMoment(qint64 secs, char* out) {
+    qint64 days = secs / 86400;
+    qint64 rest = secs % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    auto put = [out](int at, unsigned value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            out[at + i] = char('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, unsigned(int(date.year())), 4);
+    out[4] = '-';
+    put(5, unsigned(date.month()), 2);
+    out[7] = '-';
+    put(8, unsigned(date.day()), 2);
+    out[10] = 'T';
+    put(11, unsigned(rest / 3600), 2);
+    out[13] = ':';
+    put(14, unsigned(rest / 60 % 60), 2);
+    out[16] = ':';
+    put(17, unsigned(rest % 60), 2);
+    out[19] = 'Z';
+}
+
+// Reads "YYYY-MM-DDTHH:MM:SS" and "Z" or "+hh:mm" / "-hh:mm".
+std::optional<Moment> parseMoment(const char* s, qsizetype n) {
+    if (n != 20 && n != 25) return std::nullopt;
+    auto digits = [s](int at, int width, int& out) {
+        int v = 0;
+        for (int i = 0; i < width; ++i) {
+            const char c = s[at + i];
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!digits(0, 4, year) || s[4] != '-' || !digits(5, 2, month) || s[7] != '-' ||
+        !digits(8, 2, day) || s[10] != 'T' || !digits(11, 2, hour) || s[13] != ':' ||
+        !digits(14, 2, minute) || s[16] != ':' || !digits(17, 2, second))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{unsigned(month)},
+                                           std::chrono::day{unsigned(day)}};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    int offset = 0;
+    if (n == 20) {
+        if (s[19] != 'Z') return std::nullopt;
+    } else {
+        int oh, om;
+        if ((s[19] != '+' && s[19] != '-') || !digits(20, 2, oh) || s[22] != ':' ||
+            !digits(23, 2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offset = (oh * 3600 + om * 60) * (s[19] == '-' ? -1 : 1);
+    }
+    const qint64 days = std::chrono::sys_days{date}.time_since_epoch().count();
+    return Moment(double(days * 86400 + hour * 3600 + minute * 60 + second - offset));
+}
+
+// The value of a hexadecimal digit in either case; -1 for any other byte.
+constexpr std::array<signed char, 256> kHexValue = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        t['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        t['a' + i] = static_cast<signed char>(10 + i);
+        t['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return t;
+}();
+
+int hexValue(char c) {
+    return kHexValue[static_cast<unsigned char>(c)];
+}
+
+// The 8-4-4-4-12 form, hexadecimal digits in either case, into a UUID.
+std::optional<QUuid> parseUuid(const char* s, qsizetype n) {
+    if (n != 36) return std::nullopt;
+    uchar b[16];
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) {
+            if (s[at++] != '-') return std::nullopt;
+        }
+        const int hi = hexValue(s[at]);
+        const int lo = hexValue(s[at + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        b[i] = uchar(hi << 4 | lo);
+        at += 2;
+    }
+    return QUuid(uint(b[0]) << 24 | uint(b[1]) << 16 | uint(b[2]) << 8 | b[3],
+                 ushort(b[4] << 8 | b[5]), ushort(b[6] << 8 | b[7]), b[8], b[9], b[10], b[11],
+                 b[12], b[13], b[14], b[15]);
+}
+
+// Upper-case 8-4-4-4-12 text of a UUID, into 36 bytes.
+void formatUuid(const QUuid& id, char* out) {
+    static const char hex[] = "0123456789ABCDEF";
+    const uchar b[16] = {
+        uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+        uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
+        id.data4[0],           id.data4[1],           id.data4[2],          id.data4[3],
+        id.data4[4],           id.data4[5],           id.data4[6],          id.data4[7]};
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) out[at++] = '-';
+        out[at++] = hex[b[i] >> 4];
+        out[at++] = hex[b[i] & 0xf];
+    }
+}
+
+// ---- writing ----
+
+// Indented JSON in the layout of QJsonDocument::toJson(): four spaces a level, "key": value,
+// a line break after every opening bracket, also of an empty object or array. Members are
+// written in the order given, which the callers keep sorted; an absent optional is left out.
+class TextWriter {
+public:
+    explicit TextWriter(qsizetype reserve) { grow(reserve); }
+
+    QByteArray take() {
+        room(1);
+        *m_p++ = '\n';
+        m_out.resize(m_p - m_out.data());
+        return std::move(m_out);
+    }
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
+    // Starts a member of the current object (the keys are plain ASCII) or an array element.
+    void key(const char* name) {
+        next();
+        const size_t n = std::strlen(name);
+        room(qsizetype(n) + 4);
+        *m_p++ = '"';
+        std::memcpy(m_p, name, n);
+        m_p += n;
+        std::memcpy(m_p, "\": ", 3);
+        m_p += 3;
+    }
+    void element() { next(); }
+
+    void text(const char* k, const QString& v) {
+        key(k);
+        text(v);
+    }
+    void uuid(const char* k, const QUuid& v) {
+        key(k);
+        uuid(v);
+    }
+    void moment(const char* k, Moment v) {
+        key(k);
+        moment(v);
+    }
+    void number(const char* k, double v) {
+        key(k);
+        number(v);
+    }
+    void integer(const char* k, qint64 v) {
+        key(k);
+        integer(v);
+    }
+    void flag(const char* k, bool v) {
+        key(k);
+        flag(v);
+    }
+    template <typename T> void optional(const char* k, const std::optional<T>& v) {
+        if (v) {
+            key(k);
+            value(*v);
+        }
+    }
+
+    void text(const QString& s) {
+        // At most six bytes for a UTF-16 unit (a \u escape), and the quotes.
+        room(s.size() * 6 + 2);
+        *m_p++ = '"';
+        escape(s);
+        *m_p++ = '"';
+    }
+    void uuid(const QUuid& id) {
+        room(38);
+        *m_p++ = '"';
+        formatUuid(id, m_p);
+        m_p += 36;
+        *m_p++ = '"';
+    }
+    void moment(Moment m) {
+        const double whole = std::floor(m.secs);
+        if (!(whole >= double(kFirstWritable) && whole <= double(kLastWritable)))
+            throw Json::EncodeError(std::isfinite(m.secs) ? "moment outside the years 0000 to 9999"
+                                                          : "moment is not a finite number");
+        room(22);
+        *m_p++ = '"';
+        formatMoment(qint64(whole), m_p);
+        m_p += 20;
+        *m_p++ = '"';
+    }
+    void integer(qint64 n) {
+        room(24);
+        m_p = std::to_chars(m_p, m_end, n).ptr;
+    }
+    // As the JSON values write numbers: whole numbers up to 2^53 as integers, others in the
+    // shortest form that reads back as the same number.
+    void number(double d) {
+        if (!std::isfinite(d)) throw Json::EncodeError("not a finite number");
+        constexpr double exact = 9007199254740992.0; // 2^53
+        if (std::trunc(d) == d && std::fabs(d) <= exact) {
+            integer(qint64(d));
+            return;
+        }
+        const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        room(text.size());
+        std::memcpy(m_p, text.constData(), size_t(text.size()));
+        m_p += text.size();
+    }
+    void flag(bool b) {
+        room(5);
+        const char* word = b ? "true" : "false";
+        const size_t n = b ? 4 : 5;
+        std::memcpy(m_p, word, n);
+        m_p += n;
+    }
+
+private:
+    void value(const QString& v) { text(v); }
+    void value(const QUuid& v) { uuid(v); }
+    void value(Moment v) { moment(v); }
+    void value(double v) { number(v); }
+    void value(int v) { integer(v); }
+
+    void room(qsizetype n) {
+        if (m_end - m_p < n) grow(n);
+    }
+    void grow(qsizetype n) {
+        const qsizetype used = m_p ? m_p - m_out.data() : 0;
+        m_out.resize(std::max(m_out.size() * 2, used + n + 4096));
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+
+    void open(char bracket) {
+        room(2);
+        *m_p++ = bracket;
+        *m_p++ = '\n';
+        m_first.push_back(true);
+    }
+    void close(char bracket) {
+        const bool empty = m_first.back();
+        m_first.pop_back();
+        room(qsizetype(m_first.size()) * 4 + 2);
+        if (!empty) *m_p++ = '\n';
+        indent();
+        *m_p++ = bracket;
+    }
+    void next() {
+        room(qsizetype(m_first.size()) * 4 + 2);
+        if (!m_first.back()) {
+            *m_p++ = ',';
+            *m_p++ = '\n';
+        }
+        m_first.back() = false;
+        indent();
+    }
+    void indent() {
+        const size_t n = m_first.size() * 4;
+        std::memset(m_p, ' ', n);
+        m_p += n;
+    }
+
+    // UTF-8 with the escapes of the JSON values: the two-letter ones, \u00xx for the other
+    // control characters, \uxxxx for half a surrogate pair. The room is made by the caller.
+    void escape(const QString& s) {
+        static const char hex[] = "0123456789abcdef";
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+        const char16_t* const end = p + s.size();
+        char* o = m_p;
+        while (p != end) {
+            const char16_t u = *p++;
+            if (u < 0x80) {
+                if (u >= 0x20 && u != u'"' && u != u'\\') {
+                    *o++ = char(u);
+                    continue;
+                }
+                *o++ = '\\';
+                switch (u) {
+                case u'"':
+                    *o++ = '"';
+                    break;
+                case u'\\':
+                    *o++ = '\\';
+                    break;
+                case 0x08:
+                    *o++ = 'b';
+                    break;
+                case 0x0c:
+                    *o++ = 'f';
+                    break;
+                case 0x0a:
+                    *o++ = 'n';
+                    break;
+                case 0x0d:
+                    *o++ = 'r';
+                    break;
+                case 0x09:
+                    *o++ = 't';
+                    break;
+                default:
+                    *o++ = 'u';
+                    *o++ = '0';
+                    *o++ = '0';
+                    *o++ = hex[u >> 4];
+                    *o++ = hex[u & 0xf];
+                }
+                continue;
+            }
+            if (u < 0x800) {
+                *o++ = char(0xc0 | (u >> 6));
+                *o++ = char(0x80 | (u & 0x3f));
+                continue;
+            }
+            if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+                const char32_t c = QChar::surrogateToUcs4(u, *p++);
+                *o++ = char(0xf0 | (c >> 18));
+                *o++ = char(0x80 | ((c >> 12) & 0x3f));
+                *o++ = char(0x80 | ((c >> 6) & 0x3f));
+                *o++ = char(0x80 | (c & 0x3f));
+                continue;
+            }
+            if (QChar::isSurrogate(u)) {
+                *o++ = '\\';
+                *o++ = 'u';
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    *o++ = hex[(u >> shift) & 0xf];
+                continue;
+            }
+            *o++ = char(0xe0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3f));
+            *o++ = char(0x80 | (u & 0x3f));
+        }
+        m_p = o;
+    }
+
+    QByteArray m_out;
+    char* m_p = nullptr;
+    char* m_end = nullptr;
+    std::vector<bool> m_first;
+};
+
+void put(TextWriter& w, const Project& p) {
+    w.beginObject();
+    w.optional("archivedAt", p.archivedAt);
+    w.text("color", p.color.rawValue);
+    w.optional("emoji", p.emoji);
+    w.optional("fixedPrice", p.fixedPrice);
+    w.uuid("id", p.id);
+    w.text("name", p.name);
+    w.optional("rate", p.rate);
+    w.endObject();
+}
+
+void put(TextWriter& w, const Entry& e) {
+    w.beginObject();
+    w.optional("emoji", e.emoji);
+    w.optional("end", e.end);
+    w.uuid("id", e.id);
+    w.text("note", e.note);
+    w.optional("pausedAt", e.pausedAt);
+    w.number("pausedTotal", e.pausedTotal);
+    w.optional("planned", e.planned);
+    w.optional("projectID", e.projectID);
+    w.moment("start", e.start);
+    w.text("title", e.title);
+    w.endObject();
+}
+
+void put(TextWriter& w, const TodoTask& t) {
+    w.beginObject();
+    w.moment("created", t.created);
+    w.flag("done", t.done);
+    w.optional("due", t.due);
+    w.optional("dueMinutes", t.dueMinutes);
+    w.optional("dueReminded", t.dueReminded);
+    w.optional("emoji", t.emoji);
+    w.uuid("id", t.id);
+    w.flag("inProgress", t.inProgress);
+    w.integer("priority", t.priority);
+    w.optional("projectID", t.projectID);
+    w.optional("rank", t.rank);
+    w.text("title", t.title);
+    w.endObject();
+}
+
+void put(TextWriter& w, const Note& n) {
+    w.beginObject();
+    w.moment("created", n.created);
+    w.uuid("id", n.id);
+    w.text("text", n.text);
+    w.moment("updated", n.updated);
+    w.endObject();
+}
+
+void put(TextWriter& w, const PinnedTask& p) {
+    w.beginObject();
+    w.optional("emoji", p.emoji);
+    w.uuid("id", p.id);
+    w.optional("projectID", p.projectID);
+    w.text("title", p.title);
+    w.endObject();
+}
+
+void put(TextWriter& w, const Expense& x) {
+    w.beginObject();
+    w.number("amount", x.amount);
+    w.moment("date", x.date);
+    w.uuid("id", x.id);
+    w.uuid("projectID", x.projectID);
+    w.text("title", x.title);
+    w.endObject();
+}
+
+template <typename T> void put(TextWriter& w, const ArchiveItem<T>& a) {
+    w.beginObject();
+    w.moment("deletedAt", a.deletedAt);
+    w.key("item");
+    put(w, a.item);
+    w.endObject();
+}
+
+// A set of ids in sorted text order, so that equal sets give equal text.
+void putIds(TextWriter& w, const char* key, const QSet<QUuid>& ids) {
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (const QUuid& id : ids)
+        texts.append(Uuid::text(id));
+    texts.sort();
+    w.key(key);
+    w.beginArray();
+    for (const QString& t : texts) {
+        w.element();
+        w.text(t);
+    }
+    w.endArray();
+}
+
+void put(TextWriter& w, const DeletedProject& d) {
+    w.beginObject();
+    w.moment("deletedAt", d.deletedAt);
+    putIds(w, "entryIDs", d.entryIDs);
+    putIds(w, "pinIDs", d.pinIDs);
+    w.key("project");
+    put(w, d.project);
+    putIds(w, "taskIDs", d.taskIDs);
+    w.endObject();
+}
+
+template <typename T> void putList(TextWriter& w, const char* key, const QList<T>& list) {
+    w.key(key);
+    w.beginArray();
+    for (const T& item : list) {
+        w.element();
+        put(w, item);
+    }
+    w.endArray();
+}
+
+void put(TextWriter& w, const ArchiveBox& box) {
+    w.beginObject();
+    putList(w, "entries", box.entries);
+    putList(w, "expenses", box.expenses);
+    putList(w, "notes", box.notes);
+    putList(w, "projects", box.projects);
+    putList(w, "tasks", box.tasks);
+    w.endObject();
+}
+
+// ---- reading ----
+
+struct GiveUp {};
+
+[[noreturn]] void giveUp() {
+    throw GiveUp{};
+}
+
+class TextReader {
+public:
+    TextReader(const QByteArray& text, Moment now)
+        : m_p(text.constData())
+        , m_end(text.constData() + text.size())
+        , m_now(now) {}
+
+    Moment now() const { return m_now; }
+
+    void finish() {
+        space();
+        if (m_p != m_end) giveUp();
+    }
+
+    // Calls member(key) for each member; member reads the value.
+    template <typename F> void object(F&& member) {
+        expect('{');
+        space();
+        if (peek() == '}') {
+            ++m_p;
+            return;
+        }
+        for (;;) {
+            space();
+            const std::string_view key = rawKey();
+            space();
+            expect(':');
+            space();
+            member(key);
+            space();
+            const char c = take();
+            if (c == '}') return;
+            if (c != ',') giveUp();
+        }
+    }
+
+    template <typename F> void array(F&& element) {
+        expect('[');
+        space();
+        if (peek() == ']') {
+            ++m_p;
+            return;
+        }
+        for (;;) {
+            space();
+            element();
+            space();
+            const char c = take();
+            if (c == ']') return;
+            if (c != ',') giveUp();
+        }
+    }
+
+    QString text() {
+        expect('"');
+        const char* start = m_p;
+        bool ascii = true;
+        for (;;) {
+            if (m_p == m_end) giveUp();
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '"') break;
+            if (c == '\\') return escapedText(start, ascii);
+            if (c < 0x20) giveUp();
+            if (c >= 0x80) ascii = false;
+            ++m_p;
+        }
+        const qsizetype n = m_p - start;
+        ++m_p;
+        if (ascii) return QString::fromLatin1(start, n);
+        checkUtf8(start, n);
+        return QString::fromUtf8(start, n);
+    }
+
+    QUuid uuid() {
+        const std::string_view t = plainText();
+        const std::optional<QUuid> id = parseUuid(t.data(), qsizetype(t.size()));
+        if (!id) giveUp();
+        return *id;
+    }
+
+    Moment moment() {
+        const std::string_view t = plainText();
+        const std::optional<Moment> m = parseMoment(t.data(), qsizetype(t.size()));
+        if (!m) giveUp();
+        return *m;
+    }
+
+    double number() {
+        const char* start = m_p;
+        bool integral = true;
+        if (peek() == '-') ++m_p;
+        if (peek() == '0')
+            ++m_p;
+        else if (!digits())
+            giveUp();
+        if (peek() == '.') {
+            ++m_p;
+            integral = false;
+            if (!digits()) giveUp();
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++m_p;
+            integral = false;
+            if (peek() == '+' || peek() == '-') ++m_p;
+            if (!digits()) giveUp();
+        }
+        // A whole number that fits 64 bits is read as an integer, as the JSON values do.
+        if (integral) {
+            qint64 n = 0;
+            const auto r = std::from_chars(start, m_p, n);
+            if (r.ec == std::errc() && r.ptr == m_p) return double(n);
+        }
+        double d = 0;
+        const auto r = std::from_chars(start, m_p, d);
+        if (r.ec != std::errc() || r.ptr != m_p || !std::isfinite(d)) giveUp();
+        return d;
+    }
+
+    // A whole number that fits an int (2.0 counts; 2.5 does not).
+    int integer() {
+        const double d = number();
+        if (std::trunc(d) != d || d < double(std::numeric_limits<int>::min()) ||
+            d > double(std::numeric_limits<int>::max()))
+            giveUp();
+        return int(d);
+    }
+
+    bool flag() {
+        if (literal("true")) return true;
+        if (literal("false")) return false;
+        giveUp();
+    }
+
+private:
+    char peek() const { return m_p == m_end ? '\0' : *m_p; }
+    char take() {
+        if (m_p == m_end) giveUp();
+        return *m_p++;
+    }
+    void expect(char c) {
+        if (take() != c) giveUp();
+    }
+    void space() {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool digits() {
+        const char* start = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        return m_p != start;
+    }
+    bool literal(std::string_view word) {
+        if (m_end - m_p < qsizetype(word.size()) || std::string_view(m_p, word.size()) != word)
+            return false;
+        m_p += word.size();
+        return true;
+    }
+    // The bytes of a text without escapes (a UUID, a moment); other texts are not ours.
+    std::string_view plainText() {
+        expect('"');
+        const char* start = m_p;
+        while (m_p != m_end && *m_p != '"') {
+            if (*m_p == '\\') giveUp();
+            ++m_p;
+        }
+        if (m_p == m_end) giveUp();
+        return std::string_view(start, size_t(m_p++ - start));
+    }
+    // A key as its bytes; keys with escapes or other than ASCII letters are not ours.
+    std::string_view rawKey() {
+        expect('"');
+        const char* start = m_p;
+        while (m_p != m_end && *m_p != '"') {
+            const char c = *m_p;
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) giveUp();
+            ++m_p;
+        }
+        if (m_p == m_end) giveUp();
+        return std::string_view(start, size_t(m_p++ - start));
+    }
+
+    QString escapedText(const char* start, bool ascii) {
+        QByteArray bytes(start, m_p - start);
+        for (;;) {
+            if (m_p == m_end) giveUp();
+            const unsigned char c = static_cast<unsigned char>(*m_p++);
+            if (c == '"') break;
+            if (c < 0x20) giveUp();
+            if (c >= 0x80) ascii = false;
+            if (c != '\\') {
+                bytes.append(char(c));
+                continue;
+            }
+            switch (take()) {
+            case '"':
+                bytes.append('"');
+                break;
+            case '\\':
+                bytes.append('\\');
+                break;
+            case '/':
+                bytes.append('/');
+                break;
+            case 'b':
+                bytes.append('\b');
+                break;
+            case 'f':
+                bytes.append('\f');
+                break;
+            case 'n':
+                bytes.append('\n');
+                break;
+            case 'r':
+                bytes.append('\r');
+                break;
+            case 't':
+                bytes.append('\t');
+                break;
+            default:
+                giveUp(); // \u escapes are left to the general reader
+            }
+        }
+        if (ascii) return QString::fromLatin1(bytes);
+        checkUtf8(bytes.constData(), bytes.size());
+        return QString::fromUtf8(bytes);
+    }
+
+    // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF, and no
+    // non-characters (left to the general reader).
+    static void checkUtf8(const char* s, qsizetype n) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s);
+        const auto* const end = p + n;
+        while (p != end) {
+            const unsigned char c = *p++;
+            if (c < 0x80) continue;
+            int more;
+            char32_t u;
+            if (c >= 0xc2 && c <= 0xdf) {
+                more = 1;
+                u = c & 0x1f;
+            } else if (c >= 0xe0 && c <= 0xef) {
+                more = 2;
+                u = c & 0x0f;
+            } else if (c >= 0xf0 && c <= 0xf4) {
+                more = 3;
+                u = c & 0x07;
+            } else {
+                giveUp();
+            }
+            if (end - p < more) giveUp();
+            for (int i = 0; i < more; ++i) {
+                if ((p[i] & 0xc0) != 0x80) giveUp();
+                u = (u << 6) | (p[i] & 0x3f);
+            }
+            p += more;
+            if ((more == 2 && u < 0x800) || (more == 3 && (u < 0x10000 || u > 0x10ffff)) ||
+                (u >= 0xd800 && u <= 0xdfff) || (u >= 0xfdd0 && u <= 0xfdef) ||
+                (u & 0xfffe) == 0xfffe)
+                giveUp();
+        }
+    }
+
+    const char* m_p;
+    const char* const m_end;
+    Moment m_now;
+};
+
+// The keys of one kind of record, the first `required` of them required. Each key may come
+// once; an unknown key or a missing required one is not ours to decide.
+class Keys {
+public:
+    Keys(std::initializer_list<std::string_view> keys, int required)
+        : m_count(int(keys.size()))
+        , m_required(required) {
+        std::copy(keys.begin(), keys.end(), m_keys.begin());
+    }
+
+    // The position of the key in the list, marked as read.
+    int operator()(std::string_view key) {
+        for (int i = 0; i < m_count; ++i) {
+            if (m_keys[i] != key) continue;
+            if (m_seen & (1u << i)) giveUp();
+            m_seen |= 1u << i;
+            return i;
+        }
+        giveUp();
+    }
+    void check() const {
+        const unsigned required = (1u << m_required) - 1;
+        if ((m_seen & required) != required) giveUp();
+    }
+
+private:
+    std::array<std::string_view, 12> m_keys;
+    int m_count;
+    int m_required;
+    unsigned m_seen = 0;
+};
+
+// The record readers: one line a key. Records start without a fresh random id (they read
+// their own), so the aggregate is filled by name and the rest take their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// clang-format off
+template <typename T> T get(TextReader& r);
+
+template <> Project get<Project>(TextReader& r) {
+    Project p{.id = QUuid()};
+    Keys keys({"id", "name", "color", "emoji", "rate", "fixedPrice", "archivedAt"}, 3);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: p.id = r.uuid(); break;
+        case 1: p.name = r.text(); break;
+        case 2: p.color = ProjectColor(r.text()); break;
+        case 3: p.emoji = r.text(); break;
+        case 4: p.rate = r.number(); break;
+        case 5: p.fixedPrice = r.number(); break;
+        case 6: p.archivedAt = r.moment(); break;
+        }
+    });
+    keys.check();
+    return p;
+}
+
+template <> Entry get<Entry>(TextReader& r) {
+    Entry e{.id = QUuid()};
+    Keys keys({"id", "title", "start", "projectID", "end", "note", "planned", "emoji", "pausedAt",
+               "pausedTotal"},
+              3);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: e.id = r.uuid(); break;
+        case 1: e.title = r.text(); break;
+        case 2: e.start = r.moment(); break;
+        case 3: e.projectID = r.uuid(); break;
+        case 4: e.end = r.moment(); break;
+        case 5: e.note = r.text(); break;
+        case 6: e.planned = r.number(); break;
+        case 7: e.emoji = r.text(); break;
+        case 8: e.pausedAt = r.moment(); break;
+        case 9: e.pausedTotal = r.number(); break;
+        }
+    });
+    keys.check();
+    return e;
+}
+
+// A task without `created` was created at the moment of reading.
+template <> TodoTask get<TodoTask>(TextReader& r) {
+    TodoTask t{.id = QUuid(), .created = r.now()};
+    Keys keys({"id", "title", "projectID", "done", "created", "priority", "emoji", "due",
+               "dueMinutes", "dueReminded", "rank", "inProgress"},
+              2);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: t.id = r.uuid(); break;
+        case 1: t.title = r.text(); break;
+        case 2: t.projectID = r.uuid(); break;
+        case 3: t.done = r.flag(); break;
+        case 4: t.created = r.moment(); break;
+        case 5: t.priority = r.integer(); break;
+        case 6: t.emoji = r.text(); break;
+        case 7: t.due = r.moment(); break;
+        case 8: t.dueMinutes = r.integer(); break;
+        case 9: t.dueReminded = r.moment(); break;
+        case 10: t.rank = r.number(); break;
+        case 11: t.inProgress = r.flag(); break;
+        }
+    });
+    keys.check();
+    return t;
+}
+
+template <> Note get<Note>(TextReader& r) {
+    Note n{.id = QUuid()};
+    Keys keys({"id", "text", "created", "updated"}, 4);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: n.id = r.uuid(); break;
+        case 1: n.text = r.text(); break;
+        case 2: n.created = r.moment(); break;
+        case 3: n.updated = r.moment(); break;
+        }
+    });
+    keys.check();
+    return n;
+}
+
+template <> PinnedTask get<PinnedTask>(TextReader& r) {
+    PinnedTask p{.id = QUuid()};
+    Keys keys({"id", "title", "projectID", "emoji"}, 2);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: p.id = r.uuid(); break;
+        case 1: p.title = r.text(); break;
+        case 2: p.projectID = r.uuid(); break;
+        case 3: p.emoji = r.text(); break;
+        }
+    });
+    keys.check();
+    return p;
+}
+
+template <> Expense get<Expense>(TextReader& r) {
+    Expense x{.id = QUuid()};
+    Keys keys({"id", "projectID", "title", "amount", "date"}, 5);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: x.id = r.uuid(); break;
+        case 1: x.projectID = r.uuid(); break;
+        case 2: x.title = r.text(); break;
+        case 3: x.amount = r.number(); break;
+        case 4: x.date = r.moment(); break;
+        }
+    });
+    keys.check();
+    return x;
+}
+
+template <typename T> ArchiveItem<T> getArchived(TextReader& r) {
+    ArchiveItem<T> a{.item = T{.id = QUuid()}};
+    Keys keys({"item", "deletedAt"}, 2);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: a.item = get<T>(r); break;
+        case 1: a.deletedAt = r.moment(); break;
+        }
+    });
+    keys.check();
+    return a;
+}
+template <> ArchiveItem<Entry> get<ArchiveItem<Entry>>(TextReader& r) {
+    return getArchived<Entry>(r);
+}
+template <> ArchiveItem<TodoTask> get<ArchiveItem<TodoTask>>(TextReader& r) {
+    return getArchived<TodoTask>(r);
+}
+template <> ArchiveItem<Note> get<ArchiveItem<Note>>(TextReader& r) {
+    return getArchived<Note>(r);
+}
+template <> ArchiveItem<Expense> get<ArchiveItem<Expense>>(TextReader& r) {
+    return getArchived<Expense>(r);
+}
+
+QSet<QUuid> getIds(TextReader& r) {
+    QSet<QUuid> ids;
+    r.array([&] { ids.insert(r.uuid()); });
+    return ids;
+}
+
+template <> DeletedProject get<DeletedProject>(TextReader& r) {
+    DeletedProject d{.project = Project{.id = QUuid()}};
+    Keys keys({"project", "deletedAt", "entryIDs", "taskIDs", "pinIDs"}, 5);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: d.project = get<Project>(r); break;
+        case 1: d.deletedAt = r.moment(); break;
+        case 2: d.entryIDs = getIds(r); break;
+        case 3: d.taskIDs = getIds(r); break;
+        case 4: d.pinIDs = getIds(r); break;
+        }
+    });
+    keys.check();
+    return d;
+}
+
+template <typename T> QList<T> getList(TextReader& r) {
+    QList<T> out;
+    r.array([&] { out.append(get<T>(r)); });
+    return out;
+}
+
+template <> ArchiveBox get<ArchiveBox>(TextReader& r) {
+    ArchiveBox box;
+    Keys keys({"entries", "tasks", "notes", "projects", "expenses"}, 0);
+    r.object([&](std::string_view k) {
+        switch (keys(k)) {
+        case 0: box.entries = getList<ArchiveItem<Entry>>(r); break;
+        case 1: box.tasks = getList<ArchiveItem<TodoTask>>(r); break;
+        case 2: box.notes = getList<ArchiveItem<Note>>(r); break;
+        case 3: box.projects = getList<DeletedProject>(r); break;
+        case 4: box.expenses = getList<ArchiveItem<Expense>>(r); break;
+        }
+    });
+    return box;
+}
+
+// clang-format on
+#pragma GCC diagnostic pop
+
+} // namespace
+
+QByteArray DocumentText::write(const Snapshot& s) {
+    // About 300 bytes a record; a little more than needed saves copying the text as it grows.
+    const qsizetype records = s.entries.size() + s.tasks.size() + s.notes.size() +
+                              s.projects.size() + s.expenses.size() + s.archive.entries.size() +
+                              s.archive.tasks.size() + s.archive.notes.size() +
+                              s.archive.expenses.size() + 4 * s.archive.projects.size();
+    TextWriter w(4096 + records * 448);
+    w.beginObject();
+    w.key("archive");
+    put(w, s.archive);
+    w.optional("draftDuration", s.draftDuration);
+    w.optional("draftProjectID", s.draftProjectID);
+    putList(w, "entries", s.entries);
+    putList(w, "expenses", s.expenses);
+    w.optional("lockedBefore", s.lockedBefore);
+    putList(w, "notes", s.notes);
+    putList(w, "pins", s.pins);
+    putList(w, "projects", s.projects);
+    putList(w, "tasks", s.tasks);
+    w.integer("version", 1);
+    w.endObject();
+    return w.take();
+}
+
+std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now) {
+    try {
+        TextReader r(text, now);
+        Snapshot s;
+        Keys keys({"version", "projects", "entries", "draftProjectID", "draftDuration", "tasks",
+                   "notes", "pins", "archive", "expenses", "lockedBefore"},
+                  3);
+        r.object([&](std::string_view k) {
+            switch (keys(k)) {
+            case 0: {
+                const double v = r.number();
+                if (std::trunc(v) != v || std::fabs(v) >= 9.2e18) giveUp();
+                s.version = qint64(v);
+                break;
+            }
+            case 1:
+                s.projects = getList<Project>(r);
+                break;
+            case 2:
+                s.entries = getList<Entry>(r);
+                break;
+            case 3:
+                s.draftProjectID = r.uuid();
+                break;
+            case 4:
+                s.draftDuration = r.number();
+                break;
+            case 5:
+                s.tasks = getList<TodoTask>(r);
+                break;
+            case 6:
+                s.notes = getList<Note>(r);
+                break;
+            case 7:
+                s.pins = getList<PinnedTask>(r);
+                break;
+            case 8:
+                s.archive = get<ArchiveBox>(r);
+                break;
+            case 9:
+                s.expenses = getList<Expense>(r);
+                break;
+            case 10:
+                s.lockedBefore = r.moment();
+                break;
+            }
+        });
+        r.finish();
+        keys.check();
+        return s;
+    } catch (const GiveUp&) {
+        return std::nullopt;
+    }
+}

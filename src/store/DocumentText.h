@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Moment.h"
+
+#include <QByteArray>
+#include <optional>
+
+struct Snapshot;
+
+// data.json written and read directly between records and text, without building a tree of
+// JSON values first: a ten-year file is tens of megabytes, and the tree costs several times
+// the time and the memory. The text is the same as the records' general JSON coding
+// (model/Json.h) gives, byte for byte; the tests hold the two paths together.
+namespace DocumentText {
+
+// The document as indented JSON with sorted keys. Throws Json::EncodeError for a number that
+// is not finite or a moment outside the years 0000 to 9999.
+QByteArray write(const Snapshot& snapshot);
+
+// Reads a well-formed document into records. Gives up (no result) on anything outside the
+// plain form the writer produces and other tidy JSON: an unknown or repeated key, a null, a
+// \u escape, a byte-order mark, anything malformed. The caller then reads the text through
+// the general coding, which takes or refuses it. So a result from here is exactly what the
+// general coding would give. `now` is the moment of reading (a task without `created`).
+std::optional<Snapshot> read(const QByteArray& text, Moment now);
+
+} // namespace DocumentText
