@@ -7,13 +7,143 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
+#include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// ---- moments and ids as text ----
+
+// The moments the text form holds: 0000-01-01T00:00:00Z to 9999-12-31T23:59:59Z.
+constexpr qint64 kFirstWritable =
+    std::chrono::sys_days{std::chrono::year{0} / 1 / 1}.time_since_epoch().count() * 86400LL;
+constexpr qint64 kLastWritable =
+    std::chrono::sys_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch().count() * 86400LL +
+    86399;
+
+// "YYYY-MM-DDTHH:MM:SSZ" of a whole second in the writable range, into 20 bytes.
+void formatMoment(qint64 secs, char* out) {
+    qint64 days = secs / 86400;
+    qint64 rest = secs % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    auto put = [out](int at, unsigned value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            out[at + i] = char('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, unsigned(int(date.year())), 4);
+    out[4] = '-';
+    put(5, unsigned(date.month()), 2);
+    out[7] = '-';
+    put(8, unsigned(date.day()), 2);
+    out[10] = 'T';
+    put(11, unsigned(rest / 3600), 2);
+    out[13] = ':';
+    put(14, unsigned(rest / 60 % 60), 2);
+    out[16] = ':';
+    put(17, unsigned(rest % 60), 2);
+    out[19] = 'Z';
+}
+
+// Reads "YYYY-MM-DDTHH:MM:SS" and "Z" or "+hh:mm" / "-hh:mm".
+std::optional<Moment> parseMoment(const char* s, qsizetype n) {
+    if (n != 20 && n != 25) return std::nullopt;
+    auto digits = [s](int at, int width, int& out) {
+        int v = 0;
+        for (int i = 0; i < width; ++i) {
+            const char c = s[at + i];
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (!digits(0, 4, year) || s[4] != '-' || !digits(5, 2, month) || s[7] != '-' ||
+        !digits(8, 2, day) || s[10] != 'T' || !digits(11, 2, hour) || s[13] != ':' ||
+        !digits(14, 2, minute) || s[16] != ':' || !digits(17, 2, second))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{unsigned(month)},
+                                           std::chrono::day{unsigned(day)}};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    int offset = 0;
+    if (n == 20) {
+        if (s[19] != 'Z') return std::nullopt;
+    } else {
+        int oh, om;
+        if ((s[19] != '+' && s[19] != '-') || !digits(20, 2, oh) || s[22] != ':' ||
+            !digits(23, 2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offset = (oh * 3600 + om * 60) * (s[19] == '-' ? -1 : 1);
+    }
+    const qint64 days = std::chrono::sys_days{date}.time_since_epoch().count();
+    return Moment(double(days * 86400 + hour * 3600 + minute * 60 + second - offset));
+}
+
+// The value of a hexadecimal digit in either case; -1 for any other byte.
+constexpr std::array<signed char, 256> kHexValue = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        t['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        t['a' + i] = static_cast<signed char>(10 + i);
+        t['A' + i] = static_cast<signed char>(10 + i);
+    }
+    return t;
+}();
+
+int hexValue(char c) {
+    return kHexValue[static_cast<unsigned char>(c)];
+}
+
+// The 8-4-4-4-12 form, hexadecimal digits in either case, into a UUID.
+std::optional<QUuid> parseUuid(const char* s, qsizetype n) {
+    if (n != 36) return std::nullopt;
+    uchar b[16];
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) {
+            if (s[at++] != '-') return std::nullopt;
+        }
+        const int hi = hexValue(s[at]);
+        const int lo = hexValue(s[at + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        b[i] = uchar(hi << 4 | lo);
+        at += 2;
+    }
+    return QUuid(uint(b[0]) << 24 | uint(b[1]) << 16 | uint(b[2]) << 8 | b[3],
+                 ushort(b[4] << 8 | b[5]), ushort(b[6] << 8 | b[7]), b[8], b[9], b[10], b[11],
+                 b[12], b[13], b[14], b[15]);
+}
+
+// Upper-case 8-4-4-4-12 text of a UUID, into 36 bytes.
+void formatUuid(const QUuid& id, char* out) {
+    static const char hex[] = "0123456789ABCDEF";
+    const uchar b[16] = {
+        uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+        uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
+        id.data4[0],           id.data4[1],           id.data4[2],          id.data4[3],
+        id.data4[4],           id.data4[5],           id.data4[6],          id.data4[7]};
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) out[at++] = '-';
+        out[at++] = hex[b[i] >> 4];
+        out[at++] = hex[b[i] & 0xf];
+    }
+}
 
 // ---- writing ----
 
@@ -22,10 +152,12 @@ namespace {
 // written in the order given, which the callers keep sorted; an absent optional is left out.
 class TextWriter {
 public:
-    explicit TextWriter(qsizetype reserve) { m_out.reserve(reserve); }
+    explicit TextWriter(qsizetype reserve) { grow(reserve); }
 
     QByteArray take() {
-        m_out.append('\n');
+        room(1);
+        *m_p++ = '\n';
+        m_out.resize(m_p - m_out.data());
         return std::move(m_out);
     }
 
@@ -37,9 +169,13 @@ public:
     // Starts a member of the current object (the keys are plain ASCII) or an array element.
     void key(const char* name) {
         next();
-        m_out.append('"');
-        m_out.append(name);
-        m_out.append("\": ", 3);
+        const size_t n = std::strlen(name);
+        room(qsizetype(n) + 4);
+        *m_p++ = '"';
+        std::memcpy(m_p, name, n);
+        m_p += n;
+        std::memcpy(m_p, "\": ", 3);
+        m_p += 3;
     }
     void element() { next(); }
 
@@ -75,34 +211,55 @@ public:
     }
 
     void text(const QString& s) {
-        m_out.append('"');
+        // At most six bytes for a UTF-16 unit (a \u escape), and the quotes.
+        room(s.size() * 6 + 2);
+        *m_p++ = '"';
         escape(s);
-        m_out.append('"');
+        *m_p++ = '"';
     }
-    void uuid(const QUuid& id) { ascii(Uuid::text(id)); }
+    void uuid(const QUuid& id) {
+        room(38);
+        *m_p++ = '"';
+        formatUuid(id, m_p);
+        m_p += 36;
+        *m_p++ = '"';
+    }
     void moment(Moment m) {
-        const QString text = Json::iso8601(m);
-        if (text.isNull())
+        const double whole = std::floor(m.secs);
+        if (!(whole >= double(kFirstWritable) && whole <= double(kLastWritable)))
             throw Json::EncodeError(std::isfinite(m.secs) ? "moment outside the years 0000 to 9999"
                                                           : "moment is not a finite number");
-        ascii(text);
+        room(22);
+        *m_p++ = '"';
+        formatMoment(qint64(whole), m_p);
+        m_p += 20;
+        *m_p++ = '"';
     }
     void integer(qint64 n) {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, n);
-        m_out.append(buf, r.ptr - buf);
+        room(24);
+        m_p = std::to_chars(m_p, m_end, n).ptr;
     }
     // As the JSON values write numbers: whole numbers up to 2^53 as integers, others in the
     // shortest form that reads back as the same number.
     void number(double d) {
         if (!std::isfinite(d)) throw Json::EncodeError("not a finite number");
         constexpr double exact = 9007199254740992.0; // 2^53
-        if (std::trunc(d) == d && std::fabs(d) <= exact)
+        if (std::trunc(d) == d && std::fabs(d) <= exact) {
             integer(qint64(d));
-        else
-            m_out.append(QByteArray::number(d, 'g', QLocale::FloatingPointShortest));
+            return;
+        }
+        const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        room(text.size());
+        std::memcpy(m_p, text.constData(), size_t(text.size()));
+        m_p += text.size();
     }
-    void flag(bool b) { b ? m_out.append("true", 4) : m_out.append("false", 5); }
+    void flag(bool b) {
+        room(5);
+        const char* word = b ? "true" : "false";
+        const size_t n = b ? 4 : 5;
+        std::memcpy(m_p, word, n);
+        m_p += n;
+    }
 
 private:
     void value(const QString& v) { text(v); }
@@ -111,101 +268,121 @@ private:
     void value(double v) { number(v); }
     void value(int v) { integer(v); }
 
+    void room(qsizetype n) {
+        if (m_end - m_p < n) grow(n);
+    }
+    void grow(qsizetype n) {
+        const qsizetype used = m_p ? m_p - m_out.data() : 0;
+        m_out.resize(std::max(m_out.size() * 2, used + n + 4096));
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+
     void open(char bracket) {
-        m_out.append(bracket);
-        m_out.append('\n');
+        room(2);
+        *m_p++ = bracket;
+        *m_p++ = '\n';
         m_first.push_back(true);
     }
     void close(char bracket) {
-        if (!m_first.back()) m_out.append('\n');
+        const bool empty = m_first.back();
         m_first.pop_back();
-        indent(m_first.size());
-        m_out.append(bracket);
+        room(qsizetype(m_first.size()) * 4 + 2);
+        if (!empty) *m_p++ = '\n';
+        indent();
+        *m_p++ = bracket;
     }
     void next() {
-        if (!m_first.back()) m_out.append(",\n", 2);
+        room(qsizetype(m_first.size()) * 4 + 2);
+        if (!m_first.back()) {
+            *m_p++ = ',';
+            *m_p++ = '\n';
+        }
         m_first.back() = false;
-        indent(m_first.size());
+        indent();
     }
-    void indent(std::size_t depth) { m_out.append(qsizetype(depth * 4), ' '); }
-
-    // A text known to be ASCII (a UUID, a moment), quoted.
-    void ascii(const QString& s) {
-        m_out.append('"');
-        for (QChar c : s)
-            m_out.append(char(c.unicode()));
-        m_out.append('"');
+    void indent() {
+        const size_t n = m_first.size() * 4;
+        std::memset(m_p, ' ', n);
+        m_p += n;
     }
 
     // UTF-8 with the escapes of the JSON values: the two-letter ones, \u00xx for the other
-    // control characters, \uxxxx for half a surrogate pair.
+    // control characters, \uxxxx for half a surrogate pair. The room is made by the caller.
     void escape(const QString& s) {
         static const char hex[] = "0123456789abcdef";
         const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
         const char16_t* const end = p + s.size();
+        char* o = m_p;
         while (p != end) {
             const char16_t u = *p++;
             if (u < 0x80) {
                 if (u >= 0x20 && u != u'"' && u != u'\\') {
-                    m_out.append(char(u));
+                    *o++ = char(u);
                     continue;
                 }
-                m_out.append('\\');
+                *o++ = '\\';
                 switch (u) {
                 case u'"':
-                    m_out.append('"');
+                    *o++ = '"';
                     break;
                 case u'\\':
-                    m_out.append('\\');
+                    *o++ = '\\';
                     break;
                 case 0x08:
-                    m_out.append('b');
+                    *o++ = 'b';
                     break;
                 case 0x0c:
-                    m_out.append('f');
+                    *o++ = 'f';
                     break;
                 case 0x0a:
-                    m_out.append('n');
+                    *o++ = 'n';
                     break;
                 case 0x0d:
-                    m_out.append('r');
+                    *o++ = 'r';
                     break;
                 case 0x09:
-                    m_out.append('t');
+                    *o++ = 't';
                     break;
                 default:
-                    m_out.append("u00", 3);
-                    m_out.append(hex[u >> 4]);
-                    m_out.append(hex[u & 0xf]);
+                    *o++ = 'u';
+                    *o++ = '0';
+                    *o++ = '0';
+                    *o++ = hex[u >> 4];
+                    *o++ = hex[u & 0xf];
                 }
                 continue;
             }
             if (u < 0x800) {
-                m_out.append(char(0xc0 | (u >> 6)));
-                m_out.append(char(0x80 | (u & 0x3f)));
+                *o++ = char(0xc0 | (u >> 6));
+                *o++ = char(0x80 | (u & 0x3f));
                 continue;
             }
             if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
                 const char32_t c = QChar::surrogateToUcs4(u, *p++);
-                m_out.append(char(0xf0 | (c >> 18)));
-                m_out.append(char(0x80 | ((c >> 12) & 0x3f)));
-                m_out.append(char(0x80 | ((c >> 6) & 0x3f)));
-                m_out.append(char(0x80 | (c & 0x3f)));
+                *o++ = char(0xf0 | (c >> 18));
+                *o++ = char(0x80 | ((c >> 12) & 0x3f));
+                *o++ = char(0x80 | ((c >> 6) & 0x3f));
+                *o++ = char(0x80 | (c & 0x3f));
                 continue;
             }
             if (QChar::isSurrogate(u)) {
-                m_out.append("\\u", 2);
+                *o++ = '\\';
+                *o++ = 'u';
                 for (int shift = 12; shift >= 0; shift -= 4)
-                    m_out.append(hex[(u >> shift) & 0xf]);
+                    *o++ = hex[(u >> shift) & 0xf];
                 continue;
             }
-            m_out.append(char(0xe0 | (u >> 12)));
-            m_out.append(char(0x80 | ((u >> 6) & 0x3f)));
-            m_out.append(char(0x80 | (u & 0x3f)));
+            *o++ = char(0xe0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3f));
+            *o++ = char(0x80 | (u & 0x3f));
         }
+        m_p = o;
     }
 
     QByteArray m_out;
+    char* m_p = nullptr;
+    char* m_end = nullptr;
     std::vector<bool> m_first;
 };
 
@@ -418,13 +595,15 @@ public:
     }
 
     QUuid uuid() {
-        const std::optional<QUuid> id = Uuid::parse(text());
+        const std::string_view t = plainText();
+        const std::optional<QUuid> id = parseUuid(t.data(), qsizetype(t.size()));
         if (!id) giveUp();
         return *id;
     }
 
     Moment moment() {
-        const std::optional<Moment> m = Json::parseIso8601(text());
+        const std::string_view t = plainText();
+        const std::optional<Moment> m = parseMoment(t.data(), qsizetype(t.size()));
         if (!m) giveUp();
         return *m;
     }
@@ -499,6 +678,17 @@ private:
             return false;
         m_p += word.size();
         return true;
+    }
+    // The bytes of a text without escapes (a UUID, a moment); other texts are not ours.
+    std::string_view plainText() {
+        expect('"');
+        const char* start = m_p;
+        while (m_p != m_end && *m_p != '"') {
+            if (*m_p == '\\') giveUp();
+            ++m_p;
+        }
+        if (m_p == m_end) giveUp();
+        return std::string_view(start, size_t(m_p++ - start));
     }
     // A key as its bytes; keys with escapes or other than ASCII letters are not ours.
     std::string_view rawKey() {
@@ -599,232 +789,168 @@ private:
     Moment m_now;
 };
 
-// Marks a key as read; a key read twice is not ours to decide.
-void mark(unsigned& seen, unsigned bit) {
-    if (seen & (1u << bit)) giveUp();
-    seen |= 1u << bit;
-}
+// The keys of one kind of record, the first `required` of them required. Each key may come
+// once; an unknown key or a missing required one is not ours to decide.
+class Keys {
+public:
+    Keys(std::initializer_list<std::string_view> keys, int required)
+        : m_count(int(keys.size()))
+        , m_required(required) {
+        std::copy(keys.begin(), keys.end(), m_keys.begin());
+    }
 
-void require(unsigned seen, unsigned bits) {
-    if ((seen & bits) != bits) giveUp();
-}
+    // The position of the key in the list, marked as read.
+    int operator()(std::string_view key) {
+        for (int i = 0; i < m_count; ++i) {
+            if (m_keys[i] != key) continue;
+            if (m_seen & (1u << i)) giveUp();
+            m_seen |= 1u << i;
+            return i;
+        }
+        giveUp();
+    }
+    void check() const {
+        const unsigned required = (1u << m_required) - 1;
+        if ((m_seen & required) != required) giveUp();
+    }
 
-constexpr unsigned bits(std::initializer_list<unsigned> list) {
-    unsigned out = 0;
-    for (unsigned b : list)
-        out |= 1u << b;
-    return out;
-}
+private:
+    std::array<std::string_view, 12> m_keys;
+    int m_count;
+    int m_required;
+    unsigned m_seen = 0;
+};
 
+// The record readers: one line a key. Records start without a fresh random id (they read
+// their own), so the aggregate is filled by name and the rest take their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// clang-format off
 template <typename T> T get(TextReader& r);
 
 template <> Project get<Project>(TextReader& r) {
-    Project p;
-    unsigned seen = 0;
+    Project p{.id = QUuid()};
+    Keys keys({"id", "name", "color", "emoji", "rate", "fixedPrice", "archivedAt"}, 3);
     r.object([&](std::string_view k) {
-        if (k == "id") {
-            mark(seen, 0);
-            p.id = r.uuid();
-        } else if (k == "name") {
-            mark(seen, 1);
-            p.name = r.text();
-        } else if (k == "color") {
-            mark(seen, 2);
-            p.color = ProjectColor(r.text());
-        } else if (k == "emoji") {
-            mark(seen, 3);
-            p.emoji = r.text();
-        } else if (k == "rate") {
-            mark(seen, 4);
-            p.rate = r.number();
-        } else if (k == "fixedPrice") {
-            mark(seen, 5);
-            p.fixedPrice = r.number();
-        } else if (k == "archivedAt") {
-            mark(seen, 6);
-            p.archivedAt = r.moment();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: p.id = r.uuid(); break;
+        case 1: p.name = r.text(); break;
+        case 2: p.color = ProjectColor(r.text()); break;
+        case 3: p.emoji = r.text(); break;
+        case 4: p.rate = r.number(); break;
+        case 5: p.fixedPrice = r.number(); break;
+        case 6: p.archivedAt = r.moment(); break;
+        }
     });
-    require(seen, bits({0, 1, 2}));
+    keys.check();
     return p;
 }
 
 template <> Entry get<Entry>(TextReader& r) {
-    Entry e;
-    unsigned seen = 0;
+    Entry e{.id = QUuid()};
+    Keys keys({"id", "title", "start", "projectID", "end", "note", "planned", "emoji", "pausedAt",
+               "pausedTotal"},
+              3);
     r.object([&](std::string_view k) {
-        if (k == "id") {
-            mark(seen, 0);
-            e.id = r.uuid();
-        } else if (k == "title") {
-            mark(seen, 1);
-            e.title = r.text();
-        } else if (k == "projectID") {
-            mark(seen, 2);
-            e.projectID = r.uuid();
-        } else if (k == "start") {
-            mark(seen, 3);
-            e.start = r.moment();
-        } else if (k == "end") {
-            mark(seen, 4);
-            e.end = r.moment();
-        } else if (k == "note") {
-            mark(seen, 5);
-            e.note = r.text();
-        } else if (k == "planned") {
-            mark(seen, 6);
-            e.planned = r.number();
-        } else if (k == "emoji") {
-            mark(seen, 7);
-            e.emoji = r.text();
-        } else if (k == "pausedAt") {
-            mark(seen, 8);
-            e.pausedAt = r.moment();
-        } else if (k == "pausedTotal") {
-            mark(seen, 9);
-            e.pausedTotal = r.number();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: e.id = r.uuid(); break;
+        case 1: e.title = r.text(); break;
+        case 2: e.start = r.moment(); break;
+        case 3: e.projectID = r.uuid(); break;
+        case 4: e.end = r.moment(); break;
+        case 5: e.note = r.text(); break;
+        case 6: e.planned = r.number(); break;
+        case 7: e.emoji = r.text(); break;
+        case 8: e.pausedAt = r.moment(); break;
+        case 9: e.pausedTotal = r.number(); break;
+        }
     });
-    require(seen, bits({0, 1, 3}));
+    keys.check();
     return e;
 }
 
+// A task without `created` was created at the moment of reading.
 template <> TodoTask get<TodoTask>(TextReader& r) {
-    TodoTask t;
-    t.created = r.now();
-    unsigned seen = 0;
+    TodoTask t{.id = QUuid(), .created = r.now()};
+    Keys keys({"id", "title", "projectID", "done", "created", "priority", "emoji", "due",
+               "dueMinutes", "dueReminded", "rank", "inProgress"},
+              2);
     r.object([&](std::string_view k) {
-        if (k == "id") {
-            mark(seen, 0);
-            t.id = r.uuid();
-        } else if (k == "title") {
-            mark(seen, 1);
-            t.title = r.text();
-        } else if (k == "projectID") {
-            mark(seen, 2);
-            t.projectID = r.uuid();
-        } else if (k == "done") {
-            mark(seen, 3);
-            t.done = r.flag();
-        } else if (k == "created") {
-            mark(seen, 4);
-            t.created = r.moment();
-        } else if (k == "priority") {
-            mark(seen, 5);
-            t.priority = r.integer();
-        } else if (k == "emoji") {
-            mark(seen, 6);
-            t.emoji = r.text();
-        } else if (k == "due") {
-            mark(seen, 7);
-            t.due = r.moment();
-        } else if (k == "dueMinutes") {
-            mark(seen, 8);
-            t.dueMinutes = r.integer();
-        } else if (k == "dueReminded") {
-            mark(seen, 9);
-            t.dueReminded = r.moment();
-        } else if (k == "rank") {
-            mark(seen, 10);
-            t.rank = r.number();
-        } else if (k == "inProgress") {
-            mark(seen, 11);
-            t.inProgress = r.flag();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: t.id = r.uuid(); break;
+        case 1: t.title = r.text(); break;
+        case 2: t.projectID = r.uuid(); break;
+        case 3: t.done = r.flag(); break;
+        case 4: t.created = r.moment(); break;
+        case 5: t.priority = r.integer(); break;
+        case 6: t.emoji = r.text(); break;
+        case 7: t.due = r.moment(); break;
+        case 8: t.dueMinutes = r.integer(); break;
+        case 9: t.dueReminded = r.moment(); break;
+        case 10: t.rank = r.number(); break;
+        case 11: t.inProgress = r.flag(); break;
+        }
     });
-    require(seen, bits({0, 1}));
+    keys.check();
     return t;
 }
 
 template <> Note get<Note>(TextReader& r) {
-    Note n;
-    unsigned seen = 0;
+    Note n{.id = QUuid()};
+    Keys keys({"id", "text", "created", "updated"}, 4);
     r.object([&](std::string_view k) {
-        if (k == "id") {
-            mark(seen, 0);
-            n.id = r.uuid();
-        } else if (k == "text") {
-            mark(seen, 1);
-            n.text = r.text();
-        } else if (k == "created") {
-            mark(seen, 2);
-            n.created = r.moment();
-        } else if (k == "updated") {
-            mark(seen, 3);
-            n.updated = r.moment();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: n.id = r.uuid(); break;
+        case 1: n.text = r.text(); break;
+        case 2: n.created = r.moment(); break;
+        case 3: n.updated = r.moment(); break;
+        }
     });
-    require(seen, bits({0, 1, 2, 3}));
+    keys.check();
     return n;
 }
 
 template <> PinnedTask get<PinnedTask>(TextReader& r) {
-    PinnedTask p;
-    unsigned seen = 0;
+    PinnedTask p{.id = QUuid()};
+    Keys keys({"id", "title", "projectID", "emoji"}, 2);
     r.object([&](std::string_view k) {
-        if (k == "id") {
-            mark(seen, 0);
-            p.id = r.uuid();
-        } else if (k == "title") {
-            mark(seen, 1);
-            p.title = r.text();
-        } else if (k == "projectID") {
-            mark(seen, 2);
-            p.projectID = r.uuid();
-        } else if (k == "emoji") {
-            mark(seen, 3);
-            p.emoji = r.text();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: p.id = r.uuid(); break;
+        case 1: p.title = r.text(); break;
+        case 2: p.projectID = r.uuid(); break;
+        case 3: p.emoji = r.text(); break;
+        }
     });
-    require(seen, bits({0, 1}));
+    keys.check();
     return p;
 }
 
 template <> Expense get<Expense>(TextReader& r) {
-    Expense x;
-    unsigned seen = 0;
+    Expense x{.id = QUuid()};
+    Keys keys({"id", "projectID", "title", "amount", "date"}, 5);
     r.object([&](std::string_view k) {
-        if (k == "id") {
-            mark(seen, 0);
-            x.id = r.uuid();
-        } else if (k == "projectID") {
-            mark(seen, 1);
-            x.projectID = r.uuid();
-        } else if (k == "title") {
-            mark(seen, 2);
-            x.title = r.text();
-        } else if (k == "amount") {
-            mark(seen, 3);
-            x.amount = r.number();
-        } else if (k == "date") {
-            mark(seen, 4);
-            x.date = r.moment();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: x.id = r.uuid(); break;
+        case 1: x.projectID = r.uuid(); break;
+        case 2: x.title = r.text(); break;
+        case 3: x.amount = r.number(); break;
+        case 4: x.date = r.moment(); break;
+        }
     });
-    require(seen, bits({0, 1, 2, 3, 4}));
+    keys.check();
     return x;
 }
 
 template <typename T> ArchiveItem<T> getArchived(TextReader& r) {
-    ArchiveItem<T> a;
-    unsigned seen = 0;
+    ArchiveItem<T> a{.item = T{.id = QUuid()}};
+    Keys keys({"item", "deletedAt"}, 2);
     r.object([&](std::string_view k) {
-        if (k == "item") {
-            mark(seen, 0);
-            a.item = get<T>(r);
-        } else if (k == "deletedAt") {
-            mark(seen, 1);
-            a.deletedAt = r.moment();
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: a.item = get<T>(r); break;
+        case 1: a.deletedAt = r.moment(); break;
+        }
     });
-    require(seen, bits({0, 1}));
+    keys.check();
     return a;
 }
 template <> ArchiveItem<Entry> get<ArchiveItem<Entry>>(TextReader& r) {
@@ -847,28 +973,18 @@ QSet<QUuid> getIds(TextReader& r) {
 }
 
 template <> DeletedProject get<DeletedProject>(TextReader& r) {
-    DeletedProject d;
-    unsigned seen = 0;
+    DeletedProject d{.project = Project{.id = QUuid()}};
+    Keys keys({"project", "deletedAt", "entryIDs", "taskIDs", "pinIDs"}, 5);
     r.object([&](std::string_view k) {
-        if (k == "project") {
-            mark(seen, 0);
-            d.project = get<Project>(r);
-        } else if (k == "deletedAt") {
-            mark(seen, 1);
-            d.deletedAt = r.moment();
-        } else if (k == "entryIDs") {
-            mark(seen, 2);
-            d.entryIDs = getIds(r);
-        } else if (k == "taskIDs") {
-            mark(seen, 3);
-            d.taskIDs = getIds(r);
-        } else if (k == "pinIDs") {
-            mark(seen, 4);
-            d.pinIDs = getIds(r);
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: d.project = get<Project>(r); break;
+        case 1: d.deletedAt = r.moment(); break;
+        case 2: d.entryIDs = getIds(r); break;
+        case 3: d.taskIDs = getIds(r); break;
+        case 4: d.pinIDs = getIds(r); break;
+        }
     });
-    require(seen, bits({0, 1, 2, 3, 4}));
+    keys.check();
     return d;
 }
 
@@ -880,28 +996,21 @@ template <typename T> QList<T> getList(TextReader& r) {
 
 template <> ArchiveBox get<ArchiveBox>(TextReader& r) {
     ArchiveBox box;
-    unsigned seen = 0;
+    Keys keys({"entries", "tasks", "notes", "projects", "expenses"}, 0);
     r.object([&](std::string_view k) {
-        if (k == "entries") {
-            mark(seen, 0);
-            box.entries = getList<ArchiveItem<Entry>>(r);
-        } else if (k == "tasks") {
-            mark(seen, 1);
-            box.tasks = getList<ArchiveItem<TodoTask>>(r);
-        } else if (k == "notes") {
-            mark(seen, 2);
-            box.notes = getList<ArchiveItem<Note>>(r);
-        } else if (k == "projects") {
-            mark(seen, 3);
-            box.projects = getList<DeletedProject>(r);
-        } else if (k == "expenses") {
-            mark(seen, 4);
-            box.expenses = getList<ArchiveItem<Expense>>(r);
-        } else
-            giveUp();
+        switch (keys(k)) {
+        case 0: box.entries = getList<ArchiveItem<Entry>>(r); break;
+        case 1: box.tasks = getList<ArchiveItem<TodoTask>>(r); break;
+        case 2: box.notes = getList<ArchiveItem<Note>>(r); break;
+        case 3: box.projects = getList<DeletedProject>(r); break;
+        case 4: box.expenses = getList<ArchiveItem<Expense>>(r); break;
+        }
     });
     return box;
 }
+
+// clang-format on
+#pragma GCC diagnostic pop
 
 } // namespace
 
@@ -933,48 +1042,51 @@ std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now) {
     try {
         TextReader r(text, now);
         Snapshot s;
-        unsigned seen = 0;
+        Keys keys({"version", "projects", "entries", "draftProjectID", "draftDuration", "tasks",
+                   "notes", "pins", "archive", "expenses", "lockedBefore"},
+                  3);
         r.object([&](std::string_view k) {
-            if (k == "version") {
-                mark(seen, 0);
+            switch (keys(k)) {
+            case 0: {
                 const double v = r.number();
                 if (std::trunc(v) != v || std::fabs(v) >= 9.2e18) giveUp();
                 s.version = qint64(v);
-            } else if (k == "projects") {
-                mark(seen, 1);
+                break;
+            }
+            case 1:
                 s.projects = getList<Project>(r);
-            } else if (k == "entries") {
-                mark(seen, 2);
+                break;
+            case 2:
                 s.entries = getList<Entry>(r);
-            } else if (k == "draftProjectID") {
-                mark(seen, 3);
+                break;
+            case 3:
                 s.draftProjectID = r.uuid();
-            } else if (k == "draftDuration") {
-                mark(seen, 4);
+                break;
+            case 4:
                 s.draftDuration = r.number();
-            } else if (k == "tasks") {
-                mark(seen, 5);
+                break;
+            case 5:
                 s.tasks = getList<TodoTask>(r);
-            } else if (k == "notes") {
-                mark(seen, 6);
+                break;
+            case 6:
                 s.notes = getList<Note>(r);
-            } else if (k == "pins") {
-                mark(seen, 7);
+                break;
+            case 7:
                 s.pins = getList<PinnedTask>(r);
-            } else if (k == "archive") {
-                mark(seen, 8);
+                break;
+            case 8:
                 s.archive = get<ArchiveBox>(r);
-            } else if (k == "expenses") {
-                mark(seen, 9);
+                break;
+            case 9:
                 s.expenses = getList<Expense>(r);
-            } else if (k == "lockedBefore") {
-                mark(seen, 10);
+                break;
+            case 10:
                 s.lockedBefore = r.moment();
-            } else
-                giveUp();
+                break;
+            }
         });
         r.finish();
-        require(seen, bits({0, 1, 2}));
+        keys.check();
         return s;
     } catch (const GiveUp&) {
         return std::nullopt;

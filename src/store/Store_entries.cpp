@@ -54,9 +54,7 @@ void Store::deleteEntries(const QSet<QUuid>& ids) {
     editEntries([&](QList<Entry>& list) {
         list.removeIf([&](const Entry& e) { return ids.contains(e.id) && !isClosed(e); });
     });
-    editArchive([&](ArchiveBox& box) {
-        box.entries = removed + box.entries;
-    });
+    editArchive([&](ArchiveBox& box) { box.entries = removed + box.entries; });
     offerUndo(order.size() == 1 ? L("Запись удалена") : L("Записи удалены"),
               weakly([order](Store& store) {
                   for (const QUuid& id : order)

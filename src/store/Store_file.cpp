@@ -96,8 +96,10 @@ void Store::take(Snapshot&& s) {
     m_entries = std::move(s.entries);
     for (Entry& e : m_entries)
         dropCustomEmoji(e.emoji);
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.start > b.start; });
+    // Newest first, equal starts in file order; a file the store wrote is in order already.
+    const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
+    if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), newerFirst))
+        std::stable_sort(m_entries.begin(), m_entries.end(), newerFirst);
     m_draftProjectID = s.draftProjectID;
     m_draftDuration = s.draftDuration;
     m_tasks = std::move(s.tasks);

@@ -10,7 +10,7 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,12 +25,32 @@ struct Filter {
     std::optional<QUuid> projectID;
 };
 
+// Numbers for titles, equal for canonically equal titles. Titles repeat, so the text as typed
+// is looked up first and put into canonical form only when it is new; both forms are kept.
+class TitleNumbers {
+public:
+    int operator()(const QString& title) {
+        auto found = m_numbers.constFind(title);
+        if (found != m_numbers.cend()) return *found;
+        const QString key = Text::canonical(title);
+        found = m_numbers.constFind(key);
+        const int number = found != m_numbers.cend() ? *found : m_count++;
+        m_numbers.insert(key, number);
+        m_numbers.insert(title, number);
+        return number;
+    }
+
+private:
+    QHash<QString, int> m_numbers;
+    int m_count = 0;
+};
+
 // The totals of `entries` inside `in`; see Store::totals.
 QList<ProjectTotal> totalsOf(const QList<const Entry*>& entries, const Interval& in, Moment now,
-                             const Filter& filter, const QString& untitled) {
+                             const Filter& filter, const QString& untitled, TitleNumbers& titleId) {
     struct Group {
         ProjectTotal total;
-        QHash<QString, qsizetype> titles; // canonical title -> index in total.tasks
+        QHash<int, qsizetype> titles; // index in total.tasks by title number
     };
     QList<Group> groups;
     QHash<QUuid, qsizetype> byProject;
@@ -58,14 +78,13 @@ QList<ProjectTotal> totalsOf(const QList<const Entry*>& entries, const Interval&
         g.total.seconds += s;
 
         const QString& title = e->title.isEmpty() ? untitled : e->title;
-        const QString key = Text::canonical(title);
-        const auto found = g.titles.constFind(key);
+        const int id = titleId(title);
+        auto found = g.titles.constFind(id);
         if (found == g.titles.cend()) {
-            g.titles.insert(key, g.total.tasks.size());
-            g.total.tasks.append(TaskTotal{title, s});
-        } else {
-            g.total.tasks[*found].seconds += s;
+            found = g.titles.insert(id, g.total.tasks.size());
+            g.total.tasks.append(TaskTotal{title, 0});
         }
+        g.total.tasks[*found].seconds += s;
     }
 
     const auto larger = [](const auto& a, const auto& b) { return a.seconds > b.seconds; };
@@ -97,27 +116,53 @@ double Store::total(const Interval& in, Moment now) const {
 }
 
 QList<ProjectTotal> Store::totals(const Interval& in, Moment now, Given<QUuid> projectID) const {
+    TitleNumbers titles;
     return totalsOf(all(m_entries), in, now, Filter{projectID.isGiven(), projectID.value()},
-                    L("Без описания"));
+                    L("Без описания"), titles);
 }
 
 QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const {
     QList<DayPoint> points;
-    if (!(in.start < in.end)) return points;
     const QString untitled = L("Без описания");
+    TitleNumbers titles;
 
-    // The whole days the interval touches; entries that lie wholly outside them add nothing
-    // to any day, so each day looks only at the rest.
-    const Interval first = Cal::day(in.start);
-    const Interval last = Cal::day(Moment(std::nextafter(in.end.secs, in.start.secs)));
-    QList<const Entry*> candidates;
-    for (const Entry& e : m_entries)
-        if (e.start < last.end && e.end.value_or(now) > first.start) candidates.append(&e);
+    // Each day looks only at the entries that reach into it: the entries are ordered by start
+    // once, and a day takes those that start before its end and no longer before its start
+    // than the longest entry lasts. They are then counted in list order, as totals() does.
+    struct Span {
+        Moment start;
+        Moment end;
+        qsizetype index;
+    };
+    std::vector<Span> spans;
+    spans.reserve(std::size_t(m_entries.size()));
+    double longest = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        const Moment end = e.end.value_or(now);
+        spans.push_back({e.start, end, i});
+        longest = std::max(longest, end - e.start);
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
+    const auto firstFrom = [&](Moment m) {
+        return std::lower_bound(spans.begin(), spans.end(), m,
+                                [](const Span& s, Moment at) { return s.start < at; });
+    };
 
+    QList<const Entry*> dayEntries;
+    std::vector<qsizetype> indexes;
     Moment cursor = in.start;
     while (cursor < in.end) {
         const Interval day = Cal::day(cursor);
-        for (const ProjectTotal& t : totalsOf(candidates, day, now, Filter{}, untitled))
+        indexes.clear();
+        for (auto it = firstFrom(day.start - longest), last = firstFrom(day.end); it != last; ++it)
+            if (it->end > day.start) indexes.push_back(it->index);
+        std::sort(indexes.begin(), indexes.end());
+        dayEntries.clear();
+        for (const qsizetype i : indexes)
+            dayEntries.append(&m_entries[i]);
+        for (const ProjectTotal& t : totalsOf(dayEntries, day, now, Filter{}, untitled, titles))
             points.append(DayPoint{day.start, t.id(), t.seconds / 3600.0});
         if (!(day.end > cursor)) break; // a calendar that cannot move on
         cursor = day.end;

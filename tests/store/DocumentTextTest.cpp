@@ -326,3 +326,63 @@ TEST(DocumentText, GivesUpWhereTheGeneralReaderRefuses) {
         EXPECT_FALSE(DocumentText::read(text, kNow));
     }
 }
+
+// Moments and ids in every spelling, right and wrong: both readers agree on each.
+TEST(DocumentText, ReadsMomentsAndIdsAsTheGeneralReaderDoes) {
+    std::mt19937 rng(5);
+    auto pick = [&rng](std::size_t n) { return std::size_t(rng() % n); };
+    const char spoilers[] = "0123456789-:TZ+ xAfF";
+    QList<QByteArray> moments = {
+        "0000-02-29T00:00:00Z",      "2100-02-29T00:00:00Z",      "2000-02-29T12:00:00Z",
+        "9999-12-31T23:59:59-23:59", "0000-01-01T00:00:00+23:59", "2025-03-30T02:30:00+01:00",
+        "2025-13-01T00:00:00Z",      "2025-04-31T00:00:00Z",      "2025-01-01T24:00:00Z",
+        "2025-01-01T00:60:00Z",      "2025-01-01T00:00:60Z",      "2025-01-01t00:00:00z",
+        "2025-01-01T00:00:00+24:00", "2025-01-01T00:00:00+01:60"};
+    QList<QByteArray> ids = {
+        "11111111-1111-1111-1111-111111111111", "abcdefab-cdef-ABCD-EFab-cdefABCDEF01",
+        "11111111111111111111111111111111111", "11111111-1111-1111-1111-11111111111g",
+        "{1111111-1111-1111-1111-111111111111}"};
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray m =
+            QByteArray(Json::iso8601(Moment(double(rng() % 253402300799ULL))).toLatin1());
+        if (pick(2)) m.replace(19, 1, pick(2) ? "+05:30" : "-11:45");
+        QByteArray id = Uuid::text(Uuid::make()).toLatin1();
+        for (QByteArray* t : {&m, &id}) {
+            switch (pick(4)) {
+            case 0:
+                (*t)[qsizetype(pick(std::size_t(t->size())))] = spoilers[pick(20)];
+                break;
+            case 1:
+                t->remove(qsizetype(pick(std::size_t(t->size()))), 1);
+                break;
+            case 2:
+                t->insert(qsizetype(pick(std::size_t(t->size()))), spoilers[pick(20)]);
+                break;
+            default:
+                break;
+            }
+        }
+        moments << m;
+        ids << id;
+    }
+    auto check = [](const QByteArray& key, const QByteArray& value) {
+        const QByteArray text =
+            R"({"version":1,"projects":[],"entries":[],")" + key + R"(":")" + value + R"("})";
+        SCOPED_TRACE(text.constData());
+        std::optional<Snapshot> reference;
+        try {
+            reference = Snapshot::decodeGeneral(text, kNow);
+        } catch (const Json::DecodeError&) {
+        }
+        const std::optional<Snapshot> direct = DocumentText::read(text, kNow);
+        ASSERT_EQ(direct.has_value(), reference.has_value());
+        if (direct) {
+            EXPECT_EQ(direct->lockedBefore, reference->lockedBefore);
+            EXPECT_EQ(direct->draftProjectID, reference->draftProjectID);
+        }
+    };
+    for (const QByteArray& m : moments)
+        check("lockedBefore", m);
+    for (const QByteArray& id : ids)
+        check("draftProjectID", id);
+}

@@ -57,10 +57,10 @@ TEST_F(TotalsTest, TotalClipsTheEntryAndSharesItsPauses) {
 TEST_F(TotalsTest, TotalsGroupByProjectAndTitleLargestFirst) {
     seed({
         made(t(14, 0), t(14, 50), u8("работа"), m_b), // 3000 s
-        made(t(12, 0), t(12, 30), u8("T"), m_a),       // 1800 s
-        made(t(11, 0), t(11, 10), QString(), m_a),     // 600 s, untitled
-        made(t(10, 0), t(10, 15), u8("свободно")),     // 900 s, no project
-        made(t(6, 0), t(7, 0), u8("вне"), m_b),        // outside the interval
+        made(t(12, 0), t(12, 30), u8("T"), m_a),      // 1800 s
+        made(t(11, 0), t(11, 10), QString(), m_a),    // 600 s, untitled
+        made(t(10, 0), t(10, 15), u8("свободно")),    // 900 s, no project
+        made(t(6, 0), t(7, 0), u8("вне"), m_b),       // outside the interval
     });
     const Interval day{t(8, 0), t(16, 0)};
     struct Case {
@@ -69,7 +69,8 @@ TEST_F(TotalsTest, TotalsGroupByProjectAndTitleLargestFirst) {
         const char* expected;
     };
     const Case cases[] = {
-        {"all", {},
+        {"all",
+         {},
          "B 3000 [работа 3000]; A 2400 [T 1800, Без описания 600]; none 900 [свободно 900]"},
         {"none", Given<QUuid>::none(), "none 900 [свободно 900]"},
         {"A", m_a, "A 2400 [T 1800, Без описания 600]"},
@@ -122,7 +123,8 @@ TEST_F(TotalsTest, DailyPointsCoverWholeDaysTouchedByTheInterval) {
     QStringList got;
     for (const DayPoint& p : points)
         got << QString::number(Cal::fields(p.day).day) + QLatin1Char(' ') +
-                   (p.key == QLatin1String("none") ? QStringLiteral("none") : letter(QUuid(p.key))) +
+                   (p.key == QLatin1String("none") ? QStringLiteral("none")
+                                                   : letter(QUuid(p.key))) +
                    QLatin1Char(' ') + QString::number(p.hours);
     EXPECT_EQ(got, names({"9 A 1", "10 none 1.5", "10 B 0.5", "11 A 1"}));
     EXPECT_EQ(points[1].day, berlinAt(2025, 3, 10, 0, 0));
@@ -191,4 +193,25 @@ TEST_F(TotalsTest, RecentsKeepUntitledEntriesOfAProjectAndCompareCanonically) {
     store().setPins({PinnedTask{Uuid::make(), u8("caf\u00e9"), m_b, std::nullopt}});
     EXPECT_EQ(store().recents(5).size(), 2);
     EXPECT_TRUE(store().recents(0).isEmpty());
+}
+
+TEST_F(TotalsTest, DailyPointsCountALongEntryInEveryDayItCovers) {
+    const QList<Entry> newestFirst{
+        made(berlinAt(2025, 3, 10, 9, 0), berlinAt(2025, 3, 10, 10, 0), u8("b"), m_b),
+        made(berlinAt(2025, 3, 8, 12, 0), berlinAt(2025, 3, 11, 12, 0), u8("long"), m_a),
+        made(berlinAt(2025, 3, 8, 9, 0), berlinAt(2025, 3, 8, 10, 0), u8("b"), m_b),
+    };
+    const Interval range{berlinAt(2025, 3, 9, 0, 0), berlinAt(2025, 3, 11, 0, 0)};
+    const auto shape = [&] {
+        QStringList out;
+        for (const DayPoint& p : store().dailyPoints(range, m_clock.now()))
+            out << QString::number(Cal::fields(p.day).day) + QLatin1Char(' ') +
+                       letter(QUuid(p.key)) + QLatin1Char(' ') + QString::number(p.hours);
+        return out;
+    };
+    seed(newestFirst);
+    EXPECT_EQ(shape(), names({"9 A 24", "10 A 24", "10 B 1"}));
+    // The same from a list written out of order.
+    seed({newestFirst[2], newestFirst[0], newestFirst[1]});
+    EXPECT_EQ(shape(), names({"9 A 24", "10 A 24", "10 B 1"}));
 }
