@@ -1,9 +1,13 @@
-#include <QCoreApplication>
-#include <cstdio>
+#include "app/AppDelegate.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::fprintf(stderr, "Tavrine: the application shell is not built yet; nothing to load.\n");
-    return 0;
+    QApplication app(argc, argv);
+    AppDelegate delegate;
+    QObject::connect(&app, &QApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
 }

@@ -1,0 +1,13 @@
+#include "diagnostics/Modes.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace DebugSnapshots {
+void runMenuBarTest(AppDelegate&, const QString&)
+{
+    std::fprintf(stderr, "TAVRINE_MENUBARTEST: this mode is not built yet\n");
+    QCoreApplication::exit(2);
+}
+} // namespace DebugSnapshots

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class AppDelegate;
+
+// The diagnostic modes, each started by DebugSnapshots::runIfRequested with the delegate and the
+// value of its variable (an output folder, or unused).
+namespace DebugSnapshots {
+void runExtrasTest(AppDelegate& delegate, const QString& folder);
+void runMenuBarTest(AppDelegate& delegate, const QString& folder);
+void runBurstTest(AppDelegate& delegate, const QString& folder);
+void runTickTest(AppDelegate& delegate, const QString& folder);
+void runPauseTest(AppDelegate& delegate, const QString& folder);
+void runTimerTest(AppDelegate& delegate);
+void runAddTest(AppDelegate& delegate);
+void runSelfTest(AppDelegate& delegate);
+} // namespace DebugSnapshots

@@ -1,0 +1,36 @@
+#include "notch/NotchModel.h"
+
+#include "platform/Defaults.h"
+
+NotchModel::NotchModel(QObject* parent) : QObject(parent)
+{
+    m_locked = Defaults::standard().boolValue(QStringLiteral("notchLocked"));
+}
+
+void NotchModel::setLocked(bool v)
+{
+    set(m_locked, v);
+    Defaults::standard().set(QStringLiteral("notchLocked"), v);
+}
+
+void NotchModel::setTimeUp(std::optional<Entry> v)
+{
+    set(m_timeUp, v);
+}
+
+void NotchModel::setDueTask(std::optional<TodoTask> v)
+{
+    set(m_dueTask, v);
+}
+
+bool NotchModel::isEditingInline() const
+{
+    return m_creatingProject || m_commentingEntryID || m_editingNoteID || m_customTimer ||
+           m_pickingEmoji || m_dueFor || m_pickingNewDue || m_pickingNewEmoji;
+}
+
+double NotchModel::collapsedHeight(bool running) const
+{
+    const bool aurora = Defaults::standard().boolValue(QStringLiteral("style.aurora"));
+    return m_notchSize.height() + (running && m_hasNotch && aurora ? 4 : 0);
+}
