@@ -1,0 +1,463 @@
+#include "notch/CollapsedView.h"
+
+#include "kit/AppIcon.h"
+#include "kit/Motion.h"
+#include "kit/NotchColors.h"
+#include "kit/ProjectColors.h"
+#include "model/Fmt.h"
+#include "notch/NotchController.h"
+#include "notch/NotchModel.h"
+#include "notch/NotchMotion.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "store/Store.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kAurora = QStringLiteral("style.aurora");
+
+// Extra room around a glyph for strokes that reach past its layout box.
+constexpr int kRingOverhang = 2;
+} // namespace
+
+// ---- PulseDot
+
+PulseDot::PulseDot(const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , m_color(color)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+    m_frames.setInterval(33);
+    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void PulseDot::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+double PulseDot::opacityAt(double elapsed)
+{
+    if (elapsed <= 0) return 1.0;
+    const double phase = std::fmod(elapsed, 2 * halfPeriod);
+    const double u = phase <= halfPeriod ? phase / halfPeriod : 2 - phase / halfPeriod;
+    return 1.0 - (1.0 - dimOpacity) * NotchMotion::easeInOut().valueForProgress(u);
+}
+
+double PulseDot::opacity() const
+{
+    if (!m_shown.isValid()) return 1.0;
+    if (!Motion::animationsEnabled()) return dimOpacity;
+    return opacityAt(m_shown.nsecsElapsed() / 1e9);
+}
+
+void PulseDot::showEvent(QShowEvent*)
+{
+    if (!m_shown.isValid()) m_shown.start();
+    if (Motion::animationsEnabled()) m_frames.start();
+}
+
+void PulseDot::hideEvent(QHideEvent*)
+{
+    m_frames.stop();
+}
+
+void PulseDot::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setOpacity(opacity());
+    p.setBrush(m_color);
+    QRectF dot(0, 0, side, side);
+    dot.moveCenter(QRectF(rect()).center());
+    p.drawEllipse(dot);
+}
+
+// ---- CountdownRing
+
+CountdownRing::CountdownRing(const Entry& entry, const QColor& color, Moment now, QWidget* parent)
+    : QWidget(parent)
+    , m_entry(entry)
+    , m_color(color)
+    , m_target(fraction(entry, now))
+    , m_shown(m_target)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_anim.setStartValue(0.0);
+    m_anim.setEndValue(1.0);
+    m_anim.setDuration(1000);
+    connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_shown = m_from + (m_target - m_from) * v.toDouble();
+        update();
+    });
+}
+
+double CountdownRing::fraction(const Entry& entry, Moment t)
+{
+    const double total = std::max(1.0, entry.planned.value_or(1.0));
+    return std::clamp(entry.remaining(t).value_or(0.0) / total, 0.0, 1.0);
+}
+
+void CountdownRing::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void CountdownRing::tick(Moment t)
+{
+    const double target = fraction(m_entry, t);
+    if (target == m_target && m_shown == m_target) return;
+    m_target = target;
+    m_from = m_shown;
+    if (!Motion::animationsEnabled()) {
+        m_anim.stop();
+        m_shown = m_target;
+        update();
+        return;
+    }
+    m_anim.stop();
+    m_anim.start();
+}
+
+void CountdownRing::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRectF circle(0, 0, side, side);
+    circle.moveCenter(QRectF(rect()).center());
+    QColor faint = m_color;
+    faint.setAlphaF(float(faint.alphaF() * 0.25));
+    p.setPen(QPen(faint, lineWidth, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(circle);
+    if (m_shown > 0) {
+        p.setPen(QPen(m_color, lineWidth, Qt::SolidLine, Qt::RoundCap));
+        // From the top, clockwise (Qt's angles turn counter-clockwise).
+        p.drawArc(circle, 90 * 16, -int(std::lround(m_shown * 360 * 16)));
+    }
+}
+
+// ---- LockButton
+
+LockButton::LockButton(bool locked, QWidget* parent)
+    : PaintedButton(parent)
+    , m_locked(locked)
+{
+    setFixedSize(int(CollapsedView::lockSide), int(CollapsedView::lockSide));
+    updateTip();
+    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &LockButton::updateTip);
+}
+
+void LockButton::setLocked(bool locked)
+{
+    if (locked == m_locked) return;
+    m_locked = locked;
+    updateTip();
+    update();
+}
+
+QString LockButton::icon() const
+{
+    return m_locked ? QStringLiteral("lock") : QStringLiteral("lock-open");
+}
+
+void LockButton::updateTip()
+{
+    setToolTip(m_locked ? L("Раскрывать при наведении") : L("Не раскрывать при наведении"));
+}
+
+void LockButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const AppIcon::Image& img = AppIcon::image(icon(), iconSize);
+    QRectF target(QPointF(0, 0), img.size());
+    target.moveCenter(QRectF(rect()).center());
+    img.paint(p, target, Theme::color(Role::NotchInk, this, iconOpacity()));
+}
+
+// ---- CollapsedView
+
+CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& controller,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(model)
+    , m_controller(controller)
+    , m_lock(new LockButton(model.locked(), this))
+    , m_time(new TextLine(QString(), this))
+{
+    // The closed notch is always drawn in the dark scheme.
+    setPalette(Theme::darkPalette());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_time->setFont(Theme::font(13, QFont::DemiBold));
+    m_time->setElide(false);
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_time->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(m_lock, &QAbstractButton::clicked, this, [this] {
+        // The model stores the new value under "notchLocked" itself.
+        m_model.setLocked(!m_model.locked());
+    });
+    connect(&m_model, &NotchModel::changed, this, [this] {
+        m_lock->setLocked(m_model.locked());
+        updateGeometry();
+        relayout();
+    });
+    connect(&m_store, &Store::changed, this, [this](Store::Fields f) {
+        if (f & (Store::Field::entries | Store::Field::projects)) reload();
+    });
+    connect(&m_store.defaults(), &Defaults::changed, this, [this](const QString& key) {
+        if (key == kAurora) updateGeometry();
+    });
+
+    // The once-a-second redraw, counted from the moment the view was made.
+    m_tick.setTimerType(Qt::PreciseTimer);
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, &CollapsedView::tick);
+    m_tick.start();
+
+    reload();
+    watchAncestors();
+}
+
+CollapsedView::~CollapsedView()
+{
+    m_model.lockFrame.reset();
+}
+
+double CollapsedView::shownSeconds(const Entry& entry, Moment t)
+{
+    if (entry.planned) return entry.remaining(t).value_or(0.0);
+    const Moment end = entry.end.value_or(t);
+    return std::max(0.0, (end - entry.start) - entry.paused(t));
+}
+
+QString CollapsedView::timeText(double seconds)
+{
+    // Rounded to microseconds first, so that the noise of subtracting two moments never turns
+    // a whole second into the next one.
+    const double clean = std::round(seconds * 1e6) / 1e6;
+    return Fmt::compact(std::ceil(clean));
+}
+
+CollapsedView::Glyph CollapsedView::glyphFor(const Entry& entry)
+{
+    if (entry.isPaused()) return Glyph::pause;
+    if (entry.emoji && !entry.emoji->isEmpty()) return Glyph::emoji;
+    if (!entry.planned) return Glyph::pulse;
+    return Glyph::ring;
+}
+
+CollapsedView::Glyph CollapsedView::glyph() const
+{
+    return m_glyphKind;
+}
+
+QString CollapsedView::text() const
+{
+    return m_entry ? m_time->text() : QString();
+}
+
+double CollapsedView::textOpacity() const
+{
+    return m_entry && m_entry->isPaused() ? 0.4 : 1.0;
+}
+
+QColor CollapsedView::projectColor() const
+{
+    if (!m_entry) return Theme::system(SystemColor::Gray);
+    if (const auto project = m_store.project(m_entry->projectID))
+        return ProjectColorGui::nsColor(project->color);
+    return Theme::system(SystemColor::Gray);
+}
+
+CountdownRing* CollapsedView::ring() const
+{
+    return m_glyphKind == Glyph::ring ? static_cast<CountdownRing*>(m_glyph) : nullptr;
+}
+
+PulseDot* CollapsedView::pulseDot() const
+{
+    return m_glyphKind == Glyph::pulse ? static_cast<PulseDot*>(m_glyph) : nullptr;
+}
+
+bool CollapsedView::aurora() const
+{
+    return m_store.defaults().boolValue(kAurora);
+}
+
+QSize CollapsedView::sizeHint() const
+{
+    const QSizeF notch = m_model.notchSize();
+    const bool running = m_entry.has_value();
+    const double w = notch.width() + (running ? 2 * wingWidth : 0);
+    const double h = notch.height() + (running && m_model.hasNotch() && aurora() ? auroraRoom : 0);
+    return QSize(int(std::lround(w)), int(std::lround(h)));
+}
+
+void CollapsedView::reload()
+{
+    const std::optional<Entry> before = m_entry;
+    m_entry = m_store.running();
+    rebuildGlyph();
+    m_lock->setVisible(m_entry.has_value());
+    m_time->setVisible(m_entry.has_value());
+    m_time->setTint(Tint::of(Role::NotchInk, textOpacity()));
+    if (before.has_value() != m_entry.has_value()) updateGeometry();
+    tick();
+    relayout();
+}
+
+void CollapsedView::rebuildGlyph()
+{
+    const Glyph kind = m_entry ? glyphFor(*m_entry) : Glyph::none;
+    const QColor color = projectColor();
+    if (kind == m_glyphKind && m_glyph) {
+        // Same kind: follow the entry's colour, emoji and countdown in place.
+        if (auto* ring = this->ring()) {
+            ring->setEntry(*m_entry);
+            ring->setColor(color);
+        } else if (auto* dot = pulseDot()) {
+            dot->setColor(color);
+        } else if (kind == Glyph::emoji) {
+            static_cast<TextLine*>(m_glyph)->setText(*m_entry->emoji);
+        }
+        return;
+    }
+    delete m_glyph;
+    m_glyph = nullptr;
+    m_glyphKind = kind;
+    switch (kind) {
+    case Glyph::none:
+        break;
+    case Glyph::pause: {
+        auto* icon = new IconView(QStringLiteral("pause"), 9, this);
+        icon->setTint(Tint::of(Role::NotchInk, 0.6));
+        icon->setBox(QSize(14, int(AppIcon::canvasSide(9))));
+        m_glyph = icon;
+        break;
+    }
+    case Glyph::emoji: {
+        auto* text = new TextLine(*m_entry->emoji, this);
+        text->setFont(Theme::font(14));
+        text->setElide(false);
+        text->setAlignment(Qt::AlignCenter);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_glyph = text;
+        break;
+    }
+    case Glyph::pulse:
+        m_glyph = new PulseDot(color, this);
+        break;
+    case Glyph::ring:
+        m_glyph = new CountdownRing(*m_entry, color, m_store.now(), this);
+        break;
+    }
+    if (m_glyph) m_glyph->show();
+}
+
+void CollapsedView::tick()
+{
+    if (!m_entry) return;
+    const Moment now = m_store.now();
+    m_time->setText(timeText(shownSeconds(*m_entry, now)));
+    if (auto* ring = this->ring()) ring->tick(now);
+}
+
+void CollapsedView::relayout()
+{
+    const QSizeF notch = m_model.notchSize();
+    const double midY = notch.height() / 2;
+    if (m_entry) {
+        double x = leadingPadding;
+        if (m_glyph) {
+            const QSize box = m_glyph->sizeHint();
+            const int over = m_glyphKind == Glyph::ring ? kRingOverhang : 0;
+            m_glyph->setGeometry(int(std::lround(x)) - over,
+                                 int(std::lround(midY - box.height() / 2.0)) - over,
+                                 box.width() + 2 * over, box.height() + 2 * over);
+            x += box.width();
+        }
+        x += lockPadding;
+        m_lock->move(int(std::lround(x)), int(std::lround(midY - lockSide / 2)));
+        const double right = wingWidth + notch.width() + wingWidth - trailingPadding;
+        const int textWidth = m_time->sizeHint().width();
+        m_time->setGeometry(int(std::lround(right)) - textWidth, 0, textWidth,
+                            int(std::lround(notch.height())));
+    }
+    updateLockFrame();
+}
+
+void CollapsedView::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void CollapsedView::updateLockFrame()
+{
+    std::optional<QRectF> frame;
+    if (m_entry && !m_lock->isHidden())
+        frame = QRectF(QPointF(m_lock->mapTo(window(), QPoint(0, 0))), QSizeF(m_lock->size()));
+    if (frame != m_model.lockFrame) m_model.lockFrame = frame;
+}
+
+void CollapsedView::watchAncestors()
+{
+    for (const QPointer<QWidget>& w : std::as_const(m_watched))
+        if (w) w->removeEventFilter(this);
+    m_watched.clear();
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched << QPointer<QWidget>(w);
+        if (w->isWindow()) break;
+    }
+}
+
+bool CollapsedView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) updateLockFrame();
+    return QWidget::eventFilter(watched, e);
+}
+
+bool CollapsedView::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        watchAncestors();
+        updateLockFrame();
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+        updateLockFrame();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void CollapsedView::mousePressEvent(QMouseEvent* e)
+{
+    m_pressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void CollapsedView::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click =
+        m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    e->accept();
+    if (click) m_controller.expand();
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "kit/Views.h"
+#include "model/Entry.h"
+#include "platform/Moment.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <optional>
+
+class Store;
+class NotchModel;
+class NotchController;
+
+// The breathing dot of a running stopwatch: a filled circle whose opacity goes from 1 down to
+// 0.45 and back, 1.4 s each way with an ease-in-out curve, from the moment it is first shown.
+class PulseDot : public QWidget {
+    Q_OBJECT
+public:
+    explicit PulseDot(const QColor& color, QWidget* parent = nullptr);
+
+    static constexpr double side = 8;
+    static constexpr double dimOpacity = 0.45;
+    static constexpr double halfPeriod = 1.4;
+
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    // The opacity `elapsed` seconds after the dot was first shown.
+    static double opacityAt(double elapsed);
+    // The opacity drawn now.
+    double opacity() const;
+
+    QSize sizeHint() const override { return QSize(int(side), int(side)); }
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_color;
+    QElapsedTimer m_shown;
+    QTimer m_frames;
+};
+
+// The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the
+// share of the countdown still left. Each new share is reached linearly over one second, so the
+// arc shrinks smoothly between the once-a-second updates.
+class CountdownRing : public QWidget {
+    Q_OBJECT
+public:
+    CountdownRing(const Entry& entry, const QColor& color, Moment now, QWidget* parent = nullptr);
+
+    static constexpr double side = 11;
+    static constexpr double lineWidth = 2.2;
+
+    // The share left at `t`: remaining / max(1, planned); 0 for an entry without a countdown.
+    static double fraction(const Entry& entry, Moment t);
+
+    void setEntry(const Entry& entry) { m_entry = entry; }
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    // Heads for the share at `t` (linearly over one second from the share drawn now).
+    void tick(Moment t);
+    // The share heading for and the share drawn now.
+    double target() const { return m_target; }
+    double shown() const { return m_shown; }
+
+    QSize sizeHint() const override { return QSize(int(side), int(side)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Entry m_entry;
+    QColor m_color;
+    double m_target;
+    double m_shown;
+    double m_from = 0;
+    QVariantAnimation m_anim;
+};
+
+// The collapsed view's lock button: the closed lock while hovering does not open the panel,
+// the open one otherwise.
+class LockButton : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit LockButton(bool locked, QWidget* parent = nullptr);
+
+    void setLocked(bool locked);
+    bool locked() const { return m_locked; }
+    QString icon() const;
+    double iconOpacity() const { return m_locked ? 0.55 : 0.22; }
+
+    static constexpr double iconSize = 10;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void updateTip();
+    bool m_locked;
+};
+
+// What the closed notch shows. Idle it is exactly as large as the notch and draws nothing;
+// while a timer runs it grows a wing of 74 on each side: the left one with the status glyph and
+// the lock button, the right one with the time, refreshed every second. A click on it (but not
+// on the lock button) opens the panel. It draws in the dark scheme whatever the appearance.
+class CollapsedView : public QWidget {
+    Q_OBJECT
+public:
+    CollapsedView(Store& store, NotchModel& model, NotchController& controller,
+                  QWidget* parent = nullptr);
+    ~CollapsedView() override;
+
+    static constexpr double wingWidth = 74;
+    static constexpr double leadingPadding = 18;
+    static constexpr double trailingPadding = 16;
+    static constexpr double lockPadding = 6;
+    static constexpr double lockSide = 22;
+    static constexpr double auroraRoom = 4;
+
+    enum class Glyph { none, pause, emoji, pulse, ring };
+
+    // The seconds shown for an entry at `t`: what is left of a countdown, else the net time
+    // (never below 0). Both stand still while a pause is open.
+    static double shownSeconds(const Entry& entry, Moment t);
+    // The time text for those seconds: rounded up to whole seconds, "m:ss" below an hour and
+    // "h:mm:ss" from an hour on.
+    static QString timeText(double seconds);
+    // The glyph for an entry: pause sign, emoji, pulsing dot (stopwatch) or ring (countdown).
+    static Glyph glyphFor(const Entry& entry);
+
+    // The state drawn now.
+    bool isRunning() const { return m_entry.has_value(); }
+    Glyph glyph() const;
+    QString text() const;
+    double textOpacity() const;
+    QColor projectColor() const;
+    QWidget* glyphWidget() const { return m_glyph; }
+    LockButton* lockButton() const { return m_lock; }
+    QWidget* timeLabel() const { return m_time; }
+    CountdownRing* ring() const;
+    PulseDot* pulseDot() const;
+
+    // Reads the running entry and the clock again (the once-a-second redraw calls it).
+    void tick();
+    // Re-reads the store's running entry (done on every change of the store).
+    void reload();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void relayout();
+    void rebuildGlyph();
+    void updateLockFrame();
+    void watchAncestors();
+    bool aurora() const;
+
+    Store& m_store;
+    NotchModel& m_model;
+    NotchController& m_controller;
+    std::optional<Entry> m_entry;
+    Glyph m_glyphKind = Glyph::none;
+    QWidget* m_glyph = nullptr;
+    LockButton* m_lock;
+    TextLine* m_time;
+    QTimer m_tick;
+    bool m_pressed = false;
+    QList<QPointer<QWidget>> m_watched;
+};
