@@ -116,7 +116,7 @@ void CountdownRing::setColor(const QColor& color)
 void CountdownRing::tick(Moment t)
 {
     const double target = fraction(m_entry, t);
-    if (target == m_target && m_shown == m_target) return;
+    if (target == m_target) return; // already there, or on the way
     m_target = target;
     m_from = m_shown;
     if (!Motion::animationsEnabled()) {

@@ -184,7 +184,7 @@ double ProjectChip::textRoom() const
 
 QString ProjectChip::shownLabel() const
 {
-    return fontMetrics().elidedText(label(), Qt::ElideRight, int(std::floor(textRoom())));
+    return QFontMetricsF(font()).elidedText(label(), Qt::ElideRight, textRoom());
 }
 
 QColor ProjectChip::dotColor() const
@@ -196,7 +196,8 @@ QColor ProjectChip::dotColor() const
 QSize ProjectChip::sizeHint() const
 {
     const double chevron = AppIcon::canvasSide(kChevronSize);
-    const double text = std::min<double>(fontMetrics().horizontalAdvance(label()), textRoom());
+    const double text =
+        std::min(std::ceil(QFontMetricsF(font()).horizontalAdvance(label())), textRoom());
     const double w = 2 * kChipPadding + kDot + 2 * kChipSpacing + text + chevron;
     return QSize(int(std::ceil(std::min<double>(w, maxWidth))), chipHeight);
 }
@@ -232,7 +233,7 @@ void ProjectChip::paintEvent(QPaintEvent*)
     const QColor fg = ink(this, foregroundOpacity());
     p.setPen(fg);
     p.setFont(font());
-    const QString text = fontMetrics().elidedText(label(), Qt::ElideRight, int(textWidth));
+    const QString text = QFontMetricsF(font()).elidedText(label(), Qt::ElideRight, textWidth);
     p.drawText(QRectF(x, 0, textWidth, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
 
     const QPointF chevronCentre(r.width() - kChipPadding - chevron / 2, cy);
@@ -396,7 +397,7 @@ QString TimerChip::text() const
 QSize TimerChip::sizeHint() const
 {
     double w = 2 * horizontalPadding() + AppIcon::canvasSide(kTimerIcon);
-    if (m_minutes) w += kTimerSpacing + fontMetrics().horizontalAdvance(text());
+    if (m_minutes) w += kTimerSpacing + std::ceil(QFontMetricsF(font()).horizontalAdvance(text()));
     return QSize(int(std::ceil(w)), chipHeight);
 }
 

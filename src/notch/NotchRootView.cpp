@@ -246,6 +246,7 @@ void NotchRootView::apply()
         m_pendingMotion = Motion::none;
         moveTo(size, shape, use);
     }
+    placeNotch();
     if (m_reported != m_toSize) {
         m_reported = m_toSize;
         updateGeometry();

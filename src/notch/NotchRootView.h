@@ -60,11 +60,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return QSize(0, 0); }
 
-protected:
-    void resizeEvent(QResizeEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
     // The values whose changes move the notch, and with which spring.
     struct State {
         bool expanded = false;
@@ -85,8 +80,17 @@ private:
         bool glass = false;
         int startPulse = 0;
     };
-    State read() const;
+    // The spring for a change from one state to another: the panel opening or closing, then a
+    // timer starting or stopping, then the inline editors, the banners and the undo offer; none
+    // for anything else.
     static Motion motionFor(const State& from, const State& to);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    State read() const;
 
     void scheduleApply();
     void apply();

@@ -1,0 +1,210 @@
+#include "diagnostics/TimerScripts.h"
+
+#include "kit/Theme.h"
+#include "notch/NotchController.h"
+#include "notch/NotchModel.h"
+#include "notch/NotchPanel.h"
+#include "notch/StopBurst.h"
+#include "platform/Uuid.h"
+#include "store/Store.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+
+namespace TimerScripts {
+
+QString file(const QString& folder, const QString& name)
+{
+    return folder + u'/' + name;
+}
+
+QString decimals(double value, int places)
+{
+    return QString::number(value, 'f', places);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString lockFrameText(const std::optional<QRectF>& frame)
+{
+    if (!frame) return QStringLiteral("нет");
+    const auto cut = [](double v) { return QString::number(qint64(std::trunc(v))); };
+    return cut(frame->left()) + QChar(0x2026) + cut(frame->left() + frame->width());
+}
+
+namespace {
+
+// Net seconds of the first entry, or -1 when there is none.
+double firstNet(const Store& store, Moment now)
+{
+    return store.entries().isEmpty() ? -1.0 : store.entries().first().duration(now);
+}
+
+} // namespace
+
+QString pauseStopwatchLine(const Store& store, Moment now)
+{
+    const auto running = store.running();
+    return QStringLiteral("PAUSETEST stopwatch: ") +
+           decimals(running ? running->duration(now) : -1.0, 1);
+}
+
+QString pauseSavedLine(const Store& store, Moment now)
+{
+    return QStringLiteral("PAUSETEST saved: ") + decimals(firstNet(store, now), 1);
+}
+
+QString pauseStillRunningLine(const Store& store)
+{
+    return QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: ") +
+           boolText(store.runningIndex().has_value());
+}
+
+QString pauseFinishedLine(const Store& store, Moment now)
+{
+    double wall = -1.0;
+    if (!store.entries().isEmpty() && store.entries().first().end)
+        wall = *store.entries().first().end - store.entries().first().start;
+    return QStringLiteral("PAUSETEST timer finished: ") +
+           boolText(!store.runningIndex().has_value()) + QStringLiteral(" net: ") +
+           decimals(firstNet(store, now), 1) + QStringLiteral(" wall: ") + decimals(wall, 1);
+}
+
+QString timerLine(const Store& store, const NotchModel& model, Moment now)
+{
+    const QString duration = store.entries().isEmpty()
+                                 ? QStringLiteral("-")
+                                 : decimals(store.entries().first().duration(now), 2);
+    const auto timeUp = model.timeUp();
+    return QStringLiteral("TIMERTEST running: ") + boolText(store.runningIndex().has_value()) +
+           QStringLiteral(" duration: ") + duration + QStringLiteral(" banner: ") +
+           (timeUp ? timeUp->title : QStringLiteral("нет")) + QStringLiteral(" expanded: ") +
+           boolText(model.expanded());
+}
+
+QString tickLine(const NotchModel& model, int panelWidth)
+{
+    return QStringLiteral("TICKTEST lockFrame: ") + lockFrameText(model.lockFrame) +
+           QStringLiteral(" panel width: ") + QString::number(panelWidth);
+}
+
+QRect burstWindowFrame(const QRect& screen)
+{
+    const QSize box = StopBurst::boxSize;
+    return QRect(screen.left() + 200, screen.top() + screen.height() - 200 - box.height(),
+                 box.width(), box.height());
+}
+
+QWidget* burst(const Host& host, const QString& folder)
+{
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    QPalette black = window->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window->setPalette(black);
+    window->setAutoFillBackground(true);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window->setGeometry(burstWindowFrame(screen ? screen->geometry() : QRect(0, 0, 800, 800)));
+    auto* burst =
+        new StopBurst(StopBurst::Spec{Uuid::make(), Theme::system(SystemColor::Orange)}, window);
+    burst->setGeometry(window->rect());
+    window->show();
+    window->raise();
+
+    QPointer<QWidget> target(window);
+    host.after(0.5, [host, target, folder] {
+        if (target) host.capture(target, file(folder, QStringLiteral("6-burst.png")));
+    });
+    host.after(0.8, [host] { host.exit(); });
+    return window;
+}
+
+void tick(const Host& host, const QString& folder)
+{
+    host.store.start(QStringLiteral("Тест"), std::nullopt, Given<double>(), QStringLiteral("📎"));
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("tick-%1.png").arg(i, 2, 10, QLatin1Char('0'));
+        host.after(1.5 + 0.05 * i,
+                   [host, folder, name] { host.capture(&host.notch.panel(), file(folder, name)); });
+    }
+    host.after(4.0, [host] {
+        host.print(tickLine(host.notch.model(), host.notch.panel().frameGeometry().width()));
+        host.exit();
+    });
+}
+
+void pause(const Host& host, const QString& folder)
+{
+    Store& store = host.store;
+    const auto snapshot = [host, folder](const char* name) {
+        host.capture(&host.notch.panel(), file(folder, QString::fromLatin1(name)));
+    };
+
+    store.start(QStringLiteral("Пауза"), std::nullopt, Given<double>::none());
+    host.after(1.0, [host, snapshot] {
+        host.store.togglePause();
+        snapshot("p1-collapsed-paused.png");
+    });
+    host.after(1.6, [host] { host.notch.expand(); });
+    host.after(2.6, [snapshot] { snapshot("p2-expanded-paused.png"); });
+    host.after(3.0, [host] {
+        host.store.togglePause();
+        host.notch.collapse();
+    });
+    host.after(4.0, [host] {
+        Store& s = host.store;
+        host.print(pauseStopwatchLine(s, s.now()));
+        s.stop();
+        host.print(pauseSavedLine(s, s.now()));
+        s.start(QStringLiteral("Таймер"), std::nullopt, Given<double>(3.0));
+        host.notch.model().setLocked(true);
+    });
+    host.after(4.5, [host] { host.store.togglePause(); });
+    host.after(5.2, [snapshot] { snapshot("p3-collapsed-locked.png"); });
+    host.after(6.5, [host] { host.store.togglePause(); });
+    host.after(8.0, [host] { host.print(pauseStillRunningLine(host.store)); });
+
+    // The countdown is due at 9.0 s; the notch's once-a-second check ends it at the first tick
+    // after that. The last line waits for that tick instead of guessing where it falls.
+    struct Finish {
+        bool done = false;
+        QMetaObject::Connection watch;
+    };
+    auto finish = std::make_shared<Finish>();
+    const auto report = [host, finish] {
+        if (finish->done) return;
+        finish->done = true;
+        QObject::disconnect(finish->watch);
+        host.print(pauseFinishedLine(host.store, host.store.now()));
+        host.exit();
+    };
+    host.after(pauseFinishAt, [host, finish, report] {
+        if (!host.store.runningIndex()) {
+            report();
+            return;
+        }
+        finish->watch = QObject::connect(&host.store, &Store::changed, &host.store, [host, report] {
+            if (!host.store.runningIndex()) report();
+        });
+    });
+    host.after(pauseFinishDeadline, report);
+}
+
+void timer(const Host& host)
+{
+    host.store.start(QStringLiteral("Тест таймера"), std::nullopt, Given<double>(2.0));
+    host.after(3.5, [host] {
+        host.print(timerLine(host.store, host.notch.model(), host.store.now()));
+        host.exit();
+    });
+}
+
+} // namespace TimerScripts

@@ -1,0 +1,1 @@
+message(STATUS "no timer mode tests yet")

@@ -1,0 +1,234 @@
+#include "NotchViewsFixture.h"
+
+#include "kit/IntelligenceGlow.h"
+#include "kit/NotchBackground.h"
+#include "notch/CollapsedView.h"
+#include "notch/ExpandedView.h"
+#include "notch/NotchRootView.h"
+
+namespace {
+
+class NotchRootViewTest : public NotchViewsTest {
+protected:
+    std::unique_ptr<NotchRootView> root()
+    {
+        auto r = std::make_unique<NotchRootView>(store(), model(), controller());
+        r->resize(800, 600);
+        r->show();
+        return r;
+    }
+    void expand(NotchRootView& r)
+    {
+        controller().expand();
+        r.layoutNow();
+    }
+};
+
+TEST_F(NotchRootViewTest, IdleShowsTheEmptyCollapsedNotchAndReportsItsSize)
+{
+    auto r = root();
+    ASSERT_TRUE(r->collapsedView());
+    EXPECT_EQ(r->targetSize(), QSizeF(185, 32));
+    EXPECT_EQ(r->currentShape(), (NotchShape{6, 10, false}));
+    EXPECT_FALSE(r->reportedSize()) << "the first size goes out on the next turn";
+    QApplication::processEvents();
+    EXPECT_EQ(r->reportedSize(), QSizeF(185, 32));
+    EXPECT_EQ(model().shapeSize(), QSizeF(185, 32));
+    // Hung from the top centre of the panel.
+    EXPECT_EQ(r->notch()->geometry(), QRect(308, 0, 185, 32));
+}
+
+TEST_F(NotchRootViewTest, AStartGrowsTheWingsWithTheWobble)
+{
+    auto r = root();
+    r->layoutNow();
+    start();
+    r->layoutNow();
+    EXPECT_EQ(r->lastMotion(), NotchRootView::Motion::wobble);
+    EXPECT_EQ(r->targetSize(), QSizeF(333, 32));
+    EXPECT_EQ(model().shapeSize(), QSizeF(333, 32));
+    store().stop();
+    r->layoutNow();
+    EXPECT_EQ(r->lastMotion(), NotchRootView::Motion::wobble);
+    EXPECT_EQ(model().shapeSize(), QSizeF(185, 32));
+}
+
+TEST_F(NotchRootViewTest, OpeningSwapsInAFreshExpandedViewWithTheSpringAndBigRadii)
+{
+    auto r = root();
+    r->layoutNow();
+    expand(*r);
+    ExpandedView* first = r->expandedView();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(r->collapsedView());
+    EXPECT_EQ(r->lastMotion(), NotchRootView::Motion::spring);
+    EXPECT_EQ(r->targetShape(), (NotchShape{12, 26, false}));
+    EXPECT_EQ(model().shapeSize(), r->targetSize());
+    EXPECT_FALSE(model().lockFrame);
+
+    controller().collapse();
+    r->layoutNow();
+    EXPECT_TRUE(r->collapsedView());
+    EXPECT_EQ(r->targetShape(), (NotchShape{6, 10, false}));
+    expand(*r);
+    EXPECT_TRUE(r->expandedView());
+}
+
+TEST_F(NotchRootViewTest, OpeningAndStartingTogetherUseTheSpring)
+{
+    auto r = root();
+    r->layoutNow();
+    controller().expand();
+    start();
+    r->layoutNow();
+    EXPECT_EQ(r->lastMotion(), NotchRootView::Motion::spring);
+}
+
+TEST_F(NotchRootViewTest, ChangesPickTheSpringOfTheLowestBinding)
+{
+    using S = NotchRootView::State;
+    using M = NotchRootView::Motion;
+    const S base;
+    struct Case {
+        const char* name;
+        std::function<void(S&)> change;
+        M motion;
+    };
+    const QUuid id = QUuid::createUuid();
+    const QList<Case> cases{
+        {"nothing", [](S&) {}, M::none},
+        {"expanded", [](S& s) { s.expanded = true; }, M::spring},
+        {"running", [](S& s) { s.running = true; }, M::wobble},
+        {"runningAndExpanded", [](S& s) { s.running = s.expanded = true; }, M::spring},
+        {"runningAndTimeUp",
+         [&](S& s) {
+             s.running = true;
+             s.timeUp = id;
+         },
+         M::wobble},
+        {"creatingProject", [](S& s) { s.creatingProject = true; }, M::spring},
+        {"commenting", [&](S& s) { s.commentingEntryID = id; }, M::spring},
+        {"timeUp", [&](S& s) { s.timeUp = id; }, M::spring},
+        {"dueTask", [&](S& s) { s.dueTask = id; }, M::spring},
+        {"editingNote", [&](S& s) { s.editingNoteID = id; }, M::spring},
+        {"customTimer", [](S& s) { s.customTimer = true; }, M::spring},
+        {"pickingEmoji", [](S& s) { s.pickingEmoji = true; }, M::spring},
+        {"dueFor", [&](S& s) { s.dueFor = id; }, M::spring},
+        {"pickingNewDue", [](S& s) { s.pickingNewDue = true; }, M::spring},
+        {"pickingNewEmoji", [](S& s) { s.pickingNewEmoji = true; }, M::spring},
+        {"undoOffer", [&](S& s) { s.undoOffer = id; }, M::spring},
+        {"settingsAlone", [](S& s) { s.aurora = s.glass = true; }, M::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S changed = base;
+        c.change(changed);
+        EXPECT_EQ(NotchRootView::motionFor(base, changed), c.motion);
+    }
+}
+
+TEST_F(NotchRootViewTest, MenuBarModeDrawsARoundedRectangle)
+{
+    auto r = root();
+    model().setMenuBarMode(true);
+    r->layoutNow();
+    EXPECT_TRUE(r->targetShape().isPanel);
+    EXPECT_EQ(r->targetShape().bottomRadius, 10);
+    expand(*r);
+    EXPECT_EQ(r->targetShape(), (NotchShape{12, 26, true}));
+}
+
+TEST_F(NotchRootViewTest, AuroraGlowByState)
+{
+    m_defaults.set(QStringLiteral("style.aurora"), true);
+    auto r = root();
+    r->layoutNow();
+    EXPECT_FALSE(r->glow()) << "collapsed without a timer";
+    start();
+    r->layoutNow();
+    ASSERT_TRUE(r->glow());
+    EXPECT_DOUBLE_EQ(r->glow()->strength(), 0.85);
+    EXPECT_DOUBLE_EQ(r->glow()->scale(), 0.3);
+    EXPECT_FALSE(r->glow()->animated());
+    QPointer<IntelligenceGlow> collapsedGlow = r->glow();
+    expand(*r);
+    ASSERT_TRUE(r->glow());
+    EXPECT_FALSE(collapsedGlow) << "a new glow for the expanded look";
+    EXPECT_DOUBLE_EQ(r->glow()->strength(), 1.0);
+    EXPECT_DOUBLE_EQ(r->glow()->scale(), 1.0);
+    EXPECT_TRUE(r->glow()->animated());
+    m_defaults.set(QStringLiteral("style.aurora"), false);
+    r->layoutNow();
+    EXPECT_FALSE(r->glow());
+}
+
+TEST_F(NotchRootViewTest, ShinesWhenTheStartPulseChangesOnly)
+{
+    auto r = root();
+    r->layoutNow();
+    start();
+    r->layoutNow();
+    EXPECT_EQ(r->shineCount(), 0);
+    model().setStartPulse(model().startPulse() + 1);
+    r->layoutNow();
+    EXPECT_EQ(r->shineCount(), 1);
+    r->layoutNow();
+    EXPECT_EQ(r->shineCount(), 1);
+}
+
+TEST_F(NotchRootViewTest, GlassSettingReachesTheBackdrop)
+{
+    auto r = root();
+    r->layoutNow();
+    EXPECT_FALSE(r->background()->current().glassGroup);
+    m_defaults.set(QStringLiteral("style.glass"), true);
+    r->layoutNow();
+    EXPECT_TRUE(r->background()->current().glassGroup);
+}
+
+TEST_F(NotchRootViewTest, TheSilhouetteSpringsToItsSizeWhileTheContentStaysInPlace)
+{
+    Motion::setAnimationsEnabled(true);
+    auto r = root();
+    r->layoutNow();
+    start();
+    r->layoutNow();
+    EXPECT_TRUE(r->isAnimating());
+    const QPoint contentAt = r->content()->mapTo(r.get(), QPoint(0, 0));
+    QTest::qWait(100);
+    const double midway = r->currentSize().width();
+    EXPECT_GT(midway, 185);
+    EXPECT_LT(midway, 340);
+    EXPECT_EQ(r->content()->mapTo(r.get(), QPoint(0, 0)), contentAt);
+    QElapsedTimer t;
+    t.start();
+    while (r->isAnimating() && t.elapsed() < 3000)
+        QTest::qWait(20);
+    EXPECT_EQ(r->currentSize(), QSizeF(333, 32));
+    EXPECT_EQ(r->notch()->geometry(), QRect(234, 0, 333, 32));
+    EXPECT_EQ(r->content()->mapTo(r.get(), QPoint(0, 0)), contentAt);
+}
+
+TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)
+{
+    start(QStringLiteral("Тест"), std::nullopt, 600.0);
+    auto r = root();
+    r->resize(400, 60);
+    r->layoutNow();
+    QImage img(r->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    r->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Left and right of the silhouette the panel stays clear; inside it is black.
+    EXPECT_EQ(qAlpha(img.pixel(10, 10)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(390, 10)), 0);
+    EXPECT_EQ(img.pixelColor(200, 28), QColor(Qt::black));
+    EXPECT_EQ(qAlpha(img.pixel(200, 45)), 0) << "nothing below the notch";
+    // The time text draws white pixels in the right wing.
+    int white = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 400 / 2 + 185 / 2; x < 400 / 2 + 333 / 2; ++x)
+            if (img.pixelColor(x, y).lightness() > 200) ++white;
+    EXPECT_GT(white, 10);
+}
+
+} // namespace
