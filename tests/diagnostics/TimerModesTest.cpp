@@ -1,0 +1,266 @@
+#include "notch/NotchViewsFixture.h"
+
+#include "diagnostics/DebugSnapshots.h"
+#include "diagnostics/TimerScripts.h"
+#include "notch/NotchPanel.h"
+#include "notch/NotchRootView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+// Runs the mode scripts on the fixture's store and notch in virtual time. The notch's
+// once-a-second check is played by the test (`tickEvery`), at a phase of its choosing, as the
+// controller does it: a countdown that is due ends at its planned end, shows as the time-up
+// banner and opens the panel.
+class TimerModesTest : public NotchViewsTest {
+protected:
+    void SetUp() override
+    {
+        NotchViewsTest::SetUp();
+        m_out = m_dir.path() + QStringLiteral("/out");
+        QDir().mkpath(m_out);
+    }
+
+    TimerScripts::Host host()
+    {
+        return TimerScripts::Host{
+            store(),
+            controller(),
+            [this](double s, std::function<void()> step) {
+                m_scheduler.after(s, [this, step] {
+                    if (!m_exitedAt) step();
+                });
+            },
+            [this](const QString& line) { m_lines << line; },
+            [](QWidget* w, const QString& path) { DebugSnapshots::capture(w, path); },
+            [this] { m_exitedAt = m_clock.now() - m_startedAt; },
+            [this] { m_exitedAt = m_clock.now() - m_startedAt; },
+        };
+    }
+
+    void tickEvery(double phase)
+    {
+        m_scheduler.after(phase, [this] {
+            checkTimer();
+            m_scheduler.every(1.0, [this] { checkTimer(); });
+        });
+    }
+    void checkTimer()
+    {
+        if (const auto ended = store().finishIfDue(store().now())) {
+            model().setTimeUp(*ended);
+            controller().expand();
+        }
+    }
+
+    // Moves virtual time on until the script ends the program (or `limit` seconds pass).
+    void run(double limit = 20)
+    {
+        while (!m_exitedAt && m_clock.now() - m_startedAt < limit)
+            m_scheduler.advance(0.01);
+    }
+
+    void begin() { m_startedAt = m_clock.now(); }
+    bool png(const QString& name, QSize* size = nullptr) const
+    {
+        const QImage img(TimerScripts::file(m_out, name), "PNG");
+        if (size) *size = img.size();
+        return !img.isNull();
+    }
+
+    QString m_out;
+    QStringList m_lines;
+    Moment m_startedAt;
+    std::optional<double> m_exitedAt;
+};
+
+TEST(TimerModeLines, FormatNumbersWithoutTheLocaleAndTheLockFrame)
+{
+    EXPECT_EQ(TimerScripts::decimals(2.0, 1), QStringLiteral("2.0"));
+    EXPECT_EQ(TimerScripts::decimals(-1.0, 1), QStringLiteral("-1.0"));
+    EXPECT_EQ(TimerScripts::decimals(2.0, 2), QStringLiteral("2.00"));
+    EXPECT_EQ(TimerScripts::decimals(3.04999, 1), QStringLiteral("3.0"));
+    EXPECT_EQ(TimerScripts::file(QStringLiteral("out/"), QStringLiteral("a.png")),
+              QStringLiteral("out//a.png"));
+    EXPECT_EQ(TimerScripts::lockFrameText(std::nullopt), QStringLiteral("нет"));
+    EXPECT_EQ(TimerScripts::lockFrameText(QRectF(10.7, 5, 22, 22)), QStringLiteral("10…32"));
+    EXPECT_EQ(TimerScripts::lockFrameText(QRectF(-3.5, 0, 22, 22)), QStringLiteral("-3…18"));
+}
+
+TEST(TimerModeLines, BurstWindowSitsTwoHundredPointsFromTheLowerLeftCorner)
+{
+    EXPECT_EQ(TimerScripts::burstWindowFrame(QRect(0, 0, 1512, 982)), QRect(200, 522, 280, 260));
+    EXPECT_EQ(TimerScripts::burstWindowFrame(QRect(100, 50, 800, 600)), QRect(300, 190, 280, 260));
+}
+
+class PauseModeByTickPhase : public TimerModesTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
+{
+    tickEvery(GetParam());
+    begin();
+    TimerScripts::pause(host(), m_out);
+    run();
+    EXPECT_EQ(m_lines, (QStringList{
+                           QStringLiteral("PAUSETEST stopwatch: 2.0"),
+                           QStringLiteral("PAUSETEST saved: 2.0"),
+                           QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: true"),
+                           QStringLiteral("PAUSETEST timer finished: true net: 3.0 wall: 5.0"),
+                       }));
+    ASSERT_TRUE(m_exitedAt);
+    // At 9.6 s, or at the tick that ends the countdown when that comes later.
+    const double tickAfterEnd = 9.0 + std::fmod(GetParam() - 9.0 + 100.0, 1.0);
+    EXPECT_NEAR(*m_exitedAt, std::max(9.6, tickAfterEnd), 0.011);
+    EXPECT_TRUE(model().locked());
+    EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("notchLocked")));
+    for (const char* name :
+         {"p1-collapsed-paused.png", "p2-expanded-paused.png", "p3-collapsed-locked.png"})
+        EXPECT_TRUE(png(QString::fromLatin1(name))) << name;
+    ASSERT_GE(store().entries().size(), 2);
+    EXPECT_EQ(store().entries()[0].title, QStringLiteral("Таймер"));
+    EXPECT_EQ(store().entries()[1].title, QStringLiteral("Пауза"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PauseModeByTickPhase,
+                         ::testing::Values(0.05, 0.3, 0.55, 0.65, 0.8, 0.95));
+
+TEST_F(TimerModesTest, PauseModeWithoutTheNotchCheckReportsTheCountdownStillRunning)
+{
+    begin();
+    TimerScripts::pause(host(), m_out);
+    run();
+    ASSERT_EQ(m_lines.size(), 4);
+    EXPECT_EQ(m_lines[3], QStringLiteral("PAUSETEST timer finished: false net: 5.0 wall: -1.0"));
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, TimerScripts::pauseFinishDeadline, 0.011);
+}
+
+TEST_F(TimerModesTest, PauseModeWithoutAFolderStillPrintsEveryLine)
+{
+    tickEvery(0.5);
+    m_out = m_dir.path() + QStringLiteral("/missing");
+    begin();
+    TimerScripts::pause(host(), m_out);
+    run();
+    EXPECT_EQ(m_lines.size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(m_out));
+}
+
+TEST_F(TimerModesTest, PauseModePausesTheCollapsedTimerAndOpensThePanelOnItsScript)
+{
+    // The panel shows the notch as the controller hosts it.
+    NotchRootView* root = controller().panel().findChild<NotchRootView*>();
+    std::unique_ptr<NotchRootView> own;
+    if (!root) {
+        own =
+            std::make_unique<NotchRootView>(store(), model(), controller(), &controller().panel());
+        root = own.get();
+    }
+    tickEvery(0.5);
+    begin();
+    TimerScripts::pause(host(), m_out);
+    m_scheduler.advance(1.05);
+    EXPECT_TRUE(store().running()->isPaused());
+    m_scheduler.advance(0.6);
+    EXPECT_TRUE(model().expanded());
+    m_scheduler.advance(1.4);
+    EXPECT_FALSE(model().expanded());
+    EXPECT_FALSE(store().running()->isPaused());
+    run();
+}
+
+class TimerModeByTickPhase : public TimerModesTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TimerModeByTickPhase, PrintsTheEndedCountdownItsBannerAndTheOpenPanel)
+{
+    tickEvery(GetParam());
+    begin();
+    TimerScripts::timer(host());
+    run();
+    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
+                           "TIMERTEST running: false duration: 2.00 banner: Тест таймера "
+                           "expanded: true")});
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, 3.5, 0.011);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, TimerModeByTickPhase, ::testing::Values(0.01, 0.5, 0.99));
+
+TEST_F(TimerModesTest, TimerModeWithoutTheNotchCheckShowsTheCountdownRunningOn)
+{
+    begin();
+    TimerScripts::timer(host());
+    run();
+    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
+                           "TIMERTEST running: true duration: 3.50 banner: нет expanded: false")});
+}
+
+TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelWidth)
+{
+    NotchRootView* root = controller().panel().findChild<NotchRootView*>();
+    std::unique_ptr<NotchRootView> own;
+    if (!root) {
+        own =
+            std::make_unique<NotchRootView>(store(), model(), controller(), &controller().panel());
+        root = own.get();
+        controller().panel().resize(400, 40);
+        root->resize(400, 40);
+    }
+    controller().panel().show();
+    begin();
+    TimerScripts::tick(host(), m_out);
+    ASSERT_TRUE(store().running());
+    EXPECT_EQ(store().running()->title, QStringLiteral("Тест"));
+    EXPECT_EQ(store().running()->emoji, QStringLiteral("📎"));
+    QApplication::processEvents(); // the panel follows the new entry
+    m_scheduler.advance(1.49);
+    EXPECT_FALSE(png(QStringLiteral("tick-00.png"))) << "none before 1.5 s";
+    run();
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, 4.0, 0.011);
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("tick-%1.png").arg(i, 2, 10, QLatin1Char('0'));
+        QSize size;
+        EXPECT_TRUE(png(name, &size)) << name.toStdString();
+        EXPECT_EQ(size, controller().panel().size());
+    }
+    EXPECT_FALSE(png(QStringLiteral("tick-40.png")));
+    ASSERT_EQ(m_lines.size(), 1);
+    ASSERT_TRUE(model().lockFrame);
+    EXPECT_EQ(m_lines[0],
+              TimerScripts::tickLine(model(), controller().panel().frameGeometry().width()));
+    EXPECT_FALSE(m_lines[0].contains(QStringLiteral("нет")));
+}
+
+TEST_F(TimerModesTest, BurstModeWritesThePictureOfTheBurstWindowAndEnds)
+{
+    begin();
+    std::unique_ptr<QWidget> window(TimerScripts::burst(host(), m_out));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(280, 260));
+    QApplication::processEvents(); // the burst fires on the turn after it is shown
+    QTest::qWait(100);
+    run();
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, 0.8, 0.011);
+    QSize size;
+    ASSERT_TRUE(png(QStringLiteral("6-burst.png"), &size));
+    EXPECT_EQ(size, QSize(280, 260));
+    const QImage img(TimerScripts::file(m_out, QStringLiteral("6-burst.png")));
+    int black = 0, orange = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c == QColor(Qt::black))
+                ++black;
+            else if (c.red() > 150 && c.green() > 60 && c.green() < 160 && c.blue() < 40)
+                ++orange;
+        }
+    EXPECT_GT(black, 280 * 260 / 2);
+    EXPECT_GT(orange, 10);
+}
+
+} // namespace
