@@ -4,3 +4,21 @@ tav_add_gtest(tav_timer_modes_tests
     LIBS tav_ui Qt6::Test
     GUI
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru)
+
+# The same modes in the program itself, started by their variables on fresh folders.
+set(tav_run_mode ${CMAKE_CURRENT_SOURCE_DIR}/run_mode.sh)
+add_test(NAME mode.TIMERTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_TIMERTEST 1 30
+    --line "TIMERTEST running: false duration: 2.00 banner: Тест таймера expanded: true")
+add_test(NAME mode.PAUSETEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_PAUSETEST out 40
+    --line "PAUSETEST stopwatch: (1\\.9|2\\.0|2\\.1)"
+    --line "PAUSETEST saved: (1\\.9|2\\.0|2\\.1)"
+    --line "PAUSETEST timer still running at 4s wall/2s net: true"
+    --line "PAUSETEST timer finished: true net: 3\\.0 wall: (4\\.9|5\\.0|5\\.1)"
+    --png p1-collapsed-paused.png --png p2-expanded-paused.png --png p3-collapsed-locked.png)
+add_test(NAME mode.TICKTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_TICKTEST out 30
+    --line "TICKTEST lockFrame: -?[0-9]+…-?[0-9]+ panel width: [0-9]+"
+    --pngs tick- 40)
+add_test(NAME mode.BURSTTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_BURSTTEST out 30
+    --png 6-burst.png)
+set_tests_properties(mode.TIMERTEST mode.PAUSETEST mode.TICKTEST mode.BURSTTEST
+    PROPERTIES TIMEOUT 60 LABELS program)
