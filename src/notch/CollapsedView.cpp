@@ -317,6 +317,10 @@ void CollapsedView::reload()
     if (before.has_value() != m_entry.has_value()) updateGeometry();
     tick();
     relayout();
+    // The wings fade in when a timer starts under the eyes of the user.
+    if (!before && m_entry && isVisible())
+        for (QWidget* w : {m_glyph, static_cast<QWidget*>(m_lock), static_cast<QWidget*>(m_time)})
+            NotchMotion::fadeIn(w, NotchMotion::Fade{0.25, 0});
 }
 
 void CollapsedView::rebuildGlyph()
