@@ -17,6 +17,7 @@
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/ThemeButtons.h"
+#include "kit/TimeField.h"
 #include "kit/UndoBar.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
@@ -177,7 +178,7 @@ TEST(Gallery, RendersEveryControlInBothSchemes)
         line->setSelection(sampleProjects().first().id);
         card->addRow(line);
         card->addLine();
-        card->addRow(new FormRow("Начало", new QLabel(QStringLiteral("09:30"))));
+        card->addRow(new FormRow("Начало", new TimeField(9 * 60 + 30)));
         card->addLine();
         card->addRow(new ProjectLine([] { return sampleProjects(); }));
         card->setFixedWidth(390);
