@@ -1,0 +1,114 @@
+#include "app/Startup.h"
+
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Startup {
+
+std::optional<QByteArray> forcedPlatform(bool platformChosen, const QString& sessionType,
+                                         bool displayAvailable)
+{
+    if (platformChosen || !displayAvailable) return std::nullopt;
+    if (sessionType.compare(QStringLiteral("wayland"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return QByteArray("xcb");
+}
+
+void choosePlatform()
+{
+    const auto platform = forcedPlatform(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"),
+                                         qEnvironmentVariable("XDG_SESSION_TYPE"),
+                                         !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (platform) qputenv("QT_QPA_PLATFORM", *platform);
+}
+
+QString dataFolderIdentity()
+{
+    const auto over = Paths::dataDirOverride();
+    const QString folder = over ? Paths::dataFolder() : Paths::defaultDataFolder();
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString SingleInstance::lockPathFor(const QString& dataFolder)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    const QByteArray hash =
+        QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return dir + QStringLiteral("/tavrine-") + QString::fromLatin1(hash.left(24)) +
+           QStringLiteral(".lock");
+}
+
+SingleInstance::SingleInstance(const QString& dataFolder)
+    : m_path(lockPathFor(dataFolder))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire()
+{
+    if (m_lock && m_lock->isLocked()) return true;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    m_lock = std::make_unique<QLockFile>(m_path);
+    // Only a lock whose program is gone counts as stale, however old it is.
+    m_lock->setStaleLockTime(0);
+    return m_lock->tryLock(0);
+}
+
+namespace {
+int g_pipe[2] = {-1, -1};
+
+void onSignal(int signal)
+{
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+}
+} // namespace
+
+QuitOnSignals::QuitOnSignals(QObject* parent)
+    : QObject(parent)
+{
+    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(g_pipe[0], &byte, 1) == 1) {
+            emit received(int(byte));
+            QCoreApplication::quit();
+        }
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &action, nullptr);
+}
+
+QuitOnSignals::~QuitOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &action, nullptr);
+}
+
+} // namespace Startup
