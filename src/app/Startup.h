@@ -44,8 +44,13 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-// Turns SIGTERM, SIGINT and SIGHUP into an orderly quit of the event loop (so the final save
-// runs), through a pipe written by the signal handler and read on the main thread.
+// Catches SIGTERM, SIGINT and SIGHUP from now on: each is written into a pipe, which
+// QuitOnSignals reads once the event loop runs. Call first thing, so that no signal of the
+// start-up ends the program without its final save.
+bool catchSignals();
+
+// Turns the caught signals into an orderly quit of the event loop (so the final save runs).
+// Catches them itself when catchSignals() was not called.
 class QuitOnSignals : public QObject {
     Q_OBJECT
 public:

@@ -15,6 +15,8 @@
 
 int main(int argc, char** argv)
 {
+    Startup::catchSignals();
+
     // A diagnostic mode rewrites the data and settings it works on: without a data folder of
     // its own it refuses before anything is read or written.
     if (const auto variable = DebugSnapshots::requestedVariable()) {

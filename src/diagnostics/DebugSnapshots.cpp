@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -93,7 +94,8 @@ QString number(double v)
 
 void walk(QWidget* view, QWidget* window)
 {
-    if (auto* table = qobject_cast<QAbstractItemView*>(view)) {
+    if (auto* table = qobject_cast<QAbstractItemView*>(view);
+        table && !qobject_cast<QHeaderView*>(view)) {
         const int rows = table->model() ? table->model()->rowCount() : 0;
         printLine(QStringLiteral("TABLE rows: ") + QString::number(rows) +
                   QStringLiteral(" frame: ") + sizeText(QSizeF(table->size())));
@@ -251,7 +253,7 @@ void render(QWidget* view, const QString& path)
 
 void dumpTables(QWidget* window)
 {
-    QSizeF content;
+    QSizeF content(0, 0);
     QString appearance;
     if (window) {
         walk(window, window);
