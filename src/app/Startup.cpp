@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <csignal>
 #include <fcntl.h>
@@ -44,11 +43,15 @@ QString dataFolderIdentity()
 
 QString SingleInstance::lockPathFor(const QString& dataFolder)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
+    // The user's runtime folder; without one the temporary folder, with the user's id in the
+    // name.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool usable = !runtime.isEmpty() && QFileInfo(runtime).isDir();
+    const QString dir = usable ? runtime : QDir::tempPath();
     const QByteArray hash =
         QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return dir + QStringLiteral("/tavrine-") + QString::fromLatin1(hash.left(24)) +
+    const QString user = usable ? QString() : QString::number(::getuid()) + QLatin1Char('-');
+    return dir + QStringLiteral("/tavrine-") + user + QString::fromLatin1(hash.left(24)) +
            QStringLiteral(".lock");
 }
 

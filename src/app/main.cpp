@@ -8,6 +8,7 @@
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMetaObject>
 #include <QSessionManager>
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavrine"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRINE_VERSION));
     QGuiApplication::setDesktopFileName(Startup::appId);
+    QApplication::setWindowIcon(QIcon::fromTheme(Startup::appId));
     // The panel and the tray item are the program: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     Startup::QuitOnSignals quitOnSignals;
