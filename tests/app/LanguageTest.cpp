@@ -1,7 +1,9 @@
 #include "platform/Language.h"
+#include "app/LanguagePicker.h"
 #include "platform/Defaults.h"
 
 #include "Printing.h"
+#include <QComboBox>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -213,4 +215,30 @@ TEST_F(LanguageTest, TranslatedFormatsAreFilledInTheirOwnOrder)
     AppLanguage::shared().setCode(QStringLiteral("en"));
     EXPECT_EQ(formatL("%@ из %@", {QStringLiteral("a"), QStringLiteral("b")}),
               QStringLiteral("b holds a"));
+}
+
+TEST_F(LanguageTest, ThePickerShowsAndStoresTheChoice)
+{
+    setEnv(QStringLiteral("de"));
+    AppLanguage::shared().reload();
+    LanguagePicker picker("Язык");
+    QComboBox* box = picker.control();
+    ASSERT_EQ(box->count(), 8);
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("English"), QStringLiteral("Русский"),
+                                  QStringLiteral("Українська"), QStringLiteral("简体中文"),
+                                  QStringLiteral("Español"), QStringLiteral("Português"),
+                                  QStringLiteral("Čeština"), QStringLiteral("Italiano")}));
+    // "de" is none of them: no row is selected, though English is in use.
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(AppLanguage::shared().code(), QStringLiteral("en"));
+
+    emit box->activated(6);
+    EXPECT_EQ(AppLanguage::shared().code(), QStringLiteral("cs"));
+    EXPECT_EQ(Defaults::standard().string(QStringLiteral("appLanguage")), QStringLiteral("cs"));
+
+    AppLanguage::shared().setSetting(QStringLiteral("pt-BR"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Português"));
 }
