@@ -196,3 +196,21 @@ TEST_F(DelegateTest, TheProgramEndingSavesTheStore)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Несохранённый")));
 }
+
+TEST_F(DelegateTest, ADataFileThatCannotBeReadIsReportedAsKept)
+{
+    // A folder where the data file should be: there, but not readable.
+    QDir().mkpath(folder() + QStringLiteral("/data.json"));
+    Store& store = openStore();
+    ASSERT_TRUE(store.heldDataFile().has_value());
+    ASSERT_FALSE(store.damagedDataCopy().has_value());
+    AppDelegate delegate(store);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], QStringLiteral("Не удалось прочитать данные Tavrine"));
+    // It names the file that was kept, and does not claim a copy was made.
+    EXPECT_TRUE(alerts[1].contains(store.fileURL())) << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("Файл данных оставлен как есть")));
+    EXPECT_FALSE(alerts[1].contains(QStringLiteral("Копия")));
+}
