@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,6 +43,16 @@ QString dataFolderIdentity()
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+namespace {
+// The lock of this program, removed also when it ends at once (std::quick_exit), as the
+// diagnostic modes end.
+QByteArray g_heldLock;
+void removeHeldLock()
+{
+    if (!g_heldLock.isEmpty()) ::unlink(g_heldLock.constData());
+}
+} // namespace
+
 QString SingleInstance::lockPathFor(const QString& dataFolder)
 {
     // The user's runtime folder; without one the temporary folder, with the user's id in the
@@ -60,7 +72,10 @@ SingleInstance::SingleInstance(const QString& dataFolder)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_lock && m_lock->isLocked() && g_heldLock == QFile::encodeName(m_path)) g_heldLock.clear();
+}
 
 bool SingleInstance::acquire()
 {
@@ -69,7 +84,11 @@ bool SingleInstance::acquire()
     m_lock = std::make_unique<QLockFile>(m_path);
     // Only a lock whose program is gone counts as stale, however old it is.
     m_lock->setStaleLockTime(0);
-    return m_lock->tryLock(0);
+    if (!m_lock->tryLock(0)) return false;
+    static const bool registered = std::at_quick_exit(removeHeldLock) == 0;
+    Q_UNUSED(registered);
+    g_heldLock = QFile::encodeName(m_path);
+    return true;
 }
 
 namespace {

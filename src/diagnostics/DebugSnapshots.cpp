@@ -300,7 +300,8 @@ void exitNow(int status)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(status);
+    // No destructors and no termination handler run; only what registered for a quick exit.
+    std::quick_exit(status);
 }
 
 void terminate()

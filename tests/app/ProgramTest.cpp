@@ -78,3 +78,17 @@ TEST_F(ProgramTest, ASecondStartOnTheSameDataFolderIsRefused)
     ASSERT_TRUE(third.waitForFinished(15000));
     EXPECT_EQ(third.exitCode(), 0);
 }
+
+TEST_F(ProgramTest, AModeThatEndsAtOnceLeavesNoLockBehind)
+{
+    QProcess program;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TAVRINE_ADDTEST"), QString());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TAVRINE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray("ADDTEST 900 1200 900\n"));
+    EXPECT_FALSE(QFile::exists(
+        Startup::SingleInstance::lockPathFor(QFileInfo(data.path()).canonicalFilePath())));
+}
