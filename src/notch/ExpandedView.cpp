@@ -145,7 +145,7 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     // ---- Header and banners.
     connect(m_header, &ExpandedHeader::journalRequested, this, &ExpandedView::openJournal);
     connect(m_header, &ExpandedHeader::moreRequested, this,
-            [this] { m_controller.showMoreMenu(); });
+            [this] { later([](NotchController& c) { c.showMoreMenu(); }); });
     connect(m_timeUp, &TimeUpBanner::fiveMore, this, [this] {
         const std::optional<Entry> e = m_model.timeUp();
         if (!e) return;
@@ -154,17 +154,17 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     });
     connect(m_timeUp, &TimeUpBanner::done, this, [this] {
         m_model.setTimeUp(std::nullopt);
-        m_controller.collapse();
+        later([](NotchController& c) { c.collapse(); });
     });
     connect(m_due, &DueBanner::closeRequested, this, [this] {
         m_model.setDueTask(std::nullopt);
-        m_controller.collapse();
+        later([](NotchController& c) { c.collapse(); });
     });
     connect(m_due, &DueBanner::snooze, this, [this] {
         const std::optional<TodoTask> t = m_model.dueTask();
         if (t) m_store.snoozeDue(t->id, 15, m_store.now());
         m_model.setDueTask(std::nullopt);
-        m_controller.collapse();
+        later([](NotchController& c) { c.collapse(); });
     });
     connect(m_due, &DueBanner::start, this, [this] {
         const std::optional<TodoTask> t = m_model.dueTask();
@@ -184,8 +184,9 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
         if (m_model.pickingEmoji()) m_model.setPickingEmoji(false);
     });
     connect(m_input, &TimerInputRow::projectClicked, this,
-            [this] { m_controller.showProjectMenu(); });
-    connect(m_input, &TimerInputRow::timerClicked, this, [this] { m_controller.showTimerMenu(); });
+            [this] { later([](NotchController& c) { c.showProjectMenu(); }); });
+    connect(m_input, &TimerInputRow::timerClicked, this,
+            [this] { later([](NotchController& c) { c.showTimerMenu(); }); });
     connect(m_input, &TimerInputRow::pauseClicked, this, [this] { m_store.togglePause(); });
     connect(m_input, &TimerInputRow::startStopClicked, this, [this] {
         if (m_store.runningIndex())
@@ -194,7 +195,7 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
             startFromDrafts();
     });
     connect(m_input, &TimerInputRow::menuRequested, this,
-            [this] { popUpPanelMenu(inputRowMenu()); });
+            [this] { popUpPanelMenu(inputRowMenu(), this); });
     connect(m_note->field(), &GrowingTextField::edited, this, &ExpandedView::writeRunningNote);
 
     // ---- Inline rows.
@@ -486,8 +487,7 @@ void ExpandedView::startFromDrafts()
 {
     m_input->titleField()->clearFocus();
     m_store.start();
-    // Collapsing may take this view away: nothing of it is touched afterwards.
-    m_controller.didStart();
+    later([](NotchController& c) { c.didStart(); });
 }
 
 void ExpandedView::submitTitle()
@@ -577,8 +577,10 @@ void ExpandedView::quickStart(const QString& title, std::optional<QUuid> project
 
 void ExpandedView::openJournal()
 {
-    m_controller.collapse();
-    if (hooks().openJournal) hooks().openJournal();
+    later([](NotchController& c) {
+        c.collapse();
+        if (hooks().openJournal) hooks().openJournal();
+    });
 }
 
 void ExpandedView::writeRunningNote(const QString& text)
@@ -597,6 +599,14 @@ void ExpandedView::reorderTabs(const QStringList& enabled)
 {
     haptic(true);
     Defaults::standard().set(NotchTabs::orderKey, NotchTabs::storedOrder(enabled, m_orderedTabs));
+}
+
+void ExpandedView::later(std::function<void(NotchController&)> work)
+{
+    // Collapsing the panel, and the menus with their own event loops, take this view away or
+    // may: they run once the click that asked for them has been handled, never inside it.
+    NotchController* controller = &m_controller;
+    QTimer::singleShot(0, controller, [controller, work = std::move(work)] { work(*controller); });
 }
 
 void ExpandedView::focusLater(QWidget* field)

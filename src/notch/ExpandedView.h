@@ -75,7 +75,8 @@ public:
     // The start/stop button while a timer runs: the project's colour, the stop, a tap and a
     // burst that clears itself 3.2 s later unless a later stop replaced it.
     void stop();
-    // The start/stop button and Return while idle: starts from the drafts and collapses.
+    // The start/stop button and Return while idle: starts from the drafts; the panel collapses
+    // on the next turn.
     void startFromDrafts();
     // Return in the title field.
     void submitTitle();
@@ -147,6 +148,7 @@ private:
     void refreshInlineRows();
     void showTabContent(const std::optional<QString>& tab);
     void focusLater(QWidget* field);
+    void later(std::function<void(NotchController&)> work);
     void shake(QWidget* widget);
     void reorderTabs(const QStringList& enabled);
     void selectTab(const QString& id);

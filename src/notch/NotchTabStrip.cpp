@@ -120,6 +120,7 @@ void NotchTabStrip::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
     m_pressIndex = indexAt(e->position());
+    m_pressId = m_pressIndex >= 0 ? m_ids[m_pressIndex] : QString();
     m_pressX = e->position().x() - leading;
     m_dragged = false;
 }
@@ -129,7 +130,8 @@ void NotchTabStrip::mouseMoveEvent(QMouseEvent* e)
     const double x = e->position().x() - leading;
     if (m_pressIndex >= 0 && (e->buttons() & Qt::LeftButton)) {
         if (!m_dragged && std::abs(x - m_pressX) >= minimumDrag) m_dragged = true;
-        if (m_dragged && m_pressIndex < m_ids.size()) dragTab(m_ids[m_pressIndex], m_pressX, x);
+        // The button keeps its id while its place changes under the drag.
+        if (m_dragged) dragTab(m_pressId, m_pressX, x);
         return;
     }
     const int i = indexAt(e->position());
@@ -151,8 +153,8 @@ void NotchTabStrip::mouseReleaseEvent(QMouseEvent* e)
         endDrag();
         return;
     }
-    if (pressed >= 0 && pressed < m_ids.size() && indexAt(e->position()) == pressed)
-        emit selected(m_ids[pressed]);
+    if (pressed >= 0 && indexAt(e->position()) == pressed && m_ids.value(pressed) == m_pressId)
+        emit selected(m_pressId);
 }
 
 void NotchTabStrip::leaveEvent(QEvent* e)

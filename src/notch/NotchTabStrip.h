@@ -77,6 +77,7 @@ private:
 
     // The press that may become a drag.
     int m_pressIndex = -1;
+    QString m_pressId;
     double m_pressX = 0;
     bool m_dragged = false;
 };

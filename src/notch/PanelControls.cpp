@@ -46,7 +46,10 @@ double iconSide(double size)
 void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double size)
 {
     p.save();
-    p.setFont(Theme::font(size));
+    QFont font = Theme::font(size);
+    // The colour emoji font first: the text font has plain outlines of some emoji.
+    font.setFamilies({QStringLiteral("Noto Color Emoji"), font.family()});
+    p.setFont(font);
     p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, emoji);
     p.restore();
 }
@@ -110,6 +113,10 @@ PanelProjectChip::PanelProjectChip(QWidget* parent)
 {
     setFont(Theme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void PanelProjectChip::setProject(const std::optional<Project>& project)

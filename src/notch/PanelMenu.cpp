@@ -2,10 +2,13 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
-void popUpPanelMenu(const QList<PanelMenuItem>& items)
+namespace {
+
+void show(const QList<PanelMenuItem>& items, const QPointer<QObject>& owner)
 {
-    if (items.isEmpty()) return;
     QMenu menu;
     QHash<QAction*, int> index;
     for (int i = 0; i < items.size(); ++i) {
@@ -19,7 +22,16 @@ void popUpPanelMenu(const QList<PanelMenuItem>& items)
         index.insert(a, i);
     }
     QAction* chosen = menu.exec(QCursor::pos());
-    if (!chosen) return;
+    if (!chosen || !owner) return;
     const auto it = index.constFind(chosen);
     if (it != index.constEnd() && items[*it].action) items[*it].action();
+}
+
+} // namespace
+
+void popUpPanelMenu(const QList<PanelMenuItem>& items, QObject* owner)
+{
+    if (items.isEmpty() || !owner) return;
+    QPointer<QObject> guard(owner);
+    QTimer::singleShot(0, owner, [items, guard] { show(items, guard); });
 }

@@ -159,7 +159,7 @@ void RecentRow::leaveEvent(QEvent* e)
 void RecentRow::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
-    popUpPanelMenu(menu);
+    popUpPanelMenu(menu, this);
 }
 
 bool RecentRow::event(QEvent* e)
