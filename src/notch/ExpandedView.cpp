@@ -2,6 +2,7 @@
 
 #include "kit/ColorPanelBridge.h"
 #include "kit/ProjectColors.h"
+#include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
 #include "model/CountdownLength.h"
 #include "model/Extra.h"
@@ -85,7 +86,7 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     , m_content(new QWidget)
     , m_recents(new RecentsList)
     , m_otherTab(new QWidget)
-    , m_undo(new UndoBar(UndoBar::Style::notch))
+    , m_undo(StoreBound::undoBar(UndoBar::Style::notch, store))
     , m_burstHost(new QWidget(this))
     , m_tick(new QTimer(this))
 {
@@ -217,7 +218,6 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     // ---- Tabs and undo.
     connect(m_tabs, &NotchTabStrip::selected, this, &ExpandedView::selectTab);
     connect(m_tabs, &NotchTabStrip::reordered, this, &ExpandedView::reorderTabs);
-    connect(m_undo, &UndoBar::undoRequested, this, [this] { m_store.performUndo(); });
 
     // ---- What the panel follows.
     connect(&m_store, &Store::changed, this, [this] { refresh(); });
@@ -318,10 +318,6 @@ void ExpandedView::refresh()
     m_todayHost->setVisible(m_settings.todayOn && m_today);
 
     refreshTabs();
-
-    // Undo bar.
-    const std::optional<UndoOffer>& offer = m_store.undoOffer();
-    m_undo->setOffer(offer ? std::optional<QString>(offer->message) : std::nullopt);
 
     m_column->invalidate();
 }
