@@ -93,9 +93,10 @@ void Store::restoreEntry(const QUuid& id)
     editArchive([&](ArchiveBox& box) {
         box.entries.removeIf([&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
     });
-    // An entry deleted while it ran comes back ended when it was deleted: the time it spent
-    // in the archive was not worked.
-    if (!entry.end) entry.end = deletedAt;
+    // An entry deleted while it ran: with another timer running now it comes back ended when
+    // it was deleted, so that two never run at once; otherwise it runs again (the undo of a
+    // discarded timer resumes it), its time in the archive counting as running or paused.
+    if (!entry.end && runningIndex()) entry.end = deletedAt;
     upsert(std::move(entry));
 }
 
