@@ -12,7 +12,7 @@
 
 namespace {
 
-// The longest duration word is 16 characters ("12годин59хвилини" has 16): longer words are
+// The longest duration word is 17 characters ("12години59хвилини"): longer words are
 // not read at all, so a huge word costs nothing.
 constexpr qsizetype kLongestDurationWord = 32;
 

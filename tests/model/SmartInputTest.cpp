@@ -119,6 +119,7 @@ TEST(SmartInput, DurationWords)
         {"12ч", 720},
         {"007m", 7},
         {"01ч05мин", 65},
+        {"11години59хвилини", 719}, // the longest word that writes a duration
         // Not durations.
         {"30", {}},
         {"0м", {}},
@@ -129,6 +130,7 @@ TEST(SmartInput, DurationWords)
         {"0ч", {}},
         {"000м", {}},
         {"123ч", {}},
+        {"12години59хвилини", {}}, // 779 minutes
         {"1ч100", {}},
         {"m", {}},
         {"30мм", {}},
