@@ -1,13 +1,9 @@
 #include "diagnostics/Modes.h"
-
-#include <QCoreApplication>
-
-#include <cstdio>
+#include "diagnostics/TimerScripts.h"
 
 namespace DebugSnapshots {
-void runMenuBarTest(AppDelegate&, const QString&)
+void runMenuBarTest(AppDelegate& delegate, const QString& folder)
 {
-    std::fprintf(stderr, "TAVRINE_MENUBARTEST: this mode is not built yet\n");
-    QCoreApplication::exit(2);
+    TimerScripts::menuBar(TimerScripts::programHost(delegate), folder);
 }
 } // namespace DebugSnapshots

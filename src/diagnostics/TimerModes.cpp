@@ -4,15 +4,7 @@
 
 #include "app/AppDelegate.h"
 
-#include <QCoreApplication>
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// The host of the scripts inside the running program.
-TimerScripts::Host programHost(AppDelegate& delegate)
+TimerScripts::Host TimerScripts::programHost(AppDelegate& delegate)
 {
     return TimerScripts::Host{
         delegate.store(),
@@ -20,43 +12,34 @@ TimerScripts::Host programHost(AppDelegate& delegate)
         [](double seconds, std::function<void()> step) {
             DebugSnapshots::after(seconds, std::move(step));
         },
-        [](const QString& line) {
-            std::fputs((line + u'\n').toUtf8().constData(), stdout);
-            std::fflush(stdout);
-        },
+        [](const QString& line) { DebugSnapshots::printLine(line); },
         [](QWidget* window, const QString& path) { DebugSnapshots::capture(window, path); },
-        [] {
-            std::fflush(stdout);
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        [] { QCoreApplication::exit(0); },
+        [] { DebugSnapshots::exitNow(0); },
+        [] { DebugSnapshots::terminate(); },
     };
 }
-
-} // namespace
 
 namespace DebugSnapshots {
 
 void runBurstTest(AppDelegate& delegate, const QString& folder)
 {
     // The window lives until the mode ends the process.
-    TimerScripts::burst(programHost(delegate), folder);
+    TimerScripts::burst(TimerScripts::programHost(delegate), folder);
 }
 
 void runTickTest(AppDelegate& delegate, const QString& folder)
 {
-    TimerScripts::tick(programHost(delegate), folder);
+    TimerScripts::tick(TimerScripts::programHost(delegate), folder);
 }
 
 void runPauseTest(AppDelegate& delegate, const QString& folder)
 {
-    TimerScripts::pause(programHost(delegate), folder);
+    TimerScripts::pause(TimerScripts::programHost(delegate), folder);
 }
 
 void runTimerTest(AppDelegate& delegate)
 {
-    TimerScripts::timer(programHost(delegate));
+    TimerScripts::timer(TimerScripts::programHost(delegate));
 }
 
 } // namespace DebugSnapshots

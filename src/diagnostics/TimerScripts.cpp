@@ -1,14 +1,19 @@
 #include "diagnostics/TimerScripts.h"
 
+#include "app/MenuBarIcon.h"
+#include "app/MenuBarItem.h"
 #include "kit/Theme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/StopBurst.h"
+#include "platform/Defaults.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
 
 #include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -205,6 +210,145 @@ void timer(const Host& host)
         host.print(timerLine(host.store, host.notch.model(), host.store.now()));
         host.exit();
     });
+}
+
+} // namespace TimerScripts
+
+namespace TimerScripts {
+
+QString rectText(const QRectF& rect)
+{
+    const auto number = [](double v) {
+        QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
+        if (!t.contains(u'.') && !t.contains(u'e') && !t.contains(u'n') && !t.contains(u'i'))
+            t += QStringLiteral(".0");
+        return t;
+    };
+    return u'(' + number(rect.x()) + QStringLiteral(", ") + number(rect.y()) +
+           QStringLiteral(", ") + number(rect.width()) + QStringLiteral(", ") +
+           number(rect.height()) + u')';
+}
+
+namespace {
+
+// The colour word of a state: the rule colours by name, a project's own as "project".
+QString colourName(const QColor& c)
+{
+    if (c == Theme::system(SystemColor::Red)) return QStringLiteral("red");
+    if (c == Theme::system(SystemColor::Gray)) return QStringLiteral("gray");
+    if (c == Theme::system(SystemColor::Blue)) return QStringLiteral("blue");
+    return QStringLiteral("project");
+}
+
+} // namespace
+
+QStringList menuBarStateLines(Moment now)
+{
+    struct Case {
+        const char* label;
+        std::optional<double> startedAgo; // none: no entry
+        std::optional<double> planned;
+        bool paused;
+        bool green;
+    };
+    const Case cases[] = {
+        {"нет записи", std::nullopt, std::nullopt, false, false},
+        {"секундомер 0 мин", 30, std::nullopt, false, false},
+        {"секундомер 25 мин", 1530, std::nullopt, false, true},
+        {"секундомер 1:25", 5100, std::nullopt, false, false},
+        {"секундомер 10:05", 36300, std::nullopt, false, false},
+        {"таймер, осталось 24:30", 30, 1500.0, false, false},
+        {"таймер, осталось 0:30", 1470, 1500.0, false, true},
+        {"пауза", 720, std::nullopt, true, true},
+    };
+    QStringList lines;
+    for (const Case& c : cases) {
+        std::optional<Entry> entry;
+        if (c.startedAgo) {
+            Entry e;
+            e.title = QStringLiteral("t");
+            e.start = now - *c.startedAgo;
+            e.planned = c.planned;
+            if (c.paused) e.pausedAt = now;
+            entry = e;
+        }
+        const std::optional<QColor> colour =
+            c.green ? std::optional<QColor>(Theme::system(SystemColor::Green)) : std::nullopt;
+        const MenuBarIconState s = MenuBarItem::state(entry, colour, true, now);
+        QString word = s.text.value_or(QStringLiteral("nil")) + u'/' + colourName(s.color);
+        if (s.isPaused) word += QStringLiteral("/paused");
+        lines << QStringLiteral("MENUBAR ") + QString::fromUtf8(c.label) + u' ' + word;
+    }
+    return lines;
+}
+
+QImage menuBarIcons()
+{
+    constexpr int scale = 3;
+    constexpr QSize cell(110 * scale, 28 * scale);
+    struct Sample {
+        std::optional<QString> text;
+        SystemColor colour;
+        bool paused;
+    };
+    const Sample samples[] = {
+        {std::nullopt, SystemColor::Blue, false},
+        {QStringLiteral("01:03:40"), SystemColor::Blue, false},
+        {QStringLiteral("00:25:07"), SystemColor::Orange, false},
+        {QStringLiteral("12:00:59"), SystemColor::Green, true},
+        {QStringLiteral("00:00:30"), SystemColor::Red, false},
+    };
+    QImage canvas(QSize(5 * cell.width(), 2 * cell.height()), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&canvas);
+    for (int row = 0; row < 2; ++row) {
+        const bool dark = row == 0;
+        const QColor ground = dark ? QColor::fromRgbF(0.04f, 0.11f, 0.22f, 1.0f)
+                                   : QColor::fromRgbF(0.93f, 0.93f, 0.93f, 1.0f);
+        p.fillRect(QRect(0, row * cell.height(), canvas.width(), cell.height()), ground);
+        for (int i = 0; i < 5; ++i) {
+            MenuBarIconState state;
+            state.text = samples[i].text;
+            state.color = Theme::system(samples[i].colour);
+            state.isPaused = samples[i].paused;
+            state.isDark = dark;
+            QImage icon = MenuBarIcon::image(state, scale);
+            icon.setDevicePixelRatio(1); // placed pixel for pixel: three times enlarged
+            const QPoint at(i * cell.width() + (cell.width() - icon.width()) / 2,
+                            row * cell.height() + (cell.height() - icon.height()) / 2);
+            p.drawImage(at, icon);
+        }
+    }
+    p.end();
+    return canvas;
+}
+
+void menuBar(const Host& host, const QString& folder)
+{
+    for (const QString& line : menuBarStateLines(host.store.now()))
+        host.print(line);
+    const QImage icons = menuBarIcons();
+    if (!icons.isNull()) icons.save(file(folder, QStringLiteral("icons.png")), "PNG");
+    host.print(QStringLiteral("MENUBAR mode: ") + boolText(host.notch.model().menuBarMode()) +
+               QStringLiteral(" panel visible collapsed: ") +
+               boolText(host.notch.panel().isVisible()));
+    host.store.addTask(QStringLiteral("!! Позвонить в банк"), std::nullopt, std::nullopt,
+                       std::nullopt, 0, std::nullopt);
+    Defaults::standard().set(QStringLiteral("notchTab"), QStringLiteral("tasks"));
+
+    host.after(0.8, [host] { host.notch.expand(); });
+    host.after(2.0, [host, folder] {
+        QWidget& panel = host.notch.panel();
+        const QScreen* screen = panel.screen() ? panel.screen() : QGuiApplication::primaryScreen();
+        host.print(QStringLiteral("MENUBAR expanded visible: ") + boolText(panel.isVisible()) +
+                   QStringLiteral(" frame: ") + rectText(QRectF(panel.frameGeometry())) +
+                   QStringLiteral(" screen: ") +
+                   rectText(screen ? QRectF(screen->geometry()) : QRectF()));
+        host.capture(&panel, file(folder, QStringLiteral("panel.png")));
+        host.notch.collapse();
+        host.print(QStringLiteral("MENUBAR collapsed visible: ") + boolText(panel.isVisible()));
+        host.store.start(QStringLiteral("Тест"), std::nullopt, Given<double>::none());
+    });
+    host.after(2.6, [host] { host.terminate(); });
 }
 
 } // namespace TimerScripts

@@ -2,18 +2,22 @@
 
 #include "platform/Moment.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
+class AppDelegate;
 class NotchController;
 class NotchModel;
 class QWidget;
 class Store;
 
-// The scripts of the diagnostic modes that drive the timer, the notch panel and the stop burst.
+// The scripts of the diagnostic modes that drive the timer, the notch panel, the stop burst and
+// the tray item's drawing.
 // They reach the program through a host, so that the same script runs in the program (real
 // delays, standard output, exiting the process) and in tests (virtual time, collected lines).
 namespace TimerScripts {
@@ -68,5 +72,20 @@ inline constexpr double pauseFinishAt = 9.6;
 inline constexpr double pauseFinishDeadline = 11.0;
 // TAVRINE_TIMERTEST: a two-second countdown, and 3.5 s later what became of it.
 void timer(const Host& host);
+
+// A rectangle as "(x, y, w, h)", each number with at least one digit after the point.
+QString rectText(const QRectF& rect);
+// The eight "MENUBAR" state lines for sample timers around `now`.
+QStringList menuBarStateLines(Moment now);
+// The picture of five sample tray images on a dark row over a light row, three times enlarged:
+// 1650 x 168 pixels.
+QImage menuBarIcons();
+// TAVRINE_MENUBARTEST: the state lines, "icons.png", then the panel opened and closed as the
+// tray item would ("panel.png" while open), and an orderly end at 2.6 s.
+void menuBar(const Host& host, const QString& folder);
+
+// The host of the scripts in the running program (delays on the main thread, standard output,
+// the program's own ends).
+Host programHost(AppDelegate& delegate);
 
 } // namespace TimerScripts

@@ -6,10 +6,7 @@
 #include "store/Store.h"
 
 NotchController::NotchController(Store& store, QObject* parent)
-    : QObject(parent)
-    , m_store(store)
-    , m_model(new NotchModel(this))
-    , m_panel(new NotchPanel)
+    : QObject(parent), m_store(store), m_model(new NotchModel(this)), m_panel(new NotchPanel)
 {
 }
 
@@ -28,43 +25,27 @@ void NotchController::collapse()
     m_model->setExpanded(false);
 }
 
-void NotchController::peek()
-{
-}
-void NotchController::didStart()
-{
-}
-void NotchController::applyDisplayMode()
-{
-}
+void NotchController::peek() {}
+void NotchController::didStart() {}
+void NotchController::applyDisplayMode() {}
 
 void NotchController::shapeSizeChanged(QSizeF size)
 {
     m_model->setShapeSize(size);
 }
 
-void NotchController::showMoreMenu()
+void NotchController::showMoreMenu() {}
+void NotchController::showTimerMenu() {}
+void NotchController::showProjectMenu() {}
+void NotchController::showProjectMenu(std::optional<QUuid>, std::function<void(std::optional<QUuid>)>)
 {
 }
-void NotchController::showTimerMenu()
-{
-}
-void NotchController::showProjectMenu()
-{
-}
-void NotchController::showProjectMenu(std::optional<QUuid>,
-                                      std::function<void(std::optional<QUuid>)>)
-{
-}
-void NotchController::showProjectMenu(const TodoTask&)
-{
-}
-void NotchController::showPriorityMenu(int, std::function<void(int)>)
-{
-}
+void NotchController::showProjectMenu(const TodoTask&) {}
+void NotchController::showPriorityMenu(int, std::function<void(int)>) {}
 
 MenuBarItem& NotchController::menuBarItem()
 {
-    if (!m_menuBarItem) m_menuBarItem = new MenuBarItem(m_store, this);
+    if (!m_menuBarItem)
+        m_menuBarItem = new MenuBarItem(m_store, this);
     return *m_menuBarItem;
 }

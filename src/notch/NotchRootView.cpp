@@ -8,7 +8,10 @@
 #include "notch/ExpandedView.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
+#include "notch/StopBurst.h"
+#include "notch/TodayStrip.h"
 #include "platform/Defaults.h"
+#include "platform/Uuid.h"
 #include "store/Store.h"
 
 #include <QDateTime>
@@ -28,6 +31,21 @@ const QString kGlass = QStringLiteral("style.glass");
 
 // How long a spring picked by a change waits for the size that change brings.
 constexpr qint64 kPendingMotionMs = 250;
+
+// The expanded panel places two pieces of this folder: the today strip and the stop burst.
+// Hooks set elsewhere before (a test, another host) are kept.
+void lendPiecesToTheExpandedPanel()
+{
+    ExpandedView::Hooks& hooks = ExpandedView::hooks();
+    if (!hooks.todayStrip)
+        hooks.todayStrip = [](Store& store) -> QWidget* { return new TodayStrip(store); };
+    if (!hooks.stopBurst)
+        hooks.stopBurst = [](QWidget* host, const QColor& colour) {
+            auto* burst = new StopBurst(StopBurst::Spec{Uuid::make(), colour}, host);
+            burst->setGeometry(host->rect());
+            burst->show();
+        };
+}
 
 template <typename T> std::optional<QUuid> idOf(const std::optional<T>& v)
 {
@@ -104,6 +122,7 @@ NotchRootView::NotchRootView(Store& store, NotchModel& model, NotchController& c
     , m_wobble(new SpringAnimation(NotchMotion::wobble.response, NotchMotion::wobble.damping, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    lendPiecesToTheExpandedPanel();
     const auto outline = [this](const QSizeF& s) { return m_shape.path(QRectF(QPointF(0, 0), s)); };
     m_background->setShape(outline);
     m_shine = new StartShine(outline, m_notch);

@@ -22,3 +22,17 @@ add_test(NAME mode.BURSTTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine>
     --png 6-burst.png)
 set_tests_properties(mode.TIMERTEST mode.PAUSETEST mode.TICKTEST mode.BURSTTEST
     PROPERTIES TIMEOUT 60 LABELS program)
+add_test(NAME mode.MENUBARTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_MENUBARTEST out 30
+    --line "MENUBAR нет записи nil/blue"
+    --line "MENUBAR секундомер 0 мин 00:00:30/blue"
+    --line "MENUBAR секундомер 25 мин 00:25:30/project"
+    --line "MENUBAR секундомер 1:25 01:25:00/blue"
+    --line "MENUBAR секундомер 10:05 10:05:00/blue"
+    --line "MENUBAR таймер, осталось 24:30 00:24:30/blue"
+    --line "MENUBAR таймер, осталось 0:30 00:00:30/red"
+    --line "MENUBAR пауза 00:12:00/gray/paused"
+    --line "MENUBAR mode: (true|false) panel visible collapsed: (true|false)"
+    --line "MENUBAR expanded visible: true frame: \\([-0-9., ]+\\) screen: \\([-0-9., ]+\\)"
+    --line "MENUBAR collapsed visible: (true|false)"
+    --png icons.png --png panel.png)
+set_tests_properties(mode.MENUBARTEST PROPERTIES TIMEOUT 60 LABELS program)

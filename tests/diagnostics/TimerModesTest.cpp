@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -261,6 +262,99 @@ TEST_F(TimerModesTest, BurstModeWritesThePictureOfTheBurstWindowAndEnds)
         }
     EXPECT_GT(black, 280 * 260 / 2);
     EXPECT_GT(orange, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MenuBarModeLines, NameTextAndColourOfTheEightSampleStates)
+{
+    const QStringList expected{
+        QStringLiteral("MENUBAR нет записи nil/blue"),
+        QStringLiteral("MENUBAR секундомер 0 мин 00:00:30/blue"),
+        QStringLiteral("MENUBAR секундомер 25 мин 00:25:30/project"),
+        QStringLiteral("MENUBAR секундомер 1:25 01:25:00/blue"),
+        QStringLiteral("MENUBAR секундомер 10:05 10:05:00/blue"),
+        QStringLiteral("MENUBAR таймер, осталось 24:30 00:24:30/blue"),
+        QStringLiteral("MENUBAR таймер, осталось 0:30 00:00:30/red"),
+        QStringLiteral("MENUBAR пауза 00:12:00/gray/paused"),
+    };
+    // Whole and fractional moments alike.
+    for (double now : {1765000000.0, 1765000000.123, 1765000000.999})
+        EXPECT_EQ(TimerScripts::menuBarStateLines(Moment(now)), expected) << now;
+}
+
+TEST(MenuBarModeLines, RectanglesInTheirTextForm)
+{
+    EXPECT_EQ(TimerScripts::rectText(QRectF(8, 0, 500, 900)),
+              QStringLiteral("(8.0, 0.0, 500.0, 900.0)"));
+    EXPECT_EQ(TimerScripts::rectText(QRectF(-0.5, 12.25, 1512, 982)),
+              QStringLiteral("(-0.5, 12.25, 1512.0, 982.0)"));
+}
+
+TEST(MenuBarModeIcons, FiveSamplesOnADarkRowOverALightRowThreeTimesEnlarged)
+{
+    const QImage img = TimerScripts::menuBarIcons();
+    ASSERT_EQ(img.size(), QSize(1650, 168));
+    const QColor dark = QColor::fromRgbF(0.04f, 0.11f, 0.22f);
+    const QColor light = QColor::fromRgbF(0.93f, 0.93f, 0.93f);
+    EXPECT_EQ(img.pixelColor(1, 1), dark);
+    EXPECT_EQ(img.pixelColor(1, 167), light);
+    // Every cell holds a drawing, in the middle of the cell and 66 pixels high at most.
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 5; ++i) {
+            const QColor ground = row == 0 ? dark : light;
+            int drawn = 0, top = 84, bottom = -1;
+            for (int y = 0; y < 84; ++y)
+                for (int x = 0; x < 330; ++x)
+                    if (img.pixelColor(i * 330 + x, row * 84 + y) != ground) {
+                        ++drawn;
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_GT(drawn, 50) << row << i;
+            EXPECT_GE(top, 9) << row << i;
+            EXPECT_LE(bottom, 84 - 9) << row << i;
+        }
+}
+
+TEST_F(TimerModesTest, MenuBarModePrintsItsLinesDrawsTheIconsAndDrivesThePanel)
+{
+    begin();
+    TimerScripts::menuBar(host(), m_out);
+    ASSERT_EQ(m_lines.size(), 9);
+    EXPECT_EQ(m_lines.mid(0, 8), TimerScripts::menuBarStateLines(m_startedAt));
+    EXPECT_TRUE(m_lines[8].contains(
+        QRegularExpression(QStringLiteral("^MENUBAR mode: (true|false) panel visible collapsed: "
+                                          "(true|false)$"))));
+    EXPECT_TRUE(png(QStringLiteral("icons.png")));
+    ASSERT_FALSE(store().openTasks().isEmpty());
+    EXPECT_EQ(store().openTasks().first().title, QStringLiteral("Позвонить в банк"));
+    EXPECT_EQ(store().openTasks().first().priority, 2);
+    EXPECT_EQ(Defaults::standard().string(QStringLiteral("notchTab")), QStringLiteral("tasks"));
+
+    m_scheduler.advance(0.79);
+    EXPECT_FALSE(model().expanded());
+    m_scheduler.advance(0.02);
+    EXPECT_TRUE(model().expanded());
+    m_scheduler.advance(1.2);
+    ASSERT_EQ(m_lines.size(), 11);
+    EXPECT_TRUE(m_lines[9].contains(QRegularExpression(QStringLiteral(
+        "^MENUBAR expanded visible: (true|false) frame: \\(-?[0-9.]+, -?[0-9.]+, "
+        "[0-9.]+, [0-9.]+\\) screen: \\(-?[0-9.]+, -?[0-9.]+, [0-9.]+, [0-9.]+\\)$"))))
+        << m_lines[9].toStdString();
+    EXPECT_TRUE(m_lines[10].contains(
+        QRegularExpression(QStringLiteral("^MENUBAR collapsed visible: (true|false)$"))));
+    EXPECT_FALSE(model().expanded());
+    EXPECT_TRUE(png(QStringLiteral("panel.png")));
+    ASSERT_TRUE(store().running());
+    EXPECT_EQ(store().running()->title, QStringLiteral("Тест"));
+    EXPECT_FALSE(store().running()->planned);
+    run();
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, 2.6, 0.011);
+    Defaults::standard().remove(QStringLiteral("notchTab"));
 }
 
 } // namespace

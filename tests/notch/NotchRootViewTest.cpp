@@ -5,6 +5,8 @@
 #include "notch/CollapsedView.h"
 #include "notch/ExpandedView.h"
 #include "notch/NotchRootView.h"
+#include "notch/StopBurst.h"
+#include "notch/TodayStrip.h"
 
 namespace {
 
@@ -229,6 +231,40 @@ TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)
         for (int x = 400 / 2 + 185 / 2; x < 400 / 2 + 333 / 2; ++x)
             if (img.pixelColor(x, y).lightness() > 200) ++white;
     EXPECT_GT(white, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NotchRootViewTest, LendsTheTodayStripAndTheStopBurstToTheExpandedPanel)
+{
+    ExpandedView::hooks().todayStrip = nullptr;
+    ExpandedView::hooks().stopBurst = nullptr;
+    auto r = root();
+    ASSERT_TRUE(ExpandedView::hooks().todayStrip);
+    ASSERT_TRUE(ExpandedView::hooks().stopBurst);
+    std::unique_ptr<QWidget> strip(ExpandedView::hooks().todayStrip(store()));
+    EXPECT_TRUE(qobject_cast<TodayStrip*>(strip.get()));
+
+    QWidget host;
+    host.resize(StopBurst::boxSize);
+    ExpandedView::hooks().stopBurst(&host, QColor(1, 2, 3));
+    auto* burst = host.findChild<StopBurst*>();
+    ASSERT_TRUE(burst);
+    EXPECT_EQ(burst->spec().color, QColor(1, 2, 3));
+    EXPECT_EQ(burst->geometry(), host.rect());
+    host.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(burst->hasFired());
+
+    // Hooks set by someone else stay as they are.
+    bool mine = false;
+    ExpandedView::hooks().stopBurst = [&](QWidget*, const QColor&) { mine = true; };
+    auto again = std::make_unique<NotchRootView>(store(), model(), controller());
+    ExpandedView::hooks().stopBurst(&host, Qt::red);
+    EXPECT_TRUE(mine);
+    ExpandedView::hooks().stopBurst = nullptr;
 }
 
 } // namespace
