@@ -297,18 +297,18 @@ TEST(MenuBarModeIcons, FiveSamplesOnADarkRowOverALightRowThreeTimesEnlarged)
 {
     const QImage img = TimerScripts::menuBarIcons();
     ASSERT_EQ(img.size(), QSize(1650, 168));
-    const QColor dark = QColor::fromRgbF(0.04f, 0.11f, 0.22f);
-    const QColor light = QColor::fromRgbF(0.93f, 0.93f, 0.93f);
-    EXPECT_EQ(img.pixelColor(1, 1), dark);
-    EXPECT_EQ(img.pixelColor(1, 167), light);
+    const QRgb dark = qRgb(10, 28, 56);   // 0.04, 0.11, 0.22
+    const QRgb light = qRgb(237, 237, 237); // white 0.93
+    EXPECT_EQ(img.pixel(1, 1), dark);
+    EXPECT_EQ(img.pixel(1, 167), light);
     // Every cell holds a drawing, in the middle of the cell and 66 pixels high at most.
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 5; ++i) {
-            const QColor ground = row == 0 ? dark : light;
+            const QRgb ground = row == 0 ? dark : light;
             int drawn = 0, top = 84, bottom = -1;
             for (int y = 0; y < 84; ++y)
                 for (int x = 0; x < 330; ++x)
-                    if (img.pixelColor(i * 330 + x, row * 84 + y) != ground) {
+                    if (img.pixel(i * 330 + x, row * 84 + y) != ground) {
                         ++drawn;
                         top = std::min(top, y);
                         bottom = std::max(bottom, y);
