@@ -16,6 +16,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Failures show the labels as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -107,6 +114,12 @@ struct Hour {
     int year, month, day, hour, minute;
 };
 
+void PrintTo(const Hour& h, std::ostream* os)
+{
+    *os << QString::asprintf("%04d-%02d-%02d %02d:%02d", h.year, h.month, h.day, h.hour, h.minute)
+               .toStdString();
+}
+
 class AtAnyHour : public ::testing::TestWithParam<Hour> {};
 
 TEST_P(AtAnyHour, EveryCheckPrintsOkInItsOrder)
@@ -144,15 +157,16 @@ INSTANTIATE_TEST_SUITE_P(SelfCheck, AtAnyHour,
 
 // A data folder prepared before the start: a project whose emoji is a custom picture, which
 // loading drops, and a task with an ordinary emoji, which stays.
-const QByteArray kPrepared = QStringLiteral(R"({"version":1,
-"projects":[{"id":"11111111-1111-1111-1111-111111111111","name":"СтарыйЭмодзи","color":"teal","emoji":"custom:star"}],
-"entries":[],
-"tasks":[{"id":"22222222-2222-2222-2222-222222222222","title":"СтараяЗадача","created":"2025-01-01T00:00:00Z","emoji":"📞"}]})")
-                                 .toUtf8();
+QByteArray prepared()
+{
+    QFile file(qEnvironmentVariable("TAVRINE_TEST_DATA") +
+               QStringLiteral("/diagnostics/prepared-data.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST(SelfCheckRecords, PreparedRecordsAreReadAsLoadingLeftThem)
 {
-    CheckRun run(*Cal::date(2026, 1, 15, 12, 0), kPrepared);
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0), prepared());
     ASSERT_TRUE(SelfCheck::projectNamed(run.store(), ru("СтарыйЭмодзи")));
     ASSERT_TRUE(SelfCheck::taskTitled(run.store(), ru("СтараяЗадача")));
     SelfCheck::recordCompatibility(run.context());
@@ -162,7 +176,7 @@ TEST(SelfCheckRecords, PreparedRecordsAreReadAsLoadingLeftThem)
 
 TEST(SelfCheckRecords, EmojiThatLoadingShouldHaveTreatedOtherwiseFail)
 {
-    CheckRun run(*Cal::date(2026, 1, 15, 12, 0), kPrepared);
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0), prepared());
     // As if loading had kept the custom picture and lost the ordinary emoji.
     Project project = *SelfCheck::projectNamed(run.store(), ru("СтарыйЭмодзи"));
     project.emoji = QStringLiteral("custom:star");
