@@ -97,7 +97,8 @@ void recordCompatibility(Context& c)
 void deletionUndo(Context& c)
 {
     Store& store = c.store;
-    const Project client = store.addProject(QStringLiteral("Клиент"), ProjectColor());
+    const Project client =
+        store.addProject(QStringLiteral("Клиент"), ProjectColor(QStringLiteral("blue")));
     c.client = client;
 
     store.upsert(finished(QStringLiteral("Удалить"), client.id, c.now - 18000, c.now - 16800,
