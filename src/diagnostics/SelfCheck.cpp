@@ -69,6 +69,8 @@ void stage(Context& c)
     store.upsert(finished(QStringLiteral("Звонок"),
                           other ? std::optional<QUuid>(other->id) : std::nullopt, c.now - 1200,
                           c.now - 600));
+    // The settings page opens on its main tab for its pictures.
+    c.defaults.set(QStringLiteral("settings.tab"), QStringLiteral("Основные"));
 }
 
 Entry finished(const QString& title, std::optional<QUuid> projectID, Moment start, Moment end,

@@ -238,6 +238,7 @@ TEST(SelfCheckRun, LeavesTheStateTheLaterStepsExpect)
     ASSERT_TRUE(run.context().client);
     const QUuid client = run.context().client->id;
     EXPECT_TRUE(run.defaults().boolValue(QStringLiteral("extra.goal")));
+    EXPECT_EQ(run.defaults().string(QStringLiteral("settings.tab")), ru("Основные"));
     EXPECT_TRUE(run.defaults().boolValue(QStringLiteral("extra.dueDates")));
     EXPECT_FALSE(run.defaults().boolValue(QStringLiteral("extra.closeMonths")));
     EXPECT_FALSE(store.running());
