@@ -21,17 +21,6 @@
 
 namespace {
 
-// A translated text with "%@" (or "%1$@") standing for the one argument. Only these two are
-// filled: the tables come from outside the program, so nothing else in them is read as a
-// placeholder.
-QString fill(const QString& format, const QString& argument)
-{
-    QString out = format;
-    out.replace(QStringLiteral("%1$@"), argument);
-    out.replace(QStringLiteral("%@"), argument);
-    return out;
-}
-
 // The delete button of a row: "trash-2" at 13 in the secondary colour, centred in a 22 pt
 // square that takes the click everywhere.
 class TrashButton : public PaintedButton {
@@ -245,7 +234,7 @@ void ExpensesSheet::refresh()
 {
     const QList<Expense> expenses = m_store ? m_store->expensesOf(m_projectID) : QList<Expense>{};
     const QString name = m_store ? m_store->name(m_projectID) : QString();
-    m_sheet->titleLine()->setText(fill(L("Расходы: %@"), name));
+    m_sheet->titleLine()->setText(formatL("Расходы: %@", {name}));
     setWindowTitle(m_sheet->titleLine()->text());
 
     auto* body = new QWidget;
@@ -271,5 +260,5 @@ void ExpensesSheet::refresh()
     body->setAutoFillBackground(false); // the card's fill shows through
     m_scroll->setFixedHeight(std::min(body->sizeHint().height(), listMaxHeight));
     m_listCard->setVisible(!expenses.isEmpty());
-    m_total->setText(expenses.isEmpty() ? QString() : fill(L("Итого: %@"), Fmt::money(sum)));
+    m_total->setText(expenses.isEmpty() ? QString() : formatL("Итого: %@", {Fmt::money(sum)}));
 }

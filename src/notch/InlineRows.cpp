@@ -171,7 +171,7 @@ CommentRow::CommentRow(QWidget* parent)
 void CommentRow::setPromptName(const QString& name)
 {
     m_name = name;
-    m_field->setPlaceholderText(PanelText::fill(L("Комментарий к «%@»"), {name}));
+    m_field->setPlaceholderText(formatL("Комментарий к «%@»", {name}));
 }
 
 QString CommentRow::prompt() const

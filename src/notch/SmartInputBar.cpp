@@ -58,7 +58,7 @@ QString SuggestionChip::text() const
         return p.emoji ? *p.emoji + QLatin1Char(' ') + p.name : p.name;
     }
     case SmartInput::Suggestion::Kind::newProject:
-        return PanelText::fill(L("Новый проект «%@»"), {m_suggestion.name});
+        return formatL("Новый проект «%@»", {m_suggestion.name});
     case SmartInput::Suggestion::Kind::minutes:
         return Fmt::short_(double(m_suggestion.minutes) * 60.0);
     }

@@ -4,6 +4,7 @@
 #include "model/CountdownLength.h"
 #include "notch/NotchTabs.h"
 #include "notch/PanelText.h"
+#include "platform/Language.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -159,7 +160,7 @@ TEST(NotchTabsTest, TheStoredOrderKeepsDisabledTabsBehindTheEnabledOnes)
 
 // ---- Format filling
 
-TEST(PanelTextTest, FillsArgumentsOnceAndLeavesOtherPercentSignsAlone)
+TEST(FormatFillTest, FillsArgumentsOnceAndLeavesOtherPercentSignsAlone)
 {
     struct Case {
         const char* format;
@@ -173,13 +174,15 @@ TEST(PanelTextTest, FillsArgumentsOnceAndLeavesOtherPercentSignsAlone)
         {"%@ и %@", {u("a")}, "a и "},
         {"%2$@ %1$@", {u("a"), u("b")}, "b a"},
         {"%3$@!", {u("a")}, "!"},
-        {"%s %d %n 100%", {u("a")}, "%s %d %n 100%"},
+        {"%s %n 100%", {u("a")}, "%s %n 100%"},
         {"%", {}, "%"},
-        {"%99999999999$@", {u("a")}, "%99999999999$@"},
+        // A position past the arguments fills nothing, however large; one too large to read stays.
+        {"%99999999999$@", {u("a")}, ""},
+        {"%99999999999999999999999$@", {u("a")}, "%99999999999999999999999$@"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(PanelText::fill(u(c.format), c.args), u(c.result));
+        EXPECT_EQ(fillFormat(u(c.format), c.args), u(c.result));
     }
 }
 

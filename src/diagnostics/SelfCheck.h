@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/Entry.h"
+#include "model/Project.h"
+#include "model/TodoTask.h"
+#include "platform/Moment.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+class Defaults;
+class Store;
+
+// The extended self-check's groups of checks over the model and the live store. Each group adds
+// its records to the store it is given, runs its checks in a fixed order and prints one check
+// line per check; what a group leaves behind is what the following groups expect. A check never
+// stops the run: a record that a check needs and cannot find makes that check print FAIL.
+namespace SelfCheck {
+
+// The check printer and its tally: every check goes through it, so that the status word follows
+// the condition and the run can end with a status that tells whether anything failed.
+class Checks {
+public:
+    // Prints one check line; the default prints "OK  "/"FAIL", a space and the label to
+    // standard output.
+    using Printer = std::function<void(bool ok, const QString& label)>;
+
+    explicit Checks(Printer printer = {});
+
+    // Prints the line for `label` and returns `ok`.
+    bool operator()(const QString& label, bool ok);
+    // Tells (on standard error) that a record a check needs was not found. The checks that need
+    // it print FAIL on their own.
+    void missing(const QString& what);
+
+    int failures() const { return m_failures; }
+    int count() const { return int(m_lines.size()); }
+    struct Line {
+        bool ok;
+        QString label;
+    };
+    const QList<Line>& lines() const { return m_lines; }
+
+private:
+    Printer m_printer;
+    QList<Line> m_lines;
+    int m_failures = 0;
+};
+
+// What the groups share: the store, its settings, one moment read once before the first check,
+// the output folder, the printer, and the project "Клиент" once the deletion checks made it.
+struct Context {
+    Store& store;
+    Defaults& defaults;
+    Moment now;
+    QString folder;
+    Checks& check;
+    // Blocks the main thread for a number of seconds (the live run sleeps; a run on a fake
+    // clock moves the clock on).
+    std::function<void(double seconds)> wait;
+    std::optional<Project> client;
+};
+
+// The synchronous groups, in the order they run. Returns the number of FAIL lines they printed.
+int runGroups(Context& context);
+// The groups of the second half of the run (the time fields and the closed month). Returns the
+// number of FAIL lines they printed.
+int runSecondHalf(Context& context);
+// What the later steps of the run expect in the store and the settings after the groups.
+void stage(Context& context);
+
+// The groups one by one, in their order.
+void recordCompatibility(Context& c);
+void deletionUndo(Context& c);
+void taskOrder(Context& c);
+void dueDates(Context& c);
+void dueReminders(Context& c);
+void priorityAndClearing(Context& c);
+void archive(Context& c);
+void recentsPinsAndArchivedProjects(Context& c);
+void entrySearch(Context& c);
+void splitAndMerge(Context& c);
+void backups(Context& c);
+void timeFields(Context& c);
+void closedMonth(Context& c);
+
+// ---- Fixture helpers shared by the groups.
+
+// A finished entry with a fresh id: no countdown, no emoji, no open pause.
+Entry finished(const QString& title, std::optional<QUuid> projectID, Moment start, Moment end,
+               const QString& note = QString(), double pausedTotal = 0);
+// The first entry, task or project with exactly this title or name, or with this id.
+std::optional<Entry> entryTitled(const Store& store, const QString& title);
+std::optional<TodoTask> taskTitled(const Store& store, const QString& title);
+std::optional<TodoTask> taskWithId(const Store& store, const QUuid& id);
+std::optional<Project> projectNamed(const Store& store, const QString& name);
+// Looks a record up and reports it to the printer when it is not there.
+std::optional<Entry> needEntry(Context& c, const QString& title);
+std::optional<TodoTask> needTask(Context& c, const QString& title);
+// Removes the tasks that match, in place (no archive, no undo offer).
+void removeTasks(Store& store, const std::function<bool(const TodoTask&)>& which);
+// Removes every entry with the id, in place.
+void removeEntries(Store& store, const QUuid& id);
+// Switches an optional extra ("extra." + raw value) in the settings the store reads.
+void setExtra(Context& c, const char* raw, bool on);
+// Net seconds of two figures are the same within a second.
+bool sameSeconds(double a, double b);
+
+} // namespace SelfCheck
