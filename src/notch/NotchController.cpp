@@ -33,6 +33,7 @@ NotchController::NotchController(Store& store, QObject* parent)
     , m_pointer(*new QtPointerSource)
     , m_menus(*new QtMenuPresenter)
     , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , m_composites(&desktopComposites)
     , m_ownScreens(&m_screens)
     , m_ownPointer(&m_pointer)
     , m_ownMenus(&m_menus)
@@ -52,6 +53,7 @@ NotchController::NotchController(Store& store, const Deps& deps, QObject* parent
     , m_menus(deps.menus)
     , m_trayAvailable(deps.trayAvailable ? deps.trayAvailable : [] { return false; })
     , m_rootView(deps.rootView)
+    , m_composites(deps.composites ? deps.composites : [] { return true; })
     , m_model(new NotchModel(this))
     , m_panel(new NotchPanel)
 {
@@ -182,6 +184,7 @@ void NotchController::setFrame(QSizeF size)
     const auto s = screen();
     if (!s) return; // no screen to put the panel on: it stays where it is
     m_panel->setFrame(NotchGeometry::frameFor(size, *s, itemFrame()));
+    updateVisibleArea();
 }
 
 void NotchController::fit(QSizeF target)
@@ -216,6 +219,21 @@ void NotchController::updateClickThrough()
 {
     const bool ignore = m_model->expanded() && !contains(hotRect(), m_pointer.position());
     m_panel->setIgnoresMouse(ignore);
+    updateVisibleArea();
+}
+
+void NotchController::updateVisibleArea()
+{
+    QRectF area = hotRect();
+    if (area.isEmpty()) {
+        m_panel->setVisibleArea(std::nullopt);
+        return;
+    }
+    const double out =
+        m_model->expanded() ? NotchGeometry::hotOutsetExpanded : NotchGeometry::hotOutsetCollapsed;
+    area.adjust(out, out, -out, -out);
+    area.translate(-QPointF(m_panel->frame().topLeft()));
+    m_panel->setVisibleArea(area.toAlignedRect());
 }
 
 void NotchController::shapeSizeChanged(QSizeF size)
@@ -414,6 +432,7 @@ void NotchController::applyDisplayMode()
         m_model->setMenuBarMode(menuBar);
     }
     menuBarItem().setVisible(menuBar);
+    m_panel->setClipsToVisibleArea(!m_composites());
     measureNotch();
     setFrame(targetSize());
     if (menuBar) {

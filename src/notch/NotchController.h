@@ -44,6 +44,8 @@ public:
         std::function<bool()> trayAvailable;
         // Makes the panel's content; empty hosts the notch's root view.
         std::function<QWidget*(Store&, NotchModel&, NotchController&)> rootView = {};
+        // Whether the desktop blends windows (see desktopComposites()); empty reads as yes.
+        std::function<bool()> composites = {};
     };
 
     // What the notch reaches outside itself; the shell fills these in. Empty ones do nothing
@@ -129,6 +131,7 @@ private:
     void setFrame(QSizeF size);
     void fit(QSizeF target);
     void updateClickThrough();
+    void updateVisibleArea();
     void updatePolling();
     void poll();
     void mouseMoved();
@@ -154,6 +157,7 @@ private:
     MenuPresenter& m_menus;
     std::function<bool()> m_trayAvailable;
     std::function<QWidget*(Store&, NotchModel&, NotchController&)> m_rootView;
+    std::function<bool()> m_composites;
     // The real sources when the program made them.
     std::unique_ptr<ScreenSource> m_ownScreens;
     std::unique_ptr<PointerSource> m_ownPointer;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QRegion>
 #include <QWindow>
 
 namespace {
@@ -143,6 +144,28 @@ void NotchPanel::setIgnoresMouse(bool ignore)
     if (ignore == m_ignoresMouse) return;
     m_ignoresMouse = ignore;
     applyFlag(Qt::WindowTransparentForInput, ignore);
+}
+
+void NotchPanel::setVisibleArea(std::optional<QRect> area)
+{
+    if (area == m_visibleArea) return;
+    m_visibleArea = area;
+    if (m_clips) {
+        if (area && !area->isEmpty())
+            setMask(QRegion(*area));
+        else
+            clearMask();
+    }
+}
+
+void NotchPanel::setClipsToVisibleArea(bool on)
+{
+    if (on == m_clips) return;
+    m_clips = on;
+    if (m_clips && m_visibleArea && !m_visibleArea->isEmpty())
+        setMask(QRegion(*m_visibleArea));
+    else
+        clearMask();
 }
 
 QWidget* NotchPanel::focusedChild() const

@@ -39,6 +39,14 @@ public:
     bool ignoresMouse() const { return m_ignoresMouse; }
     void setIgnoresMouse(bool ignore);
 
+    // The part of the panel its views draw on, in the panel's coordinates; none for all of it.
+    // While clipping is on the panel shows (and takes the mouse in) that part only: the way to
+    // keep the rest see-through on a desktop that does not blend windows.
+    void setVisibleArea(std::optional<QRect> area);
+    std::optional<QRect> visibleArea() const { return m_visibleArea; }
+    void setClipsToVisibleArea(bool on);
+    bool clipsToVisibleArea() const { return m_clips; }
+
     // Compositors draw no shadow for the panel; the state is kept for the views and the checks.
     bool hasShadow() const { return m_hasShadow; }
     void setHasShadow(bool on) { m_hasShadow = on; }
@@ -70,4 +78,6 @@ private:
     QWidget* m_content = nullptr;
     bool m_ignoresMouse = false;
     bool m_hasShadow = false;
+    bool m_clips = false;
+    std::optional<QRect> m_visibleArea;
 };

@@ -55,3 +55,8 @@ public:
     QPointF position() const override;
     Qt::MouseButtons buttons() const override;
 };
+
+// Whether the desktop blends windows with their background. Without a compositor an X11
+// window's see-through parts show black, so the panel then clips itself to what it draws.
+// True wherever the question does not arise (no X11).
+bool desktopComposites();

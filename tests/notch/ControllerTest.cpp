@@ -60,6 +60,28 @@ TEST_F(NotchTest, ARealNotchIsMeasuredAndTheRunningPanelWidens)
     EXPECT_EQ(panel().frame(), QRect(591, 0, 330, 42));
 }
 
+TEST_F(NotchTest, WithoutACompositorThePanelShowsOnlyItsShape)
+{
+    make();
+    EXPECT_FALSE(panel().clipsToVisibleArea());
+    composites = false;
+    controller->applyDisplayMode();
+    EXPECT_TRUE(panel().clipsToVisibleArea());
+    EXPECT_EQ(panel().visibleArea(), QRect(0, 0, 150, 24));
+
+    controller->expand();
+    controller->shapeSizeChanged(QSizeF(500, 300));
+    EXPECT_EQ(panel().frame(), QRect(506, 0, 500, 900));
+    EXPECT_EQ(panel().visibleArea(), QRect(0, 0, 500, 300));
+    EXPECT_EQ(panel().mask(), QRegion(0, 0, 500, 300));
+
+    controller->shapeSizeChanged(QSizeF(150, 24));
+    controller->collapse();
+    EXPECT_EQ(panel().visibleArea(), QRect(175, 0, 150, 24)) << "centred while the frame shrinks";
+    wait(0.5);
+    EXPECT_EQ(panel().visibleArea(), QRect(0, 0, 150, 24));
+}
+
 // ---- Hover.
 
 TEST_F(NotchTest, HoverExpandsAfterItsDelayAndLeavingCollapsesAfterItsOwn)

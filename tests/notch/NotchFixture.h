@@ -118,7 +118,8 @@ protected:
             pointer,
             menus,
             [this] { return tray; },
-            [](Store&, NotchModel&, NotchController&) { return new QWidget; }};
+            [](Store&, NotchModel&, NotchController&) { return new QWidget; },
+            [this] { return composites; }};
         controller = std::make_unique<NotchController>(*store, deps);
         return *controller;
     }
@@ -153,6 +154,7 @@ protected:
     FakePointer pointer;
     RecordingMenus menus;
     bool tray = false;
+    bool composites = true;
     std::unique_ptr<NotchController> controller;
     QStringList sounds;
     QList<Haptics::Pattern> taps;

@@ -156,4 +156,19 @@ TEST_F(PanelWithFields, FramesAndMouseTransparency)
     EXPECT_FALSE(panel.isVisible());
 }
 
+TEST_F(PanelWithFields, ClipsToItsVisibleAreaOnlyWhenAskedTo)
+{
+    panel.setVisibleArea(QRect(10, 0, 100, 24));
+    EXPECT_TRUE(panel.mask().isEmpty()) << "a blending desktop shows the see-through parts";
+    panel.setClipsToVisibleArea(true);
+    EXPECT_EQ(panel.mask(), QRegion(10, 0, 100, 24));
+    panel.setVisibleArea(QRect(0, 0, 300, 80));
+    EXPECT_EQ(panel.mask(), QRegion(0, 0, 300, 80));
+    panel.setVisibleArea(std::nullopt);
+    EXPECT_TRUE(panel.mask().isEmpty()) << "no area: all of it";
+    panel.setVisibleArea(QRect(0, 0, 30, 20));
+    panel.setClipsToVisibleArea(false);
+    EXPECT_TRUE(panel.mask().isEmpty());
+}
+
 } // namespace
