@@ -20,6 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 using NotchGeometry::contains;
@@ -261,12 +262,20 @@ void NotchController::updatePolling()
         // The first look always counts as a move.
         m_lastPointer = QPointF(std::nan(""), std::nan(""));
         m_buttonDown = false;
-        m_poll = m_scheduler.every(pointerPeriod, [self = QPointer(this)] {
-            if (self) self->poll();
-        });
+        followPointerEvery(pointerPeriod);
     } else if (!want && m_poll) {
         cancel(m_poll);
     }
+}
+
+void NotchController::followPointerEvery(double period)
+{
+    if (m_poll && period == m_pollPeriod) return;
+    cancel(m_poll);
+    m_pollPeriod = period;
+    m_poll = m_scheduler.every(period, [self = QPointer(this)] {
+        if (self) self->poll();
+    });
 }
 
 void NotchController::poll()
@@ -276,6 +285,14 @@ void NotchController::poll()
         m_lastPointer = p;
         mouseMoved();
     }
+    bool near = m_model->expanded() || m_pointerInside;
+    if (!near) {
+        const QRectF hot = hotRect();
+        const double dx = std::max({hot.left() - p.x(), 0.0, p.x() - hot.right()});
+        const double dy = std::max({hot.top() - p.y(), 0.0, p.y() - hot.bottom()});
+        near = !hot.isEmpty() && std::max(dx, dy) < pointerNearDistance;
+    }
+    if (m_poll) followPointerEvery(near ? pointerPeriod : pointerIdlePeriod);
     // Presses elsewhere matter only while the panel is open; the buttons are asked for then.
     if (!m_model->expanded()) {
         m_buttonDown = false;

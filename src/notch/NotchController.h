@@ -72,8 +72,12 @@ public:
     static constexpr double timeUpTimeout = 10.0;
     static constexpr double dueTimeout = 20.0;
     static constexpr double soundLateness = 60.0;
-    // How often the pointer is looked at while the panel shows.
+    // How often the pointer is looked at while the panel shows: often while it is open or the
+    // pointer is near it, seldom while the pointer is elsewhere (every look wakes the program).
     static constexpr double pointerPeriod = 0.05;
+    static constexpr double pointerIdlePeriod = 0.25;
+    // "Near": within this distance of the panel's hot rectangle.
+    static constexpr double pointerNearDistance = 160;
     // How often a missing tray is looked for again while the chosen mode wants one.
     static constexpr double trayRecheckPeriod = 5.0;
 
@@ -121,6 +125,10 @@ public:
     bool pointerInside() const { return m_pointerInside; }
     bool menuOpen() const { return m_menuOpen; }
     bool isFollowingPointer() const { return m_poll.has_value(); }
+    // The period the pointer is looked at with now; 0 while it is not followed.
+    double pointerFollowPeriod() const { return m_poll ? m_pollPeriod : 0; }
+    // Where the pointer was last seen.
+    QPointF lastSeenPointer() const { return m_lastPointer; }
 
 private:
     void init();
@@ -133,6 +141,7 @@ private:
     void updateClickThrough();
     void updateVisibleArea();
     void updatePolling();
+    void followPointerEvery(double period);
     void poll();
     void mouseMoved();
     void clickOutside();
@@ -176,6 +185,7 @@ private:
     bool m_applyPending = false;
     bool m_rebuildPending = false;
     QPointF m_lastPointer;
+    double m_pollPeriod = 0;
 
     std::optional<Scheduler::Id> m_expandWork;
     std::optional<Scheduler::Id> m_collapseWork;

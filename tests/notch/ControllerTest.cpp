@@ -113,6 +113,30 @@ TEST_F(NotchTest, HoverExpandsAfterItsDelayAndLeavingCollapsesAfterItsOwn)
     EXPECT_EQ(panel().frame(), QRect(681, 0, 150, 24));
 }
 
+TEST_F(NotchTest, ThePointerIsLookedAtOftenOnlyNearTheOpenOrHoveredPanel)
+{
+    make();
+    moveTo(away());
+    wait(0.3);
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerIdlePeriod);
+    moveTo(QPointF(756, 150)); // 124 below the hot rectangle
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerPeriod);
+    moveTo(QPointF(1100, 10)); // 167 to its right
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerIdlePeriod);
+    controller->expand();
+    wait(0.3);
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerPeriod)
+        << "an open panel watches for the pointer leaving and presses elsewhere";
+    controller->collapse();
+    wait(NotchController::shrinkDelay + 0.3);
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerIdlePeriod);
+
+    tray = true;
+    Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
+    controller->applyDisplayMode();
+    EXPECT_EQ(controller->pointerFollowPeriod(), 0) << "a hidden panel has nothing to follow";
+}
+
 TEST_F(NotchTest, APointerThatOnlyCrossesTheNotchDoesNotExpandIt)
 {
     make();

@@ -128,11 +128,16 @@ protected:
 
     // Lets virtual time pass.
     void wait(double seconds) { scheduler.advance(seconds); }
-    // Puts the pointer somewhere and lets the panel see it.
+    // Puts the pointer somewhere and lets time pass, in small steps, until the panel has seen
+    // it there.
     void moveTo(QPointF p)
     {
         pointer.pos = p;
-        wait(NotchController::pointerPeriod);
+        for (double waited = 0; waited <= NotchController::pointerIdlePeriod; waited += 0.01) {
+            wait(0.01);
+            if (controller->lastSeenPointer() == p) return;
+        }
+        ADD_FAILURE() << "the pointer was not looked at";
     }
     // A point well inside the collapsed pseudo-notch of plainScreen(), and one far from it.
     static QPointF overNotch() { return {756, 10}; }
