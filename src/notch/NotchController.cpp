@@ -212,7 +212,7 @@ QRectF NotchController::hotRect() const
     in.expanded = m_model->expanded();
     in.shapeSize = m_model->shapeSize();
     in.notchHeight = m_model->notchSize().height();
-    in.collapsedHeight = m_model->collapsedHeight(running());
+    if (!in.expanded && !in.menuBarMode) in.collapsedHeight = m_model->collapsedHeight(running());
     return NotchGeometry::hotRect(in);
 }
 
@@ -281,18 +281,26 @@ void NotchController::followPointerEvery(double period)
 void NotchController::poll()
 {
     const QPointF p = m_pointer.position();
-    if (p != m_lastPointer) {
+    const bool moved = p != m_lastPointer;
+    if (moved) {
         m_lastPointer = p;
         mouseMoved();
     }
-    bool near = m_model->expanded() || m_pointerInside;
-    if (!near) {
-        const QRectF hot = hotRect();
-        const double dx = std::max({hot.left() - p.x(), 0.0, p.x() - hot.right()});
-        const double dy = std::max({hot.top() - p.y(), 0.0, p.y() - hot.bottom()});
-        near = !hot.isEmpty() && std::max(dx, dy) < pointerNearDistance;
+    // How often to look next: worked out again only when something it depends on changed.
+    const QRect frame = m_panel->frame();
+    const bool expanded = m_model->expanded();
+    if (moved || frame != m_pollFrame || expanded != m_pollExpanded) {
+        m_pollFrame = frame;
+        m_pollExpanded = expanded;
+        bool near = expanded || m_pointerInside;
+        if (!near) {
+            const QRectF hot = hotRect();
+            const double dx = std::max({hot.left() - p.x(), 0.0, p.x() - hot.right()});
+            const double dy = std::max({hot.top() - p.y(), 0.0, p.y() - hot.bottom()});
+            near = !hot.isEmpty() && std::max(dx, dy) < pointerNearDistance;
+        }
+        if (m_poll) followPointerEvery(near ? pointerPeriod : pointerIdlePeriod);
     }
-    if (m_poll) followPointerEvery(near ? pointerPeriod : pointerIdlePeriod);
     // Presses elsewhere matter only while the panel is open; the buttons are asked for then.
     if (!m_model->expanded()) {
         m_buttonDown = false;

@@ -186,6 +186,8 @@ private:
     bool m_rebuildPending = false;
     QPointF m_lastPointer;
     double m_pollPeriod = 0;
+    QRect m_pollFrame;
+    bool m_pollExpanded = false;
 
     std::optional<Scheduler::Id> m_expandWork;
     std::optional<Scheduler::Id> m_collapseWork;
