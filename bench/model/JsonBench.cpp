@@ -1,6 +1,7 @@
 // Coding a heavy user's ten years of data as data.json: records to JSON objects, the document
 // to indented text, and back.
 #include "model/Json.h"
+#include "support/PeakMemory.h"
 #include "support/TenYear.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,8 @@ namespace {
 
 const Json::Coder kCoder{Json::DateForm::Iso8601, Moment(1767225600.0)};
 
-QJsonObject encodeDocument(const TenYear::Document& d) {
+QJsonObject encodeDocument(const TenYear::Document& d)
+{
     QJsonObject o;
     o.insert(QLatin1String("version"), 1);
     o.insert(QLatin1String("projects"), Json::encodeList(d.projects, kCoder));
@@ -28,7 +30,8 @@ QJsonObject encodeDocument(const TenYear::Document& d) {
     return o;
 }
 
-TenYear::Document decodeDocument(const QJsonObject& o) {
+TenYear::Document decodeDocument(const QJsonObject& o)
+{
     TenYear::Document d;
     d.projects = Json::decodeList<Project>(o.value(QLatin1String("projects")), kCoder);
     d.entries = Json::decodeList<Entry>(o.value(QLatin1String("entries")), kCoder);
@@ -45,24 +48,35 @@ TenYear::Document decodeDocument(const QJsonObject& o) {
     return d;
 }
 
-const TenYear::Document& document() {
+const TenYear::Document& document()
+{
     static const TenYear::Document d = TenYear::document(1);
     return d;
 }
 
-const QByteArray& documentText() {
+const QByteArray& documentText()
+{
     static const QByteArray text = QJsonDocument(encodeDocument(document())).toJson();
     return text;
 }
 
-void setBytes(benchmark::State& state, qsizetype bytes) {
+void setBytes(benchmark::State& state, qsizetype bytes)
+{
     state.counters["bytes"] = double(bytes);
     state.SetBytesProcessed(qint64(state.iterations()) * bytes);
 }
 
+// The peak resident memory of the benchmark's work, the document in memory included.
+void setPeak(benchmark::State& state, bool resetWorked)
+{
+    if (resetWorked) state.counters["peakMB"] = PeakMemory::megabytes();
+}
+
 // The whole save path: records to objects, then indented text.
-void BM_EncodeToText(benchmark::State& state) {
+void BM_EncodeToText(benchmark::State& state)
+{
     const TenYear::Document& d = document();
+    const bool reset = PeakMemory::reset();
     qsizetype bytes = 0;
     for (auto _ : state) {
         QByteArray text = QJsonDocument(encodeDocument(d)).toJson(QJsonDocument::Indented);
@@ -70,12 +84,15 @@ void BM_EncodeToText(benchmark::State& state) {
         bytes = text.size();
     }
     setBytes(state, bytes);
+    setPeak(state, reset);
 }
 BENCHMARK(BM_EncodeToText)->Unit(benchmark::kMillisecond);
 
 // The whole load path: text to objects, then records.
-void BM_DecodeFromText(benchmark::State& state) {
+void BM_DecodeFromText(benchmark::State& state)
+{
     const QByteArray& text = documentText();
+    const bool reset = PeakMemory::reset();
     for (auto _ : state) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -84,11 +101,13 @@ void BM_DecodeFromText(benchmark::State& state) {
         benchmark::DoNotOptimize(d.entries.data());
     }
     setBytes(state, text.size());
+    setPeak(state, reset);
 }
 BENCHMARK(BM_DecodeFromText)->Unit(benchmark::kMillisecond);
 
 // The parts, to see where the time goes.
-void BM_EncodeRecordsOnly(benchmark::State& state) {
+void BM_EncodeRecordsOnly(benchmark::State& state)
+{
     const TenYear::Document& d = document();
     for (auto _ : state) {
         QJsonObject o = encodeDocument(d);
@@ -97,7 +116,8 @@ void BM_EncodeRecordsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeRecordsOnly)->Unit(benchmark::kMillisecond);
 
-void BM_WriteTextOnly(benchmark::State& state) {
+void BM_WriteTextOnly(benchmark::State& state)
+{
     const QJsonDocument doc(encodeDocument(document()));
     for (auto _ : state) {
         QByteArray text = doc.toJson(QJsonDocument::Indented);
@@ -106,7 +126,8 @@ void BM_WriteTextOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTextOnly)->Unit(benchmark::kMillisecond);
 
-void BM_ParseTextOnly(benchmark::State& state) {
+void BM_ParseTextOnly(benchmark::State& state)
+{
     const QByteArray& text = documentText();
     for (auto _ : state) {
         QJsonDocument doc = QJsonDocument::fromJson(text);
@@ -115,7 +136,8 @@ void BM_ParseTextOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTextOnly)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeRecordsOnly(benchmark::State& state) {
+void BM_DecodeRecordsOnly(benchmark::State& state)
+{
     const QJsonObject object = QJsonDocument::fromJson(documentText()).object();
     for (auto _ : state) {
         TenYear::Document d = decodeDocument(object);
@@ -124,7 +146,8 @@ void BM_DecodeRecordsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeRecordsOnly)->Unit(benchmark::kMillisecond);
 
-void BM_GenerateDocument(benchmark::State& state) {
+void BM_GenerateDocument(benchmark::State& state)
+{
     for (auto _ : state) {
         TenYear::Document d = TenYear::document(1);
         benchmark::DoNotOptimize(d.entries.data());
@@ -134,7 +157,8 @@ BENCHMARK(BM_GenerateDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,19 +1,66 @@
 #include "app/AppDelegate.h"
 
+#include "app/MainMenu.h"
 #include "diagnostics/DebugSnapshots.h"
+#include "kit/AppTheme.h"
 #include "notch/NotchController.h"
+#include "notch/NotchPanel.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 namespace {
+
 AppDelegate* g_shared = nullptr;
+
+AppDelegate::AlertPresenter& presenter()
+{
+    static AppDelegate::AlertPresenter p;
+    return p;
 }
 
-AppDelegate::AppDelegate() : m_store(Store::shared()) {}
+void showAlert(const QString& message, const QString& informative)
+{
+    if (presenter()) {
+        presenter()(message, informative);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), message, QMessageBox::Ok);
+    box.setInformativeText(informative);
+    box.exec();
+}
+
+} // namespace
+
+AppDelegate::Hooks& AppDelegate::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+void AppDelegate::setAlertPresenter(AlertPresenter p)
+{
+    presenter() = std::move(p);
+}
+
+AppDelegate::AppDelegate()
+    : AppDelegate(Store::shared())
+{
+}
+
+AppDelegate::AppDelegate(Store& store)
+    : m_store(store)
+{
+}
 
 AppDelegate::~AppDelegate()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
+    if (g_shared == this) g_shared = nullptr;
+    delete m_mainMenu;
 }
 
 AppDelegate* AppDelegate::shared()
@@ -21,11 +68,73 @@ AppDelegate* AppDelegate::shared()
     return g_shared;
 }
 
+bool AppDelegate::shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defaults)
+{
+    return isFirstLaunch && !defaults.boolValue(QStringLiteral("onboardingDone"));
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // 1. The automatic report, when one is due.
+    if (hooks().autoReport) hooks().autoReport(m_store, m_store.now());
+
+    // 2. Reachable from everywhere from now on.
     g_shared = this;
+
+    // 3. The stored appearance.
+    AppTheme::stored().apply();
+
+    // 4-5. The main menu, rebuilt on the next turn after each change of language (the
+    // language at launch causes no second build).
+    m_mainMenu = new MainMenu({[this] { openSettings(); }, [this] { toggleTimer(); }});
+    m_mainMenu->rebuild();
+    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &AppDelegate::rebuildMainMenuSoon);
+
+    // 6. The notch controller shows the panel or the tray item.
     m_notch = new NotchController(m_store, this);
+    m_mainMenu->attach(&m_notch->panel());
+
+    // 7-8. The calendar integrations.
+    if (hooks().startIntegrations) hooks().startIntegrations(m_store);
+
+    // 9. The onboarding, at the first start.
+    if (hooks().showOnboarding &&
+        shouldOfferOnboarding(m_store.isFirstLaunch(), Defaults::standard()))
+        hooks().showOnboarding();
+
+    // 10. The diagnostic mode, when one was asked for.
     DebugSnapshots::runIfRequested(*this);
+
+    // 11. Last, a data file that could not be used.
+    reportUnreadableData();
+}
+
+void AppDelegate::rebuildMainMenuSoon()
+{
+    if (m_rebuildQueued) return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        if (m_mainMenu) m_mainMenu->rebuild();
+    });
+}
+
+void AppDelegate::reportUnreadableData()
+{
+    const QString message = L("Не удалось прочитать данные Tavrine");
+    if (const auto& copy = m_store.damagedDataCopy()) {
+        showAlert(message, formatL("Копия файла сохранена, ничего не потеряно: %@", {*copy}));
+        return;
+    }
+    // The file is there but could not be read, or could not be copied aside: the store leaves
+    // it untouched for this run, and the user must know that this run's changes are not kept.
+    if (const auto& held = m_store.heldDataFile()) {
+        QString text = formatL(
+            "Файл данных оставлен как есть, изменения до перезапуска в него не запишутся: %@",
+            {m_store.fileURL()});
+        if (!held->reason.isEmpty()) text += QStringLiteral("\n\n") + held->reason;
+        showAlert(message, text);
+    }
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -38,4 +147,7 @@ void AppDelegate::toggleTimer()
     m_store.toggle();
 }
 
-void AppDelegate::openSettings() {}
+void AppDelegate::openSettings()
+{
+    if (hooks().openSettings) hooks().openSettings();
+}

@@ -1,13 +1,69 @@
 #include "app/AppDelegate.h"
+#include "app/ClickPlayer.h"
+#include "app/Startup.h"
+#include "diagnostics/DebugSnapshots.h"
+#include "platform/Language.h"
+#include "platform/Paths.h"
+#include "store/LegacyMigration.h"
+#include "store/Store.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QMetaObject>
+#include <QSessionManager>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    Startup::catchSignals();
+
+    // A diagnostic mode rewrites the data and settings it works on: without a data folder of
+    // its own it refuses before anything is read or written.
+    if (const auto variable = DebugSnapshots::requestedVariable()) {
+        if (const auto why = DebugSnapshots::refusal()) {
+            std::fprintf(stderr, "Tavrine: %s: %s\n", variable->toUtf8().constData(),
+                         why->toUtf8().constData());
+            return 2;
+        }
+    }
+
+    // Two programs on one data file would overwrite each other's changes.
+    const QString dataFolder = Startup::dataFolderIdentity();
+    Startup::SingleInstance instance(dataFolder);
+    if (!instance.acquire()) {
+        std::fprintf(stderr, "Tavrine is already running with the data folder %s\n",
+                     dataFolder.toUtf8().constData());
+        return 1;
+    }
+
+    // Before the store exists, so it finds what the former product left.
+    if (!Paths::dataDirOverride()) {
+        LegacyMigration::moveSettings();
+        LegacyMigration::copyData();
+    }
+
+    Startup::choosePlatform();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrine"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRINE_VERSION));
+    QGuiApplication::setDesktopFileName(Startup::appId);
+    QApplication::setWindowIcon(QIcon::fromTheme(Startup::appId));
+    // The panel and the tray item are the program: closing its last window never quits it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Startup::QuitOnSignals quitOnSignals;
+
+    AppLanguage::shared();
     AppDelegate delegate;
+    ClickPlayer clicks;
+    clicks.install();
+
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
-    delegate.applicationDidFinishLaunching();
+    // The session is ending: whatever happens next, the data is on disk.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+                     [&delegate](QSessionManager&) { delegate.store().saveNow(); });
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching,
+                              Qt::QueuedConnection);
     return app.exec();
 }

@@ -13,17 +13,20 @@
 
 ProjectDot::ProjectDot(std::optional<Project> project, QWidget* parent)
     : QWidget(parent)
-    , m_project(std::move(project)) {
+    , m_project(std::move(project))
+{
     setFixedSize(9, 9);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ProjectDot::setProject(std::optional<Project> project) {
+void ProjectDot::setProject(std::optional<Project> project)
+{
     m_project = std::move(project);
     update();
 }
 
-void ProjectDot::paintEvent(QPaintEvent*) {
+void ProjectDot::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, diameter, diameter);
@@ -41,7 +44,8 @@ void ProjectDot::paintEvent(QPaintEvent*) {
 ProjectPillRow::ProjectPillRow(std::optional<Project> project, bool selected, QWidget* parent)
     : PaintedButton(parent)
     , m_project(std::move(project))
-    , m_selected(selected) {
+    , m_selected(selected)
+{
     setFont(Theme::font(13));
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -61,11 +65,13 @@ ProjectPillRow::ProjectPillRow(std::optional<Project> project, bool selected, QW
     setText(shownText());
 }
 
-QString ProjectPillRow::shownText() const {
+QString ProjectPillRow::shownText() const
+{
     return m_project ? ProjectLine::shownText(*m_project) : L("Без проекта");
 }
 
-void ProjectPillRow::paintEvent(QPaintEvent*) {
+void ProjectPillRow::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(roundedPath(QRectF(rect()), 6),
@@ -77,7 +83,8 @@ ProjectLine::ProjectLine(Source projects, QWidget* parent)
     , m_source(std::move(projects))
     , m_dot(new ProjectDot)
     , m_name(new TextLine)
-    , m_none(new LocalizedLine("Без проекта")) {
+    , m_none(new LocalizedLine("Без проекта"))
+{
     m_none->setTint(Tint::of(Role::Secondary));
     auto* dotBox = new QWidget;
     dotBox->setFixedWidth(14);
@@ -93,12 +100,14 @@ ProjectLine::ProjectLine(Source projects, QWidget* parent)
     refresh();
 }
 
-QString ProjectLine::shownText(const Project& p) {
+QString ProjectLine::shownText(const Project& p)
+{
     if (p.emoji) return *p.emoji + QLatin1Char(' ') + p.name;
     return p.name;
 }
 
-std::optional<Project> ProjectLine::find(const QList<Project>& projects, std::optional<QUuid> id) {
+std::optional<Project> ProjectLine::find(const QList<Project>& projects, std::optional<QUuid> id)
+{
     if (!id) return std::nullopt;
     for (const Project& p : projects) {
         if (p.id == *id) return p;
@@ -107,7 +116,8 @@ std::optional<Project> ProjectLine::find(const QList<Project>& projects, std::op
 }
 
 QList<ProjectLine::Choice> ProjectLine::choices(const QList<Project>& projects,
-                                                std::optional<QUuid> selection) {
+                                                std::optional<QUuid> selection)
+{
     QList<Choice> out;
     out << Choice{std::nullopt, !selection.has_value()};
     for (const Project& p : projects) {
@@ -117,21 +127,49 @@ QList<ProjectLine::Choice> ProjectLine::choices(const QList<Project>& projects,
     return out;
 }
 
-void ProjectLine::setSelection(std::optional<QUuid> id) {
+QString ProjectLine::lineText() const
+{
+    return m_name->isVisibleTo(this) ? m_name->text() : m_none->text();
+}
+
+void ProjectLine::setSelection(std::optional<QUuid> id)
+{
     m_selection = id;
     refresh();
 }
 
-void ProjectLine::refresh() {
+void ProjectLine::refresh()
+{
     const std::optional<Project> p = find(m_source ? m_source() : QList<Project>{}, m_selection);
     m_dot->setProject(p);
     m_name->setVisible(p.has_value());
     m_none->setVisible(!p.has_value());
     if (p) m_name->setText(shownText(*p));
+    // An open list is drawn from the projects of the moment too.
+    if (m_scroll) fillList();
 }
 
-void ProjectLine::open() {
+void ProjectLine::open()
+{
     if (m_popover) return;
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFixedWidth(listWidth);
+    fillList();
+    m_popover = new Popover(m_scroll, this);
+    connect(m_popover, &Popover::closed, this, [this] {
+        m_popover = nullptr;
+        m_scroll = nullptr;
+    });
+    m_popover->showAt(this, QPointF(0.25, 0.85));
+}
+
+void ProjectLine::fillList()
+{
     auto* listBody = new QWidget;
     auto* stack = new QVBoxLayout(listBody);
     stack->setContentsMargins(6, 6, 6, 6);
@@ -148,29 +186,24 @@ void ProjectLine::open() {
         });
         stack->addWidget(r);
     }
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    // The old list may be the sender of the click that led here: let it go on the next turn.
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_scroll->setWidget(listBody);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->viewport()->setAutoFillBackground(false);
     listBody->setAutoFillBackground(false);
-    m_scroll->setFixedWidth(listWidth);
     m_scroll->setFixedHeight(std::min(listBody->sizeHint().height(), listMaxHeight));
-    m_popover = new Popover(m_scroll, this);
-    connect(m_popover, &Popover::closed, this, [this] {
-        m_popover = nullptr;
-        m_scroll = nullptr;
-    });
-    m_popover->showAt(this, QPointF(0.25, 0.85));
+    if (m_popover) m_popover->adjustSize();
 }
 
-void ProjectLine::close() {
+void ProjectLine::close()
+{
     if (m_popover) m_popover->close();
 }
 
-QList<ProjectPillRow*> ProjectLine::rows() const {
+QList<ProjectPillRow*> ProjectLine::rows() const
+{
     if (!m_scroll) return {};
     return m_scroll->widget()->findChildren<ProjectPillRow*>(Qt::FindDirectChildrenOnly);
 }

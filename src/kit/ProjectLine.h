@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/FormCard.h"
+#include "kit/Popover.h"
 #include "model/Project.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-#include "kit/Popover.h"
 class TextLine;
 class LocalizedLine;
 class QScrollArea;
@@ -62,6 +62,8 @@ public:
 
     void setSelection(std::optional<QUuid> id);
     const std::optional<QUuid>& selection() const { return m_selection; }
+    // What the line shows: the selected project's text, else "Без проекта".
+    QString lineText() const;
 
     // The text shown for a project: its emoji, a space and its name, or its name.
     static QString shownText(const Project& p);
@@ -85,13 +87,16 @@ public:
     static constexpr int listWidth = 240;
     static constexpr int listMaxHeight = 300;
 
-    // Re-reads the projects (after they changed elsewhere).
+    // Re-reads the projects (after they changed elsewhere): the line and, while it is open,
+    // the list.
     void refresh();
 
 signals:
     void selectionChanged(std::optional<QUuid> id);
 
 private:
+    void fillList();
+
     Source m_source;
     std::optional<QUuid> m_selection;
     ProjectDot* m_dot;

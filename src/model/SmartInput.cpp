@@ -12,7 +12,7 @@
 
 namespace {
 
-// The longest duration word is 16 characters ("12годин59хвилини" has 16): longer words are
+// The longest duration word is 17 characters ("12години59хвилини"): longer words are
 // not read at all, so a huge word costs nothing.
 constexpr qsizetype kLongestDurationWord = 32;
 
@@ -26,8 +26,7 @@ template <typename F> bool allCodePoints(const QString& s, F f)
             c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
             len = 2;
         }
-        if (!f(c))
-            return false;
+        if (!f(c)) return false;
         i += len;
     }
     return true;
@@ -46,8 +45,7 @@ bool containsNumeric(const QString& s)
 // Where the first user-perceived character of the text ends.
 qsizetype firstGraphemeEnd(const QString& s)
 {
-    if (s.size() <= 1)
-        return s.size();
+    if (s.size() <= 1) return s.size();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
     const qsizetype end = finder.toNextBoundary();
     return end > 0 ? end : s.size();
@@ -55,8 +53,7 @@ qsizetype firstGraphemeEnd(const QString& s)
 
 bool isGraphemeBoundary(const QString& s, qsizetype position)
 {
-    if (position <= 0 || position >= s.size())
-        return true;
+    if (position <= 0 || position >= s.size()) return true;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
     finder.setPosition(position);
     return finder.isAtBoundary();
@@ -69,10 +66,16 @@ bool beginsWithAt(const QString& word)
 }
 
 // The comparison key of "ignoring case only": canonical form, then Unicode case folding.
-QString folded(const QString& s) { return Text::caseFolded(Text::canonical(s)); }
+QString folded(const QString& s)
+{
+    return Text::caseFolded(Text::canonical(s));
+}
 
 // The key of the lower-cased comparisons (prefix and contains).
-QString lowered(const QString& s) { return Text::canonical(s).toLower(); }
+QString lowered(const QString& s)
+{
+    return Text::canonical(s).toLower();
+}
 
 bool hasPrefix(const QString& lowerName, const QString& lowerQuery)
 {
@@ -97,8 +100,7 @@ std::optional<ProjectMatch> projectMatch(const QStringList& words, const QList<P
             break;
         }
     }
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     const QString query = words.at(at).mid(1);
 
     // The folded run of r following words is the folded query, then for each word a space and
@@ -116,16 +118,14 @@ std::optional<ProjectMatch> projectMatch(const QStringList& words, const QList<P
     for (const Project& project : projects) {
         const QString name = folded(project.name);
         const auto found = std::lower_bound(runLengths.begin(), runLengths.end(), name.size());
-        if (found == runLengths.end() || *found != name.size())
-            continue;
+        if (found == runLengths.end() || *found != name.size()) continue;
         const qsizetype run = found - runLengths.begin();
-        if (bestRun && run <= *bestRun)
-            continue;
+        if (bestRun && run <= *bestRun) continue;
         bool equal = QStringView(name).left(pieces.front().size()) == pieces.front();
         qsizetype pos = pieces.front().size();
         for (qsizetype r = 1; equal && r <= run; ++r) {
-            equal = name.at(pos) == u' '
-                    && QStringView(name).mid(pos + 1, pieces[r].size()) == pieces[r];
+            equal = name.at(pos) == u' ' &&
+                    QStringView(name).mid(pos + 1, pieces[r].size()) == pieces[r];
             pos += 1 + pieces[r].size();
         }
         if (equal) {
@@ -133,49 +133,41 @@ std::optional<ProjectMatch> projectMatch(const QStringList& words, const QList<P
             bestId = project.id;
         }
     }
-    if (bestRun)
-        return ProjectMatch{at, *bestRun, bestId};
+    if (bestRun) return ProjectMatch{at, *bestRun, bestId};
 
     const QString lowerQuery = lowered(query);
     std::optional<QUuid> only;
     for (const Project& project : projects) {
-        if (!hasPrefix(lowered(project.name), lowerQuery))
-            continue;
-        if (only)
-            return std::nullopt;
+        if (!hasPrefix(lowered(project.name), lowerQuery)) continue;
+        if (only) return std::nullopt;
         only = project.id;
     }
-    if (!only)
-        return std::nullopt;
+    if (!only) return std::nullopt;
     return ProjectMatch{at, 0, *only};
 }
 
 std::optional<int> priorityOf(const QString& word)
 {
-    if (word.isEmpty() || word.size() > 3)
-        return std::nullopt;
+    if (word.isEmpty() || word.size() > 3) return std::nullopt;
     for (QChar c : word)
-        if (c != u'!')
-            return std::nullopt;
+        if (c != u'!') return std::nullopt;
     return int(word.size());
 }
 
 // The due moment a day word names: `now` plus 0, 1 or 2 calendar days.
 std::optional<Moment> due(const QString& word, Moment now)
 {
-    if (word.size() > 16)
-        return std::nullopt;
+    if (word.size() > 16) return std::nullopt;
     const QString w = word.toLower();
     int days = -1;
-    if (w == QStringLiteral("сегодня") || w == QStringLiteral("сьогодні")
-        || w == QStringLiteral("today"))
+    if (w == QStringLiteral("сегодня") || w == QStringLiteral("сьогодні") ||
+        w == QStringLiteral("today"))
         days = 0;
     else if (w == QStringLiteral("завтра") || w == QStringLiteral("tomorrow"))
         days = 1;
     else if (w == QStringLiteral("послезавтра") || w == QStringLiteral("післязавтра"))
         days = 2;
-    if (days < 0)
-        return std::nullopt;
+    if (days < 0) return std::nullopt;
     return Cal::addDays(now, days);
 }
 
@@ -230,8 +222,7 @@ QString SmartInput::Suggestion::id() const
 
 std::optional<int> SmartInput::minutes(const QString& word)
 {
-    if (word.isEmpty() || word.size() > kLongestDurationWord)
-        return std::nullopt;
+    if (word.isEmpty() || word.size() > kLongestDurationWord) return std::nullopt;
     static const QRegularExpression minutesForm(QRegularExpression::anchoredPattern(QStringLiteral(
         "([0-9]{1,3})(?:м|мин|минут|минуты|минута|хв|хвилин|хвилини|хвилина|m|min)")));
     static const QRegularExpression hoursForm(QRegularExpression::anchoredPattern(
@@ -243,18 +234,15 @@ std::optional<int> SmartInput::minutes(const QString& word)
     const QRegularExpressionMatch asMinutes = minutesForm.match(w);
     if (asMinutes.hasMatch()) {
         const int m = asMinutes.captured(1).toInt();
-        if (m >= 1 && m <= 720)
-            return m;
+        if (m >= 1 && m <= 720) return m;
         return std::nullopt;
     }
     const QRegularExpressionMatch asHours = hoursForm.match(w);
-    if (!asHours.hasMatch())
-        return std::nullopt;
+    if (!asHours.hasMatch()) return std::nullopt;
     const int h = asHours.captured(1).toInt();
     const int m = asHours.hasCaptured(2) ? asHours.captured(2).toInt() : 0;
     const int total = h * 60 + m;
-    if (total >= 1 && total <= 720)
-        return total;
+    if (total >= 1 && total <= 720) return total;
     return std::nullopt;
 }
 
@@ -273,8 +261,8 @@ SmartInput::Parsed SmartInput::parse(const QString& text, const QList<Project>& 
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words.at(i);
         if (!parsed.minutes) {
-            if (i + 1 < words.size() && allNumeric(word) && !containsNumeric(words.at(i + 1))
-                && word.size() + words.at(i + 1).size() <= kLongestDurationWord) {
+            if (i + 1 < words.size() && allNumeric(word) && !containsNumeric(words.at(i + 1)) &&
+                word.size() + words.at(i + 1).size() <= kLongestDurationWord) {
                 if (const std::optional<int> m = minutes(word + words.at(i + 1))) {
                     parsed.minutes = m;
                     ++i;
@@ -308,8 +296,7 @@ QList<SmartInput::Suggestion> SmartInput::suggestions(const QString& text,
                                                       const QList<Project>& projects)
 {
     QList<Suggestion> out;
-    if (text.isEmpty() || Text::isWhite(text.back().unicode()))
-        return out;
+    if (text.isEmpty() || Text::isWhite(text.back().unicode())) return out;
     const QString word = text.mid(lastWordStart(text));
 
     if (beginsWithAt(word)) {
@@ -329,16 +316,14 @@ QList<SmartInput::Suggestion> SmartInput::suggestions(const QString& text,
                               [](const Candidate& c) { return c.prefix; });
         for (std::size_t i = 0; i < candidates.size() && i < 5; ++i)
             out.append(Suggestion::forProject(*candidates[i].project));
-        if (!query.isEmpty() && candidates.empty())
-            out.append(Suggestion::forNewProject(rest));
+        if (!query.isEmpty() && candidates.empty()) out.append(Suggestion::forNewProject(rest));
         return out;
     }
 
     qint64 v = 0;
     if (allNumeric(word) && Text::parseAsciiInt(word, v) && v >= 1 && v <= 720) {
         out.append(Suggestion::forMinutes(int(v)));
-        if (v <= 12)
-            out.append(Suggestion::forMinutes(int(v) * 60));
+        if (v <= 12) out.append(Suggestion::forMinutes(int(v) * 60));
     }
     return out;
 }
@@ -350,7 +335,6 @@ QString SmartInput::applying(const QString& token, const QString& text)
 
 QString SmartInput::token(int minutes)
 {
-    if (minutes % 60 != 0)
-        return QString::number(minutes) + u'm';
+    if (minutes % 60 != 0) return QString::number(minutes) + u'm';
     return QString::number(minutes / 60) + u'h';
 }

@@ -1,10 +1,10 @@
 #include "notch/NotchController.h"
 
+#include "app/DisplayMode.h"
 #include "app/MenuBarItem.h"
 #include "kit/ColorPanelBridge.h"
 #include "kit/Theme.h"
 #include "notch/Haptics.h"
-#include "notch/NotchDisplayMode.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include <algorithm>
@@ -33,7 +32,7 @@ NotchController::NotchController(Store& store, QObject* parent)
     , m_screens(*new QtScreenSource)
     , m_pointer(*new QtPointerSource)
     , m_menus(*new QtMenuPresenter)
-    , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , m_trayAvailable(&DisplayMode::trayAvailable)
     , m_composites(&desktopComposites)
     , m_ownScreens(&m_screens)
     , m_ownPointer(&m_pointer)
@@ -360,7 +359,14 @@ void NotchController::clickOutside()
 void NotchController::pressedIn(QWidget* window)
 {
     if (window == m_panel || qobject_cast<QColorDialog*>(window)) return;
-    clickOutside();
+    // Acted on once the press has been delivered: collapsing may take away the very widget the
+    // press is on its way to.
+    if (m_pressPending) return;
+    m_pressPending = true;
+    later(0, [](NotchController& c) {
+        c.m_pressPending = false;
+        c.clickOutside();
+    });
 }
 
 // ---- Expanding and collapsing.
@@ -435,12 +441,12 @@ void NotchController::applyDisplayMode()
     const QList<NotchGeometry::Screen> screens = m_screens.screens();
     const bool anyNotch =
         std::any_of(screens.begin(), screens.end(), [](const auto& s) { return s.hasNotch(); });
-    const NotchDisplay::Mode mode = NotchDisplay::stored();
+    const DisplayMode mode = DisplayMode::current();
     const bool tray = m_trayAvailable();
-    const bool menuBar = NotchDisplay::usesMenuBar(mode, anyNotch, tray);
+    const bool menuBar = DisplayMode::usesMenuBar(mode, tray, anyNotch);
 
     // Wanted the tray but none runs (yet: a tray often starts after the program at login).
-    const bool trayMissing = !tray && NotchDisplay::usesMenuBar(mode, anyNotch, true);
+    const bool trayMissing = !tray && DisplayMode::usesMenuBar(mode, true, anyNotch);
     if (trayMissing && !m_trayRecheck) {
         m_trayRecheck = m_scheduler.every(trayRecheckPeriod, [self = QPointer(this)] {
             if (self && self->m_trayAvailable()) {

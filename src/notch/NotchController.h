@@ -58,7 +58,7 @@ public:
         std::function<void(bool)> setCalendarMirror;
         std::function<void()> openCalendar;
         std::function<void()> quit;
-        // The tray item's frame on screen, when the tray tells it.
+        // The tray item's frame on screen, when the tray tells it; empty asks the item.
         std::function<std::optional<QRectF>()> menuBarItemFrame;
     };
 
@@ -183,6 +183,7 @@ private:
     bool m_running = false;
     bool m_buttonDown = false;
     bool m_applyPending = false;
+    bool m_pressPending = false;
     bool m_rebuildPending = false;
     QPointF m_lastPointer;
     double m_pollPeriod = 0;

@@ -92,14 +92,6 @@ private:
 
 namespace NotchMenus {
 
-QString fill(const QString& format, const QString& arg)
-{
-    QString out = format;
-    out.replace(QLatin1String("%1$@"), arg);
-    out.replace(QLatin1String("%@"), arg);
-    return out;
-}
-
 QImage dotImage(const QColor& color, double size, qreal dpr)
 {
     const int px = int(std::ceil(size * dpr));
@@ -170,9 +162,8 @@ NotchMenu timer(Store& store, NotchModel& model)
     if (const std::optional<Entry> running = store.running()) {
         menu.append(item(L("Без ограничения"), set(std::nullopt), !running->planned.has_value()));
         menu.append(NotchMenuItem::line());
-        const QString more = L("Ещё %@");
         for (qint64 m : {5, 15, 25, 45, 60})
-            menu.append(item(fill(more, Fmt::short_(double(m) * 60)), set(m)));
+            menu.append(item(formatL("Ещё %@", {Fmt::short_(double(m) * 60)}), set(m)));
     } else {
         const std::optional<double> draft = store.draftDuration();
         menu.append(item(L("Секундомер"), set(std::nullopt), !draft.has_value()));

@@ -63,10 +63,6 @@ NotchMenu priority(int current, std::function<void(int)> select);
 // A dot of the colour, size x size points, inset 2 on every side.
 QImage dotImage(const QColor& color, double size, qreal dpr = 2.0);
 
-// `format` with each "%@" (or "%1$@") replaced by `arg`; every other % sequence stays as it is,
-// so a translation with stray placeholders can never read what was not given.
-QString fill(const QString& format, const QString& arg);
-
 } // namespace NotchMenus
 
 // Shows a menu at the pointer and runs the chosen item's action after the menu has closed.

@@ -3,19 +3,24 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
-struct Row {
-    const char16_t* code;
-    const char16_t* locale;
-};
-constexpr Row kRows[] = {
-    {u"en", u"en_US"}, {u"ru", u"ru_RU"}, {u"uk", u"uk_UA"}, {u"zh-Hans", u"zh_Hans_CN"},
-    {u"es", u"es_ES"}, {u"pt-BR", u"pt_BR"}, {u"cs", u"cs_CZ"}, {u"it", u"it_IT"},
-};
+
+const QString kSettingKey = QStringLiteral("appLanguage");
+
+QString& tableFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
-AppLanguage::AppLanguage() { reload(); }
+AppLanguage::AppLanguage()
+{
+    reload();
+}
 
 AppLanguage& AppLanguage::shared()
 {
@@ -23,12 +28,27 @@ AppLanguage& AppLanguage::shared()
     return *instance;
 }
 
+const QList<AppLanguage::Row>& AppLanguage::all()
+{
+    static const QList<Row> rows = {
+        {QStringLiteral("en"), QStringLiteral("en_US"), QStringLiteral("English")},
+        {QStringLiteral("ru"), QStringLiteral("ru_RU"), QStringLiteral("Русский")},
+        {QStringLiteral("uk"), QStringLiteral("uk_UA"), QStringLiteral("Українська")},
+        {QStringLiteral("zh-Hans"), QStringLiteral("zh_Hans_CN"), QStringLiteral("简体中文")},
+        {QStringLiteral("es"), QStringLiteral("es_ES"), QStringLiteral("Español")},
+        {QStringLiteral("pt-BR"), QStringLiteral("pt_BR"), QStringLiteral("Português")},
+        {QStringLiteral("cs"), QStringLiteral("cs_CZ"), QStringLiteral("Čeština")},
+        {QStringLiteral("it"), QStringLiteral("it_IT"), QStringLiteral("Italiano")},
+    };
+    return rows;
+}
+
 const QStringList& AppLanguage::codes()
 {
     static const QStringList list = [] {
         QStringList l;
-        for (const Row& r : kRows)
-            l.append(QString::fromUtf16(r.code));
+        for (const Row& r : all())
+            l.append(r.code);
         return l;
     }();
     return list;
@@ -36,9 +56,8 @@ const QStringList& AppLanguage::codes()
 
 QString AppLanguage::localeFor(const QString& code)
 {
-    for (const Row& r : kRows)
-        if (code == QString::fromUtf16(r.code))
-            return QString::fromUtf16(r.locale);
+    for (const Row& r : all())
+        if (r.code == code) return r.locale;
     return QStringLiteral("en_US");
 }
 
@@ -49,31 +68,175 @@ QString AppLanguage::resolve(const QString& requested)
 
 void AppLanguage::reload()
 {
-    QString requested;
-    if (qEnvironmentVariableIsSet("TAVRINE_LANG"))
-        requested = qEnvironmentVariable("TAVRINE_LANG");
-    else
-        requested = Defaults::standard().string(QStringLiteral("appLanguage"));
-    const QString next = resolve(requested.isNull() ? QStringLiteral("en") : requested);
-    if (next != m_code) {
-        m_code = next;
-        emit changed();
+    // The initial choice is taken without writing it back: starting never stores a language.
+    if (qEnvironmentVariableIsSet("TAVRINE_LANG")) {
+        m_setting = qEnvironmentVariable("TAVRINE_LANG");
+    } else {
+        const QString stored = Defaults::standard().string(kSettingKey);
+        m_setting = stored.isNull() ? QStringLiteral("en") : stored;
     }
+    resolveSetting();
+}
+
+void AppLanguage::setSetting(const QString& value)
+{
+    m_setting = value;
+    Defaults::standard().set(kSettingKey, value);
+    resolveSetting();
 }
 
 void AppLanguage::setCode(const QString& code)
 {
-    const QString next = resolve(code);
-    if (next == m_code)
-        return;
-    m_code = next;
+    m_setting = code;
+    resolveSetting();
+}
+
+void AppLanguage::resolveSetting()
+{
+    // Only one of the eight fixed codes ever names a table file, whatever the setting holds.
+    m_code = resolve(m_setting);
+    m_table.clear();
+    m_hasTable = false;
+    if (m_code != QStringLiteral("ru")) {
+        for (const QString& folder : tableFolders()) {
+            const QString path = folder + QLatin1Char('/') + m_code + QStringLiteral(".tsv");
+            if (QFile::exists(path)) {
+                m_table = readTable(path);
+                m_hasTable = true;
+                break;
+            }
+        }
+    }
     emit changed();
 }
 
-QString L(const char* russianUtf8) { return qtTrId(russianUtf8); }
+QString AppLanguage::translate(const QString& russian) const
+{
+    if (m_table.isEmpty()) return russian;
+    const auto it = m_table.constFind(russian);
+    return it == m_table.constEnd() ? russian : it.value();
+}
+
+void AppLanguage::setTableFolder(const QString& folder)
+{
+    tableFolderOverride() = folder;
+}
+
+QStringList AppLanguage::tableFolders()
+{
+    if (!tableFolderOverride().isEmpty()) return {tableFolderOverride()};
+    if (!QCoreApplication::instance()) return {};
+    const QString dir = QCoreApplication::applicationDirPath();
+    return {dir + QStringLiteral("/translations"),
+            dir + QStringLiteral("/../share/tavrine/translations")};
+}
+
+bool AppLanguage::unescape(const QString& field, QString& out)
+{
+    out.clear();
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c != u'\\') {
+            out.append(c);
+            continue;
+        }
+        if (i + 1 >= field.size()) return false;
+        const QChar n = field.at(++i);
+        if (n == u'n')
+            out.append(u'\n');
+        else if (n == u't')
+            out.append(u'\t');
+        else if (n == u'\\')
+            out.append(u'\\');
+        else
+            return false;
+    }
+    return true;
+}
+
+QHash<QString, QString> AppLanguage::readTable(const QString& path)
+{
+    QHash<QString, QString> table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return table;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView l = line.endsWith(u'\r') ? line.chopped(1) : line;
+        const qsizetype tab = l.indexOf(u'\t');
+        if (tab <= 0 || l.indexOf(u'\t', tab + 1) >= 0) continue;
+        QString key, value;
+        if (!unescape(l.left(tab).toString(), key) || !unescape(l.mid(tab + 1).toString(), value))
+            continue;
+        if (value.isEmpty()) continue;
+        table.insert(key, value);
+    }
+    return table;
+}
+
+QString L(const char* russianUtf8)
+{
+    return AppLanguage::shared().translate(QString::fromUtf8(russianUtf8));
+}
 
 QString L(const QString& russian)
 {
-    const QByteArray id = russian.toUtf8();
-    return qtTrId(id.constData());
+    return AppLanguage::shared().translate(russian);
+}
+
+QString fillFormat(const QString& format, const QStringList& args)
+{
+    QString out;
+    out.reserve(format.size() + 16);
+    qsizetype next = 0;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = format.at(i);
+        if (c != u'%' || i + 1 >= n) {
+            out.append(c);
+            continue;
+        }
+        if (format.at(i + 1) == u'%') {
+            out.append(u'%');
+            ++i;
+            continue;
+        }
+        // An optional position "<digits>$", then the conversion.
+        qsizetype j = i + 1;
+        qsizetype position = -1;
+        qsizetype k = j;
+        while (k < n && format.at(k).unicode() >= '0' && format.at(k).unicode() <= '9')
+            ++k;
+        if (k > j && k < n && format.at(k) == u'$') {
+            bool ok = false;
+            position = format.mid(j, k - j).toLongLong(&ok) - 1;
+            if (!ok || position < 0) {
+                out.append(c);
+                continue;
+            }
+            j = k + 1;
+        }
+        qsizetype end = -1;
+        for (const QLatin1StringView conv :
+             {QLatin1StringView("@"), QLatin1StringView("lld"), QLatin1StringView("ld"),
+              QLatin1StringView("d"), QLatin1StringView("i"), QLatin1StringView("u")}) {
+            if (QStringView(format).mid(j).startsWith(conv)) {
+                end = j + conv.size();
+                break;
+            }
+        }
+        if (end < 0) {
+            out.append(c);
+            continue;
+        }
+        const qsizetype index = position >= 0 ? position : next++;
+        if (index < args.size()) out.append(args.at(index));
+        i = end - 1;
+    }
+    return out;
+}
+
+QString formatL(const char* russianUtf8, const QStringList& args)
+{
+    return fillFormat(L(russianUtf8), args);
 }

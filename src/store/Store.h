@@ -100,15 +100,18 @@ public:
     const QString& draftTitle() const { return m_draftTitle; }
     void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
     const std::optional<QUuid>& draftProjectID() const { return m_draftProjectID; }
-    void setDraftProjectID(std::optional<QUuid> v) {
+    void setDraftProjectID(std::optional<QUuid> v)
+    {
         assign(Field::draftProjectID, m_draftProjectID, std::move(v));
     }
     const std::optional<double>& draftDuration() const { return m_draftDuration; }
-    void setDraftDuration(std::optional<double> v) {
+    void setDraftDuration(std::optional<double> v)
+    {
         assign(Field::draftDuration, m_draftDuration, std::move(v));
     }
     const std::optional<QString>& draftEmoji() const { return m_draftEmoji; }
-    void setDraftEmoji(std::optional<QString> v) {
+    void setDraftEmoji(std::optional<QString> v)
+    {
         assign(Field::draftEmoji, m_draftEmoji, std::move(v));
     }
     const QList<TodoTask>& tasks() const { return m_tasks; }
@@ -122,11 +125,13 @@ public:
     const QList<Expense>& expenses() const { return m_expenses; }
     void setExpenses(QList<Expense> v) { assign(Field::expenses, m_expenses, std::move(v)); }
     const std::optional<Moment>& lockedBefore() const { return m_lockedBefore; }
-    void setLockedBefore(std::optional<Moment> v) {
+    void setLockedBefore(std::optional<Moment> v)
+    {
         assign(Field::lockedBefore, m_lockedBefore, std::move(v));
     }
     const std::optional<UndoOffer>& undoOffer() const { return m_undoOffer; }
-    void setUndoOffer(std::optional<UndoOffer> v) {
+    void setUndoOffer(std::optional<UndoOffer> v)
+    {
         assign(Field::undoOffer, m_undoOffer, std::move(v));
     }
 
@@ -233,7 +238,8 @@ public:
     // Deletes the running entry into the archive.
     void discardRunning();
     // Puts an archived entry back, placed by its start. One that was running when it was
-    // deleted comes back ended at its deletion moment. Refused in the closed period.
+    // deleted runs again, or comes back ended at its deletion moment while another timer
+    // runs. Refused in the closed period.
     void restoreEntry(const QUuid& id);
     // Removes an archived entry for good.
     void eraseEntry(const QUuid& id);
@@ -392,12 +398,14 @@ signals:
 private:
     void willChange();
     void didChange(Field field) { emit changed(Fields(field)); }
-    template <typename T> void assign(Field field, T& member, T&& value) {
+    template <typename T> void assign(Field field, T& member, T&& value)
+    {
         willChange();
         member = std::move(value);
         didChange(field);
     }
-    template <typename T, typename F> void change(Field field, T& member, F& edit) {
+    template <typename T, typename F> void change(Field field, T& member, F& edit)
+    {
         willChange();
         edit(member);
         didChange(field);

@@ -7,10 +7,12 @@
 #include "store/Store.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-qsizetype indexOf(const QList<Entry>& list, const QUuid& id) {
+qsizetype indexOf(const QList<Entry>& list, const QUuid& id)
+{
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list[i].id == id) return i;
     return -1;
@@ -18,7 +20,8 @@ qsizetype indexOf(const QList<Entry>& list, const QUuid& id) {
 
 } // namespace
 
-void Store::upsert(Entry entry) {
+void Store::upsert(Entry entry)
+{
     if (entry.end) {
         const std::optional<Moment> lock = closedBefore();
         if (lock && entry.start < *lock) return;
@@ -37,7 +40,8 @@ void Store::upsert(Entry entry) {
     });
 }
 
-void Store::deleteEntries(const QSet<QUuid>& ids) {
+void Store::deleteEntries(const QSet<QUuid>& ids)
+{
     QList<ArchiveItem<Entry>> removed;
     for (const Entry& e : m_entries)
         if (ids.contains(e.id) && !isClosed(e)) removed.append({e, Moment()});
@@ -62,15 +66,18 @@ void Store::deleteEntries(const QSet<QUuid>& ids) {
               }));
 }
 
-void Store::deleteEntry(const QUuid& id) {
+void Store::deleteEntry(const QUuid& id)
+{
     deleteEntries(QSet<QUuid>{id});
 }
 
-void Store::discardRunning() {
+void Store::discardRunning()
+{
     if (const auto i = runningIndex()) deleteEntries(QSet<QUuid>{m_entries[*i].id});
 }
 
-void Store::restoreEntry(const QUuid& id) {
+void Store::restoreEntry(const QUuid& id)
+{
     const auto found = std::find_if(m_archive.entries.cbegin(), m_archive.entries.cend(),
                                     [&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
     if (found == m_archive.entries.cend()) return;
@@ -86,36 +93,42 @@ void Store::restoreEntry(const QUuid& id) {
     editArchive([&](ArchiveBox& box) {
         box.entries.removeIf([&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
     });
-    // An entry deleted while it ran comes back ended when it was deleted: the time it spent
-    // in the archive was not worked.
-    if (!entry.end) entry.end = deletedAt;
+    // An entry deleted while it ran: with another timer running now it comes back ended when
+    // it was deleted, so that two never run at once; otherwise it runs again (the undo of a
+    // discarded timer resumes it), its time in the archive counting as running or paused.
+    if (!entry.end && runningIndex()) entry.end = deletedAt;
     upsert(std::move(entry));
 }
 
-void Store::eraseEntry(const QUuid& id) {
+void Store::eraseEntry(const QUuid& id)
+{
     editArchive([&](ArchiveBox& box) {
         box.entries.removeIf([&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
     });
 }
 
-bool Store::contains(const QUuid& id) const {
+bool Store::contains(const QUuid& id) const
+{
     return indexOf(m_entries, id) >= 0;
 }
 
-std::optional<Entry> Store::entry(const std::optional<QUuid>& id) const {
+std::optional<Entry> Store::entry(const std::optional<QUuid>& id) const
+{
     if (!id) return std::nullopt;
     const qsizetype at = indexOf(m_entries, *id);
     if (at < 0) return std::nullopt;
     return m_entries[at];
 }
 
-void Store::setNote(const QString& note, const QUuid& id) {
+void Store::setNote(const QString& note, const QUuid& id)
+{
     const qsizetype at = indexOf(m_entries, id);
     if (at < 0 || isClosed(m_entries[at])) return;
     editEntries([&](QList<Entry>& list) { list[at].note = Text::trimmed(note); });
 }
 
-bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle) {
+bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle)
+{
     const qsizetype index = indexOf(m_entries, id);
     if (index < 0) return false;
     const Entry before = m_entries[index];
@@ -163,7 +176,8 @@ bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>&
     return true;
 }
 
-Store::Neighbors Store::neighbors(const QUuid& id) const {
+Store::Neighbors Store::neighbors(const QUuid& id) const
+{
     const qsizetype at = indexOf(m_entries, id);
     if (at < 0) return {};
     const Moment start = m_entries[at].start;
@@ -176,7 +190,8 @@ Store::Neighbors Store::neighbors(const QUuid& id) const {
     return {candidate(at + 1), candidate(at - 1)};
 }
 
-bool Store::canMerge(const QSet<QUuid>& ids) const {
+bool Store::canMerge(const QSet<QUuid>& ids) const
+{
     if (ids.size() < 2) return false;
     QList<qsizetype> positions;
     for (const QUuid& id : ids) {
@@ -194,7 +209,8 @@ bool Store::canMerge(const QSet<QUuid>& ids) const {
     return true;
 }
 
-bool Store::mergeEntries(const QSet<QUuid>& ids) {
+bool Store::mergeEntries(const QSet<QUuid>& ids)
+{
     if (!canMerge(ids)) return false;
     QList<Entry> parts;
     for (const Entry& e : m_entries)
@@ -236,14 +252,15 @@ bool Store::mergeEntries(const QSet<QUuid>& ids) {
     return true;
 }
 
-bool Store::mergeEntries(const QUuid& a, const QUuid& b) {
+bool Store::mergeEntries(const QUuid& a, const QUuid& b)
+{
     const QSet<QUuid> ids{a, b};
     if (!canMerge(ids)) return false;
     return mergeEntries(ids);
 }
 
-QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID,
-                                 const QString& query) const {
+QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID, const QString& query) const
+{
     const QString text = Text::trimmed(query);
 
     // The projects whose name holds the text, found once for the whole list.
@@ -253,24 +270,35 @@ QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID,
             if (p.name.contains(text, Qt::CaseInsensitive)) named.insert(p.id);
 
     QList<DayGroup> groups;
-    // The day of the last group, kept as an interval so that the calendar is asked once per
-    // day rather than once per entry.
+    // The entries of the day being gathered, listed once the day is complete so that each
+    // group's list is made at its full size at once (growing 3,600 lists entry by entry was
+    // most of the time of a list without search). The day is kept as an interval, so that the
+    // calendar is asked once per day rather than once per entry.
     std::optional<Interval> day;
+    std::vector<const Entry*> pending;
+    const auto flush = [&] {
+        if (pending.empty()) return;
+        QList<Entry> list;
+        list.reserve(qsizetype(pending.size()));
+        for (const Entry* e : pending)
+            list.append(*e);
+        groups.append(DayGroup(day->start, std::move(list)));
+        pending.clear();
+    };
     for (const Entry& e : m_entries) {
         if (projectID && e.projectID != projectID) continue;
         if (!text.isEmpty() && !e.title.contains(text, Qt::CaseInsensitive) &&
             !e.note.contains(text, Qt::CaseInsensitive) &&
             !(e.projectID && named.contains(*e.projectID)))
             continue;
-        if (day && day->contains(e.start) && !groups.isEmpty()) {
-            groups.last().entries.append(e);
-            continue;
+        if (!day || !day->contains(e.start)) {
+            const Interval next = Cal::day(e.start);
+            // Only consecutive entries share a group.
+            if (!day || next.start != day->start) flush();
+            day = next;
         }
-        day = Cal::day(e.start);
-        if (!groups.isEmpty() && groups.last().day() == day->start)
-            groups.last().entries.append(e);
-        else
-            groups.append(DayGroup(day->start, {e}));
+        pending.push_back(&e);
     }
+    flush();
     return groups;
 }

@@ -11,18 +11,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using Size = TavrineSegments::Size;
 using Item = TavrineSegments::Item;
 
 namespace {
-Item titled(int v, const char* title) {
+Item titled(int v, const char* title)
+{
     return Item{v, QString::fromUtf8(title), std::nullopt, std::nullopt};
 }
 } // namespace
 
-TEST(TavrineSegments, EmptySegmentsAndEmptyControl) {
+TEST(TavrineSegments, EmptySegmentsAndEmptyControl)
+{
     struct Case {
         Size size;
         QSizeF segment;
@@ -37,7 +40,8 @@ TEST(TavrineSegments, EmptySegmentsAndEmptyControl) {
     }
 }
 
-TEST(TavrineSegments, IconWinsOverTitleAndHelpOverTitle) {
+TEST(TavrineSegments, IconWinsOverTitleAndHelpOverTitle)
+{
     Item both{1, QStringLiteral("Список"), QStringLiteral("list"), std::nullopt};
     Item helped{2, QStringLiteral("Доска"), QStringLiteral("view-columns"),
                 QStringLiteral("Колонки")};
@@ -52,7 +56,8 @@ TEST(TavrineSegments, IconWinsOverTitleAndHelpOverTitle) {
     EXPECT_EQ(s.sizeHint(), QSize(2 + 30 + 2 + 30 + 2, 28));
 }
 
-TEST(TavrineSegments, NoMatchingSelectionDrawsNoHighlight) {
+TEST(TavrineSegments, NoMatchingSelectionDrawsNoHighlight)
+{
     TavrineSegments s({titled(1, "День"), titled(2, "Неделя")}, Size::large);
     s.setSelection(7);
     EXPECT_FALSE(s.highlightRect().has_value());
@@ -60,7 +65,8 @@ TEST(TavrineSegments, NoMatchingSelectionDrawsNoHighlight) {
         EXPECT_NEAR(s.foreground(i).alphaF(), 0.8, 0.01);
 }
 
-TEST(TavrineSegments, ClickWritesTheValueAndTheHighlightSlides) {
+TEST(TavrineSegments, ClickWritesTheValueAndTheHighlightSlides)
+{
     Motion::setAnimationsEnabled(true);
     TavrineSegments s({titled(1, "День"), titled(2, "Неделя"), titled(3, "Месяц")}, Size::compact);
     s.setSelection(1);
@@ -77,7 +83,8 @@ TEST(TavrineSegments, ClickWritesTheValueAndTheHighlightSlides) {
     EXPECT_EQ(*s.highlightRect(), target);
 }
 
-TEST(TavrineSegments, MouseClickOutsideTheCapsuleMisses) {
+TEST(TavrineSegments, MouseClickOutsideTheCapsuleMisses)
+{
     Motion::setAnimationsEnabled(false);
     TavrineSegments s({titled(1, "А"), titled(2, "Б")}, Size::compact);
     s.resize(s.sizeHint());
@@ -90,7 +97,8 @@ TEST(TavrineSegments, MouseClickOutsideTheCapsuleMisses) {
     Motion::setAnimationsEnabled(true);
 }
 
-TEST(TavrineSheet, LongTitleIsCutOnOneLine) {
+TEST(TavrineSheet, LongTitleIsCutOnOneLine)
+{
     TavrineSheet sheet(
         QStringLiteral("Очень длинное название листа, которое не помещается в ширину"), 300,
         new QLabel(QStringLiteral("…")), {new QPushButton(QStringLiteral("Готово"))});
@@ -100,7 +108,8 @@ TEST(TavrineSheet, LongTitleIsCutOnOneLine) {
     EXPECT_TRUE(sheet.titleLine()->shownText().endsWith(QStringLiteral("…")));
 }
 
-TEST(FormRow, TitleIsNeverCutAndTheControlTakesTheRest) {
+TEST(FormRow, TitleIsNeverCutAndTheControlTakesTheRest)
+{
     auto* control = new QLineEdit;
     control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     FormRow row("Длинное название строки формы", control);
@@ -113,7 +122,8 @@ TEST(FormRow, TitleIsNeverCutAndTheControlTakesTheRest) {
     EXPECT_EQ(control->geometry().right(), row.width() - 12 - 1);
 }
 
-TEST(PillLabel, HoverSwitchesTheFillAtOnce) {
+TEST(PillLabel, HoverSwitchesTheFillAtOnce)
+{
     PillLabel pill;
     pill.addWidget(new TextLine(QStringLiteral("Сегодня")));
     pill.show();
@@ -127,7 +137,8 @@ TEST(PillLabel, HoverSwitchesTheFillAtOnce) {
     EXPECT_DOUBLE_EQ(pill.fillOpacity(), 0.08);
 }
 
-TEST(SettingIcon, WhiteGlyphOnAnAccentSquare) {
+TEST(SettingIcon, WhiteGlyphOnAnAccentSquare)
+{
     SettingIcon icon(QStringLiteral("contrast"), 24);
     EXPECT_EQ(icon.size(), QSize(24, 24));
     EXPECT_EQ(icon.glyphSize(), 14);
@@ -143,4 +154,23 @@ TEST(SettingIcon, WhiteGlyphOnAnAccentSquare) {
         for (int x = 4; x < 20; ++x)
             white = white || img.pixelColor(x, y).lightness() > 240;
     EXPECT_TRUE(white);
+}
+
+TEST(BareToolbarItem, SwitchStandsAtTheTrailingEndWithoutABackground)
+{
+    QToolBar bar;
+    bar.addAction(QStringLiteral("Назад"));
+    auto* segments =
+        new TavrineSegments({titled(0, "Список"), titled(1, "Календарь")}, Size::compact);
+    QAction* item = BareToolbarItem::add(&bar, segments);
+    bar.resize(600, 40);
+    bar.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar.widgetForAction(item), segments);
+    EXPECT_EQ(segments->geometry().size(), segments->sizeHint()); // not stretched
+    // Primary actions sit at the trailing end: nothing of the bar's content lies after it.
+    const QRect r = segments->geometry();
+    EXPECT_GT(r.left(), bar.width() / 2);
+    EXPECT_LT(bar.width() - 1 - r.right(), 16);
+    EXPECT_FALSE(segments->autoFillBackground());
 }

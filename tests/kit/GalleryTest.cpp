@@ -1,6 +1,8 @@
 // Renders every control of the kit in the dark and the light scheme, side by side, into
 // $TAVRINE_GALLERY_DIR/<control>.png, so a reviewer can look at them.
+#include "KitStore.h"
 #include "kit/AppIcon.h"
+#include "kit/ExpensesSheet.h"
 #include "kit/FormCard.h"
 #include "kit/IntelligenceGlow.h"
 #include "kit/MiniCalendar.h"
@@ -10,10 +12,12 @@
 #include "kit/PriorityImage.h"
 #include "kit/ProjectColorRow.h"
 #include "kit/ProjectColors.h"
+#include "kit/ProjectEconomyStrip.h"
 #include "kit/ProjectLine.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/ThemeButtons.h"
+#include "kit/TimeField.h"
 #include "kit/UndoBar.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,7 +35,8 @@
 
 namespace {
 
-QString galleryDir() {
+QString galleryDir()
+{
     QString dir = qEnvironmentVariable("TAVRINE_GALLERY_DIR");
     if (dir.isEmpty()) // the build folder: <build>/tests/kit/tav_kit_tests -> <build>/gallery
         dir =
@@ -39,7 +45,8 @@ QString galleryDir() {
     return dir;
 }
 
-QImage render(Scheme scheme, const std::function<QWidget*()>& make) {
+QImage render(Scheme scheme, const std::function<QWidget*()>& make)
+{
     QWidget frame;
     frame.setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());
     frame.setAutoFillBackground(true);
@@ -53,7 +60,8 @@ QImage render(Scheme scheme, const std::function<QWidget*()>& make) {
 }
 
 // Writes one PNG with the dark rendering on the left and the light one on the right.
-QString shot(const QString& name, const std::function<QWidget*()>& make) {
+QString shot(const QString& name, const std::function<QWidget*()>& make)
+{
     const QImage dark = render(Scheme::Dark, make);
     const QImage light = render(Scheme::Light, make);
     QImage both(dark.width() + light.width(), std::max(dark.height(), light.height()),
@@ -68,7 +76,8 @@ QString shot(const QString& name, const std::function<QWidget*()>& make) {
     return path;
 }
 
-Project project(const char* name, const char* color, std::optional<QString> emoji = std::nullopt) {
+Project project(const char* name, const char* color, std::optional<QString> emoji = std::nullopt)
+{
     Project p;
     p.id = QUuid::createUuid();
     p.name = QString::fromUtf8(name);
@@ -77,13 +86,15 @@ Project project(const char* name, const char* color, std::optional<QString> emoj
     return p;
 }
 
-const QList<Project>& sampleProjects() {
+const QList<Project>& sampleProjects()
+{
     static const QList<Project> ps{project("Клиент", "blue", QStringLiteral("🚀")),
                                    project("Дизайн", "pink"), project("Учёба", "#2AB673")};
     return ps;
 }
 
-QWidget* column(const QList<QWidget*>& ws, int spacing = 12) {
+QWidget* column(const QList<QWidget*>& ws, int spacing = 12)
+{
     auto* w = new QWidget;
     auto* box = new QVBoxLayout(w);
     box->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +106,8 @@ QWidget* column(const QList<QWidget*>& ws, int spacing = 12) {
 
 } // namespace
 
-TEST(Gallery, RendersEveryControlInBothSchemes) {
+TEST(Gallery, RendersEveryControlInBothSchemes)
+{
     Motion::setAnimationsEnabled(false);
     QStringList written;
 
@@ -166,7 +178,7 @@ TEST(Gallery, RendersEveryControlInBothSchemes) {
         line->setSelection(sampleProjects().first().id);
         card->addRow(line);
         card->addLine();
-        card->addRow(new FormRow("Начало", new QLabel(QStringLiteral("09:30"))));
+        card->addRow(new FormRow("Начало", new TimeField(9 * 60 + 30)));
         card->addLine();
         card->addRow(new ProjectLine([] { return sampleProjects(); }));
         card->setFixedWidth(390);
@@ -255,6 +267,44 @@ TEST(Gallery, RendersEveryControlInBothSchemes) {
         glow->setGeometry(0, 0, 200, 70);
         row->addWidget(glowBox);
         return w;
+    });
+
+    // The economy strip and the expenses sheet on a store with a few projects and expenses.
+    KitStore k;
+    k.expensesOn(true);
+    const Project rated = k.project("Клиент", 1500.0, std::nullopt, QStringLiteral("🚀"));
+    const Project fixed = k.project("Сайт", std::nullopt, 90000.0);
+    const Project plain = k.project("Учёба");
+    k.work(rated.id, 5 * 3600 + 25 * 60);
+    k.work(fixed.id, 12 * 3600);
+    k.work(plain.id, 40 * 60);
+    const Moment now = k.clock.now();
+    k.expense(rated.id, "Такси", 850, now - 86400 * 2);
+    k.expense(rated.id, "Подписка на сервис макетов", 1290.5, now - 86400 * 9);
+    k.expense(rated.id, "", 300, now - 86400 * 9);
+    k.expense(fixed.id, "Подрядчик", 15000, now - 86400 * 20);
+    k.expense(plain.id, "Книги", 2400, now - 86400 * 3);
+
+    written << shot(QStringLiteral("economy-strip"), [&] {
+        QList<QWidget*> strips;
+        for (const Project& p : {rated, fixed, plain}) {
+            auto* strip = new ProjectEconomyStrip(*k, p.id);
+            strip->setFixedWidth(560);
+            strips << strip;
+        }
+        return column(strips, 0);
+    });
+
+    written << shot(QStringLiteral("expenses-sheet"), [&] {
+        auto* sheet = new ExpensesSheet(*k, rated.id, &k.clock);
+        sheet->titleField()->setText(QStringLiteral("Такси"));
+        sheet->amountField()->setText(QStringLiteral("12,50"));
+        return sheet;
+    });
+
+    written << shot(QStringLiteral("expenses-sheet-empty"), [&] {
+        const Project none = k.project("Новый проект");
+        return new ExpensesSheet(*k, none.id, &k.clock);
     });
 
     for (const QString& path : written) {

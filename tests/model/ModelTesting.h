@@ -4,8 +4,9 @@
 #include "platform/Language.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
-#include <QTranslator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -20,7 +21,10 @@ inline void PrintTo(const Moment& m, std::ostream* os)
         << "Z (" << m.secs << ")";
 }
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 inline void PrintTo(const Interval& i, std::ostream* os)
 {
@@ -52,23 +56,29 @@ inline Moment utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return Moment(double(days) * 86400.0 + h * 3600.0 + mi * 60.0 + s);
 }
 
-// A translation table installed for the life of the object.
-class FakeTranslator : public QTranslator {
+// A translation table, the same for every language, in use for the life of the object.
+class FakeTranslator {
 public:
-    explicit FakeTranslator(QHash<QString, QString> table)
-        : m_table(std::move(table))
+    explicit FakeTranslator(const QHash<QString, QString>& table)
     {
-        QCoreApplication::installTranslator(this);
+        QByteArray text;
+        for (auto it = table.begin(); it != table.end(); ++it)
+            text += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
+        for (const QString& code : AppLanguage::codes()) {
+            QFile f(m_dir.filePath(code + QStringLiteral(".tsv")));
+            if (f.open(QIODevice::WriteOnly)) f.write(text);
+        }
+        AppLanguage::setTableFolder(m_dir.path());
+        AppLanguage::shared().setCode(AppLanguage::shared().setting());
     }
-    ~FakeTranslator() override { QCoreApplication::removeTranslator(this); }
-    bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* sourceText, const char*, int) const override
+    ~FakeTranslator()
     {
-        return m_table.value(QString::fromUtf8(sourceText));
+        AppLanguage::setTableFolder(QString());
+        AppLanguage::shared().setCode(AppLanguage::shared().setting());
     }
 
 private:
-    QHash<QString, QString> m_table;
+    QTemporaryDir m_dir;
 };
 
 // Switches the interface language for the life of the object.

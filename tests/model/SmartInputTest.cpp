@@ -42,8 +42,7 @@ void expectParses(const QList<Project>& list, std::initializer_list<ParseCase> c
         EXPECT_EQ(p.title, QString::fromUtf8(c.title));
         std::optional<QUuid> expected;
         for (const Project& pr : list)
-            if (c.project && pr.name == QString::fromUtf8(c.project))
-                expected = pr.id;
+            if (c.project && pr.name == QString::fromUtf8(c.project)) expected = pr.id;
         if (c.project) {
             ASSERT_TRUE(expected) << "no project " << c.project << " in the list";
         }
@@ -119,6 +118,7 @@ TEST(SmartInput, DurationWords)
         {"12ч", 720},
         {"007m", 7},
         {"01ч05мин", 65},
+        {"11години59хвилини", 719}, // the longest word that writes a duration
         // Not durations.
         {"30", {}},
         {"0м", {}},
@@ -129,6 +129,7 @@ TEST(SmartInput, DurationWords)
         {"0ч", {}},
         {"000м", {}},
         {"123ч", {}},
+        {"12години59хвилини", {}}, // 779 minutes
         {"1ч100", {}},
         {"m", {}},
         {"30мм", {}},
@@ -376,8 +377,8 @@ TEST(SmartInput, ApplyingTokens)
     // A project name with spaces is found again after it was written.
     const QList<Project> list = projects({"Client", "Client Work"});
     const QString title =
-        SmartInput::applying(QStringLiteral("@Client Work"), QStringLiteral("call @cl"))
-        + QStringLiteral("30m");
+        SmartInput::applying(QStringLiteral("@Client Work"), QStringLiteral("call @cl")) +
+        QStringLiteral("30m");
     const Parsed p = SmartInput::parse(title, list, false);
     EXPECT_EQ(p.projectID, list[1].id);
     EXPECT_EQ(p.minutes, 30);

@@ -252,6 +252,8 @@ TEST_F(NotchTest, APressInAnotherWindowOfTheProgramCollapses)
     journal.setGeometry(50, 400, 300, 300);
     journal.show();
     QTest::mouseClick(&journal, Qt::LeftButton);
+    EXPECT_TRUE(model().expanded()) << "not while the press is being delivered";
+    wait(0);
     EXPECT_FALSE(model().expanded());
 }
 

@@ -3,6 +3,7 @@
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
 #include "notch/LoginItem.h"
+#include "platform/Language.h"
 
 #include <QFile>
 #include <QMenu>
@@ -207,22 +208,22 @@ TEST_F(MenusTest, TimerMenuWhileRunningLengthensOrEndsTheCountdown)
 {
     store->start(u("work"), std::nullopt, Given<double>::none());
     NotchMenu menu = NotchMenus::timer(*store, model());
-    const QString more = u("Ещё %@");
+    const auto more = [](int m) { return formatL("Ещё %@", {minutes(m)}); };
     QStringList expected{u("*Без ограничения"), u("-")};
     for (int m : {5, 15, 25, 45, 60})
-        expected << NotchMenus::fill(more, minutes(m));
+        expected << more(m);
     expected << u("-") << u("Другое время");
     EXPECT_EQ(layout(menu), expected);
 
     clock.advance(100);
-    choose(menu, NotchMenus::fill(more, minutes(15)));
+    choose(menu, more(15));
     ASSERT_TRUE(store->running());
     EXPECT_DOUBLE_EQ(*store->running()->remaining(clock.now()), 15 * 60.0)
         << "a stopwatch becomes a countdown ending 15 minutes from now";
 
     menu = NotchMenus::timer(*store, model());
     EXPECT_FALSE(find(menu, u("Без ограничения")).checked);
-    choose(menu, NotchMenus::fill(more, minutes(5)));
+    choose(menu, more(5));
     EXPECT_DOUBLE_EQ(*store->running()->remaining(clock.now()), 20 * 60.0) << "5 more minutes";
     choose(menu, u("Без ограничения"));
     EXPECT_FALSE(store->running()->planned);
@@ -287,16 +288,6 @@ TEST_F(MenusTest, PriorityMenu)
         i.run();
     }
     EXPECT_EQ(picked, (QList<int>{3, 2, 1, 0}));
-}
-
-TEST(NotchMenuText, FillsOnlyTheObjectPlaceholder)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"Ещё %@", "Ещё 5 мин"},           {"%@ more", "5 мин more"}, {"%1$@ extra", "5 мин extra"},
-        {"%s %d %n %@", "%s %d %n 5 мин"}, {"%@ %@", "5 мин 5 мин"},  {"100%", "100%"},
-    };
-    for (const auto& [format, text] : cases)
-        EXPECT_EQ(NotchMenus::fill(u(format), u("5 мин")), u(text)) << format;
 }
 
 TEST(NotchMenuPresenter, BuildsTheQMenuFromTheItems)

@@ -1,17 +1,21 @@
 #include "TimelineFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // Store time is Monday 10 March 2025, 10:00 in Berlin; entries of that day are written at
 // their wall times.
-Moment t(int h, int mi) {
+Moment t(int h, int mi)
+{
     return berlinAt(2025, 3, 10, h, mi);
 }
 
 class EntriesTest : public TimelineTest {
 protected:
     // Closes everything that starts before `lock`.
-    void lockBefore(Moment lock) {
+    void lockBefore(Moment lock)
+    {
         setting("extra.closeMonths", true);
         store().setLockedBefore(lock);
     }
@@ -21,7 +25,8 @@ protected:
 
 } // namespace
 
-TEST_F(EntriesTest, UpsertRefusesTheClosedPeriodButNotARunningEntry) {
+TEST_F(EntriesTest, UpsertRefusesTheClosedPeriodButNotARunningEntry)
+{
     const Moment lock = t(9, 0);
     lockBefore(lock);
     store().upsert(made(lock - 1, lock + 600, u8("закрыто")));
@@ -40,7 +45,8 @@ TEST_F(EntriesTest, UpsertRefusesTheClosedPeriodButNotARunningEntry) {
     EXPECT_EQ(stored(old.id).start, lock - 3600);
 }
 
-TEST_F(EntriesTest, UpsertPlacesByStartNewestFirstAndTrims) {
+TEST_F(EntriesTest, UpsertPlacesByStartNewestFirstAndTrims)
+{
     const Entry a = made(t(9, 0), t(9, 30), u8("a"));
     const Entry b = made(t(8, 0), t(8, 30), u8("b"));
     seed({a, b});
@@ -64,7 +70,8 @@ TEST_F(EntriesTest, UpsertPlacesByStartNewestFirstAndTrims) {
     EXPECT_EQ(offered(), QStringLiteral("<none>"));
 }
 
-TEST_F(EntriesTest, DeletingSkipsClosedAndUnknownEntries) {
+TEST_F(EntriesTest, DeletingSkipsClosedAndUnknownEntries)
+{
     const Entry closed = made(t(7, 0), t(7, 30), u8("закрыто"));
     const Entry open = made(t(9, 0), t(9, 30), u8("открыто"));
     seed({open, closed});
@@ -84,7 +91,8 @@ TEST_F(EntriesTest, DeletingSkipsClosedAndUnknownEntries) {
     EXPECT_EQ(offered(), u8("Запись удалена"));
 }
 
-TEST_F(EntriesTest, UndoingTheDeletionOfThreePutsThemBackByStart) {
+TEST_F(EntriesTest, UndoingTheDeletionOfThreePutsThemBackByStart)
+{
     const Entry a = made(t(9, 0), t(9, 30), u8("a"));
     const Entry b = made(t(8, 0), t(8, 30), u8("b"));
     const Entry c = made(t(7, 0), t(7, 30), u8("c"));
@@ -99,7 +107,8 @@ TEST_F(EntriesTest, UndoingTheDeletionOfThreePutsThemBackByStart) {
     EXPECT_TRUE(store().archive().entries.isEmpty());
 }
 
-TEST_F(EntriesTest, UndoingADeletionAlreadyRestoredChangesNothing) {
+TEST_F(EntriesTest, UndoingADeletionAlreadyRestoredChangesNothing)
+{
     const Entry a = made(t(9, 0), t(9, 30), u8("a"));
     const Entry b = made(t(8, 0), t(8, 30), u8("b"));
     seed({a, b});
@@ -114,7 +123,8 @@ TEST_F(EntriesTest, UndoingADeletionAlreadyRestoredChangesNothing) {
     EXPECT_TRUE(store().archive().entries.isEmpty());
 }
 
-TEST_F(EntriesTest, DiscardRunningArchivesTheTimerStillRunning) {
+TEST_F(EntriesTest, DiscardRunningArchivesTheTimerStillRunning)
+{
     store().discardRunning();
     EXPECT_EQ(offered(), QStringLiteral("<none>"));
 
@@ -129,7 +139,8 @@ TEST_F(EntriesTest, DiscardRunningArchivesTheTimerStillRunning) {
     EXPECT_EQ(offered(), u8("Запись удалена"));
 }
 
-TEST_F(EntriesTest, AnEntryDeletedWhileRunningComesBackEndedWhenItWasDeleted) {
+TEST_F(EntriesTest, AnEntryDeletedWhileRunningEndsAtItsDeletionOnlyWhileAnotherRuns)
+{
     for (const bool anotherRuns : {true, false}) {
         SCOPED_TRACE(anotherRuns ? "another timer runs" : "nothing runs");
         store().setEntries({});
@@ -144,14 +155,47 @@ TEST_F(EntriesTest, AnEntryDeletedWhileRunningComesBackEndedWhenItWasDeleted) {
         store().restoreEntry(id);
 
         const Entry back = stored(id);
-        EXPECT_EQ(back.end, t(10, 20));
-        EXPECT_EQ(back.duration(m_clock.now()), 20 * 60);
-        EXPECT_EQ(store().running().has_value(), anotherRuns);
         EXPECT_TRUE(store().archive().entries.isEmpty());
+        ASSERT_TRUE(store().running());
+        if (anotherRuns) {
+            // Ended when it was deleted; the other timer stays the only one running.
+            EXPECT_EQ(back.end, t(10, 20));
+            EXPECT_EQ(back.duration(m_clock.now()), 20 * 60);
+            EXPECT_EQ(store().running()->title, u8("другой"));
+        } else {
+            // The running timer again, its time in the archive counted as running time.
+            EXPECT_FALSE(back.end);
+            EXPECT_EQ(store().running()->id, id);
+            EXPECT_EQ(back.duration(m_clock.now()), 5 * 3600);
+        }
+        const auto runningCount =
+            std::count_if(store().entries().cbegin(), store().entries().cend(),
+                          [](const Entry& e) { return !e.end; });
+        EXPECT_EQ(runningCount, 1);
     }
 }
 
-TEST_F(EntriesTest, RestoreRespectsTheLockAndPlacesByStart) {
+TEST_F(EntriesTest, UndoingTheDiscardOfAPausedTimerResumesItPaused)
+{
+    at(10, 0);
+    store().start(u8("таймер"), std::nullopt);
+    at(10, 10);
+    store().togglePause();
+    at(10, 12);
+    store().discardRunning();
+    at(10, 15);
+    store().performUndo();
+    ASSERT_TRUE(store().running());
+    const Entry back = *store().running();
+    EXPECT_EQ(back.title, u8("таймер"));
+    EXPECT_TRUE(back.isPaused());
+    // Still paused since 10:10, so the time since then is paused time.
+    EXPECT_EQ(back.duration(m_clock.now()), 10 * 60);
+    EXPECT_TRUE(store().archive().entries.isEmpty());
+}
+
+TEST_F(EntriesTest, RestoreRespectsTheLockAndPlacesByStart)
+{
     const Entry old = made(t(7, 0), t(7, 30), u8("старое"));
     const Entry mid = made(t(8, 0), t(8, 30), u8("среднее"));
     const Entry late = made(t(9, 0), t(9, 30), u8("позднее"));
@@ -192,7 +236,8 @@ TEST_F(EntriesTest, RestoreRespectsTheLockAndPlacesByStart) {
     EXPECT_EQ(titles(), names({"позднее", "среднее", "старое"}));
 }
 
-TEST_F(EntriesTest, EraseAndSetNote) {
+TEST_F(EntriesTest, EraseAndSetNote)
+{
     const Entry a = made(t(9, 0), t(9, 30), u8("a"));
     const Entry b = made(t(7, 0), t(7, 30), u8("b"));
     seed({a, b});
@@ -211,7 +256,8 @@ TEST_F(EntriesTest, EraseAndSetNote) {
     EXPECT_FALSE(store().entry(std::nullopt));
 }
 
-TEST_F(EntriesTest, SplitRefusesTheEdgesRunningAndClosedEntries) {
+TEST_F(EntriesTest, SplitRefusesTheEdgesRunningAndClosedEntries)
+{
     const Entry e = made(t(8, 0), t(9, 0), u8("e"));
     seed({e});
     EXPECT_FALSE(store().splitEntry(e.id, t(8, 0), std::nullopt));
@@ -226,7 +272,8 @@ TEST_F(EntriesTest, SplitRefusesTheEdgesRunningAndClosedEntries) {
     EXPECT_EQ(offered(), QStringLiteral("<none>"));
 }
 
-TEST_F(EntriesTest, SplitSharesThePausesAndItsUndoPutsTheEntryBack) {
+TEST_F(EntriesTest, SplitSharesThePausesAndItsUndoPutsTheEntryBack)
+{
     Entry e = made(t(10, 0), t(12, 0), u8("работа"), Uuid::make(), 1200);
     e.note = u8("заметка");
     e.planned = 7200;
@@ -256,7 +303,8 @@ TEST_F(EntriesTest, SplitSharesThePausesAndItsUndoPutsTheEntryBack) {
     EXPECT_EQ(store().entries()[0], e);
 }
 
-TEST_F(EntriesTest, UndoOfASplitWhosePartBecameClosedChangesNothing) {
+TEST_F(EntriesTest, UndoOfASplitWhosePartBecameClosedChangesNothing)
+{
     const Entry e = made(t(8, 0), t(10, 0), u8("работа"));
     seed({e});
     ASSERT_TRUE(store().splitEntry(e.id, t(9, 0), u8("вторая")));
@@ -269,7 +317,8 @@ TEST_F(EntriesTest, UndoOfASplitWhosePartBecameClosedChangesNothing) {
     EXPECT_EQ(dayTotal(), before);
 }
 
-TEST_F(EntriesTest, MergeRefusesWhatIsNotOneRunOfFinishedEntriesOfADay) {
+TEST_F(EntriesTest, MergeRefusesWhatIsNotOneRunOfFinishedEntriesOfADay)
+{
     const Entry yesterday = made(berlinAt(2025, 3, 9, 22, 0), berlinAt(2025, 3, 9, 23, 0));
     const Entry a = made(t(7, 0), t(7, 30));
     const Entry b = made(t(8, 0), t(8, 30));
@@ -301,7 +350,8 @@ TEST_F(EntriesTest, MergeRefusesWhatIsNotOneRunOfFinishedEntriesOfADay) {
     EXPECT_EQ(offered(), QStringLiteral("<none>"));
 }
 
-TEST_F(EntriesTest, MergeKeepsTheNetTimeAndItsUndoReturnsTheParts) {
+TEST_F(EntriesTest, MergeKeepsTheNetTimeAndItsUndoReturnsTheParts)
+{
     Entry early = made(t(9, 0), t(10, 0), u8("ранняя"), std::nullopt, 600);
     early.note = u8("заметка");
     const Entry late = made(t(10, 30), t(11, 0), u8("поздняя"));
@@ -323,7 +373,8 @@ TEST_F(EntriesTest, MergeKeepsTheNetTimeAndItsUndoReturnsTheParts) {
     EXPECT_EQ(store().entries(), (QList<Entry>{late, early}));
 }
 
-TEST_F(EntriesTest, MergeJoinsNotesAndOverlapsLeaveNoPause) {
+TEST_F(EntriesTest, MergeJoinsNotesAndOverlapsLeaveNoPause)
+{
     Entry a = made(t(9, 0), t(10, 0), u8("a"), std::nullopt, 300);
     a.note = u8("первая");
     Entry b = made(t(9, 30), t(10, 30), u8("b"));
@@ -339,7 +390,8 @@ TEST_F(EntriesTest, MergeJoinsNotesAndOverlapsLeaveNoPause) {
     EXPECT_EQ(merged.note, u8("первая\n  \nтретья"));
 }
 
-TEST_F(EntriesTest, UndoOfAMergeThatBecameClosedCountsNoTimeTwice) {
+TEST_F(EntriesTest, UndoOfAMergeThatBecameClosedCountsNoTimeTwice)
+{
     const Entry early = made(t(9, 0), t(10, 0), u8("ранняя"));
     const Entry late = made(t(10, 30), t(11, 0), u8("поздняя"));
     seed({late, early});
@@ -353,7 +405,8 @@ TEST_F(EntriesTest, UndoOfAMergeThatBecameClosedCountsNoTimeTwice) {
     EXPECT_EQ(dayTotal(), before);
 }
 
-TEST_F(EntriesTest, NeighborsAreFinishedEntriesOfTheSameDay) {
+TEST_F(EntriesTest, NeighborsAreFinishedEntriesOfTheSameDay)
+{
     const Entry yesterday = made(berlinAt(2025, 3, 9, 22, 0), berlinAt(2025, 3, 9, 23, 0));
     const Entry a = made(t(7, 0), t(7, 30));
     const Entry b = made(t(8, 0), t(8, 30));
@@ -372,7 +425,8 @@ TEST_F(EntriesTest, NeighborsAreFinishedEntriesOfTheSameDay) {
     EXPECT_FALSE(store().neighbors(Uuid::make()).earlier);
 }
 
-TEST_F(EntriesTest, DayGroupsFilterSearchAndGroupByDay) {
+TEST_F(EntriesTest, DayGroupsFilterSearchAndGroupByDay)
+{
     const Project client = store().addProject(u8("Клиент Ёлка"), ProjectColor());
     Entry a = made(t(9, 0), t(9, 30), u8("Созвон"), client.id);
     Entry b = made(t(8, 0), t(8, 30), u8("письма"));
@@ -416,7 +470,8 @@ TEST_F(EntriesTest, DayGroupsFilterSearchAndGroupByDay) {
     }
 }
 
-TEST_F(EntriesTest, ChangesAreAnnouncedAndSaved) {
+TEST_F(EntriesTest, ChangesAreAnnouncedAndSaved)
+{
     const Entry a = made(t(9, 0), t(9, 30), u8("a"));
     seed({a});
     settle();

@@ -1,0 +1,126 @@
+// Start-up on a heavy user's ten years of data: reading data.json into the store, and the whole
+// program from its start to the end of its launch sequence (the panel or the tray item shown).
+// The program is run in its countdown diagnostic mode, which begins right after the launch
+// sequence and ends the process at once, so the time measured is the start-up and no more.
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Scheduler.h"
+#include "store/Store.h"
+#include "support/TenYear.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const Moment kEnd(1767225600.0);
+
+// The ten-year document written once as data.json.
+struct Document {
+    QTemporaryDir dir;
+    QByteArray bytes;
+
+    Document()
+    {
+        Defaults defaults(dir.path() + QStringLiteral("/settings.json"));
+        FakeClock clock(kEnd);
+        FakeScheduler scheduler(clock);
+        Store store(Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+        const TenYear::Document d = TenYear::document(1, kEnd);
+        store.setProjects(d.projects);
+        store.setEntries(d.entries);
+        store.setDraftProjectID(d.draftProjectID);
+        store.setDraftDuration(d.draftDuration);
+        store.setTasks(d.tasks);
+        store.setNotes(d.notes);
+        store.setPins(d.pins);
+        store.setArchive(d.archive);
+        store.setExpenses(d.expenses);
+        store.setLockedBefore(d.lockedBefore);
+        store.saveNow();
+        QFile f(store.fileURL());
+        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    }
+
+    // A fresh data folder holding the document.
+    QString freshFolder(QTemporaryDir& scratch) const
+    {
+        const QString folder = scratch.path() + QStringLiteral("/data");
+        QDir().mkpath(folder);
+        QFile f(folder + QStringLiteral("/data.json"));
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        return folder;
+    }
+};
+
+const Document& document()
+{
+    static Document d;
+    return d;
+}
+
+void BM_StoreLoad(benchmark::State& state)
+{
+    const Document& doc = document();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir scratch;
+        const QString folder = doc.freshFolder(scratch);
+        Defaults defaults(scratch.path() + QStringLiteral("/settings.json"));
+        FakeClock clock(kEnd);
+        FakeScheduler scheduler(clock);
+        state.ResumeTiming();
+        Store store(Store::Deps{folder, defaults, clock, scheduler});
+        benchmark::DoNotOptimize(store.entries().size());
+        state.PauseTiming();
+        if (store.entries().size() != TenYear::kEntries)
+            state.SkipWithError("the document did not load");
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(doc.bytes.size()) / 1e6;
+}
+BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ProgramStartup(benchmark::State& state)
+{
+    const Document& doc = document();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir scratch;
+        const QString folder = doc.freshFolder(scratch);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TAVRINE_DATA_DIR"), folder);
+        env.insert(QStringLiteral("TAVRINE_ADDTEST"), QString());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.path() + QStringLiteral("/share"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        state.ResumeTiming();
+        program.start(QStringLiteral(TAVRINE_PROGRAM), {});
+        program.waitForFinished(60000);
+        state.PauseTiming();
+        if (program.exitCode() != 0 || !program.readAllStandardOutput().startsWith("ADDTEST"))
+            state.SkipWithError("the program did not start");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProgramStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class Defaults;
+
+// Where the program presents itself: the panel at the top of the screen ("notch") or the tray
+// item ("menuBar"); "auto" picks for the machine. Stored under "display.mode".
+struct DisplayMode {
+    enum Case { auto_, notch, menuBar };
+    Case value = auto_;
+
+    static constexpr const char* settingKey = "display.mode";
+
+    static const std::array<DisplayMode, 3>& allCases();
+    // "notch" and "menuBar" exactly; any other text, or none, is auto.
+    static DisplayMode fromRaw(const QString& raw);
+    // The stored choice.
+    static DisplayMode current(const Defaults& defaults);
+    static DisplayMode current();
+
+    QString rawValue() const;
+
+    // Whether the tray item presents the program. No Linux screen has a notch, so auto takes
+    // the tray item; but only where a system tray exists to show it, for auto and menuBar
+    // alike: without one the program shows its panel rather than nothing at all.
+    static bool usesMenuBar(DisplayMode mode, bool trayAvailable, bool anyScreenHasNotch);
+    // The same for the stored choice on this machine, now.
+    static bool usesMenuBar();
+    // Whether a system tray can show the item now.
+    static bool trayAvailable();
+
+    bool operator==(const DisplayMode&) const = default;
+};

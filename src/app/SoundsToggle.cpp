@@ -1,0 +1,51 @@
+#include "app/SoundsToggle.h"
+
+#include "kit/Views.h"
+#include "platform/Defaults.h"
+#include "platform/Sounds.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+
+namespace {
+const QString kKey = QStringLiteral("sounds.enabled");
+}
+
+SoundsToggle::SoundsToggle(QWidget* parent)
+    : QWidget(parent)
+    , m_box(new QCheckBox(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(
+        new SettingLabel(QStringLiteral("bell"), "Звуки", "Тихий щелчок на старт и стоп таймера"),
+        1);
+    row->addWidget(m_box, 0, Qt::AlignVCenter);
+    m_box->setChecked(isOn());
+    connect(m_box, &QCheckBox::toggled, this, &SoundsToggle::store);
+    connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
+        if (key == kKey && m_box->isChecked() != isOn()) m_box->setChecked(isOn());
+    });
+}
+
+bool SoundsToggle::isOn() const
+{
+    return Defaults::standard().boolValue(kKey);
+}
+
+void SoundsToggle::setOn(bool on)
+{
+    if (m_box->isChecked() != on)
+        m_box->setChecked(on); // stores through toggled()
+    else
+        store(on);
+}
+
+void SoundsToggle::store(bool on)
+{
+    Defaults& defaults = Defaults::standard();
+    if (defaults.has(kKey) && defaults.boolValue(kKey) == on) return;
+    defaults.set(kKey, on);
+    // The setting is already on, so the sample is heard.
+    if (on) Sounds::play(Sounds::Kind::start);
+}

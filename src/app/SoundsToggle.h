@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+
+// The settings row that switches the click sounds ("sounds.enabled", off by default). Switching
+// them on plays the start click once, as a sample.
+class SoundsToggle : public QWidget {
+    Q_OBJECT
+public:
+    explicit SoundsToggle(QWidget* parent = nullptr);
+
+    bool isOn() const;
+    void setOn(bool on);
+    QCheckBox* control() const { return m_box; }
+
+private:
+    void store(bool on);
+    QCheckBox* m_box;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLockFile;
+class QSocketNotifier;
+
+// What the entry point settles before the application object exists.
+namespace Startup {
+
+// The reverse-DNS id of the program: its desktop entry, icon and autostart file.
+inline const QString appId = QStringLiteral("org.tavrine.Tavrine");
+
+// The platform plugin to force, or none. A Wayland session gets the X11 one (through XWayland),
+// where a borderless panel can be placed at the top of the screen; only when the user chose
+// no platform and an X display is at hand.
+std::optional<QByteArray> forcedPlatform(bool platformChosen, const QString& sessionType,
+                                         bool displayAvailable);
+// Applies forcedPlatform() to this process's environment.
+void choosePlatform();
+
+// The folder whose data this run works on, as one path: TAVRINE_DATA_DIR made absolute (with
+// its links resolved when it exists), else the default data folder.
+QString dataFolderIdentity();
+
+// One running program per data folder: a lock file in the runtime folder, named after the
+// data folder. A lock left by a program that died is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& dataFolder);
+    ~SingleInstance();
+    // False when another running program holds the lock.
+    bool acquire();
+    const QString& lockPath() const { return m_path; }
+    static QString lockPathFor(const QString& dataFolder);
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// Catches SIGTERM, SIGINT and SIGHUP from now on: each is written into a pipe, which
+// QuitOnSignals reads once the event loop runs. Call first thing, so that no signal of the
+// start-up ends the program without its final save.
+bool catchSignals();
+
+// Turns the caught signals into an orderly quit of the event loop (so the final save runs).
+// Catches them itself when catchSignals() was not called.
+class QuitOnSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit QuitOnSignals(QObject* parent = nullptr);
+    ~QuitOnSignals() override;
+    bool isInstalled() const { return m_notifier != nullptr; }
+
+signals:
+    void received(int signal);
+
+private:
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace Startup

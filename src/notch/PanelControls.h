@@ -1,0 +1,200 @@
+#pragma once
+
+#include "kit/Views.h"
+#include "model/Project.h"
+
+#include <optional>
+
+class SpringAnimation;
+
+// The small controls of the expanded panel. They share one look: the notch's ink at graded
+// opacities, capsules and circles instead of platform chrome. None keeps program state: the
+// panel hands each its values and listens to `clicked`.
+
+// A painted button that shrinks to 0.88 of its size about its centre while it is pressed and
+// springs back when released. Subclasses paint into the unscaled rectangle.
+class PressButton : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit PressButton(QWidget* parent = nullptr);
+    // The scale of the moment (1 at rest).
+    double pressScale() const { return m_scale; }
+
+    static constexpr double pressedScale = 0.88;
+
+protected:
+    void paintEvent(QPaintEvent*) final;
+    virtual void paintContent(QPainter& p) = 0;
+
+private:
+    void animateTo(double target);
+
+    double m_scale = 1;
+    double m_from = 1;
+    double m_to = 1;
+    SpringAnimation* m_spring;
+};
+
+// The icon button of the header and the banners: the icon at 12 in a 26 x 22 frame, brighter
+// over a rounded highlight while the pointer is over it. `help` is a Russian key.
+class PanelIconButton : public PaintedButton {
+    Q_OBJECT
+public:
+    PanelIconButton(const QString& symbol, const char* help, QWidget* parent = nullptr);
+    const QString& symbol() const { return m_symbol; }
+    QSize sizeHint() const override { return QSize(26, 22); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_symbol;
+};
+
+// The capsule that names the timer's project, with a down chevron; at most 130 wide.
+class PanelProjectChip : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit PanelProjectChip(QWidget* parent = nullptr);
+    void setProject(const std::optional<Project>& project);
+    const std::optional<Project>& project() const { return m_project; }
+    // The name as shown (before cutting): emoji and name, or the translated "Проект".
+    QString text() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int maxWidth = 130;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::optional<Project> m_project;
+};
+
+// The round start or stop button: a play sign on an ink disc, or a stop square on red.
+class PanelStartStop : public PressButton {
+    Q_OBJECT
+public:
+    explicit PanelStartStop(QWidget* parent = nullptr);
+    void setRunning(bool running);
+    bool running() const { return m_running; }
+    QSize sizeHint() const override { return QSize(32, 32); }
+
+protected:
+    void paintContent(QPainter& p) override;
+    bool inShape(const QPointF& p) const override;
+
+private:
+    bool m_running = false;
+};
+
+// The round pause or resume button of a running timer.
+class PanelPause : public PressButton {
+    Q_OBJECT
+public:
+    explicit PanelPause(QWidget* parent = nullptr);
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
+    QSize sizeHint() const override { return QSize(32, 32); }
+
+protected:
+    void paintContent(QPainter& p) override;
+    bool inShape(const QPointF& p) const override;
+
+private:
+    bool m_paused = false;
+};
+
+// The capsule with the countdown length (or the timer icon alone for a stopwatch).
+class PanelTimerChip : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit PanelTimerChip(QWidget* parent = nullptr);
+    void set(std::optional<qint64> minutes, bool active);
+    std::optional<qint64> minutes() const { return m_minutes; }
+    bool active() const { return m_active; }
+    // The length text, empty without minutes.
+    QString text() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::optional<qint64> m_minutes;
+    bool m_active = false;
+};
+
+// The round check button that confirms an inline row; dim while the row's input is not valid
+// (it still takes clicks).
+class RoundCheckButton : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit RoundCheckButton(QWidget* parent = nullptr);
+    void setDim(bool dim);
+    bool isDim() const { return m_dim; }
+    QSize sizeHint() const override { return QSize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool m_dim = false;
+};
+
+// A text button of a banner: ink on a faint capsule, or paper on an ink capsule (primary).
+class CapsuleButton : public PressButton {
+    Q_OBJECT
+public:
+    CapsuleButton(const char* key, bool primary, QWidget* parent = nullptr);
+    QString text() const;
+    bool isPrimary() const { return m_primary; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintContent(QPainter& p) override;
+
+private:
+    const char* m_key;
+    bool m_primary;
+};
+
+// The emoji button at the start of the input row: the chosen emoji, or a smile icon that
+// brightens while the emoji row is open.
+class EmojiButton : public PressButton {
+    Q_OBJECT
+public:
+    explicit EmojiButton(QWidget* parent = nullptr);
+    void set(const std::optional<QString>& emoji, bool picking);
+    const std::optional<QString>& emoji() const { return m_emoji; }
+    QSize sizeHint() const override { return QSize(24, 24); }
+
+protected:
+    void paintContent(QPainter& p) override;
+
+private:
+    std::optional<QString> m_emoji;
+    bool m_picking = false;
+};
+
+// The small ring of the daily goal: an arc from the top over the share reached (clamped to
+// 0...1), accent below the goal and green from it on.
+class GoalRing : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoalRing(QWidget* parent = nullptr);
+    void setProgress(double progress);
+    double progress() const { return m_progress; }
+    QSize sizeHint() const override { return QSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double m_progress = 0;
+};
+
+// The emoji as plain text in the system font of the given pixel size (colour emoji come from
+// the emoji font through fallback).
+void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double size);

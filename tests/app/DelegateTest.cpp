@@ -1,0 +1,216 @@
+#include "app/AppDelegate.h"
+#include "app/MainMenu.h"
+#include "kit/AppTheme.h"
+#include "kit/Theme.h"
+#include "notch/NotchController.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "platform/Scheduler.h"
+#include "store/Store.h"
+
+#include "Printing.h"
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A delegate on a store of a temporary folder; what the launch does is recorded.
+class DelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
+        AppLanguage::shared().setCode(QStringLiteral("ru"));
+        AppDelegate::setAlertPresenter([this](const QString& m, const QString& i) {
+            steps << QStringLiteral("alert");
+            alerts << m << i;
+        });
+        auto& hooks = AppDelegate::hooks();
+        hooks.autoReport = [this](Store&, Moment) {
+            steps << (AppDelegate::shared() ? QStringLiteral("report after shared")
+                                            : QStringLiteral("report"));
+        };
+        hooks.startIntegrations = [this](Store&) {
+            steps << (AppDelegate::shared()->notch() ? QStringLiteral("integrations")
+                                                     : QStringLiteral("integrations early"));
+        };
+        hooks.showOnboarding = [this] { steps << QStringLiteral("onboarding"); };
+    }
+    void TearDown() override
+    {
+        AppDelegate::setAlertPresenter({});
+        AppDelegate::hooks() = {};
+        AppLanguage::setTableFolder(QString());
+        AppLanguage::shared().reload();
+        Defaults::standard().remove(QStringLiteral("style.theme"));
+        Defaults::standard().remove(QStringLiteral("onboardingDone"));
+        Appearance::shared().setForced(std::nullopt);
+    }
+
+    QString folder() const { return m_dir.filePath(QStringLiteral("data")); }
+    void writeData(const QByteArray& bytes)
+    {
+        QDir().mkpath(folder());
+        QFile f(folder() + QStringLiteral("/data.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    Store& openStore()
+    {
+        m_store = std::make_unique<Store>(
+            Store::Deps{folder(), Defaults::standard(), m_clock, m_scheduler});
+        return *m_store;
+    }
+
+    QStringList steps;
+    QStringList alerts;
+    QTemporaryDir m_dir;
+    FakeClock m_clock;
+    FakeScheduler m_scheduler{m_clock};
+    std::unique_ptr<Store> m_store;
+};
+
+} // namespace
+
+TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
+{
+    Defaults::standard().set(QStringLiteral("style.theme"), QStringLiteral("dark"));
+    AppDelegate delegate(openStore());
+    EXPECT_EQ(AppDelegate::shared(), nullptr);
+    delegate.applicationDidFinishLaunching();
+
+    EXPECT_EQ(AppDelegate::shared(), &delegate);
+    ASSERT_NE(delegate.notch(), nullptr);
+    ASSERT_NE(delegate.mainMenu(), nullptr);
+    EXPECT_EQ(Theme::appScheme(), Scheme::Dark);
+    // A first start (no data file) without a finished onboarding offers it; no alert.
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("report"), QStringLiteral("integrations"),
+                                  QStringLiteral("onboarding")}));
+}
+
+TEST_F(DelegateTest, OnboardingOnlyAtAFirstStartThatWasNotFinished)
+{
+    QTemporaryDir dir;
+    Defaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    struct Case {
+        bool firstLaunch;
+        const char* done; // none: missing
+        bool offered;
+    };
+    const Case cases[] = {
+        {true, nullptr, true},   {true, "false", true},   {true, "true", false},
+        {false, nullptr, false}, {false, "false", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstLaunch << " " << (c.done ? c.done : "-"));
+        if (c.done)
+            defaults.set(QStringLiteral("onboardingDone"),
+                         QString::fromLatin1(c.done) == QStringLiteral("true"));
+        else
+            defaults.remove(QStringLiteral("onboardingDone"));
+        EXPECT_EQ(AppDelegate::shouldOfferOnboarding(c.firstLaunch, defaults), c.offered);
+    }
+}
+
+TEST_F(DelegateTest, TheMainMenuFollowsTheLanguageOnTheNextTurn)
+{
+    AppDelegate delegate(openStore());
+    delegate.applicationDidFinishLaunching();
+    QMenu* first = delegate.mainMenu()->root();
+    QCoreApplication::processEvents();
+    // The language the program started with causes no second build.
+    EXPECT_EQ(delegate.mainMenu()->root(), first);
+    EXPECT_EQ(first->actions()[1]->text(), QStringLiteral("Таймер"));
+
+    AppLanguage::shared().setCode(QStringLiteral("en"));
+    EXPECT_EQ(delegate.mainMenu()->root(), first);
+    QCoreApplication::processEvents();
+    QMenu* second = delegate.mainMenu()->root();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->actions()[1]->text(), L("Таймер"));
+    EXPECT_NE(second->actions()[1]->text(), QStringLiteral("Таймер"));
+}
+
+TEST_F(DelegateTest, TheTimerItemStartsAndStopsTheTimer)
+{
+    Store& store = openStore();
+    AppDelegate delegate(store);
+    delegate.applicationDidFinishLaunching();
+    QAction* startStop = delegate.mainMenu()->root()->actions()[1]->menu()->actions()[0];
+    startStop->trigger();
+    EXPECT_TRUE(store.running().has_value());
+    m_clock.advance(5);
+    startStop->trigger();
+    EXPECT_FALSE(store.running().has_value());
+    ASSERT_EQ(store.entries().size(), 1);
+}
+
+TEST_F(DelegateTest, ADamagedDataFileIsReportedOnceAndLast)
+{
+    writeData("{ this is not json");
+    AppLanguage::shared().setCode(QStringLiteral("en"));
+    Store& store = openStore();
+    ASSERT_TRUE(store.damagedDataCopy().has_value());
+    AppDelegate delegate(store);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
+    EXPECT_EQ(steps.last(), QStringLiteral("alert"));
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], L("Не удалось прочитать данные Tavrine"));
+    EXPECT_NE(alerts[0], QStringLiteral("Не удалось прочитать данные Tavrine"));
+    EXPECT_TRUE(alerts[1].endsWith(*store.damagedDataCopy())) << alerts[1].toStdString();
+    EXPECT_FALSE(alerts[1].contains(QStringLiteral("%@")));
+}
+
+TEST_F(DelegateTest, AReadableDataFileRaisesNoAlert)
+{
+    {
+        Store& first = openStore();
+        first.addProject(QStringLiteral("Клиент"), ProjectColor());
+        ASSERT_TRUE(first.saveNow());
+    }
+    Store& store = openStore();
+    EXPECT_FALSE(store.isFirstLaunch());
+    AppDelegate delegate(store);
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(steps.contains(QStringLiteral("alert")));
+    EXPECT_FALSE(steps.contains(QStringLiteral("onboarding")));
+}
+
+TEST_F(DelegateTest, TheProgramEndingSavesTheStore)
+{
+    Store& store = openStore();
+    AppDelegate delegate(store);
+    store.addProject(QStringLiteral("Несохранённый"), ProjectColor());
+    ASSERT_FALSE(QFile::exists(store.fileURL()));
+    delegate.applicationWillTerminate();
+    QFile f(store.fileURL());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Несохранённый")));
+}
+
+TEST_F(DelegateTest, ADataFileThatCannotBeReadIsReportedAsKept)
+{
+    // A folder where the data file should be: there, but not readable.
+    QDir().mkpath(folder() + QStringLiteral("/data.json"));
+    Store& store = openStore();
+    ASSERT_TRUE(store.heldDataFile().has_value());
+    ASSERT_FALSE(store.damagedDataCopy().has_value());
+    AppDelegate delegate(store);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], QStringLiteral("Не удалось прочитать данные Tavrine"));
+    // It names the file that was kept, and does not claim a copy was made.
+    EXPECT_TRUE(alerts[1].contains(store.fileURL())) << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("Файл данных оставлен как есть")));
+    EXPECT_FALSE(alerts[1].contains(QStringLiteral("Копия")));
+}

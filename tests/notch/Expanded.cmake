@@ -1,0 +1,16 @@
+# The expanded panel: its arithmetic without a display, and the panel driven offscreen. The
+# pictures of the panel go into the build folder for review.
+tav_add_gtest(tav_expanded_core_tests
+    SOURCES ExpandedCoreTest.cpp
+    LIBS tav_ui
+    ENV TZ=Europe/Berlin TAVRINE_LANG=ru)
+
+tav_add_gtest(tav_expanded_tests
+    SOURCES
+        ExpandedFixture.h
+        ExpandedInputTest.cpp
+        ExpandedPanelTest.cpp
+        ExpandedSnapshotTest.cpp
+    LIBS tav_ui Qt6::Test
+    GUI
+    ENV TZ=Europe/Berlin TAVRINE_LANG=ru TAVRINE_PNG_DIR=${CMAKE_BINARY_DIR})

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "notch/ExpandedView.h"
+#include "notch/NotchController.h"
+#include "notch/NotchModel.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Scheduler.h"
+#include "platform/Sounds.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Texts read as text in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A moment from UTC text such as "2025-03-10T11:00:00Z".
+inline Moment utcMoment(const char* text)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    return Moment(double(t.toMSecsSinceEpoch()) / 1000.0);
+}
+
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Types the text into the widget key by key, as a keyboard would (any script).
+inline void typeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    for (const QChar c : text) {
+        const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, field, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, field, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// An expanded panel on a store of its own (temporary folder, fake clock and scheduler) and a
+// controller, shown offscreen. The settings file is the test program's own and is emptied
+// before every test; clicks are counted.
+class ExpandedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Defaults& d = Defaults::standard();
+        for (const QString& key : d.all().keys())
+            d.remove(key);
+        d.set(QStringLiteral("sounds.enabled"), true);
+        Sounds::setPlayer([this](Sounds::Kind k) { clicks.append(k); });
+        ExpandedView::hooks() = {};
+        ExpandedView::hooks().haptic = [this](bool alignment) { haptics.append(alignment); };
+        store = std::make_unique<Store>(
+            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler});
+        controller = std::make_unique<NotchController>(*store);
+    }
+
+    void TearDown() override
+    {
+        delete view.data();
+        controller.reset();
+        store.reset();
+        Sounds::setPlayer({});
+        ExpandedView::hooks() = {};
+    }
+
+    NotchModel& model() { return controller->model(); }
+
+    // Builds the panel (after the test has set up its data) and shows it.
+    ExpandedView& open()
+    {
+        view = new ExpandedView(*store, model(), *controller);
+        view->setScheduler(scheduler);
+        view->show();
+        QApplication::setActiveWindow(view);
+        settle();
+        return *view;
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    void set(const char* key, const QJsonValue& value)
+    {
+        Defaults::standard().set(QString::fromLatin1(key), value);
+    }
+
+    Project addProject(const char* name, const char* colour = "blue")
+    {
+        return store->addProject(u8(name), ProjectColor(QString::fromLatin1(colour)));
+    }
+
+    // A finished entry `agoStart` to `agoEnd` seconds before now.
+    Entry addEntry(const char* title, std::optional<QUuid> projectID, double agoStart,
+                   double agoEnd, const char* note = "", std::optional<QString> emoji = {})
+    {
+        Entry e;
+        e.title = u8(title);
+        e.projectID = projectID;
+        e.start = clock.now() - agoStart;
+        e.end = clock.now() - agoEnd;
+        e.note = u8(note);
+        e.emoji = std::move(emoji);
+        store->upsert(e);
+        return e;
+    }
+
+    int count(Sounds::Kind kind) const { return int(clicks.count(kind)); }
+
+    QTemporaryDir dir;
+    FakeClock clock{utcMoment("2025-03-12T10:00:00Z")};
+    FakeScheduler scheduler{clock};
+    std::unique_ptr<Store> store;
+    std::unique_ptr<NotchController> controller;
+    QPointer<ExpandedView> view;
+    QList<Sounds::Kind> clicks;
+    QList<bool> haptics;
+};
