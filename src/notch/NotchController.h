@@ -99,6 +99,9 @@ public:
     void applyDisplayMode();
     // The root view reports the size of the notch shape it draws.
     void shapeSizeChanged(QSizeF size);
+    // Cancel the pending time-out of the time-up or the due banner (the banners' own buttons).
+    void cancelTimeUpWork() { cancel(m_timeUpWork); }
+    void cancelDueWork() { cancel(m_dueWork); }
 
     void showMoreMenu();
     void showTimerMenu();

@@ -453,6 +453,30 @@ TEST_F(NotchTest, ANewerCountdownEndReplacesTheBannerAndRestartsItsTimeout)
     EXPECT_FALSE(model().timeUp());
 }
 
+TEST_F(NotchTest, ABannerWhoseTimeoutWasCancelledStaysUntilClosed)
+{
+    make();
+    store->start(QStringLiteral("focus"), std::nullopt, Given<double>(60.0));
+    wait(61);
+    ASSERT_TRUE(model().timeUp());
+    const Entry shown = *model().timeUp();
+    controller->cancelTimeUpWork();
+    wait(11);
+    EXPECT_EQ(model().timeUp(), shown);
+    EXPECT_TRUE(model().expanded());
+
+    Defaults::standard().set(QStringLiteral("extra.dueDates"), true);
+    model().setTimeUp(std::nullopt);
+    store->addTask(QStringLiteral("call"));
+    store->snoozeDue(store->tasks().last().id, 1, clock.now());
+    for (int i = 0; i < 61 && !model().dueTask(); ++i)
+        wait(1);
+    ASSERT_TRUE(model().dueTask());
+    controller->cancelDueWork();
+    wait(21);
+    EXPECT_TRUE(model().dueTask());
+}
+
 class DueTest : public NotchTest {
 protected:
     // An open task due at the start of the next minute plus `minutes`.
