@@ -155,17 +155,26 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     });
     connect(m_timeUp, &TimeUpBanner::done, this, [this] {
         m_model.setTimeUp(std::nullopt);
-        later([](NotchController& c) { c.collapse(); });
+        later([](NotchController& c) {
+            c.cancelTimeUpWork();
+            c.collapse();
+        });
     });
     connect(m_due, &DueBanner::closeRequested, this, [this] {
         m_model.setDueTask(std::nullopt);
-        later([](NotchController& c) { c.collapse(); });
+        later([](NotchController& c) {
+            c.cancelDueWork();
+            c.collapse();
+        });
     });
     connect(m_due, &DueBanner::snooze, this, [this] {
         const std::optional<TodoTask> t = m_model.dueTask();
         if (t) m_store.snoozeDue(t->id, 15, m_store.now());
         m_model.setDueTask(std::nullopt);
-        later([](NotchController& c) { c.collapse(); });
+        later([](NotchController& c) {
+            c.cancelDueWork();
+            c.collapse();
+        });
     });
     connect(m_due, &DueBanner::start, this, [this] {
         const std::optional<TodoTask> t = m_model.dueTask();

@@ -1,51 +1,513 @@
 #include "notch/NotchController.h"
 
+#include "app/DisplayMode.h"
 #include "app/MenuBarItem.h"
+#include "kit/ColorPanelBridge.h"
+#include "kit/Theme.h"
+#include "notch/Haptics.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
+#include "notch/NotchRootView.h"
+#include "notch/NotchSources.h"
+#include "platform/Clock.h"
+#include "platform/Language.h"
+#include "platform/Text.h"
 #include "store/Store.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+using NotchGeometry::contains;
+
 NotchController::NotchController(Store& store, QObject* parent)
-    : QObject(parent), m_store(store), m_model(new NotchModel(this)), m_panel(new NotchPanel)
+    : QObject(parent)
+    , m_store(store)
+    , m_clock(Clock::system())
+    , m_scheduler(Scheduler::main())
+    , m_screens(*new QtScreenSource)
+    , m_pointer(*new QtPointerSource)
+    , m_menus(*new QtMenuPresenter)
+    , m_trayAvailable(&DisplayMode::trayAvailable)
+    , m_composites(&desktopComposites)
+    , m_ownScreens(&m_screens)
+    , m_ownPointer(&m_pointer)
+    , m_ownMenus(&m_menus)
+    , m_model(new NotchModel(this))
+    , m_panel(new NotchPanel)
 {
+    init();
+}
+
+NotchController::NotchController(Store& store, const Deps& deps, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_clock(deps.clock)
+    , m_scheduler(deps.scheduler)
+    , m_screens(deps.screens)
+    , m_pointer(deps.pointer)
+    , m_menus(deps.menus)
+    , m_trayAvailable(deps.trayAvailable ? deps.trayAvailable : [] { return false; })
+    , m_rootView(deps.rootView)
+    , m_composites(deps.composites ? deps.composites : [] { return true; })
+    , m_model(new NotchModel(this))
+    , m_panel(new NotchPanel)
+{
+    init();
 }
 
 NotchController::~NotchController()
 {
+    for (auto* id : {&m_tick, &m_poll, &m_trayRecheck})
+        cancel(*id);
+    for (Scheduler::Id id : std::as_const(m_pending))
+        m_scheduler.cancel(id);
+    m_pending.clear();
     delete m_panel;
 }
 
-void NotchController::expand()
+void NotchController::init()
 {
-    m_model->setExpanded(true);
+    if (!m_rootView)
+        m_rootView = [](Store& s, NotchModel& m, NotchController& c) -> QWidget* {
+            return new NotchRootView(s, m, c);
+        };
+    m_panel->setContent(m_rootView(m_store, *m_model, *this));
+    // The views take their texts when they are made: a new language makes them afresh.
+    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+        if (m_rebuildPending) return;
+        m_rebuildPending = true;
+        later(0, [](NotchController& c) { c.rebuildRootView(); });
+    });
+
+    m_watch = new EventWatch(this);
+    connect(m_watch, &EventWatch::menuBegan, this, [this] { m_menuOpen = true; });
+    connect(m_watch, &EventWatch::menuEnded, this, &NotchController::menuDidClose);
+    connect(m_watch, &EventWatch::pressed, this, &NotchController::pressedIn);
+
+    m_running = running();
+    applyDisplayMode();
+
+    connect(&m_screens, &ScreenSource::changed, this, &NotchController::screensChanged);
+    connect(&m_store, &Store::changed, this, [this](Store::Fields fields) {
+        if (fields.testFlag(Store::Field::entries)) entriesChanged();
+    });
+    connect(m_panel, &NotchPanel::resignedKey, this, [this] {
+        if (m_model->expanded() && !m_pointerInside && !m_menuOpen && !colorPanelVisible())
+            collapse();
+    });
+    m_tick = m_scheduler.every(tickPeriod, [self = QPointer(this)] {
+        if (self) self->checkTimer();
+    });
 }
 
-void NotchController::collapse()
+// ---- Small helpers.
+
+Scheduler::Id NotchController::later(double seconds, std::function<void(NotchController&)> work)
 {
-    m_model->setExpanded(false);
+    QPointer<NotchController> self(this);
+    auto id = std::make_shared<Scheduler::Id>(0);
+    *id = m_scheduler.after(seconds, [self, id, work = std::move(work)] {
+        if (!self) return;
+        self->m_pending.removeOne(*id);
+        work(*self);
+    });
+    m_pending.append(*id);
+    return *id;
 }
 
-void NotchController::peek() {}
-void NotchController::didStart() {}
-void NotchController::applyDisplayMode() {}
+void NotchController::cancel(std::optional<Scheduler::Id>& work)
+{
+    if (!work) return;
+    m_scheduler.cancel(*work);
+    m_pending.removeOne(*work);
+    work.reset();
+}
+
+bool NotchController::running() const
+{
+    return m_store.runningIndex().has_value();
+}
+
+bool NotchController::colorPanelVisible() const
+{
+    ColorPanel& panel = ColorPanelBridge::shared().panel();
+    return panel.exists() && panel.isVisible();
+}
+
+std::optional<QRectF> NotchController::itemFrame() const
+{
+    if (!m_model->menuBarMode() || !m_hooks.menuBarItemFrame) return std::nullopt;
+    return m_hooks.menuBarItemFrame();
+}
+
+// ---- Geometry.
+
+std::optional<NotchGeometry::Screen> NotchController::screen() const
+{
+    const QList<NotchGeometry::Screen> screens = m_screens.screens();
+    std::optional<int> itemScreen;
+    if (const auto item = itemFrame()) {
+        for (int i = 0; i < screens.size(); ++i)
+            if (contains(screens[i].frame, item->center())) itemScreen = i;
+    }
+    return NotchGeometry::choose(screens, m_screens.primary(), m_model->menuBarMode(), itemScreen);
+}
+
+void NotchController::measureNotch()
+{
+    const auto s = screen();
+    if (!s && !m_model->menuBarMode()) return; // no screen: keep the last measurement
+    const NotchGeometry::Notch n =
+        NotchGeometry::measure(s.value_or(NotchGeometry::Screen{}), m_model->menuBarMode());
+    m_model->setHasNotch(n.hasNotch);
+    m_model->setNotchSize(n.size);
+}
+
+QSizeF NotchController::targetSize(std::optional<bool> isRunning) const
+{
+    if (m_model->expanded()) {
+        const auto s = screen();
+        return {NotchGeometry::expandedWidth,
+                s ? NotchGeometry::expandedHeight(*s) : NotchGeometry::expandedMinHeight};
+    }
+    const bool r = isRunning.value_or(running());
+    return NotchGeometry::collapsedSize(m_model->notchSize(), m_model->collapsedHeight(r), r);
+}
+
+void NotchController::setFrame(QSizeF size)
+{
+    const auto s = screen();
+    if (!s) return; // no screen to put the panel on: it stays where it is
+    m_panel->setFrame(NotchGeometry::frameFor(size, *s, itemFrame()));
+    updateVisibleArea();
+}
+
+void NotchController::fit(QSizeF target)
+{
+    const QSizeF want(NotchGeometry::rounded(target.width()),
+                      NotchGeometry::rounded(target.height()));
+    const QSize now = m_panel->frame().size();
+    const QSizeF grown(std::max(double(now.width()), want.width()),
+                       std::max(double(now.height()), want.height()));
+    setFrame(grown);
+    cancel(m_shrinkWork);
+    if (grown == want) return;
+    m_shrinkWork = later(shrinkDelay, [](NotchController& c) {
+        c.m_shrinkWork.reset();
+        c.setFrame(c.targetSize());
+    });
+}
+
+QRectF NotchController::hotRect() const
+{
+    NotchGeometry::HotInput in;
+    in.panelFrame = QRectF(m_panel->frame());
+    in.menuBarMode = m_model->menuBarMode();
+    in.expanded = m_model->expanded();
+    in.shapeSize = m_model->shapeSize();
+    in.notchHeight = m_model->notchSize().height();
+    if (!in.expanded && !in.menuBarMode) in.collapsedHeight = m_model->collapsedHeight(running());
+    return NotchGeometry::hotRect(in);
+}
+
+void NotchController::updateClickThrough()
+{
+    const bool ignore = m_model->expanded() && !contains(hotRect(), m_pointer.position());
+    m_panel->setIgnoresMouse(ignore);
+    updateVisibleArea();
+}
+
+void NotchController::updateVisibleArea()
+{
+    QRectF area = hotRect();
+    if (area.isEmpty()) {
+        m_panel->setVisibleArea(std::nullopt);
+        return;
+    }
+    const double out =
+        m_model->expanded() ? NotchGeometry::hotOutsetExpanded : NotchGeometry::hotOutsetCollapsed;
+    area.adjust(out, out, -out, -out);
+    area.translate(-QPointF(m_panel->frame().topLeft()));
+    m_panel->setVisibleArea(area.toAlignedRect());
+}
 
 void NotchController::shapeSizeChanged(QSizeF size)
 {
     m_model->setShapeSize(size);
+    fit(targetSize());
+    if (m_panel->hasShadow()) m_panel->invalidateShadow();
+    updateClickThrough();
 }
 
-void NotchController::showMoreMenu() {}
-void NotchController::showTimerMenu() {}
-void NotchController::showProjectMenu() {}
-void NotchController::showProjectMenu(std::optional<QUuid>, std::function<void(std::optional<QUuid>)>)
+void NotchController::entriesChanged()
 {
+    const bool r = running();
+    if (r == m_running) return;
+    m_running = r;
+    fit(targetSize(r));
 }
-void NotchController::showProjectMenu(const TodoTask&) {}
-void NotchController::showPriorityMenu(int, std::function<void(int)>) {}
+
+// ---- Following the pointer.
+
+void NotchController::updatePolling()
+{
+    const bool want = m_panel->isVisible();
+    if (want && !m_poll) {
+        // The first look always counts as a move.
+        m_lastPointer = QPointF(std::nan(""), std::nan(""));
+        m_buttonDown = false;
+        followPointerEvery(pointerPeriod);
+    } else if (!want && m_poll) {
+        cancel(m_poll);
+    }
+}
+
+void NotchController::followPointerEvery(double period)
+{
+    if (m_poll && period == m_pollPeriod) return;
+    cancel(m_poll);
+    m_pollPeriod = period;
+    m_poll = m_scheduler.every(period, [self = QPointer(this)] {
+        if (self) self->poll();
+    });
+}
+
+void NotchController::poll()
+{
+    const QPointF p = m_pointer.position();
+    const bool moved = p != m_lastPointer;
+    if (moved) {
+        m_lastPointer = p;
+        mouseMoved();
+    }
+    // How often to look next: worked out again only when something it depends on changed.
+    const QRect frame = m_panel->frame();
+    const bool expanded = m_model->expanded();
+    if (moved || frame != m_pollFrame || expanded != m_pollExpanded) {
+        m_pollFrame = frame;
+        m_pollExpanded = expanded;
+        bool near = expanded || m_pointerInside;
+        if (!near) {
+            const QRectF hot = hotRect();
+            const double dx = std::max({hot.left() - p.x(), 0.0, p.x() - hot.right()});
+            const double dy = std::max({hot.top() - p.y(), 0.0, p.y() - hot.bottom()});
+            near = !hot.isEmpty() && std::max(dx, dy) < pointerNearDistance;
+        }
+        if (m_poll) followPointerEvery(near ? pointerPeriod : pointerIdlePeriod);
+    }
+    // Presses elsewhere matter only while the panel is open; the buttons are asked for then.
+    if (!m_model->expanded()) {
+        m_buttonDown = false;
+        return;
+    }
+    const bool down = m_pointer.buttons() & (Qt::LeftButton | Qt::RightButton);
+    if (down && !m_buttonDown && !overOwnWindow(p)) clickOutside();
+    m_buttonDown = down;
+}
+
+bool NotchController::overOwnWindow(QPointF p) const
+{
+    QWidget* top = QApplication::topLevelAt(p.toPoint());
+    if (!top) return false;
+    // Where the panel lets the mouse through, the press lands in the window below.
+    if (top == m_panel) return !m_panel->ignoresMouse();
+    return true;
+}
+
+void NotchController::mouseMoved()
+{
+    updateClickThrough();
+    const QPointF p = m_pointer.position();
+    bool in = contains(hotRect(), p);
+    if (in && !m_model->expanded() && m_model->lockFrame &&
+        NotchGeometry::overLockButton(p, QRectF(m_panel->frame()), *m_model->lockFrame))
+        in = false;
+    if (in == m_pointerInside) return;
+    m_pointerInside = in;
+    if (m_model->menuBarMode()) return;
+    if (in) {
+        cancel(m_collapseWork);
+        if (m_model->expanded() || m_model->locked()) return;
+        m_expandWork = later(hoverDelay, [](NotchController& c) {
+            if (c.m_pointerInside) c.expand();
+        });
+    } else {
+        cancel(m_expandWork);
+        if (!m_model->expanded()) return;
+        if (m_panel->isKey() || m_menuOpen || colorPanelVisible()) return;
+        m_collapseWork = later(leaveDelay, [](NotchController& c) {
+            if (!c.m_pointerInside && !c.m_menuOpen && !c.colorPanelVisible()) c.collapse();
+        });
+    }
+}
+
+void NotchController::clickOutside()
+{
+    if (!m_model->expanded() || m_menuOpen) return;
+    const QPointF p = m_pointer.position();
+    if (contains(hotRect(), p)) return;
+    if (const auto item = itemFrame(); item && contains(*item, p))
+        return; // the tray item's own click
+    collapse();
+}
+
+void NotchController::pressedIn(QWidget* window)
+{
+    if (window == m_panel || qobject_cast<QColorDialog*>(window)) return;
+    // Acted on once the press has been delivered: collapsing may take away the very widget the
+    // press is on its way to.
+    if (m_pressPending) return;
+    m_pressPending = true;
+    later(0, [](NotchController& c) {
+        c.m_pressPending = false;
+        c.clickOutside();
+    });
+}
+
+// ---- Expanding and collapsing.
+
+void NotchController::expand()
+{
+    if (m_model->expanded()) return;
+    cancel(m_collapseWork);
+    if (const auto s = screen())
+        setFrame(QSizeF(NotchGeometry::expandedWidth, NotchGeometry::expandedHeight(*s)));
+    m_panel->setHasShadow(m_model->menuBarMode() || Theme::schemeOf(m_panel) == Scheme::Light);
+    if (m_model->menuBarMode()) {
+        m_panel->orderFront();
+        updatePolling();
+    }
+    m_model->setExpanded(true);
+    Haptics::perform(Haptics::Pattern::alignment);
+}
+
+void NotchController::collapse()
+{
+    if (!m_model->expanded()) return;
+    cancel(m_expandWork);
+    cancel(m_collapseWork);
+    m_model->setCreatingProject(false);
+    m_model->setCommentingEntryID(std::nullopt);
+    m_model->setEditingNoteID(std::nullopt);
+    m_model->setCustomTimer(false);
+    m_model->setPickingEmoji(false);
+    m_model->setDueFor(std::nullopt);
+    m_model->setPickingNewDue(false);
+    m_model->setPickingNewEmoji(false);
+
+    const auto blank = [](const Note& n) { return Text::isBlank(n.text); };
+    if (std::any_of(m_store.notes().begin(), m_store.notes().end(), blank))
+        m_store.editNotes([&](QList<Note>& notes) { notes.removeIf(blank); });
+
+    m_model->setTimeUp(std::nullopt);
+    m_model->setDueTask(std::nullopt);
+    m_model->setExpanded(false);
+    m_panel->setHasShadow(m_model->menuBarMode());
+    updateClickThrough();
+    if (m_model->menuBarMode()) {
+        m_panel->orderOut();
+        updatePolling();
+        return;
+    }
+    if (m_panel->isKey()) m_panel->endKey();
+    fit(targetSize());
+}
+
+void NotchController::peek()
+{
+    expand();
+    later(peekLength, [](NotchController& c) {
+        if (!c.m_pointerInside && !c.m_panel->isKey() && !c.m_model->timeUp()) c.collapse();
+    });
+}
+
+void NotchController::didStart()
+{
+    Haptics::perform(Haptics::Pattern::levelChange);
+    collapse();
+    later(startPulseDelay,
+          [](NotchController& c) { c.m_model->setStartPulse(c.m_model->startPulse() + 1); });
+}
+
+// ---- Display mode and screens.
+
+void NotchController::applyDisplayMode()
+{
+    const QList<NotchGeometry::Screen> screens = m_screens.screens();
+    const bool anyNotch =
+        std::any_of(screens.begin(), screens.end(), [](const auto& s) { return s.hasNotch(); });
+    const DisplayMode mode = DisplayMode::current();
+    const bool tray = m_trayAvailable();
+    const bool menuBar = DisplayMode::usesMenuBar(mode, tray, anyNotch);
+
+    // Wanted the tray but none runs (yet: a tray often starts after the program at login).
+    const bool trayMissing = !tray && DisplayMode::usesMenuBar(mode, true, anyNotch);
+    if (trayMissing && !m_trayRecheck) {
+        m_trayRecheck = m_scheduler.every(trayRecheckPeriod, [self = QPointer(this)] {
+            if (self && self->m_trayAvailable()) {
+                self->cancel(self->m_trayRecheck);
+                self->applyDisplayMode();
+            }
+        });
+    } else if (!trayMissing) {
+        cancel(m_trayRecheck);
+    }
+
+    if (menuBar != m_model->menuBarMode()) {
+        if (m_model->expanded()) collapse();
+        m_model->setMenuBarMode(menuBar);
+    }
+    menuBarItem().setVisible(menuBar);
+    m_panel->setClipsToVisibleArea(!m_composites());
+    measureNotch();
+    setFrame(targetSize());
+    if (menuBar) {
+        if (!m_model->expanded()) {
+            m_panel->orderOut();
+            updatePolling();
+            return;
+        }
+        m_panel->setHasShadow(true);
+    } else {
+        m_panel->setHasShadow(false);
+    }
+    m_panel->orderFront();
+    updatePolling();
+}
+
+void NotchController::screensChanged()
+{
+    // Screens change in steps (one removed, then the primary moves); look once they settle.
+    if (m_applyPending) return;
+    m_applyPending = true;
+    later(0, [](NotchController& c) {
+        c.m_applyPending = false;
+        c.applyDisplayMode();
+    });
+}
+
+void NotchController::rebuildRootView()
+{
+    m_rebuildPending = false;
+    m_panel->setContent(m_rootView(m_store, *m_model, *this));
+}
 
 MenuBarItem& NotchController::menuBarItem()
 {
-    if (!m_menuBarItem)
+    if (!m_menuBarItem) {
         m_menuBarItem = new MenuBarItem(m_store, this);
+        connect(m_menuBarItem, &MenuBarItem::leftClicked, this, [this] {
+            if (m_model->expanded())
+                collapse();
+            else
+                expand();
+        });
+        connect(m_menuBarItem, &MenuBarItem::rightClicked, this, &NotchController::showMoreMenu);
+    }
     return *m_menuBarItem;
 }

@@ -1,18 +1,31 @@
 #pragma once
 
 #include "model/TodoTask.h"
+#include "notch/NotchGeometry.h"
+#include "notch/NotchMenus.h"
+#include "platform/Scheduler.h"
 
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class Clock;
 class Store;
 class NotchModel;
 class NotchPanel;
 class MenuBarItem;
+class ScreenSource;
+class PointerSource;
+class MenuPresenter;
+class EventWatch;
+class QWidget;
+class QWindow;
 
 // Owns the notch panel and its model: places the panel, expands and collapses it on hover,
 // runs the once-a-second checks and shows the notch's menus. In menu-bar mode it presents the
@@ -20,7 +33,56 @@ class MenuBarItem;
 class NotchController : public QObject {
     Q_OBJECT
 public:
+    // What the controller runs on. The program uses the real clock, scheduler, screens, pointer
+    // and menus; tests pass their own.
+    struct Deps {
+        Clock& clock;
+        Scheduler& scheduler;
+        ScreenSource& screens;
+        PointerSource& pointer;
+        MenuPresenter& menus;
+        std::function<bool()> trayAvailable;
+        // Makes the panel's content; empty hosts the notch's root view.
+        std::function<QWidget*(Store&, NotchModel&, NotchController&)> rootView = {};
+        // Whether the desktop blends windows (see desktopComposites()); empty reads as yes.
+        std::function<bool()> composites = {};
+    };
+
+    // What the notch reaches outside itself; the shell fills these in. Empty ones do nothing
+    // (the calendar switch reads as off).
+    struct ShellHooks {
+        std::function<void(JournalPage)> showJournal;
+        std::function<void()> showOnboarding;
+        // The calendar mirror is switched on and allowed to write.
+        std::function<bool()> calendarMirrorOn;
+        std::function<void(bool)> setCalendarMirror;
+        std::function<void()> openCalendar;
+        std::function<void()> quit;
+        // The tray item's frame on screen, when the tray tells it; empty asks the item.
+        std::function<std::optional<QRectF>()> menuBarItemFrame;
+    };
+
+    static constexpr double hoverDelay = 0.12;
+    static constexpr double leaveDelay = 0.35;
+    static constexpr double shrinkDelay = 0.5;
+    static constexpr double peekLength = 3.5;
+    static constexpr double startPulseDelay = 0.45;
+    static constexpr double menuCloseDelay = 0.05;
+    static constexpr double tickPeriod = 1.0;
+    static constexpr double timeUpTimeout = 10.0;
+    static constexpr double dueTimeout = 20.0;
+    static constexpr double soundLateness = 60.0;
+    // How often the pointer is looked at while the panel shows: often while it is open or the
+    // pointer is near it, seldom while the pointer is elsewhere (every look wakes the program).
+    static constexpr double pointerPeriod = 0.05;
+    static constexpr double pointerIdlePeriod = 0.25;
+    // "Near": within this distance of the panel's hot rectangle.
+    static constexpr double pointerNearDistance = 160;
+    // How often a missing tray is looked for again while the chosen mode wants one.
+    static constexpr double trayRecheckPeriod = 5.0;
+
     explicit NotchController(Store& store, QObject* parent = nullptr);
+    NotchController(Store& store, const Deps& deps, QObject* parent = nullptr);
     ~NotchController() override;
 
     Store& store() const { return m_store; }
@@ -29,11 +91,17 @@ public:
 
     void expand();
     void collapse();
+    // Shows the expanded panel for a short look.
     void peek();
     // Every view of the notch that has just started a timer calls this.
     void didStart();
+    // Re-reads the display mode and the screens and places the panel or the tray item.
     void applyDisplayMode();
+    // The root view reports the size of the notch shape it draws.
     void shapeSizeChanged(QSizeF size);
+    // Cancel the pending time-out of the time-up or the due banner (the banners' own buttons).
+    void cancelTimeUpWork() { cancel(m_timeUpWork); }
+    void cancelDueWork() { cancel(m_dueWork); }
 
     void showMoreMenu();
     void showTimerMenu();
@@ -43,12 +111,96 @@ public:
     void showProjectMenu(const TodoTask& task);
     void showPriorityMenu(int current, std::function<void(int)> select);
 
+    // The menus as data, as the show… operations would show them now.
+    NotchMenu moreMenu();
+
     // The tray item, created on first use.
     MenuBarItem& menuBarItem();
 
+    void setShellHooks(ShellHooks hooks) { m_hooks = std::move(hooks); }
+
+    // ---- State, for the diagnostic checks and the tests.
+    // The screen the panel goes on; none when there is no screen.
+    std::optional<NotchGeometry::Screen> screen() const;
+    // The panel's size for the present state; `running` left out reads the store.
+    QSizeF targetSize(std::optional<bool> running = std::nullopt) const;
+    QRectF hotRect() const;
+    bool pointerInside() const { return m_pointerInside; }
+    bool menuOpen() const { return m_menuOpen; }
+    bool isFollowingPointer() const { return m_poll.has_value(); }
+    // The period the pointer is looked at with now; 0 while it is not followed.
+    double pointerFollowPeriod() const { return m_poll ? m_pollPeriod : 0; }
+    // Where the pointer was last seen.
+    QPointF lastSeenPointer() const { return m_lastPointer; }
+
 private:
+    void init();
+    Scheduler::Id later(double seconds, std::function<void(NotchController&)> work);
+    void cancel(std::optional<Scheduler::Id>& work);
+
+    void measureNotch();
+    void setFrame(QSizeF size);
+    void fit(QSizeF target);
+    void updateClickThrough();
+    void updateVisibleArea();
+    void updatePolling();
+    void followPointerEvery(double period);
+    void poll();
+    void mouseMoved();
+    void clickOutside();
+    void pressedIn(QWidget* window);
+    bool overOwnWindow(QPointF p) const;
+    bool colorPanelVisible() const;
+    std::optional<QRectF> itemFrame() const;
+    bool running() const;
+    void entriesChanged();
+    void screensChanged();
+    void rebuildRootView();
+
+    void checkTimer();
+    void checkDueTasks();
+    void menuDidClose();
+
     Store& m_store;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    ScreenSource& m_screens;
+    PointerSource& m_pointer;
+    MenuPresenter& m_menus;
+    std::function<bool()> m_trayAvailable;
+    std::function<QWidget*(Store&, NotchModel&, NotchController&)> m_rootView;
+    std::function<bool()> m_composites;
+    // The real sources when the program made them.
+    std::unique_ptr<ScreenSource> m_ownScreens;
+    std::unique_ptr<PointerSource> m_ownPointer;
+    std::unique_ptr<MenuPresenter> m_ownMenus;
+
     NotchModel* m_model;
     NotchPanel* m_panel;
+    EventWatch* m_watch = nullptr;
     MenuBarItem* m_menuBarItem = nullptr;
+    ShellHooks m_hooks;
+
+    bool m_pointerInside = false;
+    bool m_menuOpen = false;
+    bool m_running = false;
+    bool m_buttonDown = false;
+    bool m_applyPending = false;
+    bool m_pressPending = false;
+    bool m_rebuildPending = false;
+    QPointF m_lastPointer;
+    double m_pollPeriod = 0;
+    QRect m_pollFrame;
+    bool m_pollExpanded = false;
+
+    std::optional<Scheduler::Id> m_expandWork;
+    std::optional<Scheduler::Id> m_collapseWork;
+    std::optional<Scheduler::Id> m_shrinkWork;
+    std::optional<Scheduler::Id> m_timeUpWork;
+    std::optional<Scheduler::Id> m_dueWork;
+    std::optional<Scheduler::Id> m_tick;
+    std::optional<Scheduler::Id> m_poll;
+    std::optional<Scheduler::Id> m_trayRecheck;
+    // Every piece of delayed work still pending, cancelled when the controller goes.
+    QList<Scheduler::Id> m_pending;
 };

@@ -2,7 +2,8 @@
 
 #include "platform/Defaults.h"
 
-NotchModel::NotchModel(QObject* parent) : QObject(parent)
+NotchModel::NotchModel(QObject* parent)
+    : QObject(parent)
 {
     m_locked = Defaults::standard().boolValue(QStringLiteral("notchLocked"));
 }

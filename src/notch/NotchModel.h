@@ -76,8 +76,7 @@ signals:
 private:
     template <typename T> void set(T& member, const T& value)
     {
-        if (member == value)
-            return;
+        if (member == value) return;
         emit aboutToChange();
         member = value;
         emit changed();

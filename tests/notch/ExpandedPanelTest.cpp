@@ -84,6 +84,8 @@ TEST_F(ExpandedTest, HeaderShowsTodaysTotalAndTheGoal)
     store->upsert(yesterday);
     addEntry("утро", std::nullopt, 3600, 0);
     const double expected = 1800 + 3600;
+    // A notched screen's notch (the controller measures the pseudo-notch of the test screen).
+    model().setNotchSize(QSizeF(185, 32));
     ExpandedView& v = open();
     EXPECT_EQ(v.header()->leadingText(), u8("Сегодня"));
     EXPECT_EQ(v.header()->totalText(), Fmt::short_(expected));

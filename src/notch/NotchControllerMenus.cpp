@@ -1,0 +1,82 @@
+// The controller's pop-up menus and what happens when a menu closes.
+#include "notch/NotchController.h"
+#include "notch/NotchModel.h"
+#include "notch/NotchPanel.h"
+#include "notch/NotchSources.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "store/Store.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+NotchMenu NotchController::moreMenu()
+{
+    QPointer<NotchController> self(this);
+    NotchMenus::MoreActions a;
+    a.collapse = [self] {
+        if (self) self->collapse();
+    };
+    a.showJournal = m_hooks.showJournal;
+    a.showOnboarding = m_hooks.showOnboarding;
+    a.calendarOn = m_hooks.calendarMirrorOn && m_hooks.calendarMirrorOn();
+    if (m_hooks.setCalendarMirror) {
+        a.setCalendarMirror = m_hooks.setCalendarMirror;
+    } else {
+        // Without a calendar to write into the mirror can only be switched off.
+        a.setCalendarMirror = [](bool on) {
+            if (on)
+                Log::line(QStringLiteral("no calendar to mirror the entries into"));
+            else
+                Defaults::standard().set(QStringLiteral("calendarSync.enabled"), false);
+        };
+    }
+    a.openCalendar = m_hooks.openCalendar;
+    a.quit = m_hooks.quit ? m_hooks.quit : [] { QCoreApplication::quit(); };
+    return NotchMenus::more(a);
+}
+
+void NotchController::showMoreMenu()
+{
+    m_menus.popUp(moreMenu());
+}
+
+void NotchController::showTimerMenu()
+{
+    m_menus.popUp(NotchMenus::timer(m_store, *m_model));
+}
+
+void NotchController::showProjectMenu()
+{
+    m_menus.popUp(NotchMenus::project(m_store, *m_model));
+}
+
+void NotchController::showProjectMenu(std::optional<QUuid> current,
+                                      std::function<void(std::optional<QUuid>)> select)
+{
+    m_menus.popUp(NotchMenus::project(m_store, current, std::move(select)));
+}
+
+void NotchController::showProjectMenu(const TodoTask& task)
+{
+    Store* store = &m_store;
+    const QUuid taskID = task.id;
+    showProjectMenu(task.projectID,
+                    [store, taskID](std::optional<QUuid> id) { store->setProject(id, taskID); });
+}
+
+void NotchController::showPriorityMenu(int current, std::function<void(int)> select)
+{
+    m_menus.popUp(NotchMenus::priority(current, std::move(select)));
+}
+
+void NotchController::menuDidClose()
+{
+    m_menuOpen = false;
+    later(menuCloseDelay, [](NotchController& c) {
+        if (!c.m_model->expanded() || c.m_menuOpen) return;
+        c.m_pointerInside = NotchGeometry::contains(c.hotRect(), c.m_pointer.position());
+        if (!c.m_pointerInside && !c.m_panel->isKey() && !c.m_model->isEditingInline())
+            c.collapse();
+    });
+}

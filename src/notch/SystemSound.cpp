@@ -1,0 +1,126 @@
+#include "notch/SystemSound.h"
+
+#include "platform/Sounds.h"
+
+#include <QSoundEffect>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Two bell-like partials with a quick rise and an exponential fall.
+constexpr double kLength = 0.7;
+constexpr double kAttack = 0.004;
+constexpr double kPartials[][3] = {
+    // frequency, amplitude, decay per second
+    {1567.98, 0.55, 6.0},
+    {2349.32, 0.30, 9.0},
+    {3135.96, 0.15, 14.0},
+};
+constexpr double kPeak = 0.32 * 32767.0;
+
+class ChimePlayer {
+public:
+    void play()
+    {
+        if (!m_effect) {
+            m_file = std::make_unique<QTemporaryFile>(QStringLiteral("tavrine-glass-XXXXXX.wav"));
+            if (!m_file->open()) return;
+            m_file->write(SystemSound::glassWav());
+            m_file->flush();
+            m_effect = std::make_unique<QSoundEffect>();
+            m_effect->setSource(QUrl::fromLocalFile(m_file->fileName()));
+            m_effect->setVolume(0.5);
+        }
+        m_effect->stop();
+        m_effect->play();
+    }
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QSoundEffect> m_effect;
+};
+
+SystemSound::Player& customPlayer()
+{
+    static SystemSound::Player p;
+    return p;
+}
+
+void putLE16(QByteArray& out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void putLE32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+} // namespace
+
+void SystemSound::play(const QString& name)
+{
+    if (name != QLatin1String("Glass") || Sounds::hushed()) return;
+    if (customPlayer()) {
+        customPlayer()(name);
+        return;
+    }
+    static ChimePlayer chime;
+    chime.play();
+}
+
+void SystemSound::setPlayer(Player player)
+{
+    customPlayer() = std::move(player);
+}
+
+QVector<qint16> SystemSound::glassSamples(int rate)
+{
+    const int count = int(std::lround(kLength * rate));
+    QVector<qint16> out(count);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / rate;
+        double v = 0;
+        for (const auto& p : kPartials)
+            v += p[1] * std::exp(-p[2] * t) * std::sin(2 * M_PI * p[0] * t);
+        const double rise = std::min(1.0, t / kAttack);
+        // The last 20 ms fade to silence so the sound ends without a click.
+        const double tail = std::min(1.0, (kLength - t) / 0.02);
+        out[i] = qint16(std::lround(std::clamp(v * rise * tail, -1.0, 1.0) * kPeak));
+    }
+    return out;
+}
+
+QByteArray SystemSound::glassWav()
+{
+    const int rate = 44100;
+    const QVector<qint16> samples = glassSamples(rate);
+    const quint32 dataBytes = quint32(samples.size()) * 2;
+    QByteArray out;
+    out.reserve(44 + int(dataBytes));
+    out.append("RIFF", 4);
+    putLE32(out, 36 + dataBytes);
+    out.append("WAVEfmt ", 8);
+    putLE32(out, 16);
+    putLE16(out, 1); // PCM
+    putLE16(out, 1); // mono
+    putLE32(out, rate);
+    putLE32(out, rate * 2);
+    putLE16(out, 2);
+    putLE16(out, 16);
+    out.append("data", 4);
+    putLE32(out, dataBytes);
+    for (qint16 s : samples)
+        putLE16(out, quint16(s));
+    return out;
+}
