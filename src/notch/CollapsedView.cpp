@@ -5,6 +5,7 @@
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
+#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchMotion.h"
@@ -208,6 +209,7 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
     connect(m_lock, &QAbstractButton::clicked, this, [this] {
         // The model stores the new value under "notchLocked" itself.
         m_model.setLocked(!m_model.locked());
+        Haptics::perform(Haptics::Pattern::alignment);
     });
     connect(&m_model, &NotchModel::changed, this, [this] {
         m_lock->setLocked(m_model.locked());

@@ -131,10 +131,12 @@ NotchRootView::NotchRootView(Store& store, NotchModel& model, NotchController& c
     for (SpringAnimation* a : {m_spring, m_wobble})
         connect(a, &SpringAnimation::progress, this, &NotchRootView::step);
 
-    connect(&m_model, &NotchModel::changed, this, &NotchRootView::scheduleApply);
-    connect(&m_store, &Store::changed, this, &NotchRootView::scheduleApply);
+    // Changes of the model, the store and the two settings are followed at once, so the
+    // controller hears of a new size in the same turn as the change that made it.
+    connect(&m_model, &NotchModel::changed, this, &NotchRootView::apply);
+    connect(&m_store, &Store::changed, this, &NotchRootView::apply);
     connect(&m_store.defaults(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == kAurora || key == kGlass) scheduleApply();
+        if (key == kAurora || key == kGlass) apply();
     });
     connect(&Appearance::shared(), &Appearance::changed, this,
             [this] { m_background->setScheme(Appearance::shared().scheme()); });
@@ -203,20 +205,37 @@ NotchRootView::State NotchRootView::read() const
     return s;
 }
 
-NotchRootView::Motion NotchRootView::motionFor(const State& a, const State& b)
+int NotchRootView::bindingFor(const State& a, const State& b)
 {
-    // The lowest-numbered binding that changed decides: the panel opening or closing, then the
-    // running state, then the inline editors, the banners and the undo offer. Only the running
-    // state has a spring of its own.
-    if (a.expanded != b.expanded) return Motion::spring;
+    // The panel opening or closing, then the running state, then the inline editors, the
+    // banners and the undo offer.
+    if (a.expanded != b.expanded) return 1;
+    if (a.running != b.running) return 2;
     const bool others = a.creatingProject != b.creatingProject ||
                         a.commentingEntryID != b.commentingEntryID || a.timeUp != b.timeUp ||
                         a.dueTask != b.dueTask || a.editingNoteID != b.editingNoteID ||
                         a.customTimer != b.customTimer || a.pickingEmoji != b.pickingEmoji ||
                         a.dueFor != b.dueFor || a.pickingNewDue != b.pickingNewDue ||
                         a.pickingNewEmoji != b.pickingNewEmoji || a.undoOffer != b.undoOffer;
-    if (a.running != b.running) return Motion::wobble;
-    return others ? Motion::spring : Motion::none;
+    return others ? 3 : 0;
+}
+
+NotchRootView::Motion NotchRootView::motionOf(int binding)
+{
+    // Only the running state has a spring of its own.
+    switch (binding) {
+    case 0:
+        return Motion::none;
+    case 2:
+        return Motion::wobble;
+    default:
+        return Motion::spring;
+    }
+}
+
+NotchRootView::Motion NotchRootView::motionFor(const State& a, const State& b)
+{
+    return motionOf(bindingFor(a, b));
 }
 
 void NotchRootView::scheduleApply()
@@ -235,12 +254,32 @@ void NotchRootView::layoutNow()
 
 void NotchRootView::apply()
 {
+    // A change made while this one is being applied (the controller answering the size, a new
+    // content setting itself up) is applied right after it.
+    if (m_applying) {
+        scheduleApply();
+        return;
+    }
+    m_applying = true;
     m_applyPending = false;
     const State s = read();
     const State before = m_state;
     m_state = s;
 
-    const Motion motion = motionFor(before, s);
+    // Changes that arrive in one turn of the event loop count as one update: the lowest binding
+    // among them picks the spring.
+    const int binding = bindingFor(before, s);
+    if (binding != 0) {
+        m_turnBinding = m_turnBinding == 0 ? binding : std::min(m_turnBinding, binding);
+        if (!m_turnEndScheduled) {
+            m_turnEndScheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_turnEndScheduled = false;
+                m_turnBinding = 0;
+            });
+        }
+    }
+    const Motion motion = binding != 0 ? motionOf(m_turnBinding) : Motion::none;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (motion != Motion::none) {
         m_pendingMotion = motion;
@@ -266,6 +305,7 @@ void NotchRootView::apply()
         moveTo(size, shape, use);
     }
     placeNotch();
+    m_applying = false;
     if (m_reported != m_toSize) {
         m_reported = m_toSize;
         updateGeometry();

@@ -84,6 +84,10 @@ public:
     // timer starting or stopping, then the inline editors, the banners and the undo offer; none
     // for anything else.
     static Motion motionFor(const State& from, const State& to);
+    // The lowest binding that changed: 1 the panel opening or closing, 2 the running state, 3
+    // the inline editors, banners and undo offer; 0 none.
+    static int bindingFor(const State& from, const State& to);
+    static Motion motionOf(int binding);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -116,6 +120,9 @@ private:
 
     State m_state;
     bool m_applyPending = false;
+    bool m_applying = false;
+    int m_turnBinding = 0;
+    bool m_turnEndScheduled = false;
     // A spring picked by a change whose size arrives a moment later (a row the expanded panel
     // adds once it has seen the change).
     Motion m_pendingMotion = Motion::none;

@@ -12,10 +12,9 @@
 
 namespace {
 
-// Runs the mode scripts on the fixture's store and notch in virtual time. The notch's
-// once-a-second check is played by the test (`tickEvery`), at a phase of its choosing, as the
-// controller does it: a countdown that is due ends at its planned end, shows as the time-up
-// banner and opens the panel.
+// Runs the mode scripts on the fixture's store and notch in virtual time. The notch
+// controller's once-a-second check runs on the same virtual time; a test chooses where its ticks
+// fall against the script's start (`tickPhase`), or stalls them.
 class TimerModesTest : public NotchViewsTest {
 protected:
     void SetUp() override
@@ -23,6 +22,7 @@ protected:
         NotchViewsTest::SetUp();
         m_out = m_dir.path() + QStringLiteral("/out");
         QDir().mkpath(m_out);
+        m_madeAt = m_clock.now();
     }
 
     TimerScripts::Host host()
@@ -42,20 +42,15 @@ protected:
         };
     }
 
-    void tickEvery(double phase)
+    // Lets the controller's ticks fall `phase` seconds after each whole second of the script.
+    void tickPhase(double phase)
     {
-        m_scheduler.after(phase, [this] {
-            checkTimer();
-            m_scheduler.every(1.0, [this] { checkTimer(); });
-        });
+        // The controller ticks every second from when it was made.
+        const double sinceMade = std::fmod(m_clock.now() - m_madeAt, 1.0);
+        m_scheduler.advance(std::fmod(1.0 - sinceMade - phase + 2.0, 1.0));
     }
-    void checkTimer()
-    {
-        if (const auto ended = store().finishIfDue(store().now())) {
-            model().setTimeUp(*ended);
-            controller().expand();
-        }
-    }
+    // A controller whose delayed work, its once-a-second check among it, never runs.
+    void stallController() { makeController(m_stalled); }
 
     // Moves virtual time on until the script ends the program (or `limit` seconds pass).
     void run(double limit = 20)
@@ -72,6 +67,8 @@ protected:
         return !img.isNull();
     }
 
+    FakeScheduler m_stalled{m_clock};
+    Moment m_madeAt;
     QString m_out;
     QStringList m_lines;
     Moment m_startedAt;
@@ -101,7 +98,7 @@ class PauseModeByTickPhase : public TimerModesTest, public ::testing::WithParamI
 
 TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
 {
-    tickEvery(GetParam());
+    tickPhase(GetParam());
     begin();
     TimerScripts::pause(host(), m_out);
     run();
@@ -130,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, PauseModeByTickPhase,
 
 TEST_F(TimerModesTest, PauseModeWithoutTheNotchCheckReportsTheCountdownStillRunning)
 {
+    stallController();
     begin();
     TimerScripts::pause(host(), m_out);
     run();
@@ -141,7 +139,7 @@ TEST_F(TimerModesTest, PauseModeWithoutTheNotchCheckReportsTheCountdownStillRunn
 
 TEST_F(TimerModesTest, PauseModeWithoutAFolderStillPrintsEveryLine)
 {
-    tickEvery(0.5);
+    tickPhase(0.5);
     m_out = m_dir.path() + QStringLiteral("/missing");
     begin();
     TimerScripts::pause(host(), m_out);
@@ -160,7 +158,7 @@ TEST_F(TimerModesTest, PauseModePausesTheCollapsedTimerAndOpensThePanelOnItsScri
             std::make_unique<NotchRootView>(store(), model(), controller(), &controller().panel());
         root = own.get();
     }
-    tickEvery(0.5);
+    tickPhase(0.5);
     begin();
     TimerScripts::pause(host(), m_out);
     m_scheduler.advance(1.05);
@@ -177,7 +175,7 @@ class TimerModeByTickPhase : public TimerModesTest, public ::testing::WithParamI
 
 TEST_P(TimerModeByTickPhase, PrintsTheEndedCountdownItsBannerAndTheOpenPanel)
 {
-    tickEvery(GetParam());
+    tickPhase(GetParam());
     begin();
     TimerScripts::timer(host());
     run();
@@ -192,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, TimerModeByTickPhase, ::testing::Values(0.01, 0
 
 TEST_F(TimerModesTest, TimerModeWithoutTheNotchCheckShowsTheCountdownRunningOn)
 {
+    stallController();
     begin();
     TimerScripts::timer(host());
     run();
@@ -297,7 +296,7 @@ TEST(MenuBarModeIcons, FiveSamplesOnADarkRowOverALightRowThreeTimesEnlarged)
 {
     const QImage img = TimerScripts::menuBarIcons();
     ASSERT_EQ(img.size(), QSize(1650, 168));
-    const QRgb dark = qRgb(10, 28, 56);   // 0.04, 0.11, 0.22
+    const QRgb dark = qRgb(10, 28, 56);     // 0.04, 0.11, 0.22
     const QRgb light = qRgb(237, 237, 237); // white 0.93
     EXPECT_EQ(img.pixel(1, 1), dark);
     EXPECT_EQ(img.pixel(1, 167), light);

@@ -24,6 +24,11 @@ struct TextCase {
     const char* text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CollapsedTime : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CollapsedTime, ShowsTheSecondsRoundedUp)
@@ -326,11 +331,13 @@ TEST_F(CollapsedViewTest, LockButtonTogglesTheLockWithoutOpeningThePanel)
     EXPECT_DOUBLE_EQ(lock->iconOpacity(), 0.55);
     EXPECT_EQ(lock->toolTip(), QStringLiteral("Раскрывать при наведении"));
     EXPECT_FALSE(model().expanded());
+    EXPECT_EQ(m_taps, QList<Haptics::Pattern>{Haptics::Pattern::alignment});
 
     QTest::mouseClick(lock, Qt::LeftButton);
     EXPECT_FALSE(model().locked());
     EXPECT_FALSE(Defaults::standard().boolValue(QStringLiteral("notchLocked")));
     EXPECT_FALSE(model().expanded());
+    EXPECT_EQ(m_taps.size(), 2);
 }
 
 TEST_F(CollapsedViewTest, AClickElsewhereOpensThePanelAlsoWhenIdle)

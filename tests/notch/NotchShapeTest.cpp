@@ -49,6 +49,11 @@ struct OutlineCase {
     std::vector<Piece> expected;
 };
 
+void PrintTo(const OutlineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NotchOutline : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(NotchOutline, RunsThroughTheCornersWithTheirControlPoints)
