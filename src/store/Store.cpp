@@ -13,7 +13,8 @@ Store::Store(const Deps& deps, QObject* parent)
     , m_dataFolder(deps.dataFolder)
     , m_defaults(deps.defaults)
     , m_clock(deps.clock)
-    , m_scheduler(deps.scheduler) {
+    , m_scheduler(deps.scheduler)
+{
     // A folder that cannot be made shows up later as a failed save.
     QDir().mkpath(m_dataFolder);
     m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
@@ -26,12 +27,14 @@ Store::Store(const Deps& deps, QObject* parent)
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
 }
 
-Store::~Store() {
+Store::~Store()
+{
     for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
         if (id) m_scheduler.cancel(*id);
 }
 
-Store& Store::shared() {
+Store& Store::shared()
+{
     // Lives until the process ends.
     static Store* const instance = [] {
         const QString folder =
@@ -41,11 +44,13 @@ Store& Store::shared() {
     return *instance;
 }
 
-Moment Store::now() const {
+Moment Store::now() const
+{
     return m_clock.now();
 }
 
-void Store::willChange() {
+void Store::willChange()
+{
     emit aboutToChange();
     if (m_pendingSave) m_scheduler.cancel(*m_pendingSave);
     m_pendingSave = m_scheduler.after(saveDelay, [this] {
@@ -54,7 +59,8 @@ void Store::willChange() {
     });
 }
 
-bool Store::saveNow() {
+bool Store::saveNow()
+{
     if (m_pendingSave) {
         m_scheduler.cancel(*m_pendingSave);
         m_pendingSave.reset();
@@ -62,7 +68,8 @@ bool Store::saveNow() {
     return save();
 }
 
-void Store::hourlyTick() {
+void Store::hourlyTick()
+{
     if (const std::optional<QByteArray> written = write())
         Backups::run(m_fileURL, now(), *written);
     else
@@ -70,7 +77,8 @@ void Store::hourlyTick() {
     if (m_hourlyHook) m_hourlyHook(*this, now());
 }
 
-std::function<void()> Store::weakly(std::function<void(Store&)> action) {
+std::function<void()> Store::weakly(std::function<void(Store&)> action)
+{
     return [store = QPointer<Store>(this), action = std::move(action)] {
         if (store) action(*store);
     };

@@ -15,13 +15,15 @@
 namespace {
 
 // "data.json" → "<folder>/data.<suffix>"
-QString sibling(const QString& dataFile, const QString& suffix) {
+QString sibling(const QString& dataFile, const QString& suffix)
+{
     const QFileInfo info(dataFile);
     return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
 // Reads the whole file; on failure `reason` tells why.
-std::optional<QByteArray> readAll(const QString& path, QString& reason) {
+std::optional<QByteArray> readAll(const QString& path, QString& reason)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();
@@ -35,13 +37,15 @@ std::optional<QByteArray> readAll(const QString& path, QString& reason) {
     return bytes;
 }
 
-void dropCustomEmoji(std::optional<QString>& emoji) {
+void dropCustomEmoji(std::optional<QString>& emoji)
+{
     if (emoji && emoji->startsWith(QLatin1String("custom:"))) emoji.reset();
 }
 
 } // namespace
 
-std::optional<QByteArray> Store::load() {
+std::optional<QByteArray> Store::load()
+{
     if (!Files::exists(m_fileURL)) {
         m_isFirstLaunch = true;
         return std::nullopt;
@@ -67,7 +71,8 @@ std::optional<QByteArray> Store::load() {
     return bytes;
 }
 
-void Store::copyDamagedFile() {
+void Store::copyDamagedFile()
+{
     // "data.broken-<seconds>.json"; when that name is taken (a second start within the same
     // second), "data.broken-<seconds>-1.json" and so on.
     const qint64 seconds = qint64(std::floor(now().secs));
@@ -89,7 +94,8 @@ void Store::copyDamagedFile() {
     m_heldDataFile = HeldDataFile{HeldDataFile::Why::damagedNotCopied, reason};
 }
 
-void Store::take(Snapshot&& s) {
+void Store::take(Snapshot&& s)
+{
     m_projects = std::move(s.projects);
     for (Project& p : m_projects)
         dropCustomEmoji(p.emoji);
@@ -112,7 +118,8 @@ void Store::take(Snapshot&& s) {
     m_lockedBefore = s.lockedBefore;
 }
 
-Snapshot Store::snapshot() const {
+Snapshot Store::snapshot() const
+{
     Snapshot s;
     s.projects = m_projects;
     s.entries = m_entries;
@@ -127,11 +134,13 @@ Snapshot Store::snapshot() const {
     return s;
 }
 
-bool Store::save() {
+bool Store::save()
+{
     return write().has_value();
 }
 
-std::optional<QByteArray> Store::write() {
+std::optional<QByteArray> Store::write()
+{
     if (m_heldDataFile) {
         if (!m_heldLogged) {
             m_heldLogged = true;
