@@ -64,7 +64,7 @@ QString target(const QString& dataFile, Moment now)
         .filePath(QStringLiteral("data-") + Backups::dayText(now) + QStringLiteral(".json"));
 }
 
-void write(const QString& dataFile, const QString& to, const QByteArray& bytes)
+void write(const QString& dataFile, const QString& to, const Files::Contents& from)
 {
     const QString folder = Backups::directory(dataFile);
     std::error_code ec;
@@ -75,7 +75,7 @@ void write(const QString& dataFile, const QString& to, const QByteArray& bytes)
         return;
     }
     QString reason;
-    if (!Files::writeAtomically(to, bytes, &reason)) {
+    if (!Files::copyAtomically(to, from, &reason)) {
         Log::line(QStringLiteral("не удалось сохранить копию данных: ") + reason);
         return;
     }
@@ -89,19 +89,26 @@ void Backups::run(const QString& dataFile, Moment now)
     // Today's backup is looked for first: most runs end there without reading the file.
     const QString to = target(dataFile, now);
     if (Files::exists(to)) return;
-    QFile file(dataFile);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    Files::Contents contents;
+    if (!contents.read(dataFile, nullptr)) return;
     QJsonParseError error;
-    QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument::fromJson(contents.bytes(), &error);
     if (error.error != QJsonParseError::NoError) return;
-    write(dataFile, to, bytes);
+    write(dataFile, to, contents);
 }
 
-void Backups::run(const QString& dataFile, Moment now, const QByteArray& bytes)
+void Backups::run(const QString& dataFile, Moment now, const Files::Contents& read)
 {
     const QString to = target(dataFile, now);
     if (Files::exists(to)) return;
-    write(dataFile, to, bytes);
+    write(dataFile, to, read);
+}
+
+void Backups::runOnWritten(const QString& dataFile, Moment now)
+{
+    const QString to = target(dataFile, now);
+    if (Files::exists(to)) return;
+    Files::Contents contents;
+    if (!contents.read(dataFile, nullptr)) return;
+    write(dataFile, to, contents);
 }

@@ -155,9 +155,15 @@ void formatUuid(const QUuid& id, char* out)
 // Indented JSON in the layout of QJsonDocument::toJson(): four spaces a level, "key": value,
 // a line break after every opening bracket, also of an empty object or array. Members are
 // written in the order given, which the callers keep sorted; an absent optional is left out.
+// With a sink, the text is handed over in pieces whenever the buffer is full, and the buffer
+// is used again; without one, the buffer grows to hold the whole text.
 class TextWriter {
 public:
-    explicit TextWriter(qsizetype reserve) { grow(reserve); }
+    explicit TextWriter(qsizetype reserve, const DocumentText::Sink* sink = nullptr)
+        : m_sink(sink)
+    {
+        grow(reserve);
+    }
 
     QByteArray take()
     {
@@ -165,6 +171,13 @@ public:
         *m_p++ = '\n';
         m_out.resize(m_p - m_out.data());
         return std::move(m_out);
+    }
+    // Ends the text and hands over the rest of it (with a sink).
+    void finish()
+    {
+        room(1);
+        *m_p++ = '\n';
+        flush();
     }
 
     void beginObject() { open('{'); }
@@ -294,10 +307,20 @@ private:
     }
     void grow(qsizetype n)
     {
+        if (m_sink && m_p) {
+            flush();
+            if (m_end - m_p >= n) return;
+        }
+        // A sink's buffer only grows for a single value larger than it.
         const qsizetype used = m_p ? m_p - m_out.data() : 0;
-        m_out.resize(std::max(m_out.size() * 2, used + n + 4096));
+        m_out.resize(std::max(m_sink ? m_out.size() : m_out.size() * 2, used + n + 4096));
         m_p = m_out.data() + used;
         m_end = m_out.data() + m_out.size();
+    }
+    void flush()
+    {
+        if (m_p != m_out.data()) (*m_sink)(m_out.constData(), m_p - m_out.data());
+        m_p = m_out.data();
     }
 
     void open(char bracket)
@@ -407,6 +430,7 @@ private:
         m_p = o;
     }
 
+    const DocumentText::Sink* m_sink;
     QByteArray m_out;
     char* m_p = nullptr;
     char* m_end = nullptr;
@@ -1076,14 +1100,10 @@ template <> ArchiveBox get<ArchiveBox>(TextReader& r) {
 
 } // namespace
 
-QByteArray DocumentText::write(const Snapshot& s)
+namespace {
+
+void putDocument(TextWriter& w, const Snapshot& s)
 {
-    // About 300 bytes a record; a little more than needed saves copying the text as it grows.
-    const qsizetype records = s.entries.size() + s.tasks.size() + s.notes.size() +
-                              s.projects.size() + s.expenses.size() + s.archive.entries.size() +
-                              s.archive.tasks.size() + s.archive.notes.size() +
-                              s.archive.expenses.size() + 4 * s.archive.projects.size();
-    TextWriter w(4096 + records * 448);
     w.beginObject();
     w.key("archive");
     put(w, s.archive);
@@ -1098,7 +1118,27 @@ QByteArray DocumentText::write(const Snapshot& s)
     putList(w, "tasks", s.tasks);
     w.integer("version", 1);
     w.endObject();
+}
+
+} // namespace
+
+QByteArray DocumentText::write(const Snapshot& s)
+{
+    // About 300 bytes a record; a little more than needed saves copying the text as it grows.
+    const qsizetype records = s.entries.size() + s.tasks.size() + s.notes.size() +
+                              s.projects.size() + s.expenses.size() + s.archive.entries.size() +
+                              s.archive.tasks.size() + s.archive.notes.size() +
+                              s.archive.expenses.size() + 4 * s.archive.projects.size();
+    TextWriter w(4096 + records * 448);
+    putDocument(w, s);
     return w.take();
+}
+
+void DocumentText::write(const Snapshot& s, const Sink& out)
+{
+    TextWriter w(pieceSize, &out);
+    putDocument(w, s);
+    w.finish();
 }
 
 std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now)

@@ -58,6 +58,11 @@ QByteArray Snapshot::encode() const
     return DocumentText::write(*this);
 }
 
+void Snapshot::encode(const std::function<void(const char*, qsizetype)>& out) const
+{
+    DocumentText::write(*this, out);
+}
+
 Snapshot Snapshot::decode(const QByteArray& bytes, Moment now)
 {
     if (std::optional<Snapshot> s = DocumentText::read(bytes, now)) return std::move(*s);

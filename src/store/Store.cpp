@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "store/Backups.h"
+#include "store/Files.h"
 #include "store/LegacyMigration.h"
 
 #include <QDir>
@@ -18,10 +19,12 @@ Store::Store(const Deps& deps, QObject* parent)
     // A folder that cannot be made shows up later as a failed save.
     QDir().mkpath(m_dataFolder);
     m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
-    const std::optional<QByteArray> loaded = load();
+    // What was read stays at hand for the day's backup.
+    Files::Contents contents;
+    const bool loaded = load(contents);
     // From here on every announced change schedules the save; loading scheduled none.
     if (loaded)
-        Backups::run(m_fileURL, now(), *loaded);
+        Backups::run(m_fileURL, now(), contents);
     else
         Backups::run(m_fileURL, now());
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
@@ -70,8 +73,8 @@ bool Store::saveNow()
 
 void Store::hourlyTick()
 {
-    if (const std::optional<QByteArray> written = write())
-        Backups::run(m_fileURL, now(), *written);
+    if (write())
+        Backups::runOnWritten(m_fileURL, now());
     else
         Backups::run(m_fileURL, now());
     if (m_hourlyHook) m_hourlyHook(*this, now());
