@@ -204,8 +204,36 @@ TEST(DocumentText, RefusesWhatCannotBeWritten)
         Snapshot s = g.snapshot(1);
         c.spoil(s);
         EXPECT_THROW(DocumentText::write(s), Json::EncodeError);
+        EXPECT_THROW(DocumentText::write(s, [](const char*, qsizetype) {}), Json::EncodeError);
         EXPECT_THROW(s.encodeGeneral(), Json::EncodeError);
     }
+}
+
+TEST(DocumentText, HandsOverTheSameTextInPieces)
+{
+    // Enough records for several pieces, and single texts longer than a piece: one made of
+    // characters that take two to four bytes each, so that a piece may end inside one of them.
+    Generator g(21, true);
+    Snapshot s = g.snapshot(3);
+    QString wide;
+    while (wide.size() < DocumentText::pieceSize)
+        wide += QStringLiteral("Жёлтый 😀 中文\n\"\t");
+    s.notes.front().text = wide;
+    s.tasks.back().title = QString(DocumentText::pieceSize * 2, QLatin1Char('a'));
+    while (s.entries.size() < 8000)
+        s.entries.append(g.entry());
+    const QByteArray whole = DocumentText::write(s);
+    ASSERT_GT(whole.size(), 4 * DocumentText::pieceSize);
+
+    QByteArray joined;
+    int pieces = 0;
+    DocumentText::write(s, [&](const char* data, qsizetype size) {
+        EXPECT_GT(size, 0);
+        joined.append(data, size);
+        ++pieces;
+    });
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 4);
 }
 
 TEST(DocumentText, ReadsOtherTidyFormsAlike)

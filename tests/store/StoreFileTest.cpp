@@ -330,22 +330,32 @@ TEST_F(StoreTest, NonFiniteNumberFailsTheSaveAndLeavesTheFile)
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).draftDuration, 60.0);
 }
 
-TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
-{
-    writeData(kMinimal);
-    auto store = open();
-    store->setEntries({finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"))});
+namespace {
 
-    // A file-size limit makes every write fail, also for a privileged user.
+// Runs `work` while every write past the first 16 bytes of a file fails, also for a privileged
+// user (a file-size limit).
+void withFailingWrites(const std::function<void()>& work)
+{
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit tight = old;
     tight.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    settle();
+    work();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+}
+
+} // namespace
+
+TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
+{
+    writeData(kMinimal);
+    auto store = open();
+    store->setEntries({finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"))});
+
+    withFailingWrites([&] { settle(); });
 
     ASSERT_EQ(m_log.size(), 1);
     EXPECT_TRUE(m_log.front().startsWith(QStringLiteral("Tavrine: не удалось сохранить данные: ")));
@@ -357,6 +367,46 @@ TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
     store->setDraftTitle(QStringLiteral("x"));
     settle();
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).entries.size(), 1);
+}
+
+// A large document goes to the disk in pieces while it is coded: a write that fails on an
+// early piece still leaves a document that cannot be coded reported as such.
+TEST_F(StoreTest, LargeSaveThatFailsPartWayKeepsTheOldFileAndTellsWhy)
+{
+    struct Case {
+        const char* name;
+        bool codable;
+        const char* line;
+    };
+    for (const Case& c : {Case{"disk fails", true, "Tavrine: не удалось сохранить данные: "},
+                          Case{"disk fails, a number cannot be coded", false,
+                               "Tavrine: не удалось подготовить данные к сохранению"}}) {
+        SCOPED_TRACE(c.name);
+        writeData(kMinimal);
+        m_log.clear();
+        auto store = open();
+        QList<Entry> entries;
+        for (int i = 0; i < 5000; ++i) {
+            Entry e = finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"));
+            e.id = Uuid::make();
+            e.note = QStringLiteral("запись номер %1").arg(i);
+            entries.append(e);
+        }
+        store->setEntries(entries);
+        // Tasks come after the entries in the file.
+        TodoTask task;
+        task.title = QStringLiteral("задача");
+        if (!c.codable) task.rank = INFINITY;
+        store->setTasks({task});
+
+        withFailingWrites([&] { settle(); });
+        ASSERT_EQ(m_log.size(), 1);
+        EXPECT_TRUE(m_log.front().startsWith(QString::fromUtf8(c.line)))
+            << m_log.front().toStdString();
+        EXPECT_EQ(readData(), kMinimal);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
+                  names({"data.json", "data.previous.json"}));
+    }
 }
 
 // A data.json that exists but cannot be read is not a first launch, and no save replaces it.
