@@ -115,12 +115,3 @@ void BM_ProgramStartup(benchmark::State& state)
 BENCHMARK(BM_ProgramStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

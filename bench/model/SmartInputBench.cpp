@@ -63,14 +63,3 @@ void suggestionsForLongText(benchmark::State& state)
 BENCHMARK(suggestionsForLongText)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

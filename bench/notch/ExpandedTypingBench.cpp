@@ -99,20 +99,3 @@ void BM_TypeIdlePlain(benchmark::State& s)
 BENCHMARK(BM_TypeIdleSmartInput)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeRunningSmartInput)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeIdlePlain)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    // Never the user's settings or data.
-    QTemporaryDir home;
-    for (const char* sub : {"config", "data", "tavrine"})
-        QDir(home.path()).mkpath(QString::fromLatin1(sub));
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("TAVRINE_DATA_DIR", (home.path() + QStringLiteral("/tavrine")).toUtf8());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

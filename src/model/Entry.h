@@ -41,7 +41,11 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-inline size_t qHash(const Entry& e, size_t seed = 0) {
+// Every member may be moved as raw bytes, so a long list of them grows without moving each one.
+Q_DECLARE_TYPEINFO(Entry, Q_RELOCATABLE_TYPE);
+
+inline size_t qHash(const Entry& e, size_t seed = 0)
+{
     return RecordHash::combine(seed, e.id, e.title, e.projectID, e.start, e.end, e.note, e.planned,
                                e.emoji, e.pausedAt, e.pausedTotal);
 }

@@ -25,7 +25,11 @@ struct TodoTask {
     bool operator==(const TodoTask&) const = default;
 };
 
-inline size_t qHash(const TodoTask& t, size_t seed = 0) {
+// Every member may be moved as raw bytes, so a long list of them grows without moving each one.
+Q_DECLARE_TYPEINFO(TodoTask, Q_RELOCATABLE_TYPE);
+
+inline size_t qHash(const TodoTask& t, size_t seed = 0)
+{
     return RecordHash::combine(seed, t.id, t.title, t.projectID, t.done, t.created, t.priority,
                                t.emoji, t.due, t.dueMinutes, t.dueReminded, t.rank, t.inProgress);
 }

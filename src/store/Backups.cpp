@@ -20,14 +20,16 @@ namespace {
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // The day of a backup name "data-<day>.json", or an invalid date when the name is not one.
-QDate dayOf(const QString& name) {
+QDate dayOf(const QString& name)
+{
     if (!name.startsWith(QLatin1String("data-")) || !name.endsWith(QLatin1String(".json")) ||
         name.size() < 10)
         return {};
     return QDate::fromString(name.mid(5, name.size() - 10), kDayFormat);
 }
 
-void prune(const QString& folder) {
+void prune(const QString& folder)
+{
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                QDir::NoDotAndDotDot);
     names.erase(std::remove_if(names.begin(), names.end(),
@@ -43,23 +45,27 @@ void prune(const QString& folder) {
 
 } // namespace
 
-QString Backups::directory(const QString& dataFile) {
+QString Backups::directory(const QString& dataFile)
+{
     return QFileInfo(dataFile).dir().filePath(QStringLiteral("backups"));
 }
 
-QString Backups::dayText(Moment m) {
+QString Backups::dayText(Moment m)
+{
     const auto ms = qint64(std::floor(m.secs * 1000.0));
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date().toString(kDayFormat);
 }
 
 namespace {
 
-QString target(const QString& dataFile, Moment now) {
+QString target(const QString& dataFile, Moment now)
+{
     return QDir(Backups::directory(dataFile))
         .filePath(QStringLiteral("data-") + Backups::dayText(now) + QStringLiteral(".json"));
 }
 
-void write(const QString& dataFile, const QString& to, const QByteArray& bytes) {
+void write(const QString& dataFile, const QString& to, const Files::Contents& from)
+{
     const QString folder = Backups::directory(dataFile);
     std::error_code ec;
     std::filesystem::create_directories(Files::native(folder), ec);
@@ -69,7 +75,7 @@ void write(const QString& dataFile, const QString& to, const QByteArray& bytes) 
         return;
     }
     QString reason;
-    if (!Files::writeAtomically(to, bytes, &reason)) {
+    if (!Files::copyAtomically(to, from, &reason)) {
         Log::line(QStringLiteral("не удалось сохранить копию данных: ") + reason);
         return;
     }
@@ -78,22 +84,31 @@ void write(const QString& dataFile, const QString& to, const QByteArray& bytes) 
 
 } // namespace
 
-void Backups::run(const QString& dataFile, Moment now) {
+void Backups::run(const QString& dataFile, Moment now)
+{
     // Today's backup is looked for first: most runs end there without reading the file.
     const QString to = target(dataFile, now);
     if (Files::exists(to)) return;
-    QFile file(dataFile);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    Files::Contents contents;
+    if (!contents.read(dataFile, nullptr)) return;
     QJsonParseError error;
-    QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument::fromJson(contents.bytes(), &error);
     if (error.error != QJsonParseError::NoError) return;
-    write(dataFile, to, bytes);
+    write(dataFile, to, contents);
 }
 
-void Backups::run(const QString& dataFile, Moment now, const QByteArray& bytes) {
+void Backups::run(const QString& dataFile, Moment now, const Files::Contents& read)
+{
     const QString to = target(dataFile, now);
     if (Files::exists(to)) return;
-    write(dataFile, to, bytes);
+    write(dataFile, to, read);
+}
+
+void Backups::runOnWritten(const QString& dataFile, Moment now)
+{
+    const QString to = target(dataFile, now);
+    if (Files::exists(to)) return;
+    Files::Contents contents;
+    if (!contents.read(dataFile, nullptr)) return;
+    write(dataFile, to, contents);
 }

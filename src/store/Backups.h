@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Files {
+class Contents;
+}
+
 // One copy of the data file a day in the folder "backups" beside it ("data-2025-03-01.json",
 // the day in the system's time zone); the newest 30 are kept.
 namespace Backups {
@@ -12,9 +16,12 @@ namespace Backups {
 // Copies the data file when it reads as JSON and today has no backup yet, then prunes. A
 // failure to write is logged.
 void run(const QString& dataFile, Moment now);
-// The same with the data file's bytes at hand: the store passes what it has just read or
-// written (and so knows to be JSON), which spares reading and parsing the file again.
-void run(const QString& dataFile, Moment now, const QByteArray& bytes);
+// The same with the data file read at hand: the store passes what it has just read and
+// decoded (so it is JSON), which spares reading and parsing the file again.
+void run(const QString& dataFile, Moment now, const Files::Contents& read);
+// The same right after the store wrote the data file (so it is JSON): the file is copied
+// without being parsed.
+void runOnWritten(const QString& dataFile, Moment now);
 // The backups folder of a data file.
 QString directory(const QString& dataFile);
 // The day part of a backup's name: "yyyy-MM-dd" of the moment in the system's time zone.

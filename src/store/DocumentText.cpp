@@ -28,7 +28,8 @@ constexpr qint64 kLastWritable =
     86399;
 
 // "YYYY-MM-DDTHH:MM:SSZ" of a whole second in the writable range, into 20 bytes.
-void formatMoment(qint64 secs, char* out) {
+void formatMoment(qint64 secs, char* out)
+{
     qint64 days = secs / 86400;
     qint64 rest = secs % 86400;
     if (rest < 0) {
@@ -57,7 +58,8 @@ void formatMoment(qint64 secs, char* out) {
 }
 
 // Reads "YYYY-MM-DDTHH:MM:SS" and "Z" or "+hh:mm" / "-hh:mm".
-std::optional<Moment> parseMoment(const char* s, qsizetype n) {
+std::optional<Moment> parseMoment(const char* s, qsizetype n)
+{
     if (n != 20 && n != 25) return std::nullopt;
     auto digits = [s](int at, int width, int& out) {
         int v = 0;
@@ -105,12 +107,14 @@ constexpr std::array<signed char, 256> kHexValue = [] {
     return t;
 }();
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     return kHexValue[static_cast<unsigned char>(c)];
 }
 
 // The 8-4-4-4-12 form, hexadecimal digits in either case, into a UUID.
-std::optional<QUuid> parseUuid(const char* s, qsizetype n) {
+std::optional<QUuid> parseUuid(const char* s, qsizetype n)
+{
     if (n != 36) return std::nullopt;
     uchar b[16];
     int at = 0;
@@ -130,7 +134,8 @@ std::optional<QUuid> parseUuid(const char* s, qsizetype n) {
 }
 
 // Upper-case 8-4-4-4-12 text of a UUID, into 36 bytes.
-void formatUuid(const QUuid& id, char* out) {
+void formatUuid(const QUuid& id, char* out)
+{
     static const char hex[] = "0123456789ABCDEF";
     const uchar b[16] = {
         uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
@@ -150,15 +155,29 @@ void formatUuid(const QUuid& id, char* out) {
 // Indented JSON in the layout of QJsonDocument::toJson(): four spaces a level, "key": value,
 // a line break after every opening bracket, also of an empty object or array. Members are
 // written in the order given, which the callers keep sorted; an absent optional is left out.
+// With a sink, the text is handed over in pieces whenever the buffer is full, and the buffer
+// is used again; without one, the buffer grows to hold the whole text.
 class TextWriter {
 public:
-    explicit TextWriter(qsizetype reserve) { grow(reserve); }
+    explicit TextWriter(qsizetype reserve, const DocumentText::Sink* sink = nullptr)
+        : m_sink(sink)
+    {
+        grow(reserve);
+    }
 
-    QByteArray take() {
+    QByteArray take()
+    {
         room(1);
         *m_p++ = '\n';
         m_out.resize(m_p - m_out.data());
         return std::move(m_out);
+    }
+    // Ends the text and hands over the rest of it (with a sink).
+    void finish()
+    {
+        room(1);
+        *m_p++ = '\n';
+        flush();
     }
 
     void beginObject() { open('{'); }
@@ -167,7 +186,8 @@ public:
     void endArray() { close(']'); }
 
     // Starts a member of the current object (the keys are plain ASCII) or an array element.
-    void key(const char* name) {
+    void key(const char* name)
+    {
         next();
         const size_t n = std::strlen(name);
         room(qsizetype(n) + 4);
@@ -179,52 +199,62 @@ public:
     }
     void element() { next(); }
 
-    void text(const char* k, const QString& v) {
+    void text(const char* k, const QString& v)
+    {
         key(k);
         text(v);
     }
-    void uuid(const char* k, const QUuid& v) {
+    void uuid(const char* k, const QUuid& v)
+    {
         key(k);
         uuid(v);
     }
-    void moment(const char* k, Moment v) {
+    void moment(const char* k, Moment v)
+    {
         key(k);
         moment(v);
     }
-    void number(const char* k, double v) {
+    void number(const char* k, double v)
+    {
         key(k);
         number(v);
     }
-    void integer(const char* k, qint64 v) {
+    void integer(const char* k, qint64 v)
+    {
         key(k);
         integer(v);
     }
-    void flag(const char* k, bool v) {
+    void flag(const char* k, bool v)
+    {
         key(k);
         flag(v);
     }
-    template <typename T> void optional(const char* k, const std::optional<T>& v) {
+    template <typename T> void optional(const char* k, const std::optional<T>& v)
+    {
         if (v) {
             key(k);
             value(*v);
         }
     }
 
-    void text(const QString& s) {
+    void text(const QString& s)
+    {
         // At most six bytes for a UTF-16 unit (a \u escape), and the quotes.
         room(s.size() * 6 + 2);
         *m_p++ = '"';
         escape(s);
         *m_p++ = '"';
     }
-    void uuid(const QUuid& id) {
+    void uuid(const QUuid& id)
+    {
         room(38);
         *m_p++ = '"';
         formatUuid(id, m_p);
         m_p += 36;
         *m_p++ = '"';
     }
-    void moment(Moment m) {
+    void moment(Moment m)
+    {
         const double whole = std::floor(m.secs);
         if (!(whole >= double(kFirstWritable) && whole <= double(kLastWritable)))
             throw Json::EncodeError(std::isfinite(m.secs) ? "moment outside the years 0000 to 9999"
@@ -235,13 +265,15 @@ public:
         m_p += 20;
         *m_p++ = '"';
     }
-    void integer(qint64 n) {
+    void integer(qint64 n)
+    {
         room(24);
         m_p = std::to_chars(m_p, m_end, n).ptr;
     }
     // As the JSON values write numbers: whole numbers up to 2^53 as integers, others in the
     // shortest form that reads back as the same number.
-    void number(double d) {
+    void number(double d)
+    {
         if (!std::isfinite(d)) throw Json::EncodeError("not a finite number");
         constexpr double exact = 9007199254740992.0; // 2^53
         if (std::trunc(d) == d && std::fabs(d) <= exact) {
@@ -253,7 +285,8 @@ public:
         std::memcpy(m_p, text.constData(), size_t(text.size()));
         m_p += text.size();
     }
-    void flag(bool b) {
+    void flag(bool b)
+    {
         room(5);
         const char* word = b ? "true" : "false";
         const size_t n = b ? 4 : 5;
@@ -268,23 +301,37 @@ private:
     void value(double v) { number(v); }
     void value(int v) { integer(v); }
 
-    void room(qsizetype n) {
+    void room(qsizetype n)
+    {
         if (m_end - m_p < n) grow(n);
     }
-    void grow(qsizetype n) {
+    void grow(qsizetype n)
+    {
+        if (m_sink && m_p) {
+            flush();
+            if (m_end - m_p >= n) return;
+        }
+        // A sink's buffer only grows for a single value larger than it.
         const qsizetype used = m_p ? m_p - m_out.data() : 0;
-        m_out.resize(std::max(m_out.size() * 2, used + n + 4096));
+        m_out.resize(std::max(m_sink ? m_out.size() : m_out.size() * 2, used + n + 4096));
         m_p = m_out.data() + used;
         m_end = m_out.data() + m_out.size();
     }
+    void flush()
+    {
+        if (m_p != m_out.data()) (*m_sink)(m_out.constData(), m_p - m_out.data());
+        m_p = m_out.data();
+    }
 
-    void open(char bracket) {
+    void open(char bracket)
+    {
         room(2);
         *m_p++ = bracket;
         *m_p++ = '\n';
         m_first.push_back(true);
     }
-    void close(char bracket) {
+    void close(char bracket)
+    {
         const bool empty = m_first.back();
         m_first.pop_back();
         room(qsizetype(m_first.size()) * 4 + 2);
@@ -292,7 +339,8 @@ private:
         indent();
         *m_p++ = bracket;
     }
-    void next() {
+    void next()
+    {
         room(qsizetype(m_first.size()) * 4 + 2);
         if (!m_first.back()) {
             *m_p++ = ',';
@@ -301,7 +349,8 @@ private:
         m_first.back() = false;
         indent();
     }
-    void indent() {
+    void indent()
+    {
         const size_t n = m_first.size() * 4;
         std::memset(m_p, ' ', n);
         m_p += n;
@@ -309,7 +358,8 @@ private:
 
     // UTF-8 with the escapes of the JSON values: the two-letter ones, \u00xx for the other
     // control characters, \uxxxx for half a surrogate pair. The room is made by the caller.
-    void escape(const QString& s) {
+    void escape(const QString& s)
+    {
         static const char hex[] = "0123456789abcdef";
         const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
         const char16_t* const end = p + s.size();
@@ -380,13 +430,15 @@ private:
         m_p = o;
     }
 
+    const DocumentText::Sink* m_sink;
     QByteArray m_out;
     char* m_p = nullptr;
     char* m_end = nullptr;
     std::vector<bool> m_first;
 };
 
-void put(TextWriter& w, const Project& p) {
+void put(TextWriter& w, const Project& p)
+{
     w.beginObject();
     w.optional("archivedAt", p.archivedAt);
     w.text("color", p.color.rawValue);
@@ -398,7 +450,8 @@ void put(TextWriter& w, const Project& p) {
     w.endObject();
 }
 
-void put(TextWriter& w, const Entry& e) {
+void put(TextWriter& w, const Entry& e)
+{
     w.beginObject();
     w.optional("emoji", e.emoji);
     w.optional("end", e.end);
@@ -413,7 +466,8 @@ void put(TextWriter& w, const Entry& e) {
     w.endObject();
 }
 
-void put(TextWriter& w, const TodoTask& t) {
+void put(TextWriter& w, const TodoTask& t)
+{
     w.beginObject();
     w.moment("created", t.created);
     w.flag("done", t.done);
@@ -430,7 +484,8 @@ void put(TextWriter& w, const TodoTask& t) {
     w.endObject();
 }
 
-void put(TextWriter& w, const Note& n) {
+void put(TextWriter& w, const Note& n)
+{
     w.beginObject();
     w.moment("created", n.created);
     w.uuid("id", n.id);
@@ -439,7 +494,8 @@ void put(TextWriter& w, const Note& n) {
     w.endObject();
 }
 
-void put(TextWriter& w, const PinnedTask& p) {
+void put(TextWriter& w, const PinnedTask& p)
+{
     w.beginObject();
     w.optional("emoji", p.emoji);
     w.uuid("id", p.id);
@@ -448,7 +504,8 @@ void put(TextWriter& w, const PinnedTask& p) {
     w.endObject();
 }
 
-void put(TextWriter& w, const Expense& x) {
+void put(TextWriter& w, const Expense& x)
+{
     w.beginObject();
     w.number("amount", x.amount);
     w.moment("date", x.date);
@@ -458,7 +515,8 @@ void put(TextWriter& w, const Expense& x) {
     w.endObject();
 }
 
-template <typename T> void put(TextWriter& w, const ArchiveItem<T>& a) {
+template <typename T> void put(TextWriter& w, const ArchiveItem<T>& a)
+{
     w.beginObject();
     w.moment("deletedAt", a.deletedAt);
     w.key("item");
@@ -467,7 +525,8 @@ template <typename T> void put(TextWriter& w, const ArchiveItem<T>& a) {
 }
 
 // A set of ids in sorted text order, so that equal sets give equal text.
-void putIds(TextWriter& w, const char* key, const QSet<QUuid>& ids) {
+void putIds(TextWriter& w, const char* key, const QSet<QUuid>& ids)
+{
     QStringList texts;
     texts.reserve(ids.size());
     for (const QUuid& id : ids)
@@ -482,7 +541,8 @@ void putIds(TextWriter& w, const char* key, const QSet<QUuid>& ids) {
     w.endArray();
 }
 
-void put(TextWriter& w, const DeletedProject& d) {
+void put(TextWriter& w, const DeletedProject& d)
+{
     w.beginObject();
     w.moment("deletedAt", d.deletedAt);
     putIds(w, "entryIDs", d.entryIDs);
@@ -493,7 +553,8 @@ void put(TextWriter& w, const DeletedProject& d) {
     w.endObject();
 }
 
-template <typename T> void putList(TextWriter& w, const char* key, const QList<T>& list) {
+template <typename T> void putList(TextWriter& w, const char* key, const QList<T>& list)
+{
     w.key(key);
     w.beginArray();
     for (const T& item : list) {
@@ -503,7 +564,8 @@ template <typename T> void putList(TextWriter& w, const char* key, const QList<T
     w.endArray();
 }
 
-void put(TextWriter& w, const ArchiveBox& box) {
+void put(TextWriter& w, const ArchiveBox& box)
+{
     w.beginObject();
     putList(w, "entries", box.entries);
     putList(w, "expenses", box.expenses);
@@ -517,7 +579,8 @@ void put(TextWriter& w, const ArchiveBox& box) {
 
 struct GiveUp {};
 
-[[noreturn]] void giveUp() {
+[[noreturn]] void giveUp()
+{
     throw GiveUp{};
 }
 
@@ -526,17 +589,21 @@ public:
     TextReader(const QByteArray& text, Moment now)
         : m_p(text.constData())
         , m_end(text.constData() + text.size())
-        , m_now(now) {}
+        , m_now(now)
+    {
+    }
 
     Moment now() const { return m_now; }
 
-    void finish() {
+    void finish()
+    {
         space();
         if (m_p != m_end) giveUp();
     }
 
     // Calls member(key) for each member; member reads the value.
-    template <typename F> void object(F&& member) {
+    template <typename F> void object(F&& member)
+    {
         expect('{');
         space();
         if (peek() == '}') {
@@ -557,7 +624,8 @@ public:
         }
     }
 
-    template <typename F> void array(F&& element) {
+    template <typename F> void array(F&& element)
+    {
         expect('[');
         space();
         if (peek() == ']') {
@@ -574,7 +642,8 @@ public:
         }
     }
 
-    QString text() {
+    QString text()
+    {
         expect('"');
         const char* start = m_p;
         bool ascii = true;
@@ -594,21 +663,24 @@ public:
         return QString::fromUtf8(start, n);
     }
 
-    QUuid uuid() {
+    QUuid uuid()
+    {
         const std::string_view t = plainText();
         const std::optional<QUuid> id = parseUuid(t.data(), qsizetype(t.size()));
         if (!id) giveUp();
         return *id;
     }
 
-    Moment moment() {
+    Moment moment()
+    {
         const std::string_view t = plainText();
         const std::optional<Moment> m = parseMoment(t.data(), qsizetype(t.size()));
         if (!m) giveUp();
         return *m;
     }
 
-    double number() {
+    double number()
+    {
         const char* start = m_p;
         bool integral = true;
         if (peek() == '-') ++m_p;
@@ -640,7 +712,8 @@ public:
     }
 
     // A whole number that fits an int (2.0 counts; 2.5 does not).
-    int integer() {
+    int integer()
+    {
         const double d = number();
         if (std::trunc(d) != d || d < double(std::numeric_limits<int>::min()) ||
             d > double(std::numeric_limits<int>::max()))
@@ -648,7 +721,8 @@ public:
         return int(d);
     }
 
-    bool flag() {
+    bool flag()
+    {
         if (literal("true")) return true;
         if (literal("false")) return false;
         giveUp();
@@ -656,31 +730,37 @@ public:
 
 private:
     char peek() const { return m_p == m_end ? '\0' : *m_p; }
-    char take() {
+    char take()
+    {
         if (m_p == m_end) giveUp();
         return *m_p++;
     }
-    void expect(char c) {
+    void expect(char c)
+    {
         if (take() != c) giveUp();
     }
-    void space() {
+    void space()
+    {
         while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
     }
-    bool digits() {
+    bool digits()
+    {
         const char* start = m_p;
         while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
             ++m_p;
         return m_p != start;
     }
-    bool literal(std::string_view word) {
+    bool literal(std::string_view word)
+    {
         if (m_end - m_p < qsizetype(word.size()) || std::string_view(m_p, word.size()) != word)
             return false;
         m_p += word.size();
         return true;
     }
     // The bytes of a text without escapes (a UUID, a moment); other texts are not ours.
-    std::string_view plainText() {
+    std::string_view plainText()
+    {
         expect('"');
         const char* start = m_p;
         while (m_p != m_end && *m_p != '"') {
@@ -691,7 +771,8 @@ private:
         return std::string_view(start, size_t(m_p++ - start));
     }
     // A key as its bytes; keys with escapes or other than ASCII letters are not ours.
-    std::string_view rawKey() {
+    std::string_view rawKey()
+    {
         expect('"');
         const char* start = m_p;
         while (m_p != m_end && *m_p != '"') {
@@ -703,7 +784,8 @@ private:
         return std::string_view(start, size_t(m_p++ - start));
     }
 
-    QString escapedText(const char* start, bool ascii) {
+    QString escapedText(const char* start, bool ascii)
+    {
         QByteArray bytes(start, m_p - start);
         for (;;) {
             if (m_p == m_end) giveUp();
@@ -751,7 +833,8 @@ private:
 
     // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF, and no
     // non-characters (left to the general reader).
-    static void checkUtf8(const char* s, qsizetype n) {
+    static void checkUtf8(const char* s, qsizetype n)
+    {
         const auto* p = reinterpret_cast<const unsigned char*>(s);
         const auto* const end = p + n;
         while (p != end) {
@@ -795,12 +878,14 @@ class Keys {
 public:
     Keys(std::initializer_list<std::string_view> keys, int required)
         : m_count(int(keys.size()))
-        , m_required(required) {
+        , m_required(required)
+    {
         std::copy(keys.begin(), keys.end(), m_keys.begin());
     }
 
     // The position of the key in the list, marked as read.
-    int operator()(std::string_view key) {
+    int operator()(std::string_view key)
+    {
         for (int i = 0; i < m_count; ++i) {
             if (m_keys[i] != key) continue;
             if (m_seen & (1u << i)) giveUp();
@@ -809,7 +894,8 @@ public:
         }
         giveUp();
     }
-    void check() const {
+    void check() const
+    {
         const unsigned required = (1u << m_required) - 1;
         if ((m_seen & required) != required) giveUp();
     }
@@ -1014,13 +1100,10 @@ template <> ArchiveBox get<ArchiveBox>(TextReader& r) {
 
 } // namespace
 
-QByteArray DocumentText::write(const Snapshot& s) {
-    // About 300 bytes a record; a little more than needed saves copying the text as it grows.
-    const qsizetype records = s.entries.size() + s.tasks.size() + s.notes.size() +
-                              s.projects.size() + s.expenses.size() + s.archive.entries.size() +
-                              s.archive.tasks.size() + s.archive.notes.size() +
-                              s.archive.expenses.size() + 4 * s.archive.projects.size();
-    TextWriter w(4096 + records * 448);
+namespace {
+
+void putDocument(TextWriter& w, const Snapshot& s)
+{
     w.beginObject();
     w.key("archive");
     put(w, s.archive);
@@ -1035,10 +1118,31 @@ QByteArray DocumentText::write(const Snapshot& s) {
     putList(w, "tasks", s.tasks);
     w.integer("version", 1);
     w.endObject();
+}
+
+} // namespace
+
+QByteArray DocumentText::write(const Snapshot& s)
+{
+    // About 300 bytes a record; a little more than needed saves copying the text as it grows.
+    const qsizetype records = s.entries.size() + s.tasks.size() + s.notes.size() +
+                              s.projects.size() + s.expenses.size() + s.archive.entries.size() +
+                              s.archive.tasks.size() + s.archive.notes.size() +
+                              s.archive.expenses.size() + 4 * s.archive.projects.size();
+    TextWriter w(4096 + records * 448);
+    putDocument(w, s);
     return w.take();
 }
 
-std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now) {
+void DocumentText::write(const Snapshot& s, const Sink& out)
+{
+    TextWriter w(pieceSize, &out);
+    putDocument(w, s);
+    w.finish();
+}
+
+std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now)
+{
     try {
         TextReader r(text, now);
         Snapshot s;

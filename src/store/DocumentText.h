@@ -3,6 +3,7 @@
 #include "platform/Moment.h"
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
 
 struct Snapshot;
@@ -16,6 +17,14 @@ namespace DocumentText {
 // The document as indented JSON with sorted keys. Throws Json::EncodeError for a number that
 // is not finite or a moment outside the years 0000 to 9999.
 QByteArray write(const Snapshot& snapshot);
+
+// Takes the text of a document piece by piece.
+using Sink = std::function<void(const char* data, qsizetype size)>;
+// The size of the pieces, but for a single text larger than it.
+inline constexpr qsizetype pieceSize = 512 * 1024;
+// The same text handed to `out` in pieces as it is made, so that a large document is never in
+// memory whole. Throws as write() does; the pieces handed over until then are no document.
+void write(const Snapshot& snapshot, const Sink& out);
 
 // Reads a well-formed document into records. Gives up (no result) on anything outside the
 // plain form the writer produces and other tidy JSON: an unknown or repeated key, a null, a

@@ -24,18 +24,21 @@ const QString kArchive = QStringLiteral("archive");
 const QString kExpenses = QStringLiteral("expenses");
 const QString kLockedBefore = QStringLiteral("lockedBefore");
 
-[[noreturn]] void fail(const QString& key, const char* what) {
+[[noreturn]] void fail(const QString& key, const char* what)
+{
     throw Json::DecodeError(QStringLiteral("%1: %2").arg(key, QLatin1String(what)).toStdString());
 }
 
-bool isAbsent(const QJsonValue& v) {
+bool isAbsent(const QJsonValue& v)
+{
     return v.isUndefined() || v.isNull();
 }
 
 // A list under `key`: missing or null is an empty list, or an error when the key is required.
 template <typename T>
 QList<T> decodeRecords(const QJsonObject& doc, const QString& key, bool required,
-                       const Json::Coder& coder) {
+                       const Json::Coder& coder)
+{
     const QJsonValue v = doc.value(key);
     if (isAbsent(v)) {
         if (required) fail(key, "missing");
@@ -50,16 +53,24 @@ QList<T> decodeRecords(const QJsonObject& doc, const QString& key, bool required
 
 } // namespace
 
-QByteArray Snapshot::encode() const {
+QByteArray Snapshot::encode() const
+{
     return DocumentText::write(*this);
 }
 
-Snapshot Snapshot::decode(const QByteArray& bytes, Moment now) {
+void Snapshot::encode(const std::function<void(const char*, qsizetype)>& out) const
+{
+    DocumentText::write(*this, out);
+}
+
+Snapshot Snapshot::decode(const QByteArray& bytes, Moment now)
+{
     if (std::optional<Snapshot> s = DocumentText::read(bytes, now)) return std::move(*s);
     return decodeGeneral(bytes, now);
 }
 
-QByteArray Snapshot::encodeGeneral() const {
+QByteArray Snapshot::encodeGeneral() const
+{
     const Json::Coder coder{Json::DateForm::Iso8601, Moment()};
     QJsonObject doc;
     doc.insert(kVersion, 1);
@@ -80,7 +91,8 @@ QByteArray Snapshot::encodeGeneral() const {
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }
 
-Snapshot Snapshot::decodeGeneral(const QByteArray& bytes, Moment now) {
+Snapshot Snapshot::decodeGeneral(const QByteArray& bytes, Moment now)
+{
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 // The store document: everything data.json holds. One JSON object with sorted keys, pretty
@@ -31,6 +32,8 @@ struct Snapshot {
 
     // The bytes of data.json. Throws Json::EncodeError when a number is not finite.
     QByteArray encode() const;
+    // The same bytes handed to `out` in pieces as they are made (see DocumentText::write).
+    void encode(const std::function<void(const char*, qsizetype)>& out) const;
     // Reads data.json's bytes; `now` is the moment of reading (the default of defaulted
     // moments). Any fault anywhere throws Json::DecodeError: no part of a bad document is taken.
     static Snapshot decode(const QByteArray& bytes, Moment now);

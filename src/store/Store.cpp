@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "store/Backups.h"
+#include "store/Files.h"
 #include "store/LegacyMigration.h"
 
 #include <QDir>
@@ -13,25 +14,30 @@ Store::Store(const Deps& deps, QObject* parent)
     , m_dataFolder(deps.dataFolder)
     , m_defaults(deps.defaults)
     , m_clock(deps.clock)
-    , m_scheduler(deps.scheduler) {
+    , m_scheduler(deps.scheduler)
+{
     // A folder that cannot be made shows up later as a failed save.
     QDir().mkpath(m_dataFolder);
     m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
-    const std::optional<QByteArray> loaded = load();
+    // What was read stays at hand for the day's backup.
+    Files::Contents contents;
+    const bool loaded = load(contents);
     // From here on every announced change schedules the save; loading scheduled none.
     if (loaded)
-        Backups::run(m_fileURL, now(), *loaded);
+        Backups::run(m_fileURL, now(), contents);
     else
         Backups::run(m_fileURL, now());
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
 }
 
-Store::~Store() {
+Store::~Store()
+{
     for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
         if (id) m_scheduler.cancel(*id);
 }
 
-Store& Store::shared() {
+Store& Store::shared()
+{
     // Lives until the process ends.
     static Store* const instance = [] {
         const QString folder =
@@ -41,11 +47,13 @@ Store& Store::shared() {
     return *instance;
 }
 
-Moment Store::now() const {
+Moment Store::now() const
+{
     return m_clock.now();
 }
 
-void Store::willChange() {
+void Store::willChange()
+{
     emit aboutToChange();
     if (m_pendingSave) m_scheduler.cancel(*m_pendingSave);
     m_pendingSave = m_scheduler.after(saveDelay, [this] {
@@ -54,7 +62,8 @@ void Store::willChange() {
     });
 }
 
-bool Store::saveNow() {
+bool Store::saveNow()
+{
     if (m_pendingSave) {
         m_scheduler.cancel(*m_pendingSave);
         m_pendingSave.reset();
@@ -62,15 +71,17 @@ bool Store::saveNow() {
     return save();
 }
 
-void Store::hourlyTick() {
-    if (const std::optional<QByteArray> written = write())
-        Backups::run(m_fileURL, now(), *written);
+void Store::hourlyTick()
+{
+    if (write())
+        Backups::runOnWritten(m_fileURL, now());
     else
         Backups::run(m_fileURL, now());
     if (m_hourlyHook) m_hourlyHook(*this, now());
 }
 
-std::function<void()> Store::weakly(std::function<void(Store&)> action) {
+std::function<void()> Store::weakly(std::function<void(Store&)> action)
+{
     return [store = QPointer<Store>(this), action = std::move(action)] {
         if (store) action(*store);
     };

@@ -32,6 +32,9 @@
 class Clock;
 class Defaults;
 struct Snapshot;
+namespace Files {
+class Contents;
+}
 
 // The one object that owns every record the user keeps and the running timer. It loads
 // data.json when it is made and saves it 400 ms after the last change, every hour (with the
@@ -420,10 +423,10 @@ private:
     bool featureOn(const QString& key) const;
     static void sortNewestFirst(QList<Entry>& entries);
 
-    // Reads data.json at creation; the bytes when they decoded.
-    std::optional<QByteArray> load();
-    // The save; the bytes written when it succeeded.
-    std::optional<QByteArray> write();
+    // Reads data.json at creation into `contents`; true when it decoded.
+    bool load(Files::Contents& contents);
+    // The save; true when data.json was written.
+    bool write();
     void take(Snapshot&& snapshot);
     Snapshot snapshot() const;
     void copyDamagedFile();

@@ -15,59 +15,47 @@
 namespace {
 
 // "data.json" → "<folder>/data.<suffix>"
-QString sibling(const QString& dataFile, const QString& suffix) {
+QString sibling(const QString& dataFile, const QString& suffix)
+{
     const QFileInfo info(dataFile);
     return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
-// Reads the whole file; on failure `reason` tells why.
-std::optional<QByteArray> readAll(const QString& path, QString& reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-void dropCustomEmoji(std::optional<QString>& emoji) {
+void dropCustomEmoji(std::optional<QString>& emoji)
+{
     if (emoji && emoji->startsWith(QLatin1String("custom:"))) emoji.reset();
 }
 
 } // namespace
 
-std::optional<QByteArray> Store::load() {
+bool Store::load(Files::Contents& contents)
+{
     if (!Files::exists(m_fileURL)) {
         m_isFirstLaunch = true;
-        return std::nullopt;
+        return false;
     }
     QString reason;
-    const std::optional<QByteArray> bytes = readAll(m_fileURL, reason);
-    if (!bytes) {
+    if (!contents.read(m_fileURL, &reason)) {
         // The file is there but cannot be read now (permissions, a folder in its place, a
         // link to a disk that is not mounted, an I/O error): keep it as it is.
         m_heldDataFile = HeldDataFile{HeldDataFile::Why::unreadable, reason};
-        return std::nullopt;
+        return false;
     }
     Snapshot snapshot;
     try {
-        snapshot = Snapshot::decode(*bytes, now());
+        snapshot = Snapshot::decode(contents.bytes(), now());
     } catch (const Json::DecodeError&) {
         copyDamagedFile();
-        return std::nullopt;
+        return false;
     }
     // A failure here only costs the previous copy.
-    Files::writeAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), *bytes, nullptr);
+    Files::copyAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), contents, nullptr);
     take(std::move(snapshot));
-    return bytes;
+    return true;
 }
 
-void Store::copyDamagedFile() {
+void Store::copyDamagedFile()
+{
     // "data.broken-<seconds>.json"; when that name is taken (a second start within the same
     // second), "data.broken-<seconds>-1.json" and so on.
     const qint64 seconds = qint64(std::floor(now().secs));
@@ -89,7 +77,8 @@ void Store::copyDamagedFile() {
     m_heldDataFile = HeldDataFile{HeldDataFile::Why::damagedNotCopied, reason};
 }
 
-void Store::take(Snapshot&& s) {
+void Store::take(Snapshot&& s)
+{
     m_projects = std::move(s.projects);
     for (Project& p : m_projects)
         dropCustomEmoji(p.emoji);
@@ -112,7 +101,8 @@ void Store::take(Snapshot&& s) {
     m_lockedBefore = s.lockedBefore;
 }
 
-Snapshot Store::snapshot() const {
+Snapshot Store::snapshot() const
+{
     Snapshot s;
     s.projects = m_projects;
     s.entries = m_entries;
@@ -127,11 +117,13 @@ Snapshot Store::snapshot() const {
     return s;
 }
 
-bool Store::save() {
-    return write().has_value();
+bool Store::save()
+{
+    return write();
 }
 
-std::optional<QByteArray> Store::write() {
+bool Store::write()
+{
     if (m_heldDataFile) {
         if (!m_heldLogged) {
             m_heldLogged = true;
@@ -139,19 +131,22 @@ std::optional<QByteArray> Store::write() {
                       QStringLiteral(" оставлен без изменений до перезапуска: ") +
                       m_heldDataFile->reason);
         }
-        return std::nullopt;
+        return false;
     }
-    QByteArray bytes;
+    // The text goes into the new file piece by piece as it is made. A failure to write drops
+    // the rest but the coding goes on to its end, so that a document that cannot be coded is
+    // reported as such whatever the disk did.
+    Files::AtomicFile file(m_fileURL);
     try {
-        bytes = snapshot().encode();
+        snapshot().encode([&file](const char* data, qsizetype size) { file.append(data, size); });
     } catch (const Json::EncodeError&) {
         Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
-        return std::nullopt;
+        return false;
     }
     QString reason;
-    if (!Files::writeAtomically(m_fileURL, bytes, &reason)) {
+    if (!file.commit(&reason)) {
         Log::line(QStringLiteral("не удалось сохранить данные: ") + reason);
-        return std::nullopt;
+        return false;
     }
-    return bytes;
+    return true;
 }

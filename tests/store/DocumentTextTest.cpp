@@ -17,7 +17,8 @@ namespace {
 const Moment kNow = utc("2025-03-10T11:00:00Z");
 
 // Everything a snapshot holds, as the general coding writes it.
-QByteArray general(const Snapshot& s) {
+QByteArray general(const Snapshot& s)
+{
     return s.encodeGeneral();
 }
 
@@ -28,9 +29,12 @@ public:
     // non-characters, which the writer escapes and the direct reader leaves to the general one.
     explicit Generator(unsigned seed, bool tricky = false)
         : m_rng(seed)
-        , m_tricky(tricky) {}
+        , m_tricky(tricky)
+    {
+    }
 
-    Snapshot snapshot(int scale) {
+    Snapshot snapshot(int scale)
+    {
         Snapshot s;
         for (int i = 0; i < scale; ++i) {
             s.projects.append(project());
@@ -53,18 +57,21 @@ public:
         return s;
     }
 
-    Project project() {
+    Project project()
+    {
         const QString colors[] = {QStringLiteral("red"), QStringLiteral("#1a2B3c"), text()};
         return Project{Uuid::make(),   text(),          ProjectColor(colors[pick(3)]),
                        maybe(text()),  maybe(number()), maybe(number()),
                        maybe(moment())};
     }
-    Entry entry() {
+    Entry entry()
+    {
         return Entry{Uuid::make(),    text(),  maybe(Uuid::make()), moment(),
                      maybe(moment()), text(),  maybe(number()),     maybe(text()),
                      maybe(moment()), number()};
     }
-    TodoTask task() {
+    TodoTask task()
+    {
         return TodoTask{Uuid::make(),    text(),          maybe(Uuid::make()),
                         pick(2) == 0,    moment(),        int(pick(7)) - 3,
                         maybe(text()),   maybe(moment()), maybe(int(pick(1440))),
@@ -73,7 +80,8 @@ public:
     Note note() { return Note{Uuid::make(), text(), moment(), moment()}; }
     Expense expense() { return Expense{Uuid::make(), Uuid::make(), text(), number(), moment()}; }
 
-    QSet<QUuid> ids() {
+    QSet<QUuid> ids()
+    {
         QSet<QUuid> out;
         for (unsigned i = pick(4); i > 0; --i)
             out.insert(Uuid::make());
@@ -83,7 +91,8 @@ public:
     // Texts built from pieces that need care: the two-letter escapes, the DEL, emoji,
     // Cyrillic, separators; and in tricky texts control characters, lone halves of surrogate
     // pairs and non-characters.
-    QString text() {
+    QString text()
+    {
         static const QString plain[] = {
             QStringLiteral("a"),    QStringLiteral("Жёлтый"), QStringLiteral("😀"),
             QStringLiteral("\""),   QStringLiteral("\\"),     QStringLiteral("/"),
@@ -100,7 +109,8 @@ public:
                                             : plain[pick(std::size(plain))];
         return out;
     }
-    double number() {
+    double number()
+    {
         static const double edges[] = {0.0,
                                        -0.0,
                                        1500.0,
@@ -129,13 +139,15 @@ public:
         }
     }
     // From the year 0000 to 9999, whole seconds and fractions alike.
-    Moment moment() {
+    Moment moment()
+    {
         const double secs =
             std::uniform_real_distribution<double>(-62167219200.0, 253402300799.0)(m_rng);
         return Moment(pick(2) == 0 ? std::floor(secs) : secs);
     }
 
-    template <typename T> std::optional<T> maybe(T value) {
+    template <typename T> std::optional<T> maybe(T value)
+    {
         return pick(2) == 0 ? std::optional<T>(std::move(value)) : std::nullopt;
     }
     unsigned pick(std::size_t n) { return unsigned(m_rng() % n); }
@@ -148,7 +160,8 @@ private:
 
 } // namespace
 
-TEST(DocumentText, WritesTheBytesOfTheGeneralCodingAndReadsThemBack) {
+TEST(DocumentText, WritesTheBytesOfTheGeneralCodingAndReadsThemBack)
+{
     for (unsigned seed = 1; seed <= 60; ++seed) {
         const bool tricky = seed % 2 == 0;
         SCOPED_TRACE(testing::Message() << "seed " << seed << (tricky ? ", tricky" : ""));
@@ -170,7 +183,8 @@ TEST(DocumentText, WritesTheBytesOfTheGeneralCodingAndReadsThemBack) {
     }
 }
 
-TEST(DocumentText, RefusesWhatCannotBeWritten) {
+TEST(DocumentText, RefusesWhatCannotBeWritten)
+{
     struct Case {
         const char* what;
         std::function<void(Snapshot&)> spoil;
@@ -190,11 +204,40 @@ TEST(DocumentText, RefusesWhatCannotBeWritten) {
         Snapshot s = g.snapshot(1);
         c.spoil(s);
         EXPECT_THROW(DocumentText::write(s), Json::EncodeError);
+        EXPECT_THROW(DocumentText::write(s, [](const char*, qsizetype) {}), Json::EncodeError);
         EXPECT_THROW(s.encodeGeneral(), Json::EncodeError);
     }
 }
 
-TEST(DocumentText, ReadsOtherTidyFormsAlike) {
+TEST(DocumentText, HandsOverTheSameTextInPieces)
+{
+    // Enough records for several pieces, and single texts longer than a piece: one made of
+    // characters that take two to four bytes each, so that a piece may end inside one of them.
+    Generator g(21, true);
+    Snapshot s = g.snapshot(3);
+    QString wide;
+    while (wide.size() < DocumentText::pieceSize)
+        wide += QStringLiteral("Жёлтый 😀 中文\n\"\t");
+    s.notes.front().text = wide;
+    s.tasks.back().title = QString(DocumentText::pieceSize * 2, QLatin1Char('a'));
+    while (s.entries.size() < 8000)
+        s.entries.append(g.entry());
+    const QByteArray whole = DocumentText::write(s);
+    ASSERT_GT(whole.size(), 4 * DocumentText::pieceSize);
+
+    QByteArray joined;
+    int pieces = 0;
+    DocumentText::write(s, [&](const char* data, qsizetype size) {
+        EXPECT_GT(size, 0);
+        joined.append(data, size);
+        ++pieces;
+    });
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 4);
+}
+
+TEST(DocumentText, ReadsOtherTidyFormsAlike)
+{
     const QByteArray forms[] = {
         // Compact, keys in another order, an offset date, "\/" and numbers in other spellings.
         R"({"entries":[{"title":"a\/b","start":"2025-03-01T10:00:00+01:00","id":"11111111-1111-1111-1111-111111111111","pausedTotal":1E2,"planned":-0}],"projects":[],"version":1.0})",
@@ -212,7 +255,8 @@ TEST(DocumentText, ReadsOtherTidyFormsAlike) {
     }
 }
 
-TEST(DocumentText, LeavesUnusualFormsToTheGeneralReader) {
+TEST(DocumentText, LeavesUnusualFormsToTheGeneralReader)
+{
     const QByteArray forms[] = {
         R"({"version":1,"projects":[],"entries":[],"theme":"dark"})",
         R"({"version":1,"projects":[],"entries":[],"tasks":null})",
@@ -233,7 +277,8 @@ TEST(DocumentText, LeavesUnusualFormsToTheGeneralReader) {
 
 // Damaged variants of a real document: whatever the direct reader takes, the general reader
 // takes too and reads the same.
-TEST(DocumentText, NeverTakesWhatTheGeneralReaderWouldRefuse) {
+TEST(DocumentText, NeverTakesWhatTheGeneralReaderWouldRefuse)
+{
     Generator g(99);
     const QByteArray original = DocumentText::write(g.snapshot(2));
     const char bytes[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0',    '9',    '-',    '+', 'e',
@@ -278,7 +323,8 @@ TEST(DocumentText, NeverTakesWhatTheGeneralReaderWouldRefuse) {
 }
 
 // One record per list, each spoilt in one way the general reader refuses.
-TEST(DocumentText, GivesUpWhereTheGeneralReaderRefuses) {
+TEST(DocumentText, GivesUpWhereTheGeneralReaderRefuses)
+{
     const QByteArray id = R"("id":"11111111-1111-1111-1111-111111111111")";
     const QByteArray at = R"("2025-03-01T10:00:00Z")";
     struct Case {
@@ -328,7 +374,8 @@ TEST(DocumentText, GivesUpWhereTheGeneralReaderRefuses) {
 }
 
 // Moments and ids in every spelling, right and wrong: both readers agree on each.
-TEST(DocumentText, ReadsMomentsAndIdsAsTheGeneralReaderDoes) {
+TEST(DocumentText, ReadsMomentsAndIdsAsTheGeneralReaderDoes)
+{
     std::mt19937 rng(5);
     auto pick = [&rng](std::size_t n) { return std::size_t(rng() % n); };
     const char spoilers[] = "0123456789-:TZ+ xAfF";

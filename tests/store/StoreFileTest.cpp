@@ -14,11 +14,13 @@
 
 namespace {
 
-QUuid uuid(const char* text) {
+QUuid uuid(const char* text)
+{
     return *Uuid::parse(QString::fromLatin1(text));
 }
 
-Entry finished(const char* id, Moment start, Moment end) {
+Entry finished(const char* id, Moment start, Moment end)
+{
     Entry e;
     e.id = uuid(id);
     e.title = QStringLiteral("работа");
@@ -29,13 +31,15 @@ Entry finished(const char* id, Moment start, Moment end) {
 
 const QByteArray kMinimal = R"({"version": 1, "projects": [], "entries": []})";
 
-QByteArray entriesDocument(const QByteArray& entries) {
+QByteArray entriesDocument(const QByteArray& entries)
+{
     return R"({"version": 1, "projects": [], "entries": [)" + entries + "]}";
 }
 
 } // namespace
 
-TEST_F(StoreTest, StartsEmptyWithoutDataFileAndWritesOnlyAfterQuietPeriod) {
+TEST_F(StoreTest, StartsEmptyWithoutDataFileAndWritesOnlyAfterQuietPeriod)
+{
     auto store = open();
     EXPECT_TRUE(store->isFirstLaunch());
     EXPECT_FALSE(store->damagedDataCopy());
@@ -55,7 +59,8 @@ TEST_F(StoreTest, StartsEmptyWithoutDataFileAndWritesOnlyAfterQuietPeriod) {
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).draftDuration, 1500.0);
 }
 
-TEST_F(StoreTest, MinimalDocumentLoadsWithEmptyListsAndIsCopiedToPrevious) {
+TEST_F(StoreTest, MinimalDocumentLoadsWithEmptyListsAndIsCopiedToPrevious)
+{
     writeData(kMinimal);
     write(QStringLiteral("data.previous.json"), "older");
     auto store = open();
@@ -81,13 +86,15 @@ struct DocumentCase {
     bool decodes;
 };
 
-void PrintTo(const DocumentCase& c, std::ostream* os) {
+void PrintTo(const DocumentCase& c, std::ostream* os)
+{
     *os << c.name;
 }
 
 class StoreDocumentTest : public StoreTest, public ::testing::WithParamInterface<DocumentCase> {};
 
-TEST_P(StoreDocumentTest, DamagedFilesAreCopiedAsideAndTheStoreStartsEmpty) {
+TEST_P(StoreDocumentTest, DamagedFilesAreCopiedAsideAndTheStoreStartsEmpty)
+{
     const DocumentCase& c = GetParam();
     const QByteArray lastGood = "last good";
     write(QStringLiteral("data.previous.json"), lastGood);
@@ -135,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"array", "[]", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreTest, AnyVersionIsSavedBackAsOneAndUnknownKeysAreDropped) {
+TEST_F(StoreTest, AnyVersionIsSavedBackAsOneAndUnknownKeysAreDropped)
+{
     writeData(R"({"version": 2, "projects": [], "entries": [], "theme": "dark"})");
     auto store = open();
     store->setDraftTitle(QStringLiteral("x"));
@@ -145,7 +153,8 @@ TEST_F(StoreTest, AnyVersionIsSavedBackAsOneAndUnknownKeysAreDropped) {
     EXPECT_FALSE(saved.contains(QStringLiteral("theme")));
 }
 
-TEST_F(StoreTest, FileFormatIsSortedPrettyAndWritesOptionalKeysOnlyWithValues) {
+TEST_F(StoreTest, FileFormatIsSortedPrettyAndWritesOptionalKeysOnlyWithValues)
+{
     auto store = open();
     store->setEntries(
         {finished(kId1, utc("2025-03-01T09:00:00.750Z"), utc("2025-03-01T10:00:00Z"))});
@@ -178,7 +187,8 @@ TEST_F(StoreTest, FileFormatIsSortedPrettyAndWritesOptionalKeysOnlyWithValues) {
     EXPECT_EQ(order, sorted);
 }
 
-TEST_F(StoreTest, MomentsComeBackOnWholeSeconds) {
+TEST_F(StoreTest, MomentsComeBackOnWholeSeconds)
+{
     auto store = open();
     Entry e = finished(kId1, utc("2025-03-01T09:00:00.750Z"), utc("2025-03-01T09:30:00.250Z"));
     store->setEntries({e});
@@ -191,7 +201,8 @@ TEST_F(StoreTest, MomentsComeBackOnWholeSeconds) {
     EXPECT_EQ(again->entries().front().end, utc("2025-03-01T09:30:00Z"));
 }
 
-TEST_F(StoreTest, EntriesAreListedNewestFirstKeepingFileOrderForEqualStarts) {
+TEST_F(StoreTest, EntriesAreListedNewestFirstKeepingFileOrderForEqualStarts)
+{
     writeData(entriesDocument(R"(
         {"id":"11111111-1111-1111-1111-111111111111","title":"a","start":"2025-03-01T09:00:00Z"},
         {"id":"22222222-2222-2222-2222-222222222222","title":"b","start":"2025-03-01T10:00:00Z"},
@@ -203,7 +214,8 @@ TEST_F(StoreTest, EntriesAreListedNewestFirstKeepingFileOrderForEqualStarts) {
     EXPECT_EQ(store->entries()[2].id, uuid(kId1));
 }
 
-TEST_F(StoreTest, CustomEmojiIsDroppedFromProjectsEntriesAndTasksOnly) {
+TEST_F(StoreTest, CustomEmojiIsDroppedFromProjectsEntriesAndTasksOnly)
+{
     writeData(R"({"version": 1,
         "projects": [{"id":"11111111-1111-1111-1111-111111111111","name":"p","color":"red",
                       "emoji":"custom:star"}],
@@ -226,7 +238,8 @@ TEST_F(StoreTest, CustomEmojiIsDroppedFromProjectsEntriesAndTasksOnly) {
     EXPECT_EQ(store->archive().entries.front().item.emoji, QStringLiteral("custom:w"));
 }
 
-TEST_F(StoreTest, OnlyStoredDraftsSurviveARestart) {
+TEST_F(StoreTest, OnlyStoredDraftsSurviveARestart)
+{
     auto store = open();
     store->setDraftTitle(QStringLiteral("черновик"));
     store->setDraftEmoji(QStringLiteral("🙂"));
@@ -243,7 +256,8 @@ TEST_F(StoreTest, OnlyStoredDraftsSurviveARestart) {
     EXPECT_EQ(again->draftDuration(), 1500.0);
 }
 
-TEST_F(StoreTest, UnsavedFieldsStillRewriteTheSameFile) {
+TEST_F(StoreTest, UnsavedFieldsStillRewriteTheSameFile)
+{
     auto store = open();
     store->setEntries({finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"))});
     settle();
@@ -257,7 +271,8 @@ TEST_F(StoreTest, UnsavedFieldsStillRewriteTheSameFile) {
     EXPECT_EQ(readData(), first);
 }
 
-TEST_F(StoreTest, BurstOfChangesLeadsToOneSaveAfterTheLast) {
+TEST_F(StoreTest, BurstOfChangesLeadsToOneSaveAfterTheLast)
+{
     auto store = open();
     store->setDraftTitle(QStringLiteral("a"));
     m_scheduler.advance(0.3);
@@ -273,7 +288,8 @@ TEST_F(StoreTest, BurstOfChangesLeadsToOneSaveAfterTheLast) {
     EXPECT_FALSE(exists(QStringLiteral("data.json")));
 }
 
-TEST_F(StoreTest, EveryPublishedWriteIsAnnouncedBeforeItTakesEffect) {
+TEST_F(StoreTest, EveryPublishedWriteIsAnnouncedBeforeItTakesEffect)
+{
     auto store = open();
     std::vector<int> sizesSeen;
     std::vector<Store::Fields> fields;
@@ -290,7 +306,8 @@ TEST_F(StoreTest, EveryPublishedWriteIsAnnouncedBeforeItTakesEffect) {
     EXPECT_TRUE(exists(QStringLiteral("data.json")));
 }
 
-TEST_F(StoreTest, NonFiniteNumberFailsTheSaveAndLeavesTheFile) {
+TEST_F(StoreTest, NonFiniteNumberFailsTheSaveAndLeavesTheFile)
+{
     writeData(kMinimal);
     auto store = open();
     Entry e = finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"));
@@ -313,21 +330,32 @@ TEST_F(StoreTest, NonFiniteNumberFailsTheSaveAndLeavesTheFile) {
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).draftDuration, 60.0);
 }
 
-TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange) {
-    writeData(kMinimal);
-    auto store = open();
-    store->setEntries({finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"))});
+namespace {
 
-    // A file-size limit makes every write fail, also for a privileged user.
+// Runs `work` while every write past the first 16 bytes of a file fails, also for a privileged
+// user (a file-size limit).
+void withFailingWrites(const std::function<void()>& work)
+{
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit tight = old;
     tight.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    settle();
+    work();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+}
+
+} // namespace
+
+TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
+{
+    writeData(kMinimal);
+    auto store = open();
+    store->setEntries({finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"))});
+
+    withFailingWrites([&] { settle(); });
 
     ASSERT_EQ(m_log.size(), 1);
     EXPECT_TRUE(m_log.front().startsWith(QStringLiteral("Tavrine: не удалось сохранить данные: ")));
@@ -341,6 +369,46 @@ TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).entries.size(), 1);
 }
 
+// A large document goes to the disk in pieces while it is coded: a write that fails on an
+// early piece still leaves a document that cannot be coded reported as such.
+TEST_F(StoreTest, LargeSaveThatFailsPartWayKeepsTheOldFileAndTellsWhy)
+{
+    struct Case {
+        const char* name;
+        bool codable;
+        const char* line;
+    };
+    for (const Case& c : {Case{"disk fails", true, "Tavrine: не удалось сохранить данные: "},
+                          Case{"disk fails, a number cannot be coded", false,
+                               "Tavrine: не удалось подготовить данные к сохранению"}}) {
+        SCOPED_TRACE(c.name);
+        writeData(kMinimal);
+        m_log.clear();
+        auto store = open();
+        QList<Entry> entries;
+        for (int i = 0; i < 5000; ++i) {
+            Entry e = finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"));
+            e.id = Uuid::make();
+            e.note = QStringLiteral("запись номер %1").arg(i);
+            entries.append(e);
+        }
+        store->setEntries(entries);
+        // Tasks come after the entries in the file.
+        TodoTask task;
+        task.title = QStringLiteral("задача");
+        if (!c.codable) task.rank = INFINITY;
+        store->setTasks({task});
+
+        withFailingWrites([&] { settle(); });
+        ASSERT_EQ(m_log.size(), 1);
+        EXPECT_TRUE(m_log.front().startsWith(QString::fromUtf8(c.line)))
+            << m_log.front().toStdString();
+        EXPECT_EQ(readData(), kMinimal);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
+                  names({"data.json", "data.previous.json"}));
+    }
+}
+
 // A data.json that exists but cannot be read is not a first launch, and no save replaces it.
 struct UnreadableCase {
     const char* name;
@@ -348,14 +416,16 @@ struct UnreadableCase {
     bool needsUnprivileged;
 };
 
-void PrintTo(const UnreadableCase& c, std::ostream* os) {
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
     *os << c.name;
 }
 
 class UnreadableDataTest : public StoreTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableDataTest, IsHeldUntouchedForTheRun) {
+TEST_P(UnreadableDataTest, IsHeldUntouchedForTheRun)
+{
     if (GetParam().needsUnprivileged && runningAsRoot())
         GTEST_SKIP() << "permissions do not apply to this user";
     QDir().mkpath(folder());
@@ -403,7 +473,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreTest, DamagedCopyTakesAFreeNameWithinTheSameSecond) {
+TEST_F(StoreTest, DamagedCopyTakesAFreeNameWithinTheSameSecond)
+{
     const QString taken =
         QStringLiteral("data.broken-%1.json").arg(qint64(std::floor(m_clock.now().secs)));
     write(taken, "first damaged file");
@@ -417,7 +488,8 @@ TEST_F(StoreTest, DamagedCopyTakesAFreeNameWithinTheSameSecond) {
     EXPECT_FALSE(store->heldDataFile());
 }
 
-TEST_F(StoreTest, DamagedFileThatCannotBeCopiedIsKeptAndReported) {
+TEST_F(StoreTest, DamagedFileThatCannotBeCopiedIsKeptAndReported)
+{
     const qint64 seconds = qint64(std::floor(m_clock.now().secs));
     writeData("damaged");
     // Every name the copy could take is already in use.
@@ -436,7 +508,8 @@ TEST_F(StoreTest, DamagedFileThatCannotBeCopiedIsKeptAndReported) {
     EXPECT_EQ(readData(), "damaged");
 }
 
-TEST_F(StoreTest, DamagedFileInAReadOnlyFolderIsKept) {
+TEST_F(StoreTest, DamagedFileInAReadOnlyFolderIsKept)
+{
     if (runningAsRoot()) GTEST_SKIP() << "permissions do not apply to this user";
     writeData("damaged");
     QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
@@ -449,7 +522,8 @@ TEST_F(StoreTest, DamagedFileInAReadOnlyFolderIsKept) {
     EXPECT_EQ(readData(), "damaged");
 }
 
-TEST_F(StoreTest, StartMakesTodaysBackupAndTheHourlyTickSavesBacksUpAndReports) {
+TEST_F(StoreTest, StartMakesTodaysBackupAndTheHourlyTickSavesBacksUpAndReports)
+{
     // 23:30 in Berlin: the first hourly tick falls on the next day.
     m_clock.set(utc("2025-03-10T22:30:00Z"));
     writeData(kMinimal);
@@ -479,7 +553,8 @@ TEST_F(StoreTest, StartMakesTodaysBackupAndTheHourlyTickSavesBacksUpAndReports) 
               (QStringList{today, QStringLiteral("data-2025-03-11.json")}));
 }
 
-TEST_F(StoreTest, DestroyedStoreLeavesNoWorkAndItsRestoreActionsDoNothing) {
+TEST_F(StoreTest, DestroyedStoreLeavesNoWorkAndItsRestoreActionsDoNothing)
+{
     auto store = open();
     int ran = 0;
     const std::function<void()> restore = store->weakly([&](Store&) { ++ran; });
@@ -492,7 +567,8 @@ TEST_F(StoreTest, DestroyedStoreLeavesNoWorkAndItsRestoreActionsDoNothing) {
     EXPECT_EQ(ran, 0);
 }
 
-TEST_F(StoreTest, FullDocumentLoadsAndIsWrittenBackByteForByte) {
+TEST_F(StoreTest, FullDocumentLoadsAndIsWrittenBackByteForByte)
+{
     QFile golden(qEnvironmentVariable("TAVRINE_TEST_DATA") + QStringLiteral("/store/data.json"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray text = golden.readAll();

@@ -1,0 +1,195 @@
+#include "store/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+size_t roundUp(size_t n, size_t to)
+{
+    return (n + to - 1) / to * to;
+}
+
+// Memory of at least `size` bytes, null when there is none. Large amounts start on a
+// large-page boundary and are marked for large pages (a hint the system may ignore); small ones
+// would only waste a large page.
+char* allocate(size_t size, size_t& capacity)
+{
+    if (size < kLargePage / 2) {
+        capacity = roundUp(std::max<size_t>(size, 1), size_t(::sysconf(_SC_PAGESIZE)));
+        void* map =
+            ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return map == MAP_FAILED ? nullptr : static_cast<char*>(map);
+    }
+    capacity = roundUp(size, kLargePage);
+    const size_t mapped = capacity + kLargePage;
+    void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return nullptr;
+    // Only the aligned part is kept.
+    char* const start = static_cast<char*>(map);
+    char* const aligned =
+        reinterpret_cast<char*>(roundUp(reinterpret_cast<uintptr_t>(start), kLargePage));
+    if (aligned != start) ::munmap(start, size_t(aligned - start));
+    if (aligned + capacity != start + mapped)
+        ::munmap(aligned + capacity, size_t(start + mapped - (aligned + capacity)));
+    ::madvise(aligned, capacity, MADV_HUGEPAGE);
+    return aligned;
+}
+
+bool sameState(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+namespace Files {
+
+Contents::~Contents()
+{
+    release();
+}
+
+void Contents::release()
+{
+    m_bytes = QByteArray();
+    if (m_memory) ::munmap(m_memory, m_capacity);
+    m_memory = nullptr;
+    m_capacity = 0;
+    m_file.close();
+}
+
+bool Contents::read(const QString& path, QString* reason)
+{
+    release();
+    const auto failed = [&](const QString& why) {
+        if (reason) *reason = why;
+        release();
+        return false;
+    };
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(m_file.errorString());
+    const int fd = m_file.handle();
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return failed(errorText(errno));
+    // One byte more than the size, so that the end of the file is seen by the first reads. A
+    // size of 0 may also be a file whose size is not known beforehand.
+    size_t wanted = size_t(std::max<off_t>(before.st_size, 0)) + 1;
+    m_memory = allocate(wanted, m_capacity);
+    if (!m_memory) return failed(errorText(ENOMEM));
+    size_t done = 0;
+    for (;;) {
+        if (done == m_capacity) {
+            // The file grew while it was read: move to memory twice the size.
+            size_t capacity = 0;
+            char* const larger = allocate(m_capacity * 2, capacity);
+            if (!larger) return failed(errorText(ENOMEM));
+            std::memcpy(larger, m_memory, done);
+            ::munmap(m_memory, m_capacity);
+            m_memory = larger;
+            m_capacity = capacity;
+        }
+        const ssize_t n = ::read(fd, m_memory + done, m_capacity - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(errorText(errno));
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    if (::fstat(fd, &m_read) != 0) return failed(errorText(errno));
+    m_bytes = QByteArray::fromRawData(m_memory, qsizetype(done));
+    return true;
+}
+
+bool Contents::unchanged() const
+{
+    struct stat now {};
+    return handle() >= 0 && ::fstat(handle(), &now) == 0 && sameState(now, m_read) &&
+           now.st_size == m_bytes.size();
+}
+
+AtomicFile::AtomicFile(const QString& path)
+    : m_file(path)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(m_file.errorString());
+}
+
+void AtomicFile::fail(const QString& reason)
+{
+    if (!m_ok) return;
+    m_ok = false;
+    m_reason = reason;
+}
+
+void AtomicFile::append(const char* data, qsizetype size)
+{
+    while (m_ok && size > 0) {
+        const qint64 n = m_file.write(data, size);
+        if (n <= 0) {
+            fail(m_file.errorString());
+            return;
+        }
+        data += n;
+        size -= n;
+        m_written += n;
+    }
+}
+
+bool AtomicFile::kernelCopy(const Contents& from)
+{
+    const qint64 size = from.bytes().size();
+    if (from.handle() < 0 || !from.unchanged()) return false;
+    loff_t in = 0;
+    loff_t out = m_written;
+    while (in < size) {
+        const ssize_t n =
+            ::copy_file_range(from.handle(), &in, m_file.handle(), &out, size_t(size - in), 0);
+        if (n < 0 && errno == EINTR) continue;
+        // Refused, failed, or the file is shorter than it was.
+        if (n <= 0) return false;
+    }
+    // The file may have changed while it was copied.
+    return from.unchanged();
+}
+
+void AtomicFile::appendCopy(const Contents& from)
+{
+    if (!m_ok) return;
+    const qint64 start = m_written;
+    if (kernelCopy(from) && m_file.seek(start + from.bytes().size())) {
+        m_written = start + from.bytes().size();
+        return;
+    }
+    // Whatever the kernel wrote goes, and the bytes in memory take its place.
+    if (::ftruncate(m_file.handle(), start) != 0) {
+        fail(errorText(errno));
+        return;
+    }
+    if (!m_file.seek(start)) {
+        fail(m_file.errorString());
+        return;
+    }
+    append(from.bytes());
+}
+
+bool AtomicFile::commit(QString* reason)
+{
+    if (m_ok && !m_file.commit()) fail(m_file.errorString());
+    if (!m_ok && reason) *reason = m_reason;
+    return m_ok;
+}
+
+} // namespace Files
