@@ -4,6 +4,7 @@
 #include "app/MenuBarItem.h"
 #include "kit/Theme.h"
 #include "notch/NotchController.h"
+#include "notch/NotchGeometry.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/StopBurst.h"
@@ -338,11 +339,10 @@ void menuBar(const Host& host, const QString& folder)
     host.after(0.8, [host] { host.notch.expand(); });
     host.after(2.0, [host, folder] {
         QWidget& panel = host.notch.panel();
-        const QScreen* screen = panel.screen() ? panel.screen() : QGuiApplication::primaryScreen();
+        const std::optional<NotchGeometry::Screen> screen = host.notch.screen();
         host.print(QStringLiteral("MENUBAR expanded visible: ") + boolText(panel.isVisible()) +
                    QStringLiteral(" frame: ") + rectText(QRectF(panel.frameGeometry())) +
-                   QStringLiteral(" screen: ") +
-                   rectText(screen ? QRectF(screen->geometry()) : QRectF()));
+                   QStringLiteral(" screen: ") + rectText(screen ? screen->frame : QRectF()));
         host.capture(&panel, file(folder, QStringLiteral("panel.png")));
         host.notch.collapse();
         host.print(QStringLiteral("MENUBAR collapsed visible: ") + boolText(panel.isVisible()));

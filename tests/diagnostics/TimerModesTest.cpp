@@ -324,9 +324,8 @@ TEST_F(TimerModesTest, MenuBarModePrintsItsLinesDrawsTheIconsAndDrivesThePanel)
     TimerScripts::menuBar(host(), m_out);
     ASSERT_EQ(m_lines.size(), 9);
     EXPECT_EQ(m_lines.mid(0, 8), TimerScripts::menuBarStateLines(m_startedAt));
-    EXPECT_TRUE(m_lines[8].contains(
-        QRegularExpression(QStringLiteral("^MENUBAR mode: (true|false) panel visible collapsed: "
-                                          "(true|false)$"))));
+    // No tray here: the notch shows as the panel, which stays on screen.
+    EXPECT_EQ(m_lines[8], QStringLiteral("MENUBAR mode: false panel visible collapsed: true"));
     EXPECT_TRUE(png(QStringLiteral("icons.png")));
     ASSERT_FALSE(store().openTasks().isEmpty());
     EXPECT_EQ(store().openTasks().first().title, QStringLiteral("Позвонить в банк"));
@@ -339,12 +338,10 @@ TEST_F(TimerModesTest, MenuBarModePrintsItsLinesDrawsTheIconsAndDrivesThePanel)
     EXPECT_TRUE(model().expanded());
     m_scheduler.advance(1.2);
     ASSERT_EQ(m_lines.size(), 11);
-    EXPECT_TRUE(m_lines[9].contains(QRegularExpression(QStringLiteral(
-        "^MENUBAR expanded visible: (true|false) frame: \\(-?[0-9.]+, -?[0-9.]+, "
-        "[0-9.]+, [0-9.]+\\) screen: \\(-?[0-9.]+, -?[0-9.]+, [0-9.]+, [0-9.]+\\)$"))))
-        << m_lines[9].toStdString();
-    EXPECT_TRUE(m_lines[10].contains(
-        QRegularExpression(QStringLiteral("^MENUBAR collapsed visible: (true|false)$"))));
+    EXPECT_EQ(m_lines[9], QStringLiteral("MENUBAR expanded visible: true frame: ") +
+                              TimerScripts::rectText(QRectF(controller().panel().frameGeometry())) +
+                              QStringLiteral(" screen: (0.0, 0.0, 1512.0, 982.0)"));
+    EXPECT_EQ(m_lines[10], QStringLiteral("MENUBAR collapsed visible: true"));
     EXPECT_FALSE(model().expanded());
     EXPECT_TRUE(png(QStringLiteral("panel.png")));
     ASSERT_TRUE(store().running());
