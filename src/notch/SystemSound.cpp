@@ -2,6 +2,8 @@
 
 #include "platform/Sounds.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -24,8 +26,12 @@ constexpr double kPartials[][3] = {
 };
 constexpr double kPeak = 0.32 * 32767.0;
 
-class ChimePlayer {
+// Lives as a child of the application, so it goes before Qt Multimedia's own clean-up at exit
+// (a function-level static would outlive it).
+class ChimePlayer : public QObject {
 public:
+    using QObject::QObject;
+
     void play()
     {
         if (!m_effect) {
@@ -33,7 +39,7 @@ public:
             if (!m_file->open()) return;
             m_file->write(SystemSound::glassWav());
             m_file->flush();
-            m_effect = std::make_unique<QSoundEffect>();
+            m_effect = new QSoundEffect(this);
             m_effect->setSource(QUrl::fromLocalFile(m_file->fileName()));
             m_effect->setVolume(0.5);
         }
@@ -43,7 +49,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryFile> m_file;
-    std::unique_ptr<QSoundEffect> m_effect;
+    QSoundEffect* m_effect = nullptr;
 };
 
 SystemSound::Player& customPlayer()
@@ -75,8 +81,12 @@ void SystemSound::play(const QString& name)
         customPlayer()(name);
         return;
     }
-    static ChimePlayer chime;
-    chime.play();
+    static QPointer<ChimePlayer> chime;
+    if (!chime) {
+        if (!QCoreApplication::instance()) return;
+        chime = new ChimePlayer(QCoreApplication::instance());
+    }
+    chime->play();
 }
 
 void SystemSound::setPlayer(Player player)
