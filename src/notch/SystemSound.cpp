@@ -7,7 +7,6 @@
 #include <QSoundEffect>
 #include <QTemporaryFile>
 #include <QUrl>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -58,19 +57,7 @@ SystemSound::Player& customPlayer()
     return p;
 }
 
-void putLE16(QByteArray& out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
 
-void putLE32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 } // namespace
 
@@ -113,24 +100,5 @@ QVector<qint16> SystemSound::glassSamples(int rate)
 
 QByteArray SystemSound::glassWav()
 {
-    const int rate = 44100;
-    const QVector<qint16> samples = glassSamples(rate);
-    const quint32 dataBytes = quint32(samples.size()) * 2;
-    QByteArray out;
-    out.reserve(44 + int(dataBytes));
-    out.append("RIFF", 4);
-    putLE32(out, 36 + dataBytes);
-    out.append("WAVEfmt ", 8);
-    putLE32(out, 16);
-    putLE16(out, 1); // PCM
-    putLE16(out, 1); // mono
-    putLE32(out, rate);
-    putLE32(out, rate * 2);
-    putLE16(out, 2);
-    putLE16(out, 16);
-    out.append("data", 4);
-    putLE32(out, dataBytes);
-    for (qint16 s : samples)
-        putLE16(out, quint16(s));
-    return out;
+    return Sounds::wav(glassSamples(44100));
 }
