@@ -6,6 +6,7 @@
 #include "kit/NotchBackground.h"
 #include "notch/CollapsedView.h"
 #include "notch/ExpandedView.h"
+#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/StopBurst.h"
@@ -32,7 +33,8 @@ const QString kGlass = QStringLiteral("style.glass");
 // How long a spring picked by a change waits for the size that change brings.
 constexpr qint64 kPendingMotionMs = 250;
 
-// The expanded panel places two pieces of this folder: the today strip and the stop burst.
+// The expanded panel places pieces of this folder: the today strip, the stop burst and the
+// haptic taps.
 // Hooks set elsewhere before (a test, another host) are kept.
 void lendPiecesToTheExpandedPanel()
 {
@@ -44,6 +46,11 @@ void lendPiecesToTheExpandedPanel()
             auto* burst = new StopBurst(StopBurst::Spec{Uuid::make(), colour}, host);
             burst->setGeometry(host->rect());
             burst->show();
+        };
+    if (!hooks.haptic)
+        hooks.haptic = [](bool alignment) {
+            Haptics::perform(alignment ? Haptics::Pattern::alignment
+                                       : Haptics::Pattern::levelChange);
         };
 }
 
