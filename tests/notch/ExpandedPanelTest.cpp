@@ -8,6 +8,7 @@
 #include "model/Fmt.h"
 #include "notch/ExpandedHeader.h"
 #include "notch/NotchBanners.h"
+#include "notch/NotchControls.h"
 #include "notch/NotchTabStrip.h"
 #include "notch/PanelControls.h"
 #include "notch/RecentRow.h"
