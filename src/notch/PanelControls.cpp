@@ -1,7 +1,8 @@
 #include "notch/PanelControls.h"
 
+#include "notch/NotchControls.h"
+
 #include "kit/AppIcon.h"
-#include "kit/Motion.h"
 #include "platform/Language.h"
 
 #include <QPainter>
@@ -38,40 +39,6 @@ void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double siz
     p.restore();
 }
 
-// ---- PressButton
-
-PressButton::PressButton(QWidget* parent)
-    : PaintedButton(parent)
-    , m_spring(new SpringAnimation(0.25, 0.6, this))
-{
-    connect(m_spring, &SpringAnimation::progress, this, [this](double t) {
-        m_scale = m_from + (m_to - m_from) * t;
-        update();
-    });
-    connect(this, &QAbstractButton::pressed, this, [this] { animateTo(pressedScale); });
-    connect(this, &QAbstractButton::released, this, [this] { animateTo(1.0); });
-}
-
-void PressButton::animateTo(double target)
-{
-    m_from = m_scale;
-    m_to = target;
-    m_spring->start();
-}
-
-void PressButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (m_scale != 1.0) {
-        const QPointF c = QRectF(rect()).center();
-        p.translate(c);
-        p.scale(m_scale, m_scale);
-        p.translate(-c);
-    }
-    paintContent(p);
-}
-
 // ---- RoundCheckButton
 
 RoundCheckButton::RoundCheckButton(QWidget* parent)
@@ -101,10 +68,11 @@ void RoundCheckButton::paintEvent(QPaintEvent*)
 // ---- CapsuleButton
 
 CapsuleButton::CapsuleButton(const char* key, bool primary, QWidget* parent)
-    : PressButton(parent)
+    : PaintedButton(parent)
     , m_key(key)
     , m_primary(primary)
 {
+    PressScaleStyle::apply(this);
     setFont(Theme::font(12, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
@@ -123,8 +91,10 @@ QSize CapsuleButton::sizeHint() const
     return QSize(11 * 2 + fontMetrics().horizontalAdvance(text()) + 1, 26);
 }
 
-void CapsuleButton::paintContent(QPainter& p)
+void CapsuleButton::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     p.fillPath(capsulePath(r), m_primary ? ink(this, 1) : ink(this, 0.12));
     p.setPen(m_primary ? Theme::color(Role::NotchPaper, this) : ink(this, 1));
@@ -134,8 +104,9 @@ void CapsuleButton::paintContent(QPainter& p)
 // ---- EmojiButton
 
 EmojiButton::EmojiButton(QWidget* parent)
-    : PressButton(parent)
+    : PaintedButton(parent)
 {
+    PressScaleStyle::apply(this);
     setFixedSize(24, 24);
     setToolTip(L("Эмодзи"));
 }
@@ -148,8 +119,10 @@ void EmojiButton::set(const std::optional<QString>& emoji, bool picking)
     update();
 }
 
-void EmojiButton::paintContent(QPainter& p)
+void EmojiButton::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     if (m_emoji) {
         p.setPen(ink(this, 1));

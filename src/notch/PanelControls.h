@@ -5,35 +5,9 @@
 
 #include <optional>
 
-class SpringAnimation;
-
-// The small controls of the expanded panel. They share one look: the notch's ink at graded
-// opacities, capsules and circles instead of platform chrome. None keeps program state: the
-// panel hands each its values and listens to `clicked`.
-
-// A painted button that shrinks to 0.88 of its size about its centre while it is pressed and
-// springs back when released. Subclasses paint into the unscaled rectangle.
-class PressButton : public PaintedButton {
-    Q_OBJECT
-public:
-    explicit PressButton(QWidget* parent = nullptr);
-    // The scale of the moment (1 at rest).
-    double pressScale() const { return m_scale; }
-
-    static constexpr double pressedScale = 0.88;
-
-protected:
-    void paintEvent(QPaintEvent*) final;
-    virtual void paintContent(QPainter& p) = 0;
-
-private:
-    void animateTo(double target);
-
-    double m_scale = 1;
-    double m_from = 1;
-    double m_to = 1;
-    SpringAnimation* m_spring;
-};
+// The small controls of the expanded panel (the notch's shared ones are in NotchControls.h). They
+// share one look: the notch's ink at graded opacities, capsules and circles instead of platform
+// chrome. None keeps program state: the panel hands each its values and listens to `clicked`.
 
 // The round check button that confirms an inline row; dim while the row's input is not valid
 // (it still takes clicks).
@@ -53,7 +27,7 @@ private:
 };
 
 // A text button of a banner: ink on a faint capsule, or paper on an ink capsule (primary).
-class CapsuleButton : public PressButton {
+class CapsuleButton : public PaintedButton {
     Q_OBJECT
 public:
     CapsuleButton(const char* key, bool primary, QWidget* parent = nullptr);
@@ -62,7 +36,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintContent(QPainter& p) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     const char* m_key;
@@ -71,7 +45,7 @@ private:
 
 // The emoji button at the start of the input row: the chosen emoji, or a smile icon that
 // brightens while the emoji row is open.
-class EmojiButton : public PressButton {
+class EmojiButton : public PaintedButton {
     Q_OBJECT
 public:
     explicit EmojiButton(QWidget* parent = nullptr);
@@ -80,7 +54,7 @@ public:
     QSize sizeHint() const override { return QSize(24, 24); }
 
 protected:
-    void paintContent(QPainter& p) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     std::optional<QString> m_emoji;
