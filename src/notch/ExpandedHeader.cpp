@@ -3,6 +3,7 @@
 #include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
+#include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 #include "store/Store.h"
 
@@ -19,8 +20,8 @@ ExpandedHeader::ExpandedHeader(Store& store, QWidget* parent)
     , m_ring(new GoalRing)
     , m_total(new TextLine)
     , m_goal(new TextLine)
-    , m_journal(new PanelIconButton(QStringLiteral("maximize-2"), "Открыть окно"))
-    , m_more(new PanelIconButton(QStringLiteral("ellipsis"), "Ещё"))
+    , m_journal(new IconButton(QStringLiteral("maximize-2"), "Открыть окно"))
+    , m_more(new IconButton(QStringLiteral("ellipsis"), "Ещё"))
 {
     const QFont font = Theme::font(12, QFont::Medium);
     for (TextLine* line : {static_cast<TextLine*>(m_today), m_total, m_goal}) {

@@ -8,7 +8,7 @@ class Store;
 class TextLine;
 class LocalizedLine;
 class GoalRing;
-class PanelIconButton;
+class IconButton;
 class QHBoxLayout;
 
 // The top row of the expanded panel: today's tracked time (with the daily goal when that extra
@@ -38,8 +38,8 @@ public:
     bool showsRing() const;
     double ringProgress() const;
     double sideBlockWidth() const { return m_side; }
-    PanelIconButton* journalButton() const { return m_journal; }
-    PanelIconButton* moreButton() const { return m_more; }
+    IconButton* journalButton() const { return m_journal; }
+    IconButton* moreButton() const { return m_more; }
 
     static constexpr double innerWidth = 452;
 
@@ -56,8 +56,8 @@ private:
     GoalRing* m_ring;
     TextLine* m_total;
     TextLine* m_goal;
-    PanelIconButton* m_journal;
-    PanelIconButton* m_more;
+    IconButton* m_journal;
+    IconButton* m_more;
     QTimer m_tick;
     double m_side = 0;
     bool m_goalOn = false;

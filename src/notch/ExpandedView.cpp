@@ -11,6 +11,7 @@
 #include "notch/InlineRows.h"
 #include "notch/NotchBanners.h"
 #include "notch/NotchController.h"
+#include "notch/NotchControls.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchTabStrip.h"
 #include "notch/NotchTabs.h"

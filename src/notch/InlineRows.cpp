@@ -3,6 +3,7 @@
 #include "kit/AppIcon.h"
 #include "kit/ProjectColorRow.h"
 #include "model/CountdownLength.h"
+#include "notch/NotchControls.h"
 #include "notch/PanelFields.h"
 #include "notch/PanelText.h"
 #include "platform/Language.h"
@@ -51,9 +52,10 @@ void RowCard::paintEvent(QPaintEvent*)
 // ---- Emoji grid
 
 EmojiCell::EmojiCell(std::optional<QString> emoji, QWidget* parent)
-    : PressButton(parent)
+    : PaintedButton(parent)
     , m_emoji(std::move(emoji))
 {
+    PressScaleStyle::apply(this);
     setFixedSize(32, 30);
     setToolTip(m_emoji ? *m_emoji : L("Без эмодзи"));
 }
@@ -65,8 +67,10 @@ void EmojiCell::setSelected(bool selected)
     update();
 }
 
-void EmojiCell::paintContent(QPainter& p)
+void EmojiCell::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     if (m_selected) p.fillPath(roundedPath(r, 8), Theme::color(Role::NotchInk, this, 0.18));
     if (m_emoji) {

@@ -33,7 +33,7 @@ private:
 };
 
 // One cell of the emoji grid: an emoji, or the empty cell that removes the emoji.
-class EmojiCell : public PressButton {
+class EmojiCell : public PaintedButton {
     Q_OBJECT
 public:
     EmojiCell(std::optional<QString> emoji, QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ public:
     QSize sizeHint() const override { return QSize(32, 30); }
 
 protected:
-    void paintContent(QPainter& p) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     std::optional<QString> m_emoji;

@@ -1,5 +1,6 @@
 #include "notch/NotchBanners.h"
 
+#include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 
 #include <QHBoxLayout>
@@ -81,7 +82,7 @@ TimeUpBanner::TimeUpBanner(QWidget* parent)
 
 DueBanner::DueBanner(QWidget* parent)
     : NotchBanner("Время задачи", parent)
-    , m_close(new PanelIconButton(QStringLiteral("x"), "Закрыть"))
+    , m_close(new IconButton(QStringLiteral("x"), "Закрыть"))
     , m_snooze(new CapsuleButton("+15 мин", false))
     , m_start(new CapsuleButton("Начать", true))
 {

@@ -6,7 +6,7 @@ class TextLine;
 class LocalizedLine;
 class QHBoxLayout;
 class CapsuleButton;
-class PanelIconButton;
+class IconButton;
 
 // The look the two banners share: the bell, a translated first line over a plain second line,
 // and the banner's buttons at the trailing end, 50 high on an accent-tinted rounded ground.
@@ -54,7 +54,7 @@ class DueBanner : public NotchBanner {
     Q_OBJECT
 public:
     explicit DueBanner(QWidget* parent = nullptr);
-    PanelIconButton* closeButton() const { return m_close; }
+    IconButton* closeButton() const { return m_close; }
     CapsuleButton* snoozeButton() const { return m_snooze; }
     CapsuleButton* startButton() const { return m_start; }
 
@@ -64,7 +64,7 @@ signals:
     void start();
 
 private:
-    PanelIconButton* m_close;
+    IconButton* m_close;
     CapsuleButton* m_snooze;
     CapsuleButton* m_start;
 };

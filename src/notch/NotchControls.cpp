@@ -70,6 +70,12 @@ PressScaleEffect::PressScaleEffect(QAbstractButton* button)
         m_scale = m_from + (m_to - m_from) * t;
         update();
     });
+    // At rest the effect stands aside, so the button is drawn as a plain widget (a parent's
+    // render() leaves children with an active effect out).
+    setEnabled(false);
+    connect(m_anim, &SpringAnimation::finished, this, [this] {
+        if (m_to == 1.0) setEnabled(false);
+    });
     connect(button, &QAbstractButton::pressed, this, [this] { setPressed(true); });
     connect(button, &QAbstractButton::released, this, [this] { setPressed(false); });
 }
@@ -80,6 +86,7 @@ void PressScaleEffect::setPressed(bool pressed)
     if (to == m_to) return;
     m_from = m_scale;
     m_to = to;
+    if (pressed) setEnabled(true);
     m_anim->start();
 }
 

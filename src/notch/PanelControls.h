@@ -5,126 +5,9 @@
 
 #include <optional>
 
-class SpringAnimation;
-
-// The small controls of the expanded panel. They share one look: the notch's ink at graded
-// opacities, capsules and circles instead of platform chrome. None keeps program state: the
-// panel hands each its values and listens to `clicked`.
-
-// A painted button that shrinks to 0.88 of its size about its centre while it is pressed and
-// springs back when released. Subclasses paint into the unscaled rectangle.
-class PressButton : public PaintedButton {
-    Q_OBJECT
-public:
-    explicit PressButton(QWidget* parent = nullptr);
-    // The scale of the moment (1 at rest).
-    double pressScale() const { return m_scale; }
-
-    static constexpr double pressedScale = 0.88;
-
-protected:
-    void paintEvent(QPaintEvent*) final;
-    virtual void paintContent(QPainter& p) = 0;
-
-private:
-    void animateTo(double target);
-
-    double m_scale = 1;
-    double m_from = 1;
-    double m_to = 1;
-    SpringAnimation* m_spring;
-};
-
-// The icon button of the header and the banners: the icon at 12 in a 26 x 22 frame, brighter
-// over a rounded highlight while the pointer is over it. `help` is a Russian key.
-class PanelIconButton : public PaintedButton {
-    Q_OBJECT
-public:
-    PanelIconButton(const QString& symbol, const char* help, QWidget* parent = nullptr);
-    const QString& symbol() const { return m_symbol; }
-    QSize sizeHint() const override { return QSize(26, 22); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString m_symbol;
-};
-
-// The capsule that names the timer's project, with a down chevron; at most 130 wide.
-class PanelProjectChip : public PaintedButton {
-    Q_OBJECT
-public:
-    explicit PanelProjectChip(QWidget* parent = nullptr);
-    void setProject(const std::optional<Project>& project);
-    const std::optional<Project>& project() const { return m_project; }
-    // The name as shown (before cutting): emoji and name, or the translated "Проект".
-    QString text() const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    static constexpr int maxWidth = 130;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::optional<Project> m_project;
-};
-
-// The round start or stop button: a play sign on an ink disc, or a stop square on red.
-class PanelStartStop : public PressButton {
-    Q_OBJECT
-public:
-    explicit PanelStartStop(QWidget* parent = nullptr);
-    void setRunning(bool running);
-    bool running() const { return m_running; }
-    QSize sizeHint() const override { return QSize(32, 32); }
-
-protected:
-    void paintContent(QPainter& p) override;
-    bool inShape(const QPointF& p) const override;
-
-private:
-    bool m_running = false;
-};
-
-// The round pause or resume button of a running timer.
-class PanelPause : public PressButton {
-    Q_OBJECT
-public:
-    explicit PanelPause(QWidget* parent = nullptr);
-    void setPaused(bool paused);
-    bool paused() const { return m_paused; }
-    QSize sizeHint() const override { return QSize(32, 32); }
-
-protected:
-    void paintContent(QPainter& p) override;
-    bool inShape(const QPointF& p) const override;
-
-private:
-    bool m_paused = false;
-};
-
-// The capsule with the countdown length (or the timer icon alone for a stopwatch).
-class PanelTimerChip : public PaintedButton {
-    Q_OBJECT
-public:
-    explicit PanelTimerChip(QWidget* parent = nullptr);
-    void set(std::optional<qint64> minutes, bool active);
-    std::optional<qint64> minutes() const { return m_minutes; }
-    bool active() const { return m_active; }
-    // The length text, empty without minutes.
-    QString text() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::optional<qint64> m_minutes;
-    bool m_active = false;
-};
+// The small controls of the expanded panel (the notch's shared ones are in NotchControls.h). They
+// share one look: the notch's ink at graded opacities, capsules and circles instead of platform
+// chrome. None keeps program state: the panel hands each its values and listens to `clicked`.
 
 // The round check button that confirms an inline row; dim while the row's input is not valid
 // (it still takes clicks).
@@ -144,7 +27,7 @@ private:
 };
 
 // A text button of a banner: ink on a faint capsule, or paper on an ink capsule (primary).
-class CapsuleButton : public PressButton {
+class CapsuleButton : public PaintedButton {
     Q_OBJECT
 public:
     CapsuleButton(const char* key, bool primary, QWidget* parent = nullptr);
@@ -153,7 +36,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintContent(QPainter& p) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     const char* m_key;
@@ -162,7 +45,7 @@ private:
 
 // The emoji button at the start of the input row: the chosen emoji, or a smile icon that
 // brightens while the emoji row is open.
-class EmojiButton : public PressButton {
+class EmojiButton : public PaintedButton {
     Q_OBJECT
 public:
     explicit EmojiButton(QWidget* parent = nullptr);
@@ -171,7 +54,7 @@ public:
     QSize sizeHint() const override { return QSize(24, 24); }
 
 protected:
-    void paintContent(QPainter& p) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     std::optional<QString> m_emoji;

@@ -3,6 +3,7 @@
 #include "kit/AppIcon.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
+#include "notch/NotchControls.h"
 #include "notch/PanelText.h"
 #include "platform/Language.h"
 #include "store/Store.h"
@@ -42,9 +43,10 @@ double markSize(const SmartInput::Suggestion& s)
 } // namespace
 
 SuggestionChip::SuggestionChip(const SmartInput::Suggestion& suggestion, QWidget* parent)
-    : PressButton(parent)
+    : PaintedButton(parent)
     , m_suggestion(suggestion)
 {
+    PressScaleStyle::apply(this);
     setFont(Theme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(24);
@@ -77,8 +79,10 @@ bool SuggestionChip::inShape(const QPointF& p) const
     return capsuleContains(QRectF(rect()), p);
 }
 
-void SuggestionChip::paintContent(QPainter& p)
+void SuggestionChip::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     const QColor fg = Theme::color(Role::NotchInk, this, 0.85);
     p.fillPath(capsulePath(r), Theme::color(Role::NotchInk, this, 0.1));

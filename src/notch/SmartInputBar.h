@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/Views.h"
 #include "model/SmartInput.h"
-#include "notch/PanelControls.h"
 
 #include <QList>
 #include <QWidget>
@@ -11,7 +11,7 @@ class Store;
 class QHBoxLayout;
 
 // One completion chip of the smart-input bar.
-class SuggestionChip : public PressButton {
+class SuggestionChip : public PaintedButton {
     Q_OBJECT
 public:
     SuggestionChip(const SmartInput::Suggestion& suggestion, QWidget* parent = nullptr);
@@ -21,7 +21,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintContent(QPainter& p) override;
+    void paintEvent(QPaintEvent*) override;
     bool inShape(const QPointF& p) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "notch/TimerInputRow.h"
 
 #include "model/Fmt.h"
+#include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 #include "notch/PanelFields.h"
 #include "platform/Language.h"
@@ -14,11 +15,11 @@ TimerInputRow::TimerInputRow(QWidget* parent)
     : RowCard(13, 0.09, parent)
     , m_emoji(new EmojiButton)
     , m_title(new PanelLineField("Чем вы заняты?", 15, 0.35))
-    , m_project(new PanelProjectChip)
-    , m_timer(new PanelTimerChip)
+    , m_project(new ProjectChip(std::nullopt))
+    , m_timer(new TimerChip(std::nullopt, false))
     , m_clock(new TextLine)
-    , m_pause(new PanelPause)
-    , m_startStop(new PanelStartStop)
+    , m_pause(new PauseButton(false))
+    , m_startStop(new StartStopButton(false))
 {
     setFixedHeight(rowHeight);
     m_clock->setFont(Theme::font(14, QFont::Medium));
@@ -75,7 +76,8 @@ void TimerInputRow::sync(const State& state, Moment now)
     m_emoji->set(state.emoji, state.pickingEmoji);
     m_project->setProject(state.project);
     m_timer->setVisible(state.countdownOn);
-    m_timer->set(state.timerMinutes, state.timerActive);
+    m_timer->setMinutes(state.timerMinutes);
+    m_timer->setActive(state.timerActive);
     m_running = state.running;
     const bool running = state.running.has_value();
     m_clock->setVisible(running);

@@ -11,10 +11,10 @@
 class PanelLineField;
 class GrowingTextField;
 class EmojiButton;
-class PanelProjectChip;
-class PanelTimerChip;
-class PanelPause;
-class PanelStartStop;
+class PauseButton;
+class ProjectChip;
+class StartStopButton;
+class TimerChip;
 class TextLine;
 
 // The strip where the next timer is named and started, or the running one renamed, paused and
@@ -51,11 +51,11 @@ public:
 
     PanelLineField* titleField() const { return m_title; }
     EmojiButton* emojiButton() const { return m_emoji; }
-    PanelProjectChip* projectChip() const { return m_project; }
-    PanelTimerChip* timerChip() const { return m_timer; }
+    ProjectChip* projectChip() const { return m_project; }
+    TimerChip* timerChip() const { return m_timer; }
     TextLine* clock() const { return m_clock; }
-    PanelPause* pauseButton() const { return m_pause; }
-    PanelStartStop* startStopButton() const { return m_startStop; }
+    PauseButton* pauseButton() const { return m_pause; }
+    StartStopButton* startStopButton() const { return m_startStop; }
 
     // Asked on Tab in the title field; true when it took the key.
     std::function<bool()> onTab;
@@ -79,11 +79,11 @@ protected:
 private:
     EmojiButton* m_emoji;
     PanelLineField* m_title;
-    PanelProjectChip* m_project;
-    PanelTimerChip* m_timer;
+    ProjectChip* m_project;
+    TimerChip* m_timer;
     TextLine* m_clock;
-    PanelPause* m_pause;
-    PanelStartStop* m_startStop;
+    PauseButton* m_pause;
+    StartStopButton* m_startStop;
     std::optional<Entry> m_running;
 };
 

@@ -6,6 +6,7 @@
 #include "kit/ColorPanelBridge.h"
 #include "kit/UndoBar.h"
 #include "notch/InlineRows.h"
+#include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 #include "notch/PanelFields.h"
 #include "notch/SmartInputBar.h"

@@ -3,11 +3,13 @@
 
 #include "ExpandedFixture.h"
 
+#include "kit/Motion.h"
 #include "kit/UndoBar.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "notch/ExpandedHeader.h"
 #include "notch/NotchBanners.h"
+#include "notch/NotchControls.h"
 #include "notch/NotchTabStrip.h"
 #include "notch/PanelControls.h"
 #include "notch/RecentRow.h"
@@ -318,6 +320,36 @@ TEST_F(ExpandedTest, TimeUpBannerCarriesOnWithFiveMinutesOrFinishes)
     EXPECT_FALSE(model().timeUp());
     settle();
     EXPECT_FALSE(model().expanded());
+}
+
+TEST_F(ExpandedTest, RoundAndCapsuleButtonsShrinkWhilePressed)
+{
+    Motion::setAnimationsEnabled(false);
+    addEntry("созвон", std::nullopt, 600, 0);
+    model().setTimeUp(store->entries().first());
+    ExpandedView& v = open();
+    struct Case {
+        const char* name;
+        QAbstractButton* button;
+    };
+    const Case cases[] = {
+        {"emoji", v.inputRow()->emojiButton()},
+        {"start", v.inputRow()->startStopButton()},
+        {"five more", v.timeUpBanner()->moreButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.button->isVisible());
+        auto* effect = qobject_cast<PressScaleEffect*>(c.button->graphicsEffect());
+        ASSERT_TRUE(effect);
+        QTest::mousePress(c.button, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(effect->scale(), PressScaleEffect::pressedScale);
+        QTest::mouseRelease(c.button, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(effect->scale(), 1.0);
+    }
+    // The header's icon buttons only brighten under the pointer.
+    EXPECT_EQ(v.header()->journalButton()->graphicsEffect(), nullptr);
+    Motion::setAnimationsEnabled(true);
 }
 
 TEST_F(ExpandedTest, DueBannerClosesSnoozesOrStartsTheTask)

@@ -7,6 +7,7 @@
 #include "kit/Motion.h"
 #include "kit/NotchColors.h"
 #include "notch/NotchBanners.h"
+#include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 #include "notch/TimerInputRow.h"
 
