@@ -4,7 +4,7 @@
 #include <limits>
 
 // An absolute point in time: seconds since 1970-01-01 00:00:00 UTC as a double, so that
-// sub-second arithmetic (net durations, countdown remainders) stays exact to the spec of the
+// sub-second arithmetic (net durations, countdown remainders) keeps the precision of the
 // stored data. Differences of two moments are plain seconds.
 struct Moment {
     double secs = 0;
