@@ -267,6 +267,23 @@ DatePill::DatePill(Moment date, bool showYear, QWidget* parent)
     refresh();
 }
 
+void CalendarPopover::open(QWidget* owner, Moment date, const Clock* clock, QPointF anchor,
+                           std::function<void(Moment day)> picked) {
+    if (m_popover) return;
+    m_calendar = new MiniCalendar(date, clock);
+    QObject::connect(m_calendar, &MiniCalendar::picked, owner, std::move(picked));
+    m_popover = new Popover(m_calendar, owner);
+    QObject::connect(m_popover, &Popover::closed, owner, [this] {
+        m_popover = nullptr;
+        m_calendar = nullptr;
+    });
+    m_popover->showAt(owner, anchor);
+}
+
+void CalendarPopover::close() {
+    if (m_popover) m_popover->close();
+}
+
 void DatePill::setDate(Moment date) {
     m_date = date;
     refresh();
@@ -289,24 +306,16 @@ void DatePill::refresh() {
 }
 
 void DatePill::open() {
-    if (m_popover) return;
-    m_calendar = new MiniCalendar(m_date, m_clock);
-    connect(m_calendar, &MiniCalendar::picked, this, [this](Moment day) {
+    m_picker.open(this, m_date, m_clock, QPointF(0.5, 1.0), [this](Moment day) {
         m_date = moveToDay(m_date, day);
         refresh();
         emit dateChanged(m_date);
         close();
     });
-    m_popover = new Popover(m_calendar, this);
-    connect(m_popover, &Popover::closed, this, [this] {
-        m_popover = nullptr;
-        m_calendar = nullptr;
-    });
-    m_popover->showAt(this, QPointF(0.5, 1.0));
 }
 
 void DatePill::close() {
-    if (m_popover) m_popover->close();
+    m_picker.close();
 }
 
 DateLine::DateLine(Moment date, QWidget* parent)
@@ -345,22 +354,14 @@ void DateLine::refresh() {
 }
 
 void DateLine::open() {
-    if (m_popover) return;
-    m_calendar = new MiniCalendar(m_date, m_clock);
-    connect(m_calendar, &MiniCalendar::picked, this, [this](Moment day) {
+    m_picker.open(this, m_date, m_clock, QPointF(0.25, 0.85), [this](Moment day) {
         m_date = moveToDay(m_date, day);
         refresh();
         emit dateChanged(m_date);
         close();
     });
-    m_popover = new Popover(m_calendar, this);
-    connect(m_popover, &Popover::closed, this, [this] {
-        m_popover = nullptr;
-        m_calendar = nullptr;
-    });
-    m_popover->showAt(this, QPointF(0.25, 0.85));
 }
 
 void DateLine::close() {
-    if (m_popover) m_popover->close();
+    m_picker.close();
 }

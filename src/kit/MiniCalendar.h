@@ -5,6 +5,9 @@
 #include "platform/Moment.h"
 
 #include <QList>
+#include <QPointF>
+
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 
@@ -75,6 +78,22 @@ private:
     PaintedButton* m_today;
 };
 
+// The month grid of a date control, shown in a popover under it, one at a time. Picking a day
+// hands the day to the owner's callback.
+class CalendarPopover {
+public:
+    bool isOpen() const { return m_popover != nullptr; }
+    MiniCalendar* calendar() const { return m_calendar; }
+    // Opens the grid on `date` at `anchor` (a fraction of the owner's size); nothing when open.
+    void open(QWidget* owner, Moment date, const Clock* clock, QPointF anchor,
+              std::function<void(Moment day)> picked);
+    void close();
+
+private:
+    QPointer<Popover> m_popover;
+    MiniCalendar* m_calendar = nullptr;
+};
+
 // A compact pill that shows a date and opens the month grid; a pick changes only the day.
 class DatePill : public PillLabel {
     Q_OBJECT
@@ -87,10 +106,10 @@ public:
     // "Четверг, 5 марта 2026 г." with the year, else the day title.
     QString text() const;
 
-    bool isOpen() const { return m_popover != nullptr; }
+    bool isOpen() const { return m_picker.isOpen(); }
     void open();
     void close();
-    MiniCalendar* calendar() const { return m_calendar; }
+    MiniCalendar* calendar() const { return m_picker.calendar(); }
 
 signals:
     void dateChanged(Moment date);
@@ -102,8 +121,7 @@ private:
     bool m_showYear;
     const Clock* m_clock;
     TextLine* m_text;
-    QPointer<Popover> m_popover;
-    MiniCalendar* m_calendar = nullptr;
+    CalendarPopover m_picker;
 };
 
 // A full-width form line that shows the day with a calendar icon and opens the month grid.
@@ -117,10 +135,10 @@ public:
     void setClock(const Clock* clock);
     QString text() const;
 
-    bool isOpen() const { return m_popover != nullptr; }
+    bool isOpen() const { return m_picker.isOpen(); }
     void open();
     void close();
-    MiniCalendar* calendar() const { return m_calendar; }
+    MiniCalendar* calendar() const { return m_picker.calendar(); }
 
 signals:
     void dateChanged(Moment date);
@@ -131,8 +149,7 @@ private:
     Moment m_date;
     const Clock* m_clock;
     TextLine* m_text;
-    QPointer<Popover> m_popover;
-    MiniCalendar* m_calendar = nullptr;
+    CalendarPopover m_picker;
 };
 
 // The date's clock time placed on the calendar day of `day` (the day pickers' change).
