@@ -117,6 +117,21 @@ Moment startOfJulianDay(qint64 jd, Moment fallback)
 // The moment as the calendar reads it: finite and inside its range.
 Moment clamped(Moment m) { return Moment::fromUDate(Cal::toUDate(m)); }
 
+// The month or year (by its day-number field) that contains m, from the start of its first day
+// to the start of the day after its last. `days` stands in when the calendar cannot tell its
+// length.
+Interval spanContaining(Moment m, UCalendarDateFields dayField, int days)
+{
+    m = clamped(m);
+    setMoment(m);
+    const qint64 first = get(UCAL_JULIAN_DAY) - (get(dayField) - 1);
+    UErrorCode status = U_ZERO_ERROR;
+    const int length = work().getActualMaximum(dayField, status);
+    const Moment start = startOfJulianDay(first, m);
+    return Interval{start, startOfJulianDay(first + (U_SUCCESS(status) ? length : days),
+                                            start + days * 86400.0)};
+}
+
 // Day of week with Monday = 1 .. Sunday = 7.
 int mondayBased(int icuDayOfWeek) { return (icuDayOfWeek + 5) % 7 + 1; }
 
@@ -224,26 +239,12 @@ Interval Cal::week(Moment m)
 
 Interval Cal::month(Moment m)
 {
-    m = clamped(m);
-    setMoment(m);
-    const qint64 first = get(UCAL_JULIAN_DAY) - (get(UCAL_DATE) - 1);
-    UErrorCode status = U_ZERO_ERROR;
-    const int length = work().getActualMaximum(UCAL_DATE, status);
-    const Moment start = startOfJulianDay(first, m);
-    return Interval{
-        start, startOfJulianDay(first + (U_SUCCESS(status) ? length : 31), start + 31 * 86400.0)};
+    return spanContaining(m, UCAL_DATE, 31);
 }
 
 Interval Cal::year(Moment m)
 {
-    m = clamped(m);
-    setMoment(m);
-    const qint64 first = get(UCAL_JULIAN_DAY) - (get(UCAL_DAY_OF_YEAR) - 1);
-    UErrorCode status = U_ZERO_ERROR;
-    const int length = work().getActualMaximum(UCAL_DAY_OF_YEAR, status);
-    const Moment start = startOfJulianDay(first, m);
-    return Interval{
-        start, startOfJulianDay(first + (U_SUCCESS(status) ? length : 365), start + 365 * 86400.0)};
+    return spanContaining(m, UCAL_DAY_OF_YEAR, 365);
 }
 
 int Cal::weekOfYear(Moment m)
