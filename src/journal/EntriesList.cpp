@@ -308,6 +308,7 @@ void EntriesList::reloaded()
     const bool inScope = entriesInScope();
     m_searchRow->parentWidget()->setVisible(inScope);
     m_export->setEnabled(inScope);
+    m_subtitle = computeSubtitle();
     applySelection();
     updateBar();
     emit headerChanged();
@@ -423,7 +424,9 @@ void EntriesList::tick()
     }
 }
 
-QString EntriesList::subtitle() const
+QString EntriesList::subtitle() const { return m_subtitle; }
+
+QString EntriesList::computeSubtitle() const
 {
     const Moment now = m_store.now();
     if (!Text::isBlank(m_model->query())) {

@@ -107,6 +107,7 @@ protected:
 
 private:
     void reloaded();
+    QString computeSubtitle() const;
     void applySelection();
     void readSelection();
     void updateBar();
@@ -136,6 +137,7 @@ private:
     QAction* m_export;
     QTimer* m_tick;
     QSet<QUuid> m_selected;
+    QString m_subtitle; // computed once per reload
     QList<int> m_ticked;
     bool m_applying = false;
 };
