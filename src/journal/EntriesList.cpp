@@ -424,7 +424,10 @@ void EntriesList::tick()
     }
 }
 
-QString EntriesList::subtitle() const { return m_subtitle; }
+QString EntriesList::subtitle() const
+{
+    return m_subtitle;
+}
 
 QString EntriesList::computeSubtitle() const
 {

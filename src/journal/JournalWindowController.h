@@ -11,7 +11,7 @@ class AppLanguage;
 class Defaults;
 class JournalNav;
 class JournalView;
-class JournalWindow;
+#include "journal/JournalWindow.h"
 class QMenuBar;
 class Store;
 struct Shell;
