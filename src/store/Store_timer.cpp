@@ -68,7 +68,13 @@ void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
     e.start = now();
     e.planned = planned;
     e.emoji = std::move(emoji);
-    editEntries([&](QList<Entry>& list) { list.prepend(std::move(e)); });
+    // Placed before the first entry that starts at or before it, so that an entry lying in the
+    // future keeps the list newest first (normally that is the front).
+    editEntries([&](QList<Entry>& list) {
+        const auto at = std::find_if(list.begin(), list.end(),
+                                     [&](const Entry& other) { return other.start <= e.start; });
+        list.insert(at, std::move(e));
+    });
 }
 
 void Store::start(const QString& title, std::optional<QUuid> projectID, Given<double> planned,

@@ -1,0 +1,515 @@
+#include "journal/EntriesList.h"
+
+#include "journal/EntriesModel.h"
+#include "journal/EntryDelegate.h"
+#include "kit/AppIcon.h"
+#include "kit/Views.h"
+#include "model/Fmt.h"
+#include "platform/Language.h"
+#include "platform/Text.h"
+#include "store/Store.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The rounded field behind the search row.
+class SearchRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedPath(QRectF(rect()), 8), Theme::color(Role::Primary, this, 0.06));
+    }
+};
+
+// The list's floating selection bar: a capsule with a thin edge.
+class SelectionBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor material = palette().color(QPalette::Window);
+        material.setAlphaF(0.96f);
+        p.fillPath(capsulePath(r), material);
+        p.setPen(QPen(Theme::color(Role::Primary, this, 0.1), 1));
+        p.drawPath(capsulePath(r));
+    }
+};
+
+// An empty list's message: a large icon and title, a description, and an optional button.
+QWidget* makeEmptyState(const QString& icon, const char* title, const char* description,
+                        QPushButton* button)
+{
+    auto* w = new QWidget;
+    auto* box = new QVBoxLayout(w);
+    box->addStretch(1);
+    auto* glyph = new IconView(icon, 40);
+    glyph->setTint(Tint::of(Role::Secondary));
+    box->addWidget(glyph, 0, Qt::AlignHCenter);
+    auto* heading = new LocalizedLine(title);
+    heading->setFont(Theme::font(18, QFont::DemiBold));
+    heading->setElide(false);
+    box->addWidget(heading, 0, Qt::AlignHCenter);
+    auto* text = new LocalizedLine(description);
+    text->setFont(Theme::font(13));
+    text->setTint(Tint::of(Role::Secondary));
+    text->setElide(false);
+    box->addWidget(text, 0, Qt::AlignHCenter);
+    if (button) box->addWidget(button, 0, Qt::AlignHCenter);
+    box->addStretch(1);
+    return w;
+}
+
+QIcon tinted(const QString& name, double size, const QColor& colour)
+{
+    return QIcon(AppIcon::image(name, size).pixmap(colour, 2.0));
+}
+
+} // namespace
+
+QModelIndex EntriesView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QListView::moveCursor(action, modifiers);
+    // Day headers cannot be current: step on in the same direction, or back when the list
+    // ends in that direction.
+    const auto isHeader = [](const QModelIndex& i) {
+        return i.isValid() && !(i.flags() & Qt::ItemIsSelectable);
+    };
+    if (!isHeader(next)) return next;
+    const int step =
+        (action == MoveUp || action == MovePageUp || action == MovePrevious || action == MoveHome)
+            ? -1
+            : 1;
+    for (int dir : {step, -step}) {
+        for (int r = next.row() + dir; r >= 0 && r < model()->rowCount(); r += dir) {
+            const QModelIndex i = model()->index(r, 0);
+            if (!isHeader(i)) return i;
+        }
+    }
+    return currentIndex();
+}
+
+void EntriesView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
+        emit deletePressed();
+        e->accept();
+        return;
+    }
+    QListView::keyPressEvent(e);
+}
+
+EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString title, Sheets sheets,
+                         QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_projectID(std::move(projectID))
+    , m_title(std::move(title))
+    , m_sheets(std::move(sheets))
+    , m_model(new EntriesModel(store, m_projectID, this))
+    , m_view(new EntriesView)
+    , m_delegate(new EntryDelegate(*m_model, this))
+    , m_tick(new QTimer(this))
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    // The search field.
+    m_searchRow = new SearchRow;
+    m_searchRow->setFixedHeight(30);
+    auto* row = new QHBoxLayout(m_searchRow);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(7);
+    auto* icon = new IconView(QStringLiteral("search"), 13);
+    icon->setTint(Tint::of(Role::Secondary));
+    row->addWidget(icon);
+    m_search = new QLineEdit;
+    m_search->setFrame(false);
+    m_search->setPlaceholderText(L("Поиск по записям"));
+    m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_search->installEventFilter(this);
+    row->addWidget(m_search, 1);
+    auto* clear = new QToolButton;
+    clear->setAutoRaise(true);
+    clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, Scheme::Light)));
+    clear->setToolTip(L("Очистить"));
+    clear->setCursor(Qt::ArrowCursor);
+    clear->setVisible(false);
+    connect(clear, &QToolButton::clicked, this, [this] { setQuery(QString()); });
+    m_clear = clear;
+    row->addWidget(clear);
+    auto* searchHolder = new QWidget;
+    auto* sh = new QVBoxLayout(searchHolder);
+    sh->setContentsMargins(20, 10, 20, 4);
+    sh->addWidget(m_searchRow);
+    box->addWidget(searchHolder);
+    connect(m_search, &QLineEdit::textChanged, this, [this, searchHolder](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        // Every change of the search empties the selection.
+        m_selected.clear();
+        m_model->setQuery(text);
+        (void)searchHolder;
+    });
+    // Ctrl+F works while the page has the focus and the field is shown.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
+    });
+
+    // The list and its empty states.
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setMouseTracking(true);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are laid out in batches, so the first rows paint before the whole list is measured.
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setBatchSize(200);
+    m_view->verticalScrollBar()->setSingleStep(20);
+    m_delegate->onButton = [this](const Entry& e) {
+        if (e.isRunning())
+            m_store.stop();
+        else
+            EntryMenu::continueEntry(m_store, e);
+    };
+    connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (const Entry* e = m_model->entry(index.row())) openEditor(*e, false);
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QList<MenuAction> items = menuAt(pos);
+        if (items.isEmpty()) return;
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        EntryMenu::fill(menu, items);
+        menu->popup(m_view->viewport()->mapToGlobal(pos));
+    });
+    connect(m_view, &EntriesView::deletePressed, this, &EntriesList::deleteSelected);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &EntriesList::readSelection);
+    connect(m_model, &EntriesModel::reloaded, this, &EntriesList::reloaded);
+
+    auto* add = new QPushButton(L("Добавить запись"));
+    connect(add, &QPushButton::clicked, this, [this] { openEditor(newEntry(), false); });
+    m_empty = makeEmptyState(
+        QStringLiteral("clock"), "Записей пока нет",
+        "Наведите курсор на Notch вверху экрана и запустите таймер — или добавьте запись вручную.",
+        add);
+    m_emptySearch = makeEmptyState(QStringLiteral("search"), "Ничего не найдено",
+                                   "Поиск идёт по названию, комментарию и проекту.", nullptr);
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(m_view);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_emptySearch);
+    box->addWidget(m_stack, 1);
+
+    // The selection bar floats over the bottom of the list.
+    m_bar = new SelectionBar(this);
+    m_bar->setFixedHeight(42);
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(16, 0, 8, 0);
+    bar->setSpacing(10);
+    m_barText = new TextLine;
+    m_barText->setFont(Theme::font(13));
+    m_barText->setElide(false);
+    bar->addWidget(m_barText);
+    m_merge = new QPushButton(L("Склеить"));
+    connect(m_merge, &QPushButton::clicked, this, &EntriesList::mergeSelected);
+    bar->addWidget(m_merge);
+    m_delete = new QPushButton(L("Удалить"));
+    m_delete->setProperty("destructive", true);
+    connect(m_delete, &QPushButton::clicked, this, &EntriesList::deleteSelected);
+    bar->addWidget(m_delete);
+    m_bar->hide();
+
+    // Toolbar actions.
+    m_add = new QAction(
+        QIcon(tinted(QStringLiteral("plus"), 15, Theme::color(Role::Secondary, Scheme::Light))),
+        L("Добавить запись"), this);
+    m_add->setToolTip(L("Добавить запись вручную"));
+    connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
+    m_export = new QAction(
+        QIcon(tinted(QStringLiteral("upload"), 15, Theme::color(Role::Secondary, Scheme::Light))),
+        L("Экспорт"), this);
+    m_export->setToolTip(L("Настроить и сохранить файл"));
+    connect(m_export, &QAction::triggered, this, [this] {
+        if (m_sheets.exportEntries) m_sheets.exportEntries(m_projectID);
+    });
+
+    // A running entry's duration and its day's total count up once a second, repainting only
+    // the rows on screen.
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &EntriesList::tick);
+
+    setFocusProxy(m_view);
+    reloaded();
+}
+
+EntriesList::~EntriesList() = default;
+
+QWidget* EntriesList::emptyState() const
+{
+    return m_stack->currentWidget() == m_view ? nullptr : m_stack->currentWidget();
+}
+
+bool EntriesList::entriesInScope() const
+{
+    if (!m_projectID) return !m_store.entries().isEmpty();
+    for (const Entry& e : m_store.entries())
+        if (e.projectID == m_projectID) return true;
+    return false;
+}
+
+QString EntriesList::query() const
+{
+    return m_search->text();
+}
+
+void EntriesList::setQuery(const QString& text)
+{
+    m_search->setText(text);
+}
+
+void EntriesList::reloaded()
+{
+    const bool searching = !Text::isBlank(m_model->query());
+    if (m_model->rowCount() > 0)
+        m_stack->setCurrentWidget(m_view);
+    else
+        m_stack->setCurrentWidget(searching ? m_emptySearch : m_empty);
+    const bool inScope = entriesInScope();
+    m_searchRow->parentWidget()->setVisible(inScope);
+    m_export->setEnabled(inScope);
+    m_subtitle = computeSubtitle();
+    applySelection();
+    updateBar();
+    emit headerChanged();
+}
+
+void EntriesList::applySelection()
+{
+    m_applying = true;
+    QItemSelection sel;
+    for (const QUuid& id : std::as_const(m_selected)) {
+        const int r = m_model->row(id);
+        if (r < 0) continue;
+        const QModelIndex i = m_model->index(r);
+        sel.select(i, i);
+    }
+    m_view->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    m_applying = false;
+}
+
+void EntriesList::readSelection()
+{
+    if (m_applying) return;
+    QSet<QUuid> ids;
+    for (const QModelIndex& i : m_view->selectionModel()->selectedIndexes())
+        if (const Entry* e = m_model->entry(i.row())) ids.insert(e->id);
+    // Entries gone from the list (removed, or hidden by the search) stay out of the view's
+    // selection; the ones that vanished from the store are ignored by liveSelection().
+    for (const QUuid& id : std::as_const(m_selected))
+        if (m_model->row(id) < 0 && m_store.contains(id)) ids.insert(id);
+    m_selected = ids;
+    updateBar();
+}
+
+void EntriesList::setSelection(const QSet<QUuid>& ids)
+{
+    m_selected = ids;
+    applySelection();
+    updateBar();
+}
+
+QSet<QUuid> EntriesList::liveSelection() const
+{
+    QSet<QUuid> out;
+    for (const QUuid& id : m_selected)
+        if (m_store.contains(id)) out.insert(id);
+    return out;
+}
+
+QString EntriesList::selectionText() const
+{
+    const QSet<QUuid> ids = liveSelection();
+    const Moment now = m_store.now();
+    double total = 0;
+    for (const QUuid& id : ids)
+        if (const auto e = m_store.entry(id)) total += e->duration(now);
+    return formatL("Выбрано: %@, всего %@", {QString::number(ids.size()), Fmt::short_(total)});
+}
+
+void EntriesList::updateBar()
+{
+    const QSet<QUuid> ids = liveSelection();
+    const bool show = ids.size() >= 2;
+    if (show) {
+        m_barText->setText(selectionText());
+        const bool canMerge = m_store.canMerge(ids);
+        m_merge->setEnabled(canMerge);
+        m_merge->setToolTip(canMerge ? QString()
+                                     : L("Склеить можно завершённые записи подряд за один день"));
+        placeBar();
+    }
+    m_bar->setVisible(show);
+    if (show) m_bar->raise();
+}
+
+void EntriesList::placeBar()
+{
+    const QSize size(m_bar->sizeHint().width(), 42);
+    m_bar->resize(size);
+    m_bar->move((width() - size.width()) / 2, height() - size.height() - 14);
+}
+
+void EntriesList::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeBar();
+}
+
+void EntriesList::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    m_tick->start();
+}
+
+void EntriesList::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    m_tick->stop();
+}
+
+void EntriesList::tick()
+{
+    m_ticked.clear();
+    const QList<int>& running = m_model->runningRows();
+    if (running.isEmpty() || m_stack->currentWidget() != m_view) return;
+    const QRect visible = m_view->viewport()->rect();
+    for (int r : running) {
+        for (int row : {r, m_model->headerRow(r)}) {
+            const QRect rect = m_view->visualRect(m_model->index(row));
+            if (!rect.isValid() || !rect.intersects(visible)) continue;
+            m_view->viewport()->update(rect);
+            m_ticked.append(row);
+        }
+    }
+}
+
+QString EntriesList::subtitle() const
+{
+    return m_subtitle;
+}
+
+QString EntriesList::computeSubtitle() const
+{
+    const Moment now = m_store.now();
+    if (!Text::isBlank(m_model->query())) {
+        double total = 0;
+        for (const DayGroup& g : m_model->groups())
+            for (const Entry& e : g.entries)
+                total += e.duration(now);
+        return formatL("Найдено: %@, всего %@",
+                       {QString::number(m_model->entryCount()), Fmt::short_(total)});
+    }
+    const Interval all{Moment::distantPast(), Moment::distantFuture()};
+    const QList<ProjectTotal> totals = m_projectID
+                                           ? m_store.totals(all, now, Given<QUuid>(*m_projectID))
+                                           : m_store.totals(all, now);
+    double total = 0;
+    for (const ProjectTotal& t : totals)
+        total += t.seconds;
+    return total > 0 ? formatL("Всего %@", {Fmt::short_(total)}) : QString();
+}
+
+QList<QAction*> EntriesList::toolbarActions() const
+{
+    return {m_add, m_export};
+}
+
+Entry EntriesList::newEntry() const
+{
+    const Moment now = m_store.now();
+    Entry e;
+    e.projectID = m_projectID ? m_projectID : m_store.draftProjectID();
+    e.start = now - 3600.0;
+    e.end = now;
+    return e;
+}
+
+void EntriesList::openEditor(const Entry& entry, bool focusNote)
+{
+    if (m_sheets.edit) m_sheets.edit(entry, !m_store.contains(entry.id), focusNote);
+}
+
+QList<MenuAction> EntriesList::menuAt(const QPoint& viewportPos)
+{
+    const QModelIndex index = m_view->indexAt(viewportPos);
+    const Entry* clicked = index.isValid() ? m_model->entry(index.row()) : nullptr;
+    if (!clicked) return {};
+    if (m_selected.contains(clicked->id) && m_selected.size() >= 2) {
+        const QSet<QUuid> ids = m_selected;
+        return EntryMenu::selectionItems(ids, m_store, [this] { setSelection({}); });
+    }
+    const Entry entry = *clicked;
+    EntryMenu::Sheets sheets;
+    sheets.edit = [this, entry] { openEditor(entry, false); };
+    sheets.editNote = [this, entry] { openEditor(entry, true); };
+    sheets.split = [this, entry] {
+        if (m_sheets.split) m_sheets.split(entry);
+    };
+    return EntryMenu::items(entry, m_store, sheets);
+}
+
+void EntriesList::mergeSelected()
+{
+    const QSet<QUuid> ids = liveSelection();
+    setSelection({});
+    m_store.mergeEntries(ids);
+}
+
+void EntriesList::deleteSelected()
+{
+    const QSet<QUuid> ids = liveSelection();
+    setSelection({});
+    m_store.deleteEntries(ids);
+}
+
+bool EntriesList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_search->clear();
+        m_search->clearFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,110 @@
+#include "journal/EntriesPage.h"
+
+#include "kit/TavrineSegments.h"
+#include "kit/Views.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "store/Store.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QList<JournalMode>& JournalMode::allCases()
+{
+    static const QList<JournalMode> all{{list}, {calendar}};
+    return all;
+}
+
+std::optional<JournalMode> JournalMode::fromRaw(const QString& raw)
+{
+    for (const JournalMode& m : allCases())
+        if (raw == QString::fromUtf8(m.rawValue())) return m;
+    return std::nullopt;
+}
+
+JournalMode JournalMode::stored(const Defaults& defaults)
+{
+    return fromRaw(defaults.string(QString::fromLatin1(settingKey))).value_or(JournalMode{list});
+}
+
+const char* JournalMode::rawValue() const
+{
+    return value == list ? "Список" : "Календарь";
+}
+
+EntriesPage::EntriesPage(Store& store, Defaults& defaults, EntriesList::Sheets sheets,
+                         CalendarFactory calendar, QWidget* parent)
+    : JournalPane(parent)
+    , m_store(store)
+    , m_defaults(defaults)
+    , m_sheets(std::move(sheets))
+    , m_calendar(std::move(calendar))
+    , m_mode(JournalMode::stored(defaults))
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    QList<TavrineSegments::Item> items;
+    for (const JournalMode& m : JournalMode::allCases())
+        items.append({int(m.value), L(m.rawValue()), std::nullopt, std::nullopt});
+    m_segments = new TavrineSegments(items, TavrineSegments::Size::compact, this);
+    m_segments->setSelection(int(m_mode.value));
+    connect(m_segments, &TavrineSegments::picked, this,
+            [this](const QVariant& v) { setMode(JournalMode{JournalMode::Case(v.toInt())}); });
+    m_add = new QToolButton(this);
+    m_add->setAutoRaise(true);
+    m_export = new QToolButton(this);
+    m_export->setAutoRaise(true);
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    build();
+}
+
+void EntriesPage::setMode(JournalMode mode)
+{
+    m_defaults.set(QString::fromLatin1(JournalMode::settingKey),
+                   QString::fromUtf8(mode.rawValue()));
+    m_mode = mode;
+    m_segments->setSelection(int(mode.value));
+    build();
+}
+
+void EntriesPage::build()
+{
+    // Switching the mode creates the content anew: no search, selection or day survives.
+    if (m_content) {
+        layout()->removeWidget(m_content);
+        delete m_content;
+        m_content = nullptr;
+        m_list = nullptr;
+    }
+    if (m_mode.value == JournalMode::list) {
+        m_list = new EntriesList(m_store, std::nullopt, L("Журнал"), m_sheets);
+        connect(m_list, &EntriesList::headerChanged, this, &JournalPane::headerChanged);
+        m_add->setDefaultAction(m_list->addAction());
+        m_export->setDefaultAction(m_list->exportAction());
+        m_content = m_list;
+    } else if (m_calendar) {
+        m_content = m_calendar(m_store.now());
+    } else {
+        m_content = new QWidget;
+    }
+    m_add->setVisible(m_list);
+    m_export->setVisible(m_list);
+    layout()->addWidget(m_content);
+    emit headerChanged();
+}
+
+QString EntriesPage::title() const
+{
+    return L("Журнал");
+}
+
+QString EntriesPage::subtitle() const
+{
+    return m_list ? m_list->subtitle() : QString();
+}
+
+QList<QWidget*> EntriesPage::toolbarWidgets() const
+{
+    return {m_segments, m_add, m_export};
+}

@@ -1,0 +1,370 @@
+#include "journal/JournalView.h"
+
+#include "journal/EntriesPage.h"
+#include "journal/JournalNav.h"
+#include "kit/AppIcon.h"
+#include "kit/ProjectColors.h"
+#include "kit/StoreBound.h"
+#include "kit/UndoBar.h"
+#include "kit/Views.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "store/Store.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedLayout>
+
+namespace {
+
+constexpr int kTagRole = Qt::UserRole + 1;
+// Rows that are not pages: the section header and the new-project button.
+constexpr int kKindRole = Qt::UserRole + 2;
+enum RowKind { pageRow, sectionRow, newProjectRow, spacerRow };
+
+struct FixedRow {
+    const char* title;
+    const char* icon;
+    SidebarItem::Case tag;
+};
+
+QIcon iconOf(const QString& name, const QWidget* w)
+{
+    QIcon icon;
+    icon.addPixmap(AppIcon::image(name, 15).pixmap(Theme::color(Role::Secondary, w), 2.0));
+    return icon;
+}
+
+QIcon dotOf(const QColor& colour)
+{
+    QPixmap pm(36, 36);
+    pm.setDevicePixelRatio(2.0);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(4.5, 4.5, 9, 9));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QString JournalView::titleFor(const std::optional<SidebarItem>& item,
+                              const QList<Project>& projects)
+{
+    switch (item.value_or(SidebarItem::journal).value()) {
+    case SidebarItem::journal:
+        return L("Журнал");
+    case SidebarItem::tasks:
+        return L("Задачи");
+    case SidebarItem::notes:
+        return L("Заметки");
+    case SidebarItem::report:
+        return L("Отчёт");
+    case SidebarItem::settings:
+        return L("Настройки");
+    case SidebarItem::archive:
+        return L("Архив");
+    case SidebarItem::project:
+        for (const Project& p : projects)
+            if (p.id == item->projectId()) return p.emoji ? *p.emoji + u' ' + p.name : p.name;
+        return L("Проект");
+    }
+    return L("Журнал");
+}
+
+JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_defaults(defaults)
+    , m_nav(nav)
+{
+    auto* box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_split = new QSplitter(Qt::Horizontal);
+    m_split->setChildrenCollapsible(false);
+    box->addWidget(m_split);
+
+    m_sidebar = new QListWidget;
+    m_sidebar->setMinimumWidth(sidebarMin);
+    m_sidebar->setMaximumWidth(sidebarMax);
+    m_sidebar->setFrameShape(QFrame::NoFrame);
+    m_sidebar->setIconSize(QSize(18, 18));
+    m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sidebar->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_sidebar->setSpacing(1);
+    m_sidebar->setAutoFillBackground(true);
+    QPalette sp = m_sidebar->palette();
+    sp.setColor(QPalette::Base, sp.color(QPalette::Window));
+    m_sidebar->setPalette(sp);
+    m_split->addWidget(m_sidebar);
+
+    m_detail = new QWidget;
+    auto* detail = new QVBoxLayout(m_detail);
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(0);
+    auto* header = new QWidget;
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(20, 12, 16, 6);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    m_title = new TextLine;
+    m_title->setFont(Theme::font(17, QFont::DemiBold));
+    m_subtitle = new TextLine;
+    m_subtitle->setFont(Theme::font(12));
+    m_subtitle->setTint(Tint::of(Role::Secondary));
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    hl->addLayout(titles, 1);
+    m_toolbar = new QWidget;
+    auto* tl = new QHBoxLayout(m_toolbar);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(6);
+    hl->addWidget(m_toolbar, 0, Qt::AlignVCenter);
+    detail->addWidget(header);
+    m_paneHolder = new QStackedLayout;
+    detail->addLayout(m_paneHolder, 1);
+    m_detail->setAutoFillBackground(true);
+    QPalette dp = m_detail->palette();
+    dp.setColor(QPalette::Window, dp.color(QPalette::Base));
+    m_detail->setPalette(dp);
+    m_split->addWidget(m_detail);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({sidebarIdeal, 730});
+
+    m_undo = StoreBound::undoBar(UndoBar::Style::window, store, this);
+    connect(&store, &Store::changed, this, [this](Store::Fields f) {
+        if (f & Store::Field::undoOffer) placeUndoBar();
+        if (f & Store::Field::projects) {
+            rebuildSidebar();
+            refreshHeader();
+        }
+    });
+
+    m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
+        return new EntriesPage(m_store, m_defaults, m_sheets);
+    });
+
+    connect(m_sidebar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item->data(kKindRole).toInt() == newProjectRow && m_newProject) m_newProject();
+    });
+    connect(m_sidebar, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_syncing) return;
+        const QList<QListWidgetItem*> sel = m_sidebar->selectedItems();
+        if (sel.isEmpty()) {
+            m_nav.setSelection(std::nullopt);
+            return;
+        }
+        QListWidgetItem* item = sel.first();
+        if (item->data(kKindRole).toInt() != pageRow) {
+            syncSidebar();
+            return;
+        }
+        const int tag = item->data(kTagRole).toInt();
+        m_nav.setSelection(tag == SidebarItem::project
+                               ? SidebarItem::forProject(item->data(kTagRole + 10).toUuid())
+                               : SidebarItem(SidebarItem::Case(tag)));
+    });
+    connect(m_sidebar, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QListWidgetItem* item = m_sidebar->itemAt(pos);
+        if (!item || item->data(kTagRole).toInt() != SidebarItem::project ||
+            item->data(kKindRole).toInt() != pageRow)
+            return;
+        const QUuid id = item->data(kTagRole + 10).toUuid();
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<Store> store(&m_store);
+        menu->addAction(L("В архив"), menu, [store, id] {
+            if (store) store->setArchived(true, id);
+        });
+        menu->popup(m_sidebar->viewport()->mapToGlobal(pos));
+    });
+    connect(&m_nav, &JournalNav::selectionChanged, this, [this] {
+        syncSidebar();
+        showPage();
+    });
+    connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
+        const bool tasks = key == QLatin1String("feature.tasks");
+        const bool notes = key == QLatin1String("feature.notes");
+        if (!tasks && !notes) return;
+        rebuildSidebar();
+        // A page whose feature is switched off gives way to the entries page.
+        const SidebarItem::Case page = tasks ? SidebarItem::tasks : SidebarItem::notes;
+        if (!featureOn(tasks ? "feature.tasks" : "feature.notes") && m_nav.selection() &&
+            *m_nav.selection() == SidebarItem(page))
+            m_nav.setSelection(SidebarItem(SidebarItem::journal));
+    });
+    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+        rebuildSidebar();
+        m_panePage.reset();
+        showPage();
+    });
+
+    rebuildSidebar();
+    showPage();
+    setMinimumSize(720, 460);
+}
+
+bool JournalView::featureOn(const char* key) const
+{
+    const QJsonValue v = m_defaults.object(QString::fromLatin1(key));
+    return v.isBool() ? v.toBool() : true;
+}
+
+void JournalView::setPaneFactory(SidebarItem::Case page, PaneFactory factory)
+{
+    m_factories.insert(page, std::move(factory));
+    if (m_nav.page().value() == page) {
+        m_panePage.reset();
+        showPage();
+    }
+}
+
+void JournalView::setEntrySheets(EntriesList::Sheets sheets)
+{
+    m_sheets = std::move(sheets);
+    m_panePage.reset();
+    showPage();
+}
+
+void JournalView::rebuildSidebar()
+{
+    m_syncing = true;
+    m_sidebar->clear();
+    const auto add = [this](const QString& title, const QIcon& icon, int kind, int tag = -1,
+                            const QUuid& id = {}) {
+        auto* item = new QListWidgetItem(icon, title, m_sidebar);
+        item->setData(kKindRole, kind);
+        item->setData(kTagRole, tag);
+        if (!id.isNull()) item->setData(kTagRole + 10, id);
+        item->setSizeHint(QSize(0, kind == spacerRow ? 10 : 28));
+        if (kind != pageRow)
+            item->setFlags(kind == newProjectRow ? Qt::ItemIsEnabled : Qt::NoItemFlags);
+        return item;
+    };
+    const FixedRow top[] = {{"Журнал", "list", SidebarItem::journal},
+                            {"Задачи", "list-checks", SidebarItem::tasks},
+                            {"Заметки", "sticky-note", SidebarItem::notes},
+                            {"Отчёт", "chart-column", SidebarItem::report}};
+    for (const FixedRow& r : top) {
+        if (r.tag == SidebarItem::tasks && !featureOn("feature.tasks")) continue;
+        if (r.tag == SidebarItem::notes && !featureOn("feature.notes")) continue;
+        add(L(r.title), iconOf(QString::fromLatin1(r.icon), this), pageRow, r.tag);
+    }
+    QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);
+    section->setFont(Theme::font(11, QFont::DemiBold));
+    section->setForeground(Theme::color(Role::Secondary, this));
+    for (const Project& p : m_store.activeProjects())
+        add(p.emoji ? *p.emoji + u' ' + p.name : p.name, dotOf(ProjectColorGui::nsColor(p.color)),
+            pageRow, SidebarItem::project, p.id);
+    QListWidgetItem* newProject =
+        add(L("Новый проект"), iconOf(QStringLiteral("plus"), this), newProjectRow);
+    newProject->setForeground(Theme::color(Role::Secondary, this));
+    add(QString(), QIcon(), spacerRow);
+    add(L("Архив"), iconOf(QStringLiteral("archive"), this), pageRow, SidebarItem::archive);
+    add(L("Настройки"), iconOf(QStringLiteral("settings"), this), pageRow, SidebarItem::settings);
+    m_syncing = false;
+    syncSidebar();
+}
+
+void JournalView::syncSidebar()
+{
+    m_syncing = true;
+    const SidebarItem page = m_nav.page();
+    QListWidgetItem* match = nullptr;
+    for (int i = 0; i < m_sidebar->count(); ++i) {
+        QListWidgetItem* item = m_sidebar->item(i);
+        if (item->data(kKindRole).toInt() != pageRow) continue;
+        const int tag = item->data(kTagRole).toInt();
+        if (tag != page.value()) continue;
+        if (tag == SidebarItem::project && item->data(kTagRole + 10).toUuid() != page.projectId())
+            continue;
+        match = item;
+        break;
+    }
+    m_sidebar->clearSelection();
+    // A page whose row is hidden (a feature switched off) is shown without a highlighted row.
+    if (match) match->setSelected(true);
+    m_syncing = false;
+}
+
+void JournalView::showPage()
+{
+    const SidebarItem page = m_nav.page();
+    if (m_pane && m_panePage && *m_panePage == page) {
+        refreshHeader();
+        return;
+    }
+    // Moving to another page discards the state of the page left.
+    if (m_pane) {
+        // The toolbar widgets live in the header now; they go with their page.
+        for (QWidget* w : m_pane->toolbarWidgets())
+            w->deleteLater();
+        m_paneHolder->removeWidget(m_pane);
+        m_pane->deleteLater();
+        m_pane->hide();
+    }
+    const auto factory = m_factories.constFind(page.value());
+    m_pane = factory != m_factories.cend() && *factory
+                 ? (*factory)(page)
+                 : new TitleOnlyPane(titleFor(page, m_store.projects()));
+    m_panePage = page;
+    connect(m_pane, &JournalPane::headerChanged, this, &JournalView::refreshHeader);
+    m_paneHolder->addWidget(m_pane);
+    m_paneHolder->setCurrentWidget(m_pane);
+    refreshHeader();
+}
+
+void JournalView::refreshHeader()
+{
+    if (!m_pane) return;
+    const bool project = m_nav.page().value() == SidebarItem::project;
+    m_title->setText(project ? titleFor(m_nav.page(), m_store.projects()) : m_pane->title());
+    const QString sub = m_pane->subtitle();
+    m_subtitle->setText(sub);
+    m_subtitle->setVisible(!sub.isEmpty());
+    auto* tl = static_cast<QHBoxLayout*>(m_toolbar->layout());
+    while (QLayoutItem* it = tl->takeAt(0))
+        delete it;
+    for (QWidget* w : m_pane->toolbarWidgets()) {
+        tl->addWidget(w);
+        w->show();
+    }
+}
+
+QStringList JournalView::sidebarTitles() const
+{
+    QStringList out;
+    for (int i = 0; i < m_sidebar->count(); ++i)
+        if (m_sidebar->item(i)->data(kKindRole).toInt() != spacerRow)
+            out << m_sidebar->item(i)->text();
+    return out;
+}
+
+QString JournalView::shownTitle() const
+{
+    return m_title->text();
+}
+QString JournalView::shownSubtitle() const
+{
+    return m_subtitle->isVisible() ? m_subtitle->text() : QString();
+}
+
+void JournalView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeUndoBar();
+}
+
+void JournalView::placeUndoBar()
+{
+    if (!m_undo->isVisible()) return;
+    const QSize s(std::min(m_undo->sizeHint().width(), width() - 40), UndoBar::windowHeight);
+    m_undo->resize(s);
+    m_undo->move((width() - s.width()) / 2, height() - s.height() - 18);
+    m_undo->raise();
+}

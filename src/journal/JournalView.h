@@ -1,0 +1,83 @@
+#pragma once
+
+#include "journal/EntriesList.h"
+#include "journal/JournalPane.h"
+#include "model/Project.h"
+#include "model/SidebarItem.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class Defaults;
+class JournalNav;
+class QListWidget;
+class QListWidgetItem;
+class QSplitter;
+class QStackedLayout;
+class Store;
+class TextLine;
+class UndoBar;
+
+// The journal window's content: the sidebar of pages on the left, the selected page on the
+// right under its title, subtitle and toolbar, and the undo bar over the bottom edge.
+class JournalView : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the page for a sidebar item. Pages without a factory show their title only.
+    using PaneFactory = std::function<JournalPane*(const SidebarItem& item)>;
+
+    JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWidget* parent = nullptr);
+
+    // Later pages register here (tasks, notes, report, settings, archive, project).
+    void setPaneFactory(SidebarItem::Case page, PaneFactory factory);
+    // The sheets the entries list opens (editor, split sheet, export).
+    void setEntrySheets(EntriesList::Sheets sheets);
+    // Run by the sidebar's "Новый проект" button.
+    void setNewProjectAction(std::function<void()> action) { m_newProject = std::move(action); }
+
+    JournalPane* pane() const { return m_pane; }
+    QListWidget* sidebar() const { return m_sidebar; }
+    UndoBar* undoBar() const { return m_undo; }
+    // The sidebar's rows as shown: the title of each row, "Проекты" for the section header.
+    QStringList sidebarTitles() const;
+    // The header's texts.
+    QString shownTitle() const;
+    QString shownSubtitle() const;
+    // The title of a page, as the window and the page header show it.
+    static QString titleFor(const std::optional<SidebarItem>& item, const QList<Project>& projects);
+
+    static constexpr int sidebarMin = 190;
+    static constexpr int sidebarIdeal = 210;
+    static constexpr int sidebarMax = 280;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void rebuildSidebar();
+    void syncSidebar();
+    void showPage();
+    void refreshHeader();
+    void placeUndoBar();
+    bool featureOn(const char* key) const;
+
+    Store& m_store;
+    Defaults& m_defaults;
+    JournalNav& m_nav;
+    QHash<int, PaneFactory> m_factories;
+    EntriesList::Sheets m_sheets;
+    std::function<void()> m_newProject;
+    QSplitter* m_split;
+    QListWidget* m_sidebar;
+    QWidget* m_detail;
+    TextLine* m_title;
+    TextLine* m_subtitle;
+    QWidget* m_toolbar;
+    QStackedLayout* m_paneHolder;
+    JournalPane* m_pane = nullptr;
+    std::optional<SidebarItem> m_panePage;
+    UndoBar* m_undo;
+    bool m_syncing = false;
+};

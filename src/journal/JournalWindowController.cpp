@@ -1,0 +1,78 @@
+#include "journal/JournalWindowController.h"
+
+#include "journal/JournalNav.h"
+#include "journal/JournalView.h"
+#include "journal/JournalWindow.h"
+#include "platform/Language.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QTimer>
+
+JournalWindowController::JournalWindowController(Deps deps, QObject* parent)
+    : QObject(parent)
+    , m_deps(std::move(deps))
+    , m_nav(new JournalNav(this))
+{
+    // The title follows the page, the projects (names and emoji) and the language; it is set
+    // on the next turn, never from inside the change.
+    connect(m_nav, &JournalNav::selectionChanged, this, &JournalWindowController::retitleSoon);
+    connect(&m_deps.store, &Store::changed, this, [this](Store::Fields f) {
+        if (f & Store::Field::projects) retitleSoon();
+    });
+    connect(&m_deps.language, &AppLanguage::changed, this, &JournalWindowController::retitleSoon);
+}
+
+JournalWindowController::~JournalWindowController()
+{
+    delete m_window;
+}
+
+void JournalWindowController::show(std::optional<SidebarItem> page)
+{
+    if (page) m_nav->setSelection(page);
+    if (!m_window) {
+        build();
+        // Announced again so the new window takes its title.
+        m_nav->setSelection(m_nav->selection());
+    }
+    setRegular(true);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void JournalWindowController::build()
+{
+    m_window = new JournalWindow(m_deps.defaults, m_deps.fillMenu);
+    m_view = new JournalView(m_deps.store, m_deps.defaults, *m_nav);
+    m_window->setCentralWidget(m_view);
+    m_window->setMinimumSize(m_view->minimumSize());
+    m_window->placeFirstTime();
+    connect(m_window, &JournalWindow::closing, this, [this] {
+        // Back to the panel alone once the close has run its course.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_window || !m_window->isVisible()) setRegular(false);
+        });
+    });
+    if (onViewBuilt) onViewBuilt(*m_view);
+}
+
+void JournalWindowController::retitleSoon()
+{
+    if (m_titleQueued) return;
+    m_titleQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_titleQueued = false;
+        if (!m_window) return;
+        m_window->setWindowTitle(
+            JournalView::titleFor(m_nav->selection(), m_deps.store.projects()));
+    });
+}
+
+void JournalWindowController::setRegular(bool regular)
+{
+    if (m_regular == regular) return;
+    m_regular = regular;
+    emit regularChanged(regular);
+}

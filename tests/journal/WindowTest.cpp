@@ -1,0 +1,229 @@
+#include "JournalStore.h"
+
+#include "journal/EntriesList.h"
+#include "journal/EntriesModel.h"
+#include "journal/EntriesPage.h"
+#include "journal/JournalNav.h"
+#include "journal/JournalView.h"
+#include "journal/JournalWindow.h"
+#include "journal/JournalWindowController.h"
+#include "kit/Shell.h"
+#include "kit/TavrineSegments.h"
+#include "kit/Theme.h"
+#include "kit/UndoBar.h"
+#include "platform/Language.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList S(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+struct WindowFixture : ::testing::Test {
+    JournalStore js;
+    Shell shell;
+    int menus = 0;
+    std::unique_ptr<JournalWindowController> controller = make();
+
+    std::unique_ptr<JournalWindowController> make()
+    {
+        return std::make_unique<JournalWindowController>(JournalWindowController::Deps{
+            *js, js.defaults, shell, AppLanguage::shared(), [this](QMenuBar* bar) {
+                ++menus;
+                bar->addMenu(QStringLiteral("Tavrine"));
+            }});
+    }
+    QString title()
+    {
+        QApplication::processEvents();
+        return controller->window()->windowTitle();
+    }
+    ~WindowFixture() override
+    {
+        AppLanguage::setTableFolder(QString());
+        AppLanguage::shared().setCode(QStringLiteral("ru"));
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, FirstShowBuildsTheWindowOnTheAskedPage)
+{
+    EXPECT_FALSE(controller->window());
+    controller->show(SidebarItem(SidebarItem::settings));
+    ASSERT_TRUE(controller->window());
+    EXPECT_EQ(title(), QStringLiteral("Настройки"));
+    EXPECT_EQ(controller->view()->pane()->title(), QStringLiteral("Настройки"));
+    EXPECT_FALSE(qobject_cast<EntriesPage*>(controller->view()->pane()));
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(controller->isRegular());
+    // Not a tool window: it shows in the taskbar.
+    EXPECT_EQ(controller->window()->windowType(), Qt::Window);
+    EXPECT_EQ(controller->window()->minimumSize(), QSize(720, 460));
+
+    JournalWindow* first = controller->window();
+    controller->show(std::nullopt);
+    EXPECT_EQ(controller->window(), first);
+    EXPECT_EQ(title(), QStringLiteral("Настройки"));
+    controller->show(SidebarItem(SidebarItem::journal));
+    EXPECT_EQ(title(), QStringLiteral("Журнал"));
+    EXPECT_TRUE(qobject_cast<EntriesPage*>(controller->view()->pane()));
+}
+
+TEST_F(WindowFixture, ClosingLeavesTheProgramInThePanelAndShowReturnsToThePage)
+{
+    const Project p = js.project("Клиент", QStringLiteral("🚀"));
+    controller->show(SidebarItem::forProject(p.id));
+    EXPECT_EQ(title(), QStringLiteral("🚀 Клиент"));
+    controller->window()->close();
+    EXPECT_TRUE(controller->isRegular()); // switched on the next turn
+    QApplication::processEvents();
+    EXPECT_FALSE(controller->isRegular());
+    EXPECT_FALSE(controller->window()->isVisible());
+    controller->show(std::nullopt);
+    EXPECT_TRUE(controller->isRegular());
+    EXPECT_EQ(title(), QStringLiteral("🚀 Клиент"));
+    // Archived keeps the title; deleted gives "Проект".
+    js->setArchived(true, p.id);
+    EXPECT_EQ(title(), QStringLiteral("🚀 Клиент"));
+    js->eraseProject(p.id);
+    EXPECT_EQ(title(), QStringLiteral("Проект"));
+}
+
+TEST_F(WindowFixture, TitleFollowsTheLanguage)
+{
+    const Project p = js.project("Клиент");
+    controller->show(std::nullopt);
+    EXPECT_EQ(title(), QStringLiteral("Журнал"));
+    AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
+    AppLanguage::shared().setCode(QStringLiteral("en"));
+    EXPECT_EQ(title(), QStringLiteral("Journal"));
+    EXPECT_EQ(controller->view()->shownTitle(), QStringLiteral("Journal"));
+    controller->nav().setSelection(SidebarItem::forProject(p.id));
+    EXPECT_EQ(title(), QStringLiteral("Клиент"));
+}
+
+TEST_F(WindowFixture, SidebarListsThePagesAndFollowsTheFeatureSwitches)
+{
+    js.project("Клиент");
+    const Project archived = js.project("Старый");
+    js->setArchived(true, archived.id);
+    controller->show(SidebarItem(SidebarItem::tasks));
+    JournalView& view = *controller->view();
+    EXPECT_EQ(view.sidebarTitles(), (S({"Журнал", "Задачи", "Заметки", "Отчёт", "Проекты", "Клиент",
+                                        "Новый проект", "Архив", "Настройки"})));
+    ASSERT_EQ(view.sidebar()->selectedItems().size(), 1);
+    EXPECT_EQ(view.sidebar()->selectedItems()[0]->text(), QStringLiteral("Задачи"));
+    // Off while its page shows: back to the entries page.
+    js.defaults.set(QStringLiteral("feature.tasks"), false);
+    EXPECT_EQ(controller->nav().page(), SidebarItem(SidebarItem::journal));
+    EXPECT_FALSE(view.sidebarTitles().contains(QStringLiteral("Задачи")));
+    // Off while another page shows: the page stays.
+    controller->nav().setSelection(SidebarItem(SidebarItem::report));
+    js.defaults.set(QStringLiteral("feature.notes"), false);
+    EXPECT_EQ(controller->nav().page(), SidebarItem(SidebarItem::report));
+    // Clicking a row selects its page.
+    QListWidgetItem* archive =
+        view.sidebar()->findItems(QStringLiteral("Архив"), Qt::MatchExactly)[0];
+    view.sidebar()->setCurrentItem(archive);
+    EXPECT_EQ(controller->nav().page(), SidebarItem(SidebarItem::archive));
+    EXPECT_EQ(title(), QStringLiteral("Архив"));
+}
+
+TEST_F(WindowFixture, TheFrameIsKeptUnderJournal)
+{
+    controller->show(std::nullopt);
+    EXPECT_EQ(controller->window()->size().width(), JournalWindow::contentWidth);
+    controller->window()->setGeometry(QRect(50, 60, 1000, 700));
+    controller->window()->close();
+    EXPECT_FALSE(js.defaults.data(QStringLiteral("Journal")).isEmpty());
+    auto second = make();
+    second->show(std::nullopt);
+    EXPECT_EQ(second->window()->geometry().size(), QSize(1000, 700));
+}
+
+TEST_F(WindowFixture, EntriesPageModeIsStoredAndUnknownValuesReadAsTheList)
+{
+    js.entry("Код", 0, 9, 0, 30);
+    controller->show(std::nullopt);
+    auto* page = qobject_cast<EntriesPage*>(controller->view()->pane());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->mode(), JournalMode{JournalMode::list});
+    ASSERT_TRUE(page->list());
+    EXPECT_EQ(controller->view()->shownSubtitle(), QStringLiteral("Всего 30\u00A0мин"));
+    page->modeControl()->click(1);
+    EXPECT_EQ(js.defaults.string(QStringLiteral("journal.mode")), QStringLiteral("Календарь"));
+    EXPECT_FALSE(page->list());
+    controller->nav().setSelection(SidebarItem(SidebarItem::report));
+    controller->nav().setSelection(SidebarItem(SidebarItem::journal));
+    page = qobject_cast<EntriesPage*>(controller->view()->pane());
+    EXPECT_EQ(page->mode(), JournalMode{JournalMode::calendar});
+    for (const char* raw : {"", "список", "Calendar"}) {
+        SCOPED_TRACE(raw);
+        js.defaults.set(QStringLiteral("journal.mode"), QString::fromUtf8(raw));
+        EXPECT_EQ(JournalMode::stored(js.defaults), JournalMode{JournalMode::list});
+    }
+}
+
+TEST_F(WindowFixture, UndoBarAppearsNearTheBottomEdgeAndRestores)
+{
+    const Entry e = js.entry("Код", 0, 9, 0, 30);
+    controller->show(std::nullopt);
+    js->deleteEntries({e.id});
+    UndoBar* bar = controller->view()->undoBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom(), controller->view()->height() - 18 - 1);
+    js.scheduler.advance(6.5);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+// The window in both appearances with a running entry, a selection and a search, for review.
+TEST_F(WindowFixture, WritesPicturesOfTheWindow)
+{
+    const Project client = js.project("Клиент", QStringLiteral("🚀"));
+    const Project design = js.project("Дизайн");
+    js.entry("Созвон с командой", 0, 9, 0, 45, client.id);
+    const Entry b = js.entry("Макет главной", 0, 10, 0, 90, design.id);
+    const Entry c = js.entry("Правки по макету", 0, 12, 0, 50, design.id);
+    js->setNote(QStringLiteral("Согласовать цвета\nи отступы"), c.id);
+    js.entry("", 1, 14, 0, 25);
+    js.entry("Отчёт за неделю", 1, 16, 0, 40, client.id);
+    js.running("Код ревью", 12);
+    const QString dir =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
+    QDir().mkpath(dir);
+    for (Scheme scheme : {Scheme::Dark, Scheme::Light}) {
+        QApplication::setPalette(scheme == Scheme::Dark ? Theme::darkPalette()
+                                                        : Theme::lightPalette());
+        auto c2 = make();
+        c2->show(std::nullopt);
+        QApplication::processEvents();
+        auto* page = qobject_cast<EntriesPage*>(c2->view()->pane());
+        ASSERT_TRUE(page && page->list());
+        page->list()->setSelection({b.id, c.id});
+        QImage plain = c2->window()->grab().toImage();
+        page->list()->setQuery(QStringLiteral("макет"));
+        page->list()->setSelection({b.id, c.id});
+        QApplication::processEvents();
+        QImage search = c2->window()->grab().toImage();
+        const QString name =
+            scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+        EXPECT_TRUE(plain.save(dir + QStringLiteral("/journal-") + name + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            search.save(dir + QStringLiteral("/journal-search-") + name + QStringLiteral(".png")));
+        c2->window()->close();
+    }
+    QApplication::setPalette(Theme::lightPalette());
+}
