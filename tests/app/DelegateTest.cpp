@@ -72,6 +72,7 @@ protected:
             steps << (AppDelegate::shared()->notch() ? QStringLiteral("integrations")
                                                      : QStringLiteral("integrations early"));
         };
+        launch.diagnostics = [this] { steps << QStringLiteral("diagnostics"); };
         m_delegate->shell().showOnboarding = [this] { steps << QStringLiteral("onboarding"); };
         return *m_delegate;
     }
@@ -100,7 +101,7 @@ TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
     EXPECT_EQ(Theme::appScheme(), Scheme::Dark);
     // A first start (no data file) without a finished onboarding offers it; no alert.
     EXPECT_EQ(steps, (QStringList{QStringLiteral("report"), QStringLiteral("integrations"),
-                                  QStringLiteral("onboarding")}));
+                                  QStringLiteral("onboarding"), QStringLiteral("diagnostics")}));
 }
 
 TEST_F(DelegateTest, OnboardingOnlyAtAFirstStartThatWasNotFinished)
