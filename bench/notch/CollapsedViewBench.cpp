@@ -2,6 +2,7 @@
 // lets the view read it (its once-a-second step) and renders it into an image, as the panel's
 // backing store would. Offscreen, at device pixel ratio 1 and 2.
 
+#include "kit/Shell.h"
 #include "notch/CollapsedView.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
@@ -29,7 +30,8 @@ struct Scene {
     FakeClock clock;
     FakeScheduler scheduler{clock};
     Store store{Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler}};
-    NotchController controller{store};
+    Shell shell;
+    NotchController controller{store, shell};
 
     explicit Scene(Kind kind)
     {
@@ -71,7 +73,7 @@ void BM_CollapsedViewSecond(benchmark::State& state)
 void BM_CollapsedNotchSecond(benchmark::State& state)
 {
     Scene scene(Kind(state.range(0)));
-    NotchRootView root(scene.store, scene.controller.model(), scene.controller);
+    NotchRootView root(scene.store, scene.controller.model(), scene.controller, scene.shell);
     root.resize(root.sizeHint());
     root.layoutNow();
     auto* view = root.collapsedView();

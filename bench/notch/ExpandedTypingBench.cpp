@@ -2,6 +2,7 @@
 // heavy user's data (200 projects, 50,000 entries). Every keystroke writes the title into the
 // store, which redraws the panel (input row, smart-input bar with its completions over all
 // projects, recent entries, header). Each must stay well under 5 ms.
+#include "kit/Shell.h"
 #include "notch/ExpandedView.h"
 #include "notch/NotchController.h"
 #include "notch/PanelFields.h"
@@ -28,6 +29,7 @@ struct Panel {
     FakeClock clock{kEnd};
     FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store;
+    Shell shell;
     std::unique_ptr<NotchController> controller;
     std::unique_ptr<ExpandedView> view;
 
@@ -42,8 +44,8 @@ struct Panel {
         store->setProjects(std::move(doc.projects));
         store->setEntries(std::move(doc.entries));
         store->setPins(std::move(doc.pins));
-        controller = std::make_unique<NotchController>(*store);
-        view = std::make_unique<ExpandedView>(*store, controller->model(), *controller);
+        controller = std::make_unique<NotchController>(*store, shell);
+        view = std::make_unique<ExpandedView>(*store, controller->model(), *controller, shell);
         view->setScheduler(scheduler);
         view->show();
         QApplication::setActiveWindow(view.get());

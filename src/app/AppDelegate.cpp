@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
-#include "diagnostics/DebugSnapshots.h"
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
@@ -35,12 +34,6 @@ void showAlert(const QString& message, const QString& informative)
 }
 
 } // namespace
-
-AppDelegate::Hooks& AppDelegate::hooks()
-{
-    static Hooks h;
-    return h;
-}
 
 void AppDelegate::setAlertPresenter(AlertPresenter p)
 {
@@ -76,7 +69,7 @@ bool AppDelegate::shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defa
 void AppDelegate::applicationDidFinishLaunching()
 {
     // 1. The automatic report, when one is due.
-    if (hooks().autoReport) hooks().autoReport(m_store, m_store.now());
+    if (m_launch.autoReport) m_launch.autoReport(m_store, m_store.now());
 
     // 2. Reachable from everywhere from now on.
     g_shared = this;
@@ -91,19 +84,19 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &AppDelegate::rebuildMainMenuSoon);
 
     // 6. The notch controller shows the panel or the tray item.
-    m_notch = new NotchController(m_store, this);
+    m_notch = new NotchController(m_store, m_shell, this);
     m_mainMenu->attach(&m_notch->panel());
 
     // 7-8. The calendar integrations.
-    if (hooks().startIntegrations) hooks().startIntegrations(m_store);
+    if (m_launch.startIntegrations) m_launch.startIntegrations(m_store);
 
     // 9. The onboarding, at the first start.
-    if (hooks().showOnboarding &&
+    if (m_shell.showOnboarding &&
         shouldOfferOnboarding(m_store.isFirstLaunch(), Defaults::standard()))
-        hooks().showOnboarding();
+        m_shell.onboarding();
 
     // 10. The diagnostic mode, when one was asked for.
-    DebugSnapshots::runIfRequested(*this);
+    if (m_launch.diagnostics) m_launch.diagnostics();
 
     // 11. Last, a data file that could not be used.
     reportUnreadableData();
@@ -149,5 +142,5 @@ void AppDelegate::toggleTimer()
 
 void AppDelegate::openSettings()
 {
-    if (hooks().openSettings) hooks().openSettings();
+    m_shell.settings();
 }

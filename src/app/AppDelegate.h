@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Shell.h"
 #include "platform/Moment.h"
 
 #include <QObject>
@@ -12,24 +13,21 @@ class MainMenu;
 class NotchController;
 class Store;
 
-// The program's spine: runs the launch sequence, owns the shell's shared objects and the main
-// menu, and saves the store when the program ends.
+// The program's spine: runs the launch sequence, owns the shell's shared objects, the one
+// Shell its windows are handed and the main menu, and saves the store when the program ends.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    // The work that other parts of the program plug into the shell; each is skipped while
-    // empty.
-    struct Hooks {
+    // The work that the subsystems above the shell plug into the launch sequence; each is
+    // skipped while empty.
+    struct Launch {
         // The automatic report, when one is due (step 1).
         std::function<void(Store&, Moment)> autoReport;
         // The calendar integrations (steps 7 and 8).
         std::function<void(Store&)> startIntegrations;
-        // Opens the onboarding window (step 9, when it is due).
-        std::function<void()> showOnboarding;
-        // Opens the journal window on its settings page ("Настройки…").
-        std::function<void()> openSettings;
+        // The diagnostic mode, when one was asked for (step 10).
+        std::function<void()> diagnostics;
     };
-    static Hooks& hooks();
 
     // Shows an alert with a message and an informative text and returns when it was
     // dismissed; a modal message box unless replaced (tests).
@@ -46,6 +44,10 @@ public:
     static AppDelegate* shared();
 
     Store& store() const { return m_store; }
+    // What the windows ask of the application; handed to each window as it is made. Opening
+    // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
+    Shell& shell() { return m_shell; }
+    Launch& launch() { return m_launch; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -70,6 +72,8 @@ private:
     void reportUnreadableData();
 
     Store& m_store;
+    Shell m_shell;
+    Launch m_launch;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;

@@ -55,6 +55,9 @@ int main(int argc, char** argv)
 
     AppLanguage::shared();
     AppDelegate delegate;
+    // Started by the launch sequence once the notch exists, before a damaged data file is
+    // reported.
+    delegate.launch().diagnostics = [&delegate] { DebugSnapshots::runIfRequested(delegate); };
     ClickPlayer clicks;
     clicks.install();
 

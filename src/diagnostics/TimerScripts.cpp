@@ -1,8 +1,8 @@
 #include "diagnostics/TimerScripts.h"
 
-#include "app/MenuBarIcon.h"
-#include "app/MenuBarItem.h"
 #include "kit/Theme.h"
+#include "notch/MenuBarIcon.h"
+#include "notch/MenuBarItem.h"
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchModel.h"

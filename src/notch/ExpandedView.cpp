@@ -2,12 +2,14 @@
 
 #include "kit/ColorPanelBridge.h"
 #include "kit/ProjectColors.h"
+#include "kit/Shell.h"
 #include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
 #include "model/CountdownLength.h"
 #include "model/Extra.h"
 #include "model/Feature.h"
 #include "notch/ExpandedHeader.h"
+#include "notch/Haptics.h"
 #include "notch/InlineRows.h"
 #include "notch/NotchBanners.h"
 #include "notch/NotchController.h"
@@ -20,10 +22,13 @@
 #include "notch/QuickStart.h"
 #include "notch/RecentRow.h"
 #include "notch/SmartInputBar.h"
+#include "notch/StopBurst.h"
 #include "notch/TimerInputRow.h"
+#include "notch/TodayStrip.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
+#include "platform/Uuid.h"
 #include "store/Store.h"
 
 #include <QKeyEvent>
@@ -49,13 +54,26 @@ void setGap(QSpacerItem* gap, int height)
     gap->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
-} // namespace
-
-ExpandedView::Hooks& ExpandedView::hooks()
+// The real pieces, for those the caller left empty.
+ExpandedView::Pieces withRealPieces(ExpandedView::Pieces pieces)
 {
-    static Hooks h;
-    return h;
+    if (!pieces.todayStrip)
+        pieces.todayStrip = [](Store& store) -> QWidget* { return new TodayStrip(store); };
+    if (!pieces.stopBurst)
+        pieces.stopBurst = [](QWidget* host, const QColor& colour) {
+            auto* burst = new StopBurst(StopBurst::Spec{Uuid::make(), colour}, host);
+            burst->setGeometry(host->rect());
+            burst->show();
+        };
+    if (!pieces.haptic)
+        pieces.haptic = [](bool alignment) {
+            Haptics::perform(alignment ? Haptics::Pattern::alignment
+                                       : Haptics::Pattern::levelChange);
+        };
+    return pieces;
 }
+
+} // namespace
 
 std::optional<int> ExpandedView::parseMinutes(const QString& text)
 {
@@ -63,11 +81,13 @@ std::optional<int> ExpandedView::parseMinutes(const QString& text)
 }
 
 ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& controller,
-                           QWidget* parent)
+                           const Shell& shell, Pieces pieces, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
     , m_controller(controller)
+    , m_shell(shell)
+    , m_pieces(withRealPieces(std::move(pieces)))
     , m_scheduler(&Scheduler::main())
     , m_column(new QVBoxLayout(this))
     , m_header(new ExpandedHeader(store))
@@ -321,8 +341,8 @@ void ExpandedView::refresh()
     refreshInlineRows();
 
     // Today's strip.
-    if (m_settings.todayOn && !m_today && hooks().todayStrip) {
-        m_today = hooks().todayStrip(m_store);
+    if (m_settings.todayOn && !m_today) {
+        m_today = m_pieces.todayStrip(m_store);
         if (m_today) m_todayHost->layout()->addWidget(m_today);
     }
     m_todayHost->setVisible(m_settings.todayOn && m_today);
@@ -446,7 +466,7 @@ void ExpandedView::refreshRecents()
 
 void ExpandedView::haptic(bool alignment)
 {
-    if (hooks().haptic) hooks().haptic(alignment);
+    m_pieces.haptic(alignment);
 }
 
 void ExpandedView::stop()
@@ -465,7 +485,7 @@ void ExpandedView::stop()
     // A new burst replaces the one still flying.
     for (QObject* child : m_burstHost->children())
         if (child->isWidgetType()) delete child;
-    if (hooks().stopBurst) hooks().stopBurst(m_burstHost, colour);
+    m_pieces.stopBurst(m_burstHost, colour);
     m_burstHost->show();
     m_burstHost->raise();
 
@@ -583,9 +603,11 @@ void ExpandedView::quickStart(const QString& title, std::optional<QUuid> project
 
 void ExpandedView::openJournal()
 {
-    later([](NotchController& c) {
+    // The panel may be gone once it has collapsed; the shell is not.
+    const Shell* shell = &m_shell;
+    later([shell](NotchController& c) {
         c.collapse();
-        if (hooks().openJournal) hooks().openJournal();
+        shell->journal(SidebarItem::journal);
     });
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 
 class Store;
+struct Shell;
 class NotchModel;
 class NotchController;
 class ExpandedHeader;
@@ -43,15 +44,9 @@ class QSpacerItem;
 class ExpandedView : public QWidget {
     Q_OBJECT
 public:
-    ExpandedView(Store& store, NotchModel& model, NotchController& controller,
-                 QWidget* parent = nullptr);
-    ~ExpandedView() override;
-
-    // What the panel reaches outside the store, the model and the controller. The shell sets
-    // these once; empty ones do nothing.
-    struct Hooks {
-        // Opens the journal window on its entries page.
-        std::function<void()> openJournal;
+    // The notch's pieces the panel places; empty ones are the real pieces (tests replace
+    // them).
+    struct Pieces {
         // A haptic tap: true for the alignment pattern (a tab changed place), false for a
         // level change (a stop).
         std::function<void(bool alignment)> haptic;
@@ -60,7 +55,11 @@ public:
         // The confetti burst of a stop, in a colour, made in the given host (280 x 260).
         std::function<void(QWidget* host, const QColor& colour)> stopBurst;
     };
-    static Hooks& hooks();
+
+    // `shell` opens the journal; it outlives the panel.
+    ExpandedView(Store& store, NotchModel& model, NotchController& controller, const Shell& shell,
+                 Pieces pieces = {}, QWidget* parent = nullptr);
+    ~ExpandedView() override;
 
     // The custom countdown length typed as minutes or as h:mm, 1 to 720; none otherwise.
     static std::optional<int> parseMinutes(const QString& text);
@@ -159,6 +158,8 @@ private:
     Store& m_store;
     NotchModel& m_model;
     NotchController& m_controller;
+    const Shell& m_shell;
+    Pieces m_pieces;
     Scheduler* m_scheduler;
     Settings m_settings;
     bool m_settingsRead = false;

@@ -1,10 +1,11 @@
 #include "notch/NotchController.h"
 
-#include "app/DisplayMode.h"
-#include "app/MenuBarItem.h"
 #include "kit/ColorPanelBridge.h"
+#include "kit/Shell.h"
 #include "kit/Theme.h"
+#include "notch/DisplayMode.h"
 #include "notch/Haptics.h"
+#include "notch/MenuBarItem.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
@@ -24,9 +25,10 @@
 
 using NotchGeometry::contains;
 
-NotchController::NotchController(Store& store, QObject* parent)
+NotchController::NotchController(Store& store, const Shell& shell, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_shell(shell)
     , m_clock(Clock::system())
     , m_scheduler(Scheduler::main())
     , m_screens(*new QtScreenSource)
@@ -43,9 +45,11 @@ NotchController::NotchController(Store& store, QObject* parent)
     init();
 }
 
-NotchController::NotchController(Store& store, const Deps& deps, QObject* parent)
+NotchController::NotchController(Store& store, const Shell& shell, const Deps& deps,
+                                 QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_shell(shell)
     , m_clock(deps.clock)
     , m_scheduler(deps.scheduler)
     , m_screens(deps.screens)
@@ -54,6 +58,7 @@ NotchController::NotchController(Store& store, const Deps& deps, QObject* parent
     , m_trayAvailable(deps.trayAvailable ? deps.trayAvailable : [] { return false; })
     , m_rootView(deps.rootView)
     , m_composites(deps.composites ? deps.composites : [] { return true; })
+    , m_menuBarItemFrame(deps.menuBarItemFrame)
     , m_model(new NotchModel(this))
     , m_panel(new NotchPanel)
 {
@@ -74,7 +79,7 @@ void NotchController::init()
 {
     if (!m_rootView)
         m_rootView = [](Store& s, NotchModel& m, NotchController& c) -> QWidget* {
-            return new NotchRootView(s, m, c);
+            return new NotchRootView(s, m, c, c.shell());
         };
     m_panel->setContent(m_rootView(m_store, *m_model, *this));
     // The views take their texts when they are made: a new language makes them afresh.
@@ -141,8 +146,8 @@ bool NotchController::colorPanelVisible() const
 
 std::optional<QRectF> NotchController::itemFrame() const
 {
-    if (!m_model->menuBarMode() || !m_hooks.menuBarItemFrame) return std::nullopt;
-    return m_hooks.menuBarItemFrame();
+    if (!m_model->menuBarMode() || !m_menuBarItemFrame) return std::nullopt;
+    return m_menuBarItemFrame();
 }
 
 // ---- Geometry.

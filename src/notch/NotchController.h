@@ -17,6 +17,7 @@
 
 class Clock;
 class Store;
+struct Shell;
 class NotchModel;
 class NotchPanel;
 class MenuBarItem;
@@ -46,20 +47,8 @@ public:
         std::function<QWidget*(Store&, NotchModel&, NotchController&)> rootView = {};
         // Whether the desktop blends windows (see desktopComposites()); empty reads as yes.
         std::function<bool()> composites = {};
-    };
-
-    // What the notch reaches outside itself; the shell fills these in. Empty ones do nothing
-    // (the calendar switch reads as off).
-    struct ShellHooks {
-        std::function<void(JournalPage)> showJournal;
-        std::function<void()> showOnboarding;
-        // The calendar mirror is switched on and allowed to write.
-        std::function<bool()> calendarMirrorOn;
-        std::function<void(bool)> setCalendarMirror;
-        std::function<void()> openCalendar;
-        std::function<void()> quit;
-        // The tray item's frame on screen, when the tray tells it; empty asks the item.
-        std::function<std::optional<QRectF>()> menuBarItemFrame;
+        // The tray item's frame on screen, when the tray tells it; empty: not known.
+        std::function<std::optional<QRectF>()> menuBarItemFrame = {};
     };
 
     static constexpr double hoverDelay = 0.12;
@@ -81,11 +70,13 @@ public:
     // How often a missing tray is looked for again while the chosen mode wants one.
     static constexpr double trayRecheckPeriod = 5.0;
 
-    explicit NotchController(Store& store, QObject* parent = nullptr);
-    NotchController(Store& store, const Deps& deps, QObject* parent = nullptr);
+    // `shell` is what the notch asks of the application; it outlives the controller.
+    NotchController(Store& store, const Shell& shell, QObject* parent = nullptr);
+    NotchController(Store& store, const Shell& shell, const Deps& deps, QObject* parent = nullptr);
     ~NotchController() override;
 
     Store& store() const { return m_store; }
+    const Shell& shell() const { return m_shell; }
     NotchModel& model() const { return *m_model; }
     NotchPanel& panel() const { return *m_panel; }
 
@@ -116,8 +107,6 @@ public:
 
     // The tray item, created on first use.
     MenuBarItem& menuBarItem();
-
-    void setShellHooks(ShellHooks hooks) { m_hooks = std::move(hooks); }
 
     // ---- State, for the diagnostic checks and the tests.
     // The screen the panel goes on; none when there is no screen.
@@ -162,6 +151,7 @@ private:
     void menuDidClose();
 
     Store& m_store;
+    const Shell& m_shell;
     Clock& m_clock;
     Scheduler& m_scheduler;
     ScreenSource& m_screens;
@@ -170,6 +160,7 @@ private:
     std::function<bool()> m_trayAvailable;
     std::function<QWidget*(Store&, NotchModel&, NotchController&)> m_rootView;
     std::function<bool()> m_composites;
+    std::function<std::optional<QRectF>()> m_menuBarItemFrame;
     // The real sources when the program made them.
     std::unique_ptr<ScreenSource> m_ownScreens;
     std::unique_ptr<PointerSource> m_ownPointer;
@@ -179,7 +170,6 @@ private:
     NotchPanel* m_panel;
     EventWatch* m_watch = nullptr;
     MenuBarItem* m_menuBarItem = nullptr;
-    ShellHooks m_hooks;
 
     bool m_pointerInside = false;
     bool m_menuOpen = false;

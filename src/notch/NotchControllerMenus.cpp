@@ -1,4 +1,5 @@
 // The controller's pop-up menus and what happens when a menu closes.
+#include "kit/Shell.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
@@ -17,11 +18,13 @@ NotchMenu NotchController::moreMenu()
     a.collapse = [self] {
         if (self) self->collapse();
     };
-    a.showJournal = m_hooks.showJournal;
-    a.showOnboarding = m_hooks.showOnboarding;
-    a.calendarOn = m_hooks.calendarMirrorOn && m_hooks.calendarMirrorOn();
-    if (m_hooks.setCalendarMirror) {
-        a.setCalendarMirror = m_hooks.setCalendarMirror;
+    a.showJournal = [show = m_shell.showJournal](SidebarItem page) {
+        if (show) show(page);
+    };
+    a.showOnboarding = m_shell.showOnboarding;
+    a.calendarOn = m_shell.calendarOn();
+    if (m_shell.setCalendarMirror) {
+        a.setCalendarMirror = m_shell.setCalendarMirror;
     } else {
         // Without a calendar to write into the mirror can only be switched off.
         a.setCalendarMirror = [](bool on) {
@@ -31,8 +34,8 @@ NotchMenu NotchController::moreMenu()
                 Defaults::standard().set(QStringLiteral("calendarSync.enabled"), false);
         };
     }
-    a.openCalendar = m_hooks.openCalendar;
-    a.quit = m_hooks.quit ? m_hooks.quit : [] { QCoreApplication::quit(); };
+    a.openCalendar = m_shell.openCalendar;
+    a.quit = m_shell.quit ? m_shell.quit : [] { QCoreApplication::quit(); };
     return NotchMenus::more(a);
 }
 

@@ -109,15 +109,15 @@ QImage dotImage(const QColor& color, double size, qreal dpr)
 NotchMenu more(const MoreActions& a)
 {
     NotchMenu menu;
-    const auto journal = [a](JournalPage page) {
+    const auto journal = [a](SidebarItem page) {
         return [a, page] {
             if (a.collapse) a.collapse();
             if (a.showJournal) a.showJournal(page);
         };
     };
-    menu.append(item(L("Журнал"), journal(JournalPage::journal)));
-    menu.append(item(L("Отчёт"), journal(JournalPage::report)));
-    menu.append(item(L("Настройки…"), journal(JournalPage::settings)));
+    menu.append(item(L("Журнал"), journal(SidebarItem::journal)));
+    menu.append(item(L("Отчёт"), journal(SidebarItem::report)));
+    menu.append(item(L("Настройки…"), journal(SidebarItem::settings)));
     menu.append(NotchMenuItem::line());
     const bool login = LoginItem::isEnabled();
     menu.append(item(

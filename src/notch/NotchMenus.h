@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SidebarItem.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -31,15 +33,13 @@ struct NotchMenuItem {
 };
 using NotchMenu = QList<NotchMenuItem>;
 
-// The journal pages the more menu opens.
-enum class JournalPage { journal, report, settings };
-
 namespace NotchMenus {
 
 // What the more menu does outside the notch. Empty functions do nothing.
 struct MoreActions {
     std::function<void()> collapse;
-    std::function<void(JournalPage)> showJournal;
+    // Shows the journal window at a page.
+    std::function<void(SidebarItem)> showJournal;
     // Whether the calendar mirror is on and allowed; switching it; opening the calendar.
     bool calendarOn = false;
     std::function<void(bool)> setCalendarMirror;

@@ -6,13 +6,9 @@
 #include "kit/NotchBackground.h"
 #include "notch/CollapsedView.h"
 #include "notch/ExpandedView.h"
-#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
-#include "notch/StopBurst.h"
-#include "notch/TodayStrip.h"
 #include "platform/Defaults.h"
-#include "platform/Uuid.h"
 #include "store/Store.h"
 
 #include <QDateTime>
@@ -32,27 +28,6 @@ const QString kGlass = QStringLiteral("style.glass");
 
 // How long a spring picked by a change waits for the size that change brings.
 constexpr qint64 kPendingMotionMs = 250;
-
-// The expanded panel places pieces of this folder: the today strip, the stop burst and the
-// haptic taps.
-// Hooks set elsewhere before (a test, another host) are kept.
-void lendPiecesToTheExpandedPanel()
-{
-    ExpandedView::Hooks& hooks = ExpandedView::hooks();
-    if (!hooks.todayStrip)
-        hooks.todayStrip = [](Store& store) -> QWidget* { return new TodayStrip(store); };
-    if (!hooks.stopBurst)
-        hooks.stopBurst = [](QWidget* host, const QColor& colour) {
-            auto* burst = new StopBurst(StopBurst::Spec{Uuid::make(), colour}, host);
-            burst->setGeometry(host->rect());
-            burst->show();
-        };
-    if (!hooks.haptic)
-        hooks.haptic = [](bool alignment) {
-            Haptics::perform(alignment ? Haptics::Pattern::alignment
-                                       : Haptics::Pattern::levelChange);
-        };
-}
 
 template <typename T> std::optional<QUuid> idOf(const std::optional<T>& v)
 {
@@ -118,18 +93,18 @@ private:
 };
 
 NotchRootView::NotchRootView(Store& store, NotchModel& model, NotchController& controller,
-                             QWidget* parent)
+                             const Shell& shell, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
     , m_controller(controller)
+    , m_shell(shell)
     , m_notch(new QWidget(this))
     , m_background(new NotchBackgroundView(m_notch))
     , m_spring(new SpringAnimation(NotchMotion::spring.response, NotchMotion::spring.damping, this))
     , m_wobble(new SpringAnimation(NotchMotion::wobble.response, NotchMotion::wobble.damping, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    lendPiecesToTheExpandedPanel();
     const auto outline = [this](const QSizeF& s) { return m_shape.path(QRectF(QPointF(0, 0), s)); };
     m_background->setShape(outline);
     m_shine = new StartShine(outline, m_notch);
@@ -329,7 +304,7 @@ void NotchRootView::setContent(bool expanded, bool animated)
     }
     if (expanded) {
         // Made anew at every expansion, so its own state starts fresh each time.
-        m_content = new ExpandedView(m_store, m_model, m_controller, m_notch);
+        m_content = new ExpandedView(m_store, m_model, m_controller, m_shell, {}, m_notch);
     } else {
         m_content = new CollapsedView(m_store, m_model, m_controller, m_notch);
     }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Store;
+struct Shell;
 class NotchModel;
 class NotchController;
 class CollapsedView;
@@ -26,7 +27,8 @@ class StartShine;
 class NotchRootView : public QWidget {
     Q_OBJECT
 public:
-    NotchRootView(Store& store, NotchModel& model, NotchController& controller,
+    // `shell` goes on to the expanded panel; it outlives the view.
+    NotchRootView(Store& store, NotchModel& model, NotchController& controller, const Shell& shell,
                   QWidget* parent = nullptr);
     ~NotchRootView() override;
 
@@ -108,6 +110,7 @@ private:
     Store& m_store;
     NotchModel& m_model;
     NotchController& m_controller;
+    const Shell& m_shell;
 
     QWidget* m_notch;
     NotchBackgroundView* m_background;

@@ -33,21 +33,11 @@ protected:
             steps << QStringLiteral("alert");
             alerts << m << i;
         });
-        auto& hooks = AppDelegate::hooks();
-        hooks.autoReport = [this](Store&, Moment) {
-            steps << (AppDelegate::shared() ? QStringLiteral("report after shared")
-                                            : QStringLiteral("report"));
-        };
-        hooks.startIntegrations = [this](Store&) {
-            steps << (AppDelegate::shared()->notch() ? QStringLiteral("integrations")
-                                                     : QStringLiteral("integrations early"));
-        };
-        hooks.showOnboarding = [this] { steps << QStringLiteral("onboarding"); };
     }
     void TearDown() override
     {
+        m_delegate.reset();
         AppDelegate::setAlertPresenter({});
-        AppDelegate::hooks() = {};
         AppLanguage::setTableFolder(QString());
         AppLanguage::shared().reload();
         Defaults::standard().remove(QStringLiteral("style.theme"));
@@ -69,6 +59,23 @@ protected:
             Store::Deps{folder(), Defaults::standard(), m_clock, m_scheduler});
         return *m_store;
     }
+    // A delegate on the store whose launch work records itself.
+    AppDelegate& makeDelegate(Store& store)
+    {
+        m_delegate = std::make_unique<AppDelegate>(store);
+        AppDelegate::Launch& launch = m_delegate->launch();
+        launch.autoReport = [this](Store&, Moment) {
+            steps << (AppDelegate::shared() ? QStringLiteral("report after shared")
+                                            : QStringLiteral("report"));
+        };
+        launch.startIntegrations = [this](Store&) {
+            steps << (AppDelegate::shared()->notch() ? QStringLiteral("integrations")
+                                                     : QStringLiteral("integrations early"));
+        };
+        launch.diagnostics = [this] { steps << QStringLiteral("diagnostics"); };
+        m_delegate->shell().showOnboarding = [this] { steps << QStringLiteral("onboarding"); };
+        return *m_delegate;
+    }
 
     QStringList steps;
     QStringList alerts;
@@ -76,6 +83,7 @@ protected:
     FakeClock m_clock;
     FakeScheduler m_scheduler{m_clock};
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<AppDelegate> m_delegate;
 };
 
 } // namespace
@@ -83,7 +91,7 @@ protected:
 TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
 {
     Defaults::standard().set(QStringLiteral("style.theme"), QStringLiteral("dark"));
-    AppDelegate delegate(openStore());
+    AppDelegate& delegate = makeDelegate(openStore());
     EXPECT_EQ(AppDelegate::shared(), nullptr);
     delegate.applicationDidFinishLaunching();
 
@@ -93,7 +101,7 @@ TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
     EXPECT_EQ(Theme::appScheme(), Scheme::Dark);
     // A first start (no data file) without a finished onboarding offers it; no alert.
     EXPECT_EQ(steps, (QStringList{QStringLiteral("report"), QStringLiteral("integrations"),
-                                  QStringLiteral("onboarding")}));
+                                  QStringLiteral("onboarding"), QStringLiteral("diagnostics")}));
 }
 
 TEST_F(DelegateTest, OnboardingOnlyAtAFirstStartThatWasNotFinished)
@@ -122,7 +130,7 @@ TEST_F(DelegateTest, OnboardingOnlyAtAFirstStartThatWasNotFinished)
 
 TEST_F(DelegateTest, TheMainMenuFollowsTheLanguageOnTheNextTurn)
 {
-    AppDelegate delegate(openStore());
+    AppDelegate& delegate = makeDelegate(openStore());
     delegate.applicationDidFinishLaunching();
     QMenu* first = delegate.mainMenu()->root();
     QCoreApplication::processEvents();
@@ -142,7 +150,7 @@ TEST_F(DelegateTest, TheMainMenuFollowsTheLanguageOnTheNextTurn)
 TEST_F(DelegateTest, TheTimerItemStartsAndStopsTheTimer)
 {
     Store& store = openStore();
-    AppDelegate delegate(store);
+    AppDelegate& delegate = makeDelegate(store);
     delegate.applicationDidFinishLaunching();
     QAction* startStop = delegate.mainMenu()->root()->actions()[1]->menu()->actions()[0];
     startStop->trigger();
@@ -159,7 +167,7 @@ TEST_F(DelegateTest, ADamagedDataFileIsReportedOnceAndLast)
     AppLanguage::shared().setCode(QStringLiteral("en"));
     Store& store = openStore();
     ASSERT_TRUE(store.damagedDataCopy().has_value());
-    AppDelegate delegate(store);
+    AppDelegate& delegate = makeDelegate(store);
     delegate.applicationDidFinishLaunching();
     ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
     EXPECT_EQ(steps.last(), QStringLiteral("alert"));
@@ -179,7 +187,7 @@ TEST_F(DelegateTest, AReadableDataFileRaisesNoAlert)
     }
     Store& store = openStore();
     EXPECT_FALSE(store.isFirstLaunch());
-    AppDelegate delegate(store);
+    AppDelegate& delegate = makeDelegate(store);
     delegate.applicationDidFinishLaunching();
     EXPECT_FALSE(steps.contains(QStringLiteral("alert")));
     EXPECT_FALSE(steps.contains(QStringLiteral("onboarding")));
@@ -188,7 +196,7 @@ TEST_F(DelegateTest, AReadableDataFileRaisesNoAlert)
 TEST_F(DelegateTest, TheProgramEndingSavesTheStore)
 {
     Store& store = openStore();
-    AppDelegate delegate(store);
+    AppDelegate& delegate = makeDelegate(store);
     store.addProject(QStringLiteral("Несохранённый"), ProjectColor());
     ASSERT_FALSE(QFile::exists(store.fileURL()));
     delegate.applicationWillTerminate();
@@ -204,7 +212,7 @@ TEST_F(DelegateTest, ADataFileThatCannotBeReadIsReportedAsKept)
     Store& store = openStore();
     ASSERT_TRUE(store.heldDataFile().has_value());
     ASSERT_FALSE(store.damagedDataCopy().has_value());
-    AppDelegate delegate(store);
+    AppDelegate& delegate = makeDelegate(store);
     delegate.applicationDidFinishLaunching();
     ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
     ASSERT_EQ(alerts.size(), 2);

@@ -154,8 +154,8 @@ TEST_F(TimerModesTest, PauseModePausesTheCollapsedTimerAndOpensThePanelOnItsScri
     NotchRootView* root = controller().panel().findChild<NotchRootView*>();
     std::unique_ptr<NotchRootView> own;
     if (!root) {
-        own =
-            std::make_unique<NotchRootView>(store(), model(), controller(), &controller().panel());
+        own = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell,
+                                              &controller().panel());
         root = own.get();
     }
     tickPhase(0.5);
@@ -203,8 +203,8 @@ TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelW
     NotchRootView* root = controller().panel().findChild<NotchRootView*>();
     std::unique_ptr<NotchRootView> own;
     if (!root) {
-        own =
-            std::make_unique<NotchRootView>(store(), model(), controller(), &controller().panel());
+        own = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell,
+                                              &controller().panel());
         root = own.get();
         controller().panel().resize(400, 40);
         root->resize(400, 40);

@@ -1,6 +1,6 @@
 #include "NotchFixture.h"
 
-#include "app/MenuBarItem.h"
+#include "notch/MenuBarItem.h"
 #include "notch/NotchRootView.h"
 #include "platform/Defaults.h"
 #include "store/DueDate.h"
@@ -29,7 +29,7 @@ TEST_F(NotchTest, ShowsThePseudoNotchAtTheTopCentre)
 TEST_F(NotchTest, HostsTheNotchRootViewByDefault)
 {
     NotchController::Deps deps{clock, scheduler, screens, pointer, menus, [] { return false; }};
-    NotchController c(*store, deps);
+    NotchController c(*store, shell, deps);
     EXPECT_NE(qobject_cast<NotchRootView*>(c.panel().content()), nullptr);
     EXPECT_EQ(c.panel().content()->size(), c.panel().size());
 }

@@ -2,7 +2,7 @@
 # pictures of the panel go into the build folder for review.
 tav_add_gtest(tav_expanded_core_tests
     SOURCES ExpandedCoreTest.cpp
-    LIBS tav_ui
+    LIBS tav_notch
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru)
 
 tav_add_gtest(tav_expanded_tests
@@ -11,6 +11,6 @@ tav_add_gtest(tav_expanded_tests
         ExpandedInputTest.cpp
         ExpandedPanelTest.cpp
         ExpandedSnapshotTest.cpp
-    LIBS tav_ui Qt6::Test
+    LIBS tav_notch Qt6::Test
     GUI
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru TAVRINE_PNG_DIR=${CMAKE_BINARY_DIR})

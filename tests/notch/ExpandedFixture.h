@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Shell.h"
 #include "notch/ExpandedView.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
@@ -59,11 +60,10 @@ protected:
             d.remove(key);
         d.set(QStringLiteral("sounds.enabled"), true);
         Sounds::setPlayer([this](Sounds::Kind k) { clicks.append(k); });
-        ExpandedView::hooks() = {};
-        ExpandedView::hooks().haptic = [this](bool alignment) { haptics.append(alignment); };
+        pieces.haptic = [this](bool alignment) { haptics.append(alignment); };
         store = std::make_unique<Store>(
             Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler});
-        controller = std::make_unique<NotchController>(*store);
+        controller = std::make_unique<NotchController>(*store, shell);
     }
 
     void TearDown() override
@@ -72,15 +72,14 @@ protected:
         controller.reset();
         store.reset();
         Sounds::setPlayer({});
-        ExpandedView::hooks() = {};
     }
 
     NotchModel& model() { return controller->model(); }
 
-    // Builds the panel (after the test has set up its data) and shows it.
+    // Builds the panel (after the test has set up its data and its pieces) and shows it.
     ExpandedView& open()
     {
-        view = new ExpandedView(*store, model(), *controller);
+        view = new ExpandedView(*store, model(), *controller, shell, pieces);
         view->setScheduler(scheduler);
         view->show();
         QApplication::setActiveWindow(view);
@@ -125,6 +124,11 @@ protected:
     FakeClock clock{utcMoment("2025-03-12T10:00:00Z")};
     FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store;
+    // What the shell would do; tests fill in what they watch.
+    Shell shell;
+    // The panel's pieces: the haptic taps are recorded, the others are the real ones unless a
+    // test replaces them before open().
+    ExpandedView::Pieces pieces;
     std::unique_ptr<NotchController> controller;
     QPointer<ExpandedView> view;
     QList<Sounds::Kind> clicks;

@@ -223,9 +223,9 @@ TEST_F(ExpandedTest, TwoStopsReplaceTheBurstWhichClearsAfterTheLaterStop)
 {
     const Project red = addProject("красный", "red");
     store->start(u8("a"), red.id, Given<double>::none());
-    ExpandedView& v = open();
     QList<QColor> bursts;
-    ExpandedView::hooks().stopBurst = [&](QWidget*, const QColor& c) { bursts.append(c); };
+    pieces.stopBurst = [&](QWidget*, const QColor& c) { bursts.append(c); };
+    ExpandedView& v = open();
 
     clock.advance(5);
     v.stop();

@@ -120,7 +120,8 @@ TEST_F(ExpandedTest, HeaderButtonsOpenTheJournalAfterCollapsingAndTheMoreMenu)
     controller->expand();
     bool expandedWhenOpened = true;
     int opened = 0;
-    ExpandedView::hooks().openJournal = [&] {
+    shell.showJournal = [&](std::optional<SidebarItem> page) {
+        EXPECT_EQ(page, SidebarItem(SidebarItem::journal));
         ++opened;
         expandedWhenOpened = model().expanded();
     };
@@ -492,7 +493,7 @@ TEST_F(ExpandedTest, TheCollapseAClickAsksForMayTakeThePanelAwayAtOnce)
     addEntry("созвон", std::nullopt, 600, 0);
     model().setTimeUp(store->entries().first());
     int opened = 0;
-    ExpandedView::hooks().openJournal = [&] { ++opened; };
+    shell.showJournal = [&](std::optional<SidebarItem>) { ++opened; };
     // A host that drops the panel the moment it collapses, and notes whether the click that
     // asked for it had been handled by then.
     bool clickHandled = false;

@@ -57,17 +57,15 @@ protected:
 
 TEST_F(MenusTest, MoreMenuItemsAndTheirActions)
 {
-    QList<JournalPage> opened;
+    QList<std::optional<SidebarItem>> opened;
     int onboarding = 0;
     int quits = 0;
-    NotchController::ShellHooks hooks;
-    hooks.showJournal = [&](JournalPage p) {
+    shell.showJournal = [&](std::optional<SidebarItem> p) {
         EXPECT_FALSE(model().expanded()) << "the panel collapses before the journal opens";
         opened << p;
     };
-    hooks.showOnboarding = [&] { ++onboarding; };
-    hooks.quit = [&] { ++quits; };
-    controller->setShellHooks(hooks);
+    shell.showOnboarding = [&] { ++onboarding; };
+    shell.quit = [&] { ++quits; };
 
     const NotchMenu menu = controller->moreMenu();
     EXPECT_EQ(layout(menu),
@@ -77,9 +75,9 @@ TEST_F(MenusTest, MoreMenuItemsAndTheirActions)
     for (const NotchMenuItem& i : menu)
         EXPECT_EQ(i.destructive, i.title == u("Завершить Tavrine")) << i.title.toStdString();
 
-    const QList<std::pair<QString, JournalPage>> pages = {{u("Журнал"), JournalPage::journal},
-                                                          {u("Отчёт"), JournalPage::report},
-                                                          {u("Настройки…"), JournalPage::settings}};
+    const QList<std::pair<QString, SidebarItem>> pages = {{u("Журнал"), SidebarItem::journal},
+                                                          {u("Отчёт"), SidebarItem::report},
+                                                          {u("Настройки…"), SidebarItem::settings}};
     for (const auto& [title, page] : pages) {
         controller->expand();
         choose(menu, title);
@@ -147,11 +145,9 @@ TEST_F(MenusTest, TheCalendarItemsFollowTheMirror)
     bool on = true;
     QList<bool> switched;
     int openedCalendar = 0;
-    NotchController::ShellHooks hooks;
-    hooks.calendarMirrorOn = [&] { return on; };
-    hooks.setCalendarMirror = [&](bool v) { switched << v; };
-    hooks.openCalendar = [&] { ++openedCalendar; };
-    controller->setShellHooks(hooks);
+    shell.calendarMirrorOn = [&] { return on; };
+    shell.setCalendarMirror = [&](bool v) { switched << v; };
+    shell.openCalendar = [&] { ++openedCalendar; };
 
     NotchMenu menu = controller->moreMenu();
     EXPECT_TRUE(find(menu, u("Показывать в Календаре")).checked);
@@ -165,7 +161,7 @@ TEST_F(MenusTest, TheCalendarItemsFollowTheMirror)
     EXPECT_EQ(openedCalendar, 1);
 
     // Without a calendar layer the switch reads as off; switching off stores it.
-    controller->setShellHooks({});
+    shell = {};
     Defaults::standard().set(QStringLiteral("calendarSync.enabled"), true);
     menu = controller->moreMenu();
     EXPECT_FALSE(find(menu, u("Показывать в Календаре")).checked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ColorPanelBridge.h"
+#include "kit/Shell.h"
 #include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchMenus.h"
@@ -120,7 +121,7 @@ protected:
             [this] { return tray; },
             [](Store&, NotchModel&, NotchController&) { return new QWidget; },
             [this] { return composites; }};
-        controller = std::make_unique<NotchController>(*store, deps);
+        controller = std::make_unique<NotchController>(*store, shell, deps);
         return *controller;
     }
     NotchModel& model() { return controller->model(); }
@@ -160,6 +161,8 @@ protected:
     RecordingMenus menus;
     bool tray = false;
     bool composites = true;
+    // What the shell would do; tests fill in what they watch.
+    Shell shell;
     std::unique_ptr<NotchController> controller;
     QStringList sounds;
     QList<Haptics::Pattern> taps;

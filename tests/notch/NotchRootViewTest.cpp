@@ -14,7 +14,7 @@ class NotchRootViewTest : public NotchViewsTest {
 protected:
     std::unique_ptr<NotchRootView> root()
     {
-        auto r = std::make_unique<NotchRootView>(store(), model(), controller());
+        auto r = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell);
         r->resize(800, 600);
         r->show();
         return r;
@@ -237,34 +237,31 @@ TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)
 
 namespace {
 
-TEST_F(NotchRootViewTest, LendsTheTodayStripAndTheStopBurstToTheExpandedPanel)
+// The panel the root view opens makes the notch's own pieces: the today strip, the stop burst
+// and the haptic tap.
+TEST_F(NotchRootViewTest, TheExpandedPanelMakesTheTodayStripTheStopBurstAndTheTap)
 {
-    ExpandedView::hooks().todayStrip = nullptr;
-    ExpandedView::hooks().stopBurst = nullptr;
+    start();
     auto r = root();
-    ASSERT_TRUE(ExpandedView::hooks().todayStrip);
-    ASSERT_TRUE(ExpandedView::hooks().stopBurst);
-    std::unique_ptr<QWidget> strip(ExpandedView::hooks().todayStrip(store()));
-    EXPECT_TRUE(qobject_cast<TodayStrip*>(strip.get()));
+    r->layoutNow();
+    expand(*r);
+    ASSERT_TRUE(r->expandedView());
+    EXPECT_TRUE(r->expandedView()->findChild<TodayStrip*>());
 
-    QWidget host;
-    host.resize(StopBurst::boxSize);
-    ExpandedView::hooks().stopBurst(&host, QColor(1, 2, 3));
-    auto* burst = host.findChild<StopBurst*>();
+    // The same panel on its own, so that nothing collapses it while the burst flies.
+    ExpandedView v(store(), model(), controller(), m_shell);
+    v.show();
+    EXPECT_TRUE(v.findChild<TodayStrip*>());
+    m_taps.clear();
+    v.stop();
+    ASSERT_TRUE(v.burst());
+    auto* burst = v.findChild<StopBurst*>();
     ASSERT_TRUE(burst);
-    EXPECT_EQ(burst->spec().color, QColor(1, 2, 3));
-    EXPECT_EQ(burst->geometry(), host.rect());
-    host.show();
+    EXPECT_EQ(burst->spec().color, v.burst()->colour);
+    EXPECT_EQ(burst->geometry(), burst->parentWidget()->rect());
     QApplication::processEvents();
     EXPECT_TRUE(burst->hasFired());
-
-    // Hooks set by someone else stay as they are.
-    bool mine = false;
-    ExpandedView::hooks().stopBurst = [&](QWidget*, const QColor&) { mine = true; };
-    auto again = std::make_unique<NotchRootView>(store(), model(), controller());
-    ExpandedView::hooks().stopBurst(&host, Qt::red);
-    EXPECT_TRUE(mine);
-    ExpandedView::hooks().stopBurst = nullptr;
+    EXPECT_EQ(m_taps, QList<Haptics::Pattern>{Haptics::Pattern::levelChange});
 }
 
 } // namespace

@@ -8,6 +8,6 @@ tav_add_gtest(tav_notchviews_tests
         StopBurstTest.cpp
         TodayStripTest.cpp
         NotchRootViewTest.cpp
-    LIBS tav_ui Qt6::Test
+    LIBS tav_notch Qt6::Test
     GUI
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru)

@@ -70,7 +70,7 @@ protected:
             [] { return false; },
             [](Store&, NotchModel&, NotchController&) { return new QWidget; },
         };
-        m_controller = std::make_unique<NotchController>(*m_store, deps);
+        m_controller = std::make_unique<NotchController>(*m_store, m_shell, deps);
         model().setNotchSize(QSizeF(185, 32));
         model().setHasNotch(true);
     }
@@ -97,5 +97,6 @@ protected:
     QList<Haptics::Pattern> m_taps;
     QStringList m_sounds;
     std::unique_ptr<Store> m_store;
+    Shell m_shell;
     std::unique_ptr<NotchController> m_controller;
 };

@@ -1,4 +1,4 @@
-#include "app/MenuBarItem.h"
+#include "notch/MenuBarItem.h"
 
 #include "kit/AppTheme.h"
 #include "kit/ProjectColors.h"

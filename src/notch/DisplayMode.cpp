@@ -1,4 +1,4 @@
-#include "app/DisplayMode.h"
+#include "notch/DisplayMode.h"
 
 #include "platform/Defaults.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBarIcon.h"
+#include "notch/MenuBarIcon.h"
 
 #include <QImage>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "app/MenuBarIcon.h"
+#include "notch/MenuBarIcon.h"
 
 #include "kit/Theme.h"
 

@@ -1,0 +1,5 @@
+set(TAV_FOLDERS low high)
+set(TAV_LINKS_low high)
+set(TAV_LINKS_high low)
+set(TAV_PROGRAM_SOURCES)
+set(TAV_PROGRAM_LINKS high)
