@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ struct Scene {
     Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
     FakeClock clock;
     FakeScheduler scheduler{clock};
-    Store store{Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler}};
+    Store store{Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
+                            AppLanguage::shared()}};
     NotchController controller{store};
 
     explicit Scene(Kind kind)

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 #include "support/TenYear.h"
 
@@ -27,7 +28,8 @@ struct TenYearStore {
 
     TenYearStore() {
         store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+            Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
+                        AppLanguage::shared()});
         TenYear::Document d = TenYear::document(1, kEnd);
         store->setProjects(std::move(d.projects));
         store->setEntries(std::move(d.entries));

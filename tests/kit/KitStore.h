@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 
 #include <QTemporaryDir>
@@ -18,7 +19,8 @@ struct KitStore {
     FakeClock clock{*Cal::date(2026, 3, 12, 10, 0)};
     FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store = std::make_unique<Store>(
-        Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+        Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
+                    AppLanguage::shared()});
 
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
+#include "platform/Language.h"
 #include "platform/Sounds.h"
 #include "store/Store.h"
 
@@ -58,11 +59,14 @@ protected:
         for (const QString& key : d.all().keys())
             d.remove(key);
         d.set(QStringLiteral("sounds.enabled"), true);
-        Sounds::setPlayer([this](Sounds::Kind k) { clicks.append(k); });
         ExpandedView::hooks() = {};
         ExpandedView::hooks().haptic = [this](bool alignment) { haptics.append(alignment); };
         store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler});
+            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler,
+                        AppLanguage::shared()});
+        QObject::connect(store.get(), &Store::soundRequested, [this](Store::Sound sound) {
+            clicks.append(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
+        });
         controller = std::make_unique<NotchController>(*store);
     }
 
@@ -71,7 +75,6 @@ protected:
         delete view.data();
         controller.reset();
         store.reset();
-        Sounds::setPlayer({});
         ExpandedView::hooks() = {};
     }
 
