@@ -4,8 +4,8 @@
 // sequence and ends the process at once, so the time measured is the start-up and no more.
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/Scheduler.h"
 #include "platform/Language.h"
+#include "platform/Scheduler.h"
 #include "store/Store.h"
 #include "support/TenYear.h"
 

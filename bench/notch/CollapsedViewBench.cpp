@@ -8,8 +8,8 @@
 #include "notch/NotchRootView.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/Scheduler.h"
 #include "platform/Language.h"
+#include "platform/Scheduler.h"
 #include "store/Store.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // of an idle store, and the work of the notch's one-second tick over the ten years.
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Snapshot.h"
-#include "platform/Language.h"
 #include "store/Store.h"
 #include "support/PeakMemory.h"
 #include "support/TenYear.h"
@@ -87,7 +87,8 @@ void BM_StoreStartUp(benchmark::State& state)
         QFile::copy(source, folder + QStringLiteral("/data.json"));
         state.ResumeTiming();
 
-        auto store = std::make_unique<Store>(Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
+        auto store = std::make_unique<Store>(
+            Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
 
         state.PauseTiming();
         entries = store->entries().size();
@@ -185,8 +186,8 @@ void BM_IdleStoreSecond(benchmark::State& state)
     QDir().mkpath(folder);
     QFile::copy(templateFile(), folder + QStringLiteral("/data.json"));
     Defaults defaults(dir.path() + QStringLiteral("/settings.json"));
-    Store store(Store::Deps{folder, defaults, Clock::system(), Scheduler::main(),
-                            AppLanguage::shared()});
+    Store store(
+        Store::Deps{folder, defaults, Clock::system(), Scheduler::main(), AppLanguage::shared()});
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {

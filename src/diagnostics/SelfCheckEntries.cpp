@@ -258,7 +258,8 @@ void splitAndMerge(Context& c)
     const std::optional<Entry> x = store.entry(l.id);
     const std::optional<Entry> y = entryTitled(store, QStringLiteral("Вторая часть"));
     c.check(QStringLiteral("части сохраняют время"),
-            client && x && y && sameSeconds(x->duration(c.now) + y->duration(c.now), l.duration(c.now)) &&
+            client && x && y &&
+                sameSeconds(x->duration(c.now) + y->duration(c.now), l.duration(c.now)) &&
                 x->end == y->start && y->projectID == client);
 
     store.performUndo();
@@ -334,9 +335,9 @@ void splitAndMerge(Context& c)
                                                !store.contains(batch[2].id));
 
     const std::optional<Entry> m3 = three ? store.entry(batch[0].id) : std::nullopt;
-    c.check(QStringLiteral("время трёх и комментарии"), m3 && sameSeconds(m3->duration(c.now), 180) &&
-                                                            m3->end == batch[2].end &&
-                                                            m3->note == QStringLiteral("а\nв"));
+    c.check(QStringLiteral("время трёх и комментарии"),
+            m3 && sameSeconds(m3->duration(c.now), 180) && m3->end == batch[2].end &&
+                m3->note == QStringLiteral("а\nв"));
 
     if (three) store.performUndo();
     c.check(QStringLiteral("склейка трёх отменяется"), allBack());

@@ -55,7 +55,8 @@ void timeFields(Context& c)
     bool ok = false;
     if (moved && fifteenth) {
         const Entry other = EntryTimes::settingDay(*moved, *fifteenth);
-        ok = other.duration(*fixed) == moved->duration(*fixed) && Cal::fields(other.start).day == 15;
+        ok =
+            other.duration(*fixed) == moved->duration(*fixed) && Cal::fields(other.start).day == 15;
     }
     c.check(QStringLiteral("другой день: длина записи та же"), ok);
 

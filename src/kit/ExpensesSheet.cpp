@@ -91,7 +91,8 @@ ExpenseRow::ExpenseRow(const Expense& expense, QWidget* parent)
         m_title->setText(expense.title);
     }
     m_title->setFont(Theme::font(13));
-    m_date->setText(Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(expense.date));
+    m_date->setText(Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM"))
+                        .format(expense.date));
     m_date->setFont(Theme::font(12));
     m_date->setTint(Tint::of(Role::Secondary));
     m_date->setElide(false);

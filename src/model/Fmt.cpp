@@ -215,12 +215,10 @@ QString Fmt::short_(const AppLanguage& language, double seconds)
     const qint64 s = nonNegativeSeconds(seconds);
     const qint64 h = s / 3600;
     const qint64 m = (s / 60) % 60;
-    if (s < 3600)
-        return QString::number(m) + kNoBreakSpace + language.translate("мин");
-    if (m == 0)
-        return QString::number(h) + kNoBreakSpace + language.translate("ч");
-    return QString::number(h) + kNoBreakSpace + language.translate("ч") + u' '
-           + QString::number(m) + kNoBreakSpace + language.translate("мин");
+    if (s < 3600) return QString::number(m) + kNoBreakSpace + language.translate("мин");
+    if (m == 0) return QString::number(h) + kNoBreakSpace + language.translate("ч");
+    return QString::number(h) + kNoBreakSpace + language.translate("ч") + u' ' +
+           QString::number(m) + kNoBreakSpace + language.translate("мин");
 }
 
 QString Fmt::clock(double seconds)
@@ -279,10 +277,8 @@ QString Fmt::money(const AppLanguage& language, const QString& currency, double 
 
 QString Fmt::dayTitle(const AppLanguage& language, Moment date, Moment now)
 {
-    if (Cal::isToday(date, now))
-        return language.translate("Сегодня");
-    if (Cal::isYesterday(date, now))
-        return language.translate("Вчера");
+    if (Cal::isToday(date, now)) return language.translate("Сегодня");
+    if (Cal::isYesterday(date, now)) return language.translate("Вчера");
     const QString tmpl =
         Cal::sameYear(date, now) ? QStringLiteral("EEEEdMMMM") : QStringLiteral("EEEEdMMMMy");
     return upperFirst(formatter(language, QString(), tmpl).format(date));
@@ -291,22 +287,20 @@ QString Fmt::dayTitle(const AppLanguage& language, Moment date, Moment now)
 QString Fmt::range(const AppLanguage& language, const Entry& entry)
 {
     const DateFormatter& hm = formatter(language, QStringLiteral("HH:mm"));
-    return hm.format(entry.start) + kEnDash
-           + (entry.end ? hm.format(*entry.end) : language.translate("сейчас"));
+    return hm.format(entry.start) + kEnDash +
+           (entry.end ? hm.format(*entry.end) : language.translate("сейчас"));
 }
 
 QString Fmt::noteDate(const AppLanguage& language, Moment date, Moment now)
 {
-    if (Cal::isToday(date, now))
-        return formatter(language, QStringLiteral("HH:mm")).format(date);
+    if (Cal::isToday(date, now)) return formatter(language, QStringLiteral("HH:mm")).format(date);
     return formatter(language, QString(), QStringLiteral("dMMM")).format(date);
 }
 
 QString Fmt::noteFull(const AppLanguage& language, Moment date)
 {
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kLong, icu::DateFormat::kShort,
-                                                icuLocale(language.locale())));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kLong, icu::DateFormat::kShort, icuLocale(language.locale())));
     if (!format)
         return QString();
     format->setTimeZone(Cal::timeZone());

@@ -25,7 +25,8 @@ QStringList Note::lines() const {
     return kept;
 }
 
-QString Note::title(const AppLanguage& language) const {
+QString Note::title(const AppLanguage& language) const
+{
     const QStringList kept = lines();
     return kept.isEmpty() ? language.translate("Новая заметка") : Text::trimmed(kept.first());
 }

@@ -3,9 +3,9 @@
 #include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
-#include "platform/Language.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 
 #include <QHBoxLayout>

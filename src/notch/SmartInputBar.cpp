@@ -144,7 +144,8 @@ void SmartInputBar::refresh()
                 previewProject = p->name;
                 previewColor = ProjectColorGui::nsColor(p->color);
             }
-            if (parsed.minutes) previewTimer = Fmt::short_(AppLanguage::shared(), double(*parsed.minutes) * 60.0);
+            if (parsed.minutes)
+                previewTimer = Fmt::short_(AppLanguage::shared(), double(*parsed.minutes) * 60.0);
         }
     }
 

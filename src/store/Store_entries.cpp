@@ -59,7 +59,8 @@ void Store::deleteEntries(const QSet<QUuid>& ids)
         list.removeIf([&](const Entry& e) { return ids.contains(e.id) && !isClosed(e); });
     });
     editArchive([&](ArchiveBox& box) { box.entries = removed + box.entries; });
-    offerUndo(order.size() == 1 ? m_language.translate("Запись удалена") : m_language.translate("Записи удалены"),
+    offerUndo(order.size() == 1 ? m_language.translate("Запись удалена")
+                                : m_language.translate("Записи удалены"),
               weakly([order](Store& store) {
                   for (const QUuid& id : order)
                       store.restoreEntry(id);

@@ -33,7 +33,8 @@ std::optional<Entry> Store::running() const {
     return m_entries[*i];
 }
 
-void Store::requestSound(Sound sound) {
+void Store::requestSound(Sound sound)
+{
     if (m_soundsHushed) return;
     if (!m_defaults.boolValue(QStringLiteral("sounds.enabled"))) return;
     emit soundRequested(sound);

@@ -65,9 +65,8 @@ protected:
     }
     Store& openStore()
     {
-        m_store = std::make_unique<Store>(
-            Store::Deps{folder(), Defaults::standard(), m_clock, m_scheduler,
-                        AppLanguage::shared()});
+        m_store = std::make_unique<Store>(Store::Deps{folder(), Defaults::standard(), m_clock,
+                                                      m_scheduler, AppLanguage::shared()});
         return *m_store;
     }
 

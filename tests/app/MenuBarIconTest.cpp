@@ -5,8 +5,8 @@
 #include "kit/Theme.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/Scheduler.h"
 #include "platform/Language.h"
+#include "platform/Scheduler.h"
 #include "store/Store.h"
 
 #include "Printing.h"

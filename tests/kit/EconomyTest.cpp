@@ -207,8 +207,8 @@ TEST_F(Economy, StripFollowsTheStore)
     Project rated = *s->project(p.id);
     rated.rate = 36.0;
     s->updateProject(rated);
-    EXPECT_EQ(strip.values(), (QStringList{Fmt::short_(AppLanguage::shared(), 600), money(6), money(7.5),
-                                           money((6 - 7.5) / (600.0 / 3600))}));
+    EXPECT_EQ(strip.values(), (QStringList{Fmt::short_(AppLanguage::shared(), 600), money(6),
+                                           money(7.5), money((6 - 7.5) / (600.0 / 3600))}));
     rated.rate.reset();
     s->updateProject(rated);
     s->deleteExpense(x.id);
@@ -283,8 +283,9 @@ TEST_F(Economy, AddingThroughTheSheet)
     EXPECT_EQ(rows[2]->titleLine()->tint().role, Role::Secondary);
     EXPECT_EQ(rows[0]->titleLine()->tint().role, Role::Primary);
     EXPECT_EQ(rows[0]->amountLine()->text(), money(12.5));
-    EXPECT_EQ(rows[0]->dateLine()->text(),
-              Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(date));
+    EXPECT_EQ(
+        rows[0]->dateLine()->text(),
+        Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(date));
     EXPECT_EQ(rows[0]->height(), ExpenseRow::rowHeight);
 }
 

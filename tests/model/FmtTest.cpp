@@ -63,19 +63,19 @@ TEST(Fmt, ShortDurations)
 {
     const auto inRussian = [](double s) { return Fmt::short_(russian(), s); };
     expectAll(inRussian, {{0, "0~мин"},
-                            {59, "0~мин"},
-                            {-5, "0~мин"},
-                            {0.8, "0~мин"},
-                            {60, "1~мин"},
-                            {3599.9, "59~мин"},
-                            {3600, "1~ч"},
-                            {5100, "1~ч 25~мин"},
-                            {7200, "2~ч"},
-                            {90000, "25~ч"},
-                            {kNaN, "0~мин"},
-                            {-kInf, "0~мин"},
-                            {kInf, "2562047788015215~ч 30~мин"},
-                            {1e300, "2562047788015215~ч 30~мин"}});
+                          {59, "0~мин"},
+                          {-5, "0~мин"},
+                          {0.8, "0~мин"},
+                          {60, "1~мин"},
+                          {3599.9, "59~мин"},
+                          {3600, "1~ч"},
+                          {5100, "1~ч 25~мин"},
+                          {7200, "2~ч"},
+                          {90000, "25~ч"},
+                          {kNaN, "0~мин"},
+                          {-kInf, "0~мин"},
+                          {kInf, "2562047788015215~ч 30~мин"},
+                          {1e300, "2562047788015215~ч 30~мин"}});
     // The space between the parts is a plain one.
     EXPECT_EQ(Fmt::short_(russian(), 5100).at(3), QChar(u' '));
 
@@ -205,7 +205,8 @@ TEST(Fmt, DayTitlesAroundClockChanges)
     const Moment now = at(2025, 3, 31, 0, 30);
     EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 30, 0, 0), now), QStringLiteral("Вчера"));
     EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 30, 23, 59, 59), now), QStringLiteral("Вчера"));
-    EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 29, 23, 59, 59), now), QStringLiteral("Суббота, 29 марта"));
+    EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 29, 23, 59, 59), now),
+              QStringLiteral("Суббота, 29 марта"));
     // The 25-hour day: its last hour is still today.
     const Moment autumn = at(2025, 10, 26, 23, 30);
     EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 10, 26, 0, 0), autumn), QStringLiteral("Сегодня"));
@@ -255,7 +256,8 @@ TEST(Fmt, FormatterCache)
     EXPECT_EQ(both.pattern(), QStringLiteral("dd.MM.yy"));
     EXPECT_EQ(both.format(at(2025, 3, 9, 12)), QStringLiteral("09.03.25"));
 
-    const Fmt::DateFormatter& ruMonth = Fmt::formatter(russian(), QString(), QStringLiteral("LLLLy"));
+    const Fmt::DateFormatter& ruMonth =
+        Fmt::formatter(russian(), QString(), QStringLiteral("LLLLy"));
     EXPECT_EQ(ruMonth.format(at(2025, 3, 9)), nb("март 2025^г."));
     EXPECT_EQ(Fmt::formatter(russian(), QString()).format(at(2025, 3, 9)), QString());
     {
@@ -265,8 +267,9 @@ TEST(Fmt, FormatterCache)
         EXPECT_NE(&enMonth, &ruMonth);
         EXPECT_EQ(enMonth.locale(), QStringLiteral("en_US"));
         EXPECT_EQ(enMonth.format(at(2025, 3, 9)), QStringLiteral("March 2025"));
-        EXPECT_EQ(Fmt::formatter(language, QString(), QStringLiteral("dMMMM")).format(at(2025, 3, 9)),
-                  QStringLiteral("March 9"));
+        EXPECT_EQ(
+            Fmt::formatter(language, QString(), QStringLiteral("dMMMM")).format(at(2025, 3, 9)),
+            QStringLiteral("March 9"));
     }
     // Back in Russian the earlier formatter is handed out again.
     EXPECT_EQ(&Fmt::formatter(russian(), QString(), QStringLiteral("LLLLy")), &ruMonth);
@@ -275,14 +278,18 @@ TEST(Fmt, FormatterCache)
 TEST(Fmt, FormattersFollowTheZoneHook)
 {
     const Moment m = ModelTesting::utc(2025, 6, 1, 22, 30);
-    EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m), QStringLiteral("00:30"));
+    EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m),
+              QStringLiteral("00:30"));
     {
         ModelTesting::ZoneScope zone(QStringLiteral("UTC"));
-        EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m), QStringLiteral("22:30"));
-        EXPECT_EQ(Fmt::dayTitle(russian(), m, ModelTesting::utc(2025, 6, 1, 8)), QStringLiteral("Сегодня"));
+        EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m),
+                  QStringLiteral("22:30"));
+        EXPECT_EQ(Fmt::dayTitle(russian(), m, ModelTesting::utc(2025, 6, 1, 8)),
+                  QStringLiteral("Сегодня"));
         EXPECT_EQ(Fmt::noteFull(russian(), m), nb("1 июня 2025^г. в 22:30"));
     }
-    EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m), QStringLiteral("00:30"));
+    EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m),
+              QStringLiteral("00:30"));
     EXPECT_EQ(Fmt::dayTitle(russian(), m, ModelTesting::utc(2025, 6, 1, 8)),
               QStringLiteral("Понедельник, 2 июня"));
 }

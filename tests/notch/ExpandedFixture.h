@@ -5,8 +5,8 @@
 #include "notch/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/Scheduler.h"
 #include "platform/Language.h"
+#include "platform/Scheduler.h"
 #include "platform/Sounds.h"
 #include "store/Store.h"
 
@@ -61,9 +61,8 @@ protected:
         d.set(QStringLiteral("sounds.enabled"), true);
         ExpandedView::hooks() = {};
         ExpandedView::hooks().haptic = [this](bool alignment) { haptics.append(alignment); };
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler,
-                        AppLanguage::shared()});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), d, clock,
+                                                    scheduler, AppLanguage::shared()});
         QObject::connect(store.get(), &Store::soundRequested, [this](Store::Sound sound) {
             clicks.append(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
         });

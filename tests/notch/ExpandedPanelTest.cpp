@@ -7,7 +7,6 @@
 #include "kit/UndoBar.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
-#include "platform/Language.h"
 #include "notch/ExpandedHeader.h"
 #include "notch/NotchBanners.h"
 #include "notch/NotchControls.h"
@@ -15,6 +14,7 @@
 #include "notch/PanelControls.h"
 #include "notch/RecentRow.h"
 #include "notch/TimerInputRow.h"
+#include "platform/Language.h"
 
 #include <QMouseEvent>
 #include <QTest>

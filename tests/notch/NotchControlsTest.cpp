@@ -2,8 +2,8 @@
 
 #include "kit/AppIcon.h"
 #include "model/Fmt.h"
-#include "platform/Language.h"
 #include "notch/NotchControls.h"
+#include "platform/Language.h"
 
 #include <QEnterEvent>
 
@@ -107,8 +107,9 @@ TEST_F(NotchControlsTest, TimerChipShowsTheShortLengthOrTheIconAlone)
         int padding;
     };
     const double icon = AppIcon::canvasSide(11);
-    for (const Case& c : {Case{std::nullopt, QString(), 7}, Case{25, Fmt::short_(AppLanguage::shared(), 1500), 9},
-                          Case{90, Fmt::short_(AppLanguage::shared(), 5400), 9}}) {
+    for (const Case& c :
+         {Case{std::nullopt, QString(), 7}, Case{25, Fmt::short_(AppLanguage::shared(), 1500), 9},
+          Case{90, Fmt::short_(AppLanguage::shared(), 5400), 9}}) {
         auto chip = dark(std::make_unique<TimerChip>(c.minutes, false));
         EXPECT_EQ(chip->text(), c.text);
         EXPECT_EQ(chip->horizontalPadding(), c.padding);

@@ -10,8 +10,8 @@
 #include "notch/SystemSound.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/Scheduler.h"
 #include "platform/Language.h"
+#include "platform/Scheduler.h"
 #include "store/Store.h"
 
 #include <QApplication>

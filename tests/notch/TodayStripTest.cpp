@@ -1,8 +1,8 @@
 #include "NotchViewsFixture.h"
 
 #include "model/Fmt.h"
-#include "platform/Language.h"
 #include "notch/TodayStrip.h"
+#include "platform/Language.h"
 
 namespace {
 

@@ -50,7 +50,8 @@ protected:
     QString dataFile() const { return path(QStringLiteral("data.json")); }
 
     std::unique_ptr<Store> open() {
-        return std::make_unique<Store>(Store::Deps{folder(), m_defaults, m_clock, m_scheduler, m_language});
+        return std::make_unique<Store>(
+            Store::Deps{folder(), m_defaults, m_clock, m_scheduler, m_language});
     }
 
     void write(const QString& name, const QByteArray& bytes) {
