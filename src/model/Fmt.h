@@ -16,10 +16,10 @@ U_NAMESPACE_END
 
 // All date, time, duration and money text of the interface. A number and its unit are joined
 // with a no-break space; unit words and the few other words are translated by the language
-// passed in, which also gives the locale (nothing here reads the program's language, its
-// settings or its clock). Durations are
-// written by integer arithmetic without a locale (ASCII digits); numbers that are not finite
-// or do not fit a 64-bit integer saturate (NaN reads as 0), so every input gives a text.
+// passed in, which also gives the locale: nothing here reads the program's language, its
+// settings or its clock. Durations are written by integer arithmetic without a locale (ASCII
+// digits); numbers that are not finite or do not fit a 64-bit integer saturate (NaN reads as
+// 0), so every input gives a text.
 //
 // Main thread only: the formatter cache has no lock.
 namespace Fmt {

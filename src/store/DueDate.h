@@ -5,11 +5,11 @@
 #include <QString>
 #include <optional>
 
+class AppLanguage;
+
 // The due of a task: a day (kept as the start of that day in Cal) and optional minutes after
 // midnight. Only the calendar day of `due` counts, so a due that carries a time of day behaves
 // like the start of its day.
-class AppLanguage;
-
 namespace DueDate {
 
 // The moment the task falls due: the start of the day plus the minutes, or the start of the
