@@ -4,6 +4,7 @@
 // sequence and ends the process at once, so the time measured is the start-up and no more.
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 #include "support/TenYear.h"
@@ -32,7 +33,8 @@ struct Document {
         Defaults defaults(dir.path() + QStringLiteral("/settings.json"));
         FakeClock clock(kEnd);
         FakeScheduler scheduler(clock);
-        Store store(Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+        Store store(Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
+                                AppLanguage::shared()});
         const TenYear::Document d = TenYear::document(1, kEnd);
         store.setProjects(d.projects);
         store.setEntries(d.entries);
@@ -77,7 +79,7 @@ void BM_StoreLoad(benchmark::State& state)
         FakeClock clock(kEnd);
         FakeScheduler scheduler(clock);
         state.ResumeTiming();
-        Store store(Store::Deps{folder, defaults, clock, scheduler});
+        Store store(Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
         benchmark::DoNotOptimize(store.entries().size());
         state.PauseTiming();
         if (store.entries().size() != TenYear::kEntries)

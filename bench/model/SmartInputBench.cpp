@@ -1,6 +1,7 @@
 // Reading a typed title must stay linear in its length, whatever the text: many words after an
 // "@" word, long words, many projects.
 #include "model/SmartInput.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -35,8 +36,9 @@ void parseManyWords(benchmark::State& state)
 {
     const QString text = wordsAfterAt(state.range(0));
     const QList<Project> list = projects(50);
+    const Moment now = Clock::system().now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SmartInput::parse(text, list, true));
+        benchmark::DoNotOptimize(SmartInput::parse(text, list, true, now));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(parseManyWords)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
@@ -46,8 +48,9 @@ void parseOneLongWord(benchmark::State& state)
     const QString text = QStringLiteral("@") + QString(state.range(0), QChar(u'9'))
                          + QStringLiteral(" мин ") + QString(state.range(0), QChar(u'!'));
     const QList<Project> list = projects(50);
+    const Moment now = Clock::system().now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SmartInput::parse(text, list, true));
+        benchmark::DoNotOptimize(SmartInput::parse(text, list, true, now));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(parseOneLongWord)->RangeMultiplier(4)->Range(1 << 8, 1 << 18)->Complexity();

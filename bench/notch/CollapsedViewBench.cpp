@@ -9,6 +9,7 @@
 #include "notch/NotchRootView.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 
@@ -29,7 +30,8 @@ struct Scene {
     Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
     FakeClock clock;
     FakeScheduler scheduler{clock};
-    Store store{Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler}};
+    Store store{Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
+                            AppLanguage::shared()}};
     Shell shell;
     NotchController controller{store, shell};
 

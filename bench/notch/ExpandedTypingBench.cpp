@@ -9,6 +9,7 @@
 #include "notch/TimerInputRow.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 #include "support/TenYear.h"
@@ -37,8 +38,8 @@ struct Panel {
     {
         Defaults& d = Defaults::standard();
         d.set(QStringLiteral("extra.smartInput"), smartInput);
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), d, clock,
+                                                    scheduler, AppLanguage::shared()});
         TenYear::Document doc = TenYear::document(1, kEnd);
         if (!running) doc.entries.removeFirst(); // the running entry
         store->setProjects(std::move(doc.projects));

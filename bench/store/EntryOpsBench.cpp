@@ -3,6 +3,7 @@
 #include "model/Cal.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 #include "support/TenYear.h"
@@ -26,8 +27,8 @@ struct TenYearStore {
     std::unique_ptr<Store> store;
 
     TenYearStore() {
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
+                                                    clock, scheduler, AppLanguage::shared()});
         TenYear::Document d = TenYear::document(1, kEnd);
         store->setProjects(std::move(d.projects));
         store->setEntries(std::move(d.entries));

@@ -4,6 +4,7 @@
 // of an idle store, and the work of the notch's one-second tick over the ten years.
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Snapshot.h"
 #include "store/Store.h"
@@ -86,7 +87,8 @@ void BM_StoreStartUp(benchmark::State& state)
         QFile::copy(source, folder + QStringLiteral("/data.json"));
         state.ResumeTiming();
 
-        auto store = std::make_unique<Store>(Store::Deps{folder, defaults, clock, scheduler});
+        auto store = std::make_unique<Store>(
+            Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
 
         state.PauseTiming();
         entries = store->entries().size();
@@ -112,7 +114,7 @@ void BM_StoreSave(benchmark::State& state)
     Defaults defaults(dir.path() + QStringLiteral("/settings.json"));
     FakeClock clock(kEnd);
     FakeScheduler scheduler(clock);
-    Store store(Store::Deps{folder, defaults, clock, scheduler});
+    Store store(Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
     const bool reset = PeakMemory::reset();
     for (auto _ : state)
         if (!store.saveNow()) state.SkipWithError("the save failed");
@@ -184,7 +186,8 @@ void BM_IdleStoreSecond(benchmark::State& state)
     QDir().mkpath(folder);
     QFile::copy(templateFile(), folder + QStringLiteral("/data.json"));
     Defaults defaults(dir.path() + QStringLiteral("/settings.json"));
-    Store store(Store::Deps{folder, defaults, Clock::system(), Scheduler::main()});
+    Store store(
+        Store::Deps{folder, defaults, Clock::system(), Scheduler::main(), AppLanguage::shared()});
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -212,7 +215,7 @@ void BM_SecondTickWork(benchmark::State& state)
     defaults.set(QStringLiteral("extra.dueDates"), true);
     FakeClock clock(kEnd);
     FakeScheduler scheduler(clock);
-    Store store(Store::Deps{folder, defaults, clock, scheduler});
+    Store store(Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
     // A countdown that is not due yet, so that every tick does the whole check.
     const auto running = store.runningIndex();
     if (!running) return state.SkipWithError("nothing runs");

@@ -2,6 +2,7 @@
 // the income summary of a project with 20,000 entries.
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 #include "support/TenYear.h"
@@ -28,8 +29,8 @@ struct Fixture {
 
     Fixture()
     {
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
+                                                    clock, scheduler, AppLanguage::shared()});
         TenYear::Document d = TenYear::document(1, kEnd);
         // One project carries 20,000 of the entries, the running one among them.
         busyProject = d.projects.first().id;

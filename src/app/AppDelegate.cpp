@@ -6,6 +6,7 @@
 #include "notch/NotchPanel.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Sounds.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -48,6 +49,10 @@ AppDelegate::AppDelegate()
 AppDelegate::AppDelegate(Store& store)
     : m_store(store)
 {
+    // The store says when a click is due; the shell's player makes it heard.
+    connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
+        Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
+    });
 }
 
 AppDelegate::~AppDelegate()

@@ -248,7 +248,7 @@ void splitAndMerge(Context& c)
     store.upsert(l);
     const std::optional<Entry> storedL = store.entry(l.id);
     c.check(QStringLiteral("время до разделения"),
-            storedL && sameSeconds(storedL->duration(), 3000));
+            storedL && sameSeconds(storedL->duration(c.now), 3000));
 
     c.check(QStringLiteral("вне записи не делится"),
             storedL && !store.splitEntry(l.id, c.now - 600, std::nullopt));
@@ -258,7 +258,8 @@ void splitAndMerge(Context& c)
     const std::optional<Entry> x = store.entry(l.id);
     const std::optional<Entry> y = entryTitled(store, QStringLiteral("Вторая часть"));
     c.check(QStringLiteral("части сохраняют время"),
-            client && x && y && sameSeconds(x->duration() + y->duration(), l.duration()) &&
+            client && x && y &&
+                sameSeconds(x->duration(c.now) + y->duration(c.now), l.duration(c.now)) &&
                 x->end == y->start && y->projectID == client);
 
     store.performUndo();
@@ -286,7 +287,7 @@ void splitAndMerge(Context& c)
 
     const std::optional<Entry> m = pieces ? store.entry(k1->id) : std::nullopt;
     c.check(QStringLiteral("время склейки: 20 мин и пауза"),
-            m && sameSeconds(m->duration(), 1200) && m->end == k2->end &&
+            m && sameSeconds(m->duration(c.now), 1200) && m->end == k2->end &&
                 m->title == QStringLiteral("Кусок 1") && m->note == QStringLiteral("раз\nдва") &&
                 !store.contains(k2->id));
 
@@ -334,9 +335,9 @@ void splitAndMerge(Context& c)
                                                !store.contains(batch[2].id));
 
     const std::optional<Entry> m3 = three ? store.entry(batch[0].id) : std::nullopt;
-    c.check(QStringLiteral("время трёх и комментарии"), m3 && sameSeconds(m3->duration(), 180) &&
-                                                            m3->end == batch[2].end &&
-                                                            m3->note == QStringLiteral("а\nв"));
+    c.check(QStringLiteral("время трёх и комментарии"),
+            m3 && sameSeconds(m3->duration(c.now), 180) && m3->end == batch[2].end &&
+                m3->note == QStringLiteral("а\nв"));
 
     if (three) store.performUndo();
     c.check(QStringLiteral("склейка трёх отменяется"), allBack());

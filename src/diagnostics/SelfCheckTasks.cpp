@@ -74,7 +74,8 @@ void dueDates(Context& c)
     }
     c.check(QStringLiteral("срок со временем"),
             dTimed && dTimed->dueMinutes == 870 && hhmm(870) == QLatin1String("14:30") &&
-                DueDate::text(c.now, 870, store.now()).endsWith(QLatin1String("14:30")));
+                DueDate::text(store.language(), c.now, 870, store.now())
+                    .endsWith(QLatin1String("14:30")));
 
     std::optional<TodoTask> back;
     if (dTimed) back = JsonForm::decoded<TodoTask>(JsonForm::encoded(*dTimed));

@@ -46,7 +46,7 @@ void timeFields(Context& c)
     std::optional<Entry> moved;
     if (fixed) moved = EntryTimes::settingEnd(valueEntry(*fixed, *fixed + 3600), 60);
     c.check(QStringLiteral("конец раньше начала: следующий день"),
-            moved && EntryTimes::dayOffset(*moved) == 1 && moved->duration() == 39600);
+            moved && EntryTimes::dayOffset(*moved) == 1 && moved->duration(*fixed) == 39600);
 
     c.check(QStringLiteral("сдвиг начала возвращает конец в тот же день"),
             moved && EntryTimes::dayOffset(EntryTimes::settingStart(*moved, 30)) == 0);
@@ -55,7 +55,8 @@ void timeFields(Context& c)
     bool ok = false;
     if (moved && fifteenth) {
         const Entry other = EntryTimes::settingDay(*moved, *fifteenth);
-        ok = other.duration() == moved->duration() && Cal::fields(other.start).day == 15;
+        ok =
+            other.duration(*fixed) == moved->duration(*fixed) && Cal::fields(other.start).day == 15;
     }
     c.check(QStringLiteral("другой день: длина записи та же"), ok);
 

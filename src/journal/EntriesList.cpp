@@ -364,7 +364,7 @@ QString EntriesList::selectionText() const
     double total = 0;
     for (const QUuid& id : ids)
         if (const auto e = m_store.entry(id)) total += e->duration(now);
-    return formatL("Выбрано: %@, всего %@", {QString::number(ids.size()), Fmt::short_(total)});
+    return formatL("Выбрано: %@, всего %@", {QString::number(ids.size()), Fmt::short_(AppLanguage::shared(), total)});
 }
 
 void EntriesList::updateBar()
@@ -438,7 +438,7 @@ QString EntriesList::computeSubtitle() const
             for (const Entry& e : g.entries)
                 total += e.duration(now);
         return formatL("Найдено: %@, всего %@",
-                       {QString::number(m_model->entryCount()), Fmt::short_(total)});
+                       {QString::number(m_model->entryCount()), Fmt::short_(AppLanguage::shared(), total)});
     }
     const Interval all{Moment::distantPast(), Moment::distantFuture()};
     const QList<ProjectTotal> totals = m_projectID
@@ -447,7 +447,7 @@ QString EntriesList::computeSubtitle() const
     double total = 0;
     for (const ProjectTotal& t : totals)
         total += t.seconds;
-    return total > 0 ? formatL("Всего %@", {Fmt::short_(total)}) : QString();
+    return total > 0 ? formatL("Всего %@", {Fmt::short_(AppLanguage::shared(), total)}) : QString();
 }
 
 QList<QAction*> EntriesList::toolbarActions() const

@@ -75,7 +75,7 @@ QString EntryDelegate::titleText(const Entry& entry)
 QString EntryDelegate::durationText(const Entry& entry, Moment now)
 {
     if (entry.isRunning()) return Fmt::clock(entry.duration(now));
-    return Fmt::short_(entry.duration(*entry.end));
+    return Fmt::short_(AppLanguage::shared(), entry.duration(*entry.end));
 }
 
 double EntryDelegate::dayTotal(const QList<Entry>& entries, Moment now)
@@ -122,12 +122,12 @@ void EntryDelegate::paintHeader(QPainter* p, const QStyleOptionViewItem& option,
     const QRect r = option.rect.adjusted(inset + 8, kHeaderTop + 6, -inset, -kHeaderBottom);
     p->setFont(headerFont());
     p->setPen(Theme::color(Role::Primary, w));
-    const QString total = Fmt::short_(dayTotal(group.entries, now));
+    const QString total = Fmt::short_(AppLanguage::shared(), dayTotal(group.entries, now));
     const int totalWidth = QFontMetrics(p->font()).horizontalAdvance(total);
     const QRect totalRect(r.right() - 36 - totalWidth + 1, r.top(), totalWidth, r.height());
     const QRect titleRect(r.left(), r.top(), totalRect.left() - r.left() - 8, r.height());
     p->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(p->font()).elidedText(Fmt::dayTitle(group.day(), now), Qt::ElideRight,
+                QFontMetrics(p->font()).elidedText(Fmt::dayTitle(AppLanguage::shared(), group.day(), now), Qt::ElideRight,
                                                    titleRect.width()));
     p->setPen(Theme::color(Role::Secondary, w));
     p->drawText(totalRect, Qt::AlignRight | Qt::AlignVCenter, total);
@@ -162,7 +162,7 @@ void EntryDelegate::paintEntry(QPainter* p, const QStyleOptionViewItem& option, 
                          inner.height());
     const QFont title = titleFont();
     const QFontMetrics tm(title);
-    const QString range = Fmt::range(e);
+    const QString range = Fmt::range(AppLanguage::shared(), e);
     const int rangeWidth = tm.horizontalAdvance(range);
     const QRect rangeRect(duration.left() - spacing - rangeWidth, inner.top(), rangeWidth,
                           inner.height());

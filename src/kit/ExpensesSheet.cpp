@@ -7,6 +7,7 @@
 #include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
 #include "platform/Uuid.h"
@@ -20,6 +21,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// An amount in the program's language and the currency of its settings.
+QString money(double amount)
+{
+    return Fmt::money(AppLanguage::shared(), Fmt::currency(Defaults::standard()), amount);
+}
 
 // The delete button of a row: "trash-2" at 13 in the secondary colour, centred in a 22 pt
 // square that takes the click everywhere.
@@ -84,11 +91,12 @@ ExpenseRow::ExpenseRow(const Expense& expense, QWidget* parent)
         m_title->setText(expense.title);
     }
     m_title->setFont(Theme::font(13));
-    m_date->setText(Fmt::formatter(QString(), QStringLiteral("dMMM")).format(expense.date));
+    m_date->setText(Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM"))
+                        .format(expense.date));
     m_date->setFont(Theme::font(12));
     m_date->setTint(Tint::of(Role::Secondary));
     m_date->setElide(false);
-    m_amount->setText(Fmt::money(expense.amount));
+    m_amount->setText(money(expense.amount));
     m_amount->setFont(Theme::font(13));
     m_amount->setElide(false);
     m_delete->setToolTip(L("Удалить"));
@@ -260,5 +268,5 @@ void ExpensesSheet::refresh()
     body->setAutoFillBackground(false); // the card's fill shows through
     m_scroll->setFixedHeight(std::min(body->sizeHint().height(), listMaxHeight));
     m_listCard->setVisible(!expenses.isEmpty());
-    m_total->setText(expenses.isEmpty() ? QString() : formatL("Итого: %@", {Fmt::money(sum)}));
+    m_total->setText(expenses.isEmpty() ? QString() : formatL("Итого: %@", {money(sum)}));
 }

@@ -235,7 +235,8 @@ QStringList MiniCalendar::weekdayTitles(const QString& icuLocale) {
 }
 
 QString MiniCalendar::monthTitle() const {
-    return upperFirst(Fmt::formatter(QString(), QStringLiteral("LLLLy")).format(m_month));
+    return upperFirst(
+        Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("LLLLy")).format(m_month));
 }
 
 bool MiniCalendar::isTodayEnabled() const {
@@ -296,8 +297,10 @@ void DatePill::setClock(const Clock* clock) {
 
 QString DatePill::text() const {
     if (m_showYear)
-        return upperFirst(Fmt::formatter(QString(), QStringLiteral("EEEEdMMMMy")).format(m_date));
-    return Fmt::dayTitle(m_date, m_clock->now());
+        return upperFirst(
+            Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("EEEEdMMMMy"))
+                .format(m_date));
+    return Fmt::dayTitle(AppLanguage::shared(), m_date, m_clock->now());
 }
 
 void DatePill::refresh() {
@@ -346,7 +349,7 @@ void DateLine::setClock(const Clock* clock) {
 }
 
 QString DateLine::text() const {
-    return Fmt::dayTitle(m_date, m_clock->now());
+    return Fmt::dayTitle(AppLanguage::shared(), m_date, m_clock->now());
 }
 
 void DateLine::refresh() {

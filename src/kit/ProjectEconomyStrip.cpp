@@ -2,6 +2,7 @@
 
 #include "kit/Views.h"
 #include "model/Fmt.h"
+#include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
@@ -9,6 +10,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// An amount in the program's language and the currency of its settings.
+QString money(double amount)
+{
+    return Fmt::money(AppLanguage::shared(), Fmt::currency(Defaults::standard()), amount);
+}
+
 // At most time, income, expenses and the hourly figure.
 constexpr int kMaxItems = 4;
 } // namespace
@@ -50,11 +58,11 @@ QList<ProjectEconomyStrip::Item> ProjectEconomyStrip::items(const ProjectEconomy
 {
     QList<Item> out;
     if (!e.income && !(e.expenses > 0)) return out;
-    out << Item{"Время", Fmt::short_(e.seconds)};
-    if (e.income) out << Item{e.isFixed ? "За проект" : "Сумма", Fmt::money(*e.income)};
-    if (e.expenses > 0) out << Item{"Расходы", Fmt::money(e.expenses)};
+    out << Item{"Время", Fmt::short_(AppLanguage::shared(), e.seconds)};
+    if (e.income) out << Item{e.isFixed ? "За проект" : "Сумма", money(*e.income)};
+    if (e.expenses > 0) out << Item{"Расходы", money(e.expenses)};
     if (const std::optional<double> rate = e.effectiveRate())
-        out << Item{"Выходит в час", Fmt::money(*rate)};
+        out << Item{"Выходит в час", money(*rate)};
     return out;
 }
 

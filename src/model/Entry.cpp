@@ -1,7 +1,5 @@
 #include "model/Entry.h"
 
-#include "platform/Clock.h"
-
 #include <algorithm>
 
 double Entry::paused(Moment at) const {
@@ -13,10 +11,6 @@ double Entry::paused(Moment at) const {
 double Entry::duration(Moment at) const {
     const double wall = end.value_or(at) - start;
     return std::max(0.0, wall - paused(at));
-}
-
-double Entry::duration() const {
-    return duration(Clock::system().now());
 }
 
 std::optional<double> Entry::remaining(Moment at) const {

@@ -30,8 +30,6 @@ struct Entry {
     double paused(Moment at) const;
     // Net seconds up to `at` (never below 0).
     double duration(Moment at) const;
-    // Net seconds up to the present moment of the system clock.
-    double duration() const;
     // Seconds left of the countdown (never below 0); absent for a stopwatch entry.
     std::optional<double> remaining(Moment at) const;
     // The net seconds of the entry that fall inside `with`, the pauses spread evenly over the

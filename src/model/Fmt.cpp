@@ -101,7 +101,7 @@ bool isIsoCurrencyCode(const QString& code)
     return true;
 }
 
-const icu::NumberFormat* currency(const QString& locale, const QString& code)
+const icu::NumberFormat* currencyFormat(const QString& locale, const QString& code)
 {
     auto& numbers = cache().numbers;
     const QString key = QStringLiteral("money|") + locale + u'|' + code;
@@ -174,9 +174,9 @@ QString Fmt::DateFormatter::pattern() const
     return fromIcu(out);
 }
 
-const Fmt::DateFormatter& Fmt::formatter(const QString& format, const QString& dateTemplate)
+const Fmt::DateFormatter& Fmt::formatter(const AppLanguage& language, const QString& format,
+                                         const QString& dateTemplate)
 {
-    const AppLanguage& language = AppLanguage::shared();
     const QString key = language.code() + u'|' + format + u'|' + dateTemplate;
     auto& formatters = cache().formatters;
     auto it = formatters.find(key);
@@ -210,17 +210,15 @@ const Fmt::DateFormatter& Fmt::formatter(const QString& format, const QString& d
     return *formatters.emplace(key, std::move(made)).first->second;
 }
 
-QString Fmt::short_(double seconds)
+QString Fmt::short_(const AppLanguage& language, double seconds)
 {
     const qint64 s = nonNegativeSeconds(seconds);
     const qint64 h = s / 3600;
     const qint64 m = (s / 60) % 60;
-    if (s < 3600)
-        return QString::number(m) + kNoBreakSpace + L("мин");
-    if (m == 0)
-        return QString::number(h) + kNoBreakSpace + L("ч");
-    return QString::number(h) + kNoBreakSpace + L("ч") + u' ' + QString::number(m) + kNoBreakSpace
-           + L("мин");
+    if (s < 3600) return QString::number(m) + kNoBreakSpace + language.translate("мин");
+    if (m == 0) return QString::number(h) + kNoBreakSpace + language.translate("ч");
+    return QString::number(h) + kNoBreakSpace + language.translate("ч") + u' ' +
+           QString::number(m) + kNoBreakSpace + language.translate("мин");
 }
 
 QString Fmt::clock(double seconds)
@@ -253,9 +251,9 @@ QString Fmt::hoursMinutes(double seconds)
                              static_cast<long long>(minutes % 60));
 }
 
-QString Fmt::hours(double seconds)
+QString Fmt::hours(const AppLanguage& language, double seconds)
 {
-    return formatNumber(decimalHours(AppLanguage::shared().locale()), seconds / 3600.0);
+    return formatNumber(decimalHours(language.locale()), seconds / 3600.0);
 }
 
 QString Fmt::percent(double share)
@@ -266,43 +264,43 @@ QString Fmt::percent(double share)
     return QString::number(n) + kNoBreakSpace + u'%';
 }
 
-QString Fmt::money(double amount)
+QString Fmt::currency(const Defaults& settings)
 {
-    QString code = Defaults::standard().string(QStringLiteral("extra.rates.currency"));
-    if (code.isNull())
-        code = QStringLiteral("USD");
-    return formatNumber(currency(AppLanguage::shared().locale(), code), amount);
+    const QString code = settings.string(QStringLiteral("extra.rates.currency"));
+    return code.isNull() ? QStringLiteral("USD") : code;
 }
 
-QString Fmt::dayTitle(Moment date, Moment now)
+QString Fmt::money(const AppLanguage& language, const QString& currency, double amount)
 {
-    if (Cal::isToday(date, now))
-        return L("Сегодня");
-    if (Cal::isYesterday(date, now))
-        return L("Вчера");
+    return formatNumber(currencyFormat(language.locale(), currency), amount);
+}
+
+QString Fmt::dayTitle(const AppLanguage& language, Moment date, Moment now)
+{
+    if (Cal::isToday(date, now)) return language.translate("Сегодня");
+    if (Cal::isYesterday(date, now)) return language.translate("Вчера");
     const QString tmpl =
         Cal::sameYear(date, now) ? QStringLiteral("EEEEdMMMM") : QStringLiteral("EEEEdMMMMy");
-    return upperFirst(formatter(QString(), tmpl).format(date));
+    return upperFirst(formatter(language, QString(), tmpl).format(date));
 }
 
-QString Fmt::range(const Entry& entry)
+QString Fmt::range(const AppLanguage& language, const Entry& entry)
 {
-    const DateFormatter& hm = formatter(QStringLiteral("HH:mm"));
-    return hm.format(entry.start) + kEnDash + (entry.end ? hm.format(*entry.end) : L("сейчас"));
+    const DateFormatter& hm = formatter(language, QStringLiteral("HH:mm"));
+    return hm.format(entry.start) + kEnDash +
+           (entry.end ? hm.format(*entry.end) : language.translate("сейчас"));
 }
 
-QString Fmt::noteDate(Moment date, Moment now)
+QString Fmt::noteDate(const AppLanguage& language, Moment date, Moment now)
 {
-    if (Cal::isToday(date, now))
-        return formatter(QStringLiteral("HH:mm")).format(date);
-    return formatter(QString(), QStringLiteral("dMMM")).format(date);
+    if (Cal::isToday(date, now)) return formatter(language, QStringLiteral("HH:mm")).format(date);
+    return formatter(language, QString(), QStringLiteral("dMMM")).format(date);
 }
 
-QString Fmt::noteFull(Moment date)
+QString Fmt::noteFull(const AppLanguage& language, Moment date)
 {
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kLong, icu::DateFormat::kShort,
-                                                icuLocale(AppLanguage::shared().locale())));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kLong, icu::DateFormat::kShort, icuLocale(language.locale())));
     if (!format)
         return QString();
     format->setTimeZone(Cal::timeZone());

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/Clock.h"
 #include "platform/Moment.h"
 
 #include <QString>
 #include <memory>
 #include <unicode/uversion.h>
 
+class AppLanguage;
+class Defaults;
 struct Entry;
 
 U_NAMESPACE_BEGIN
@@ -14,9 +15,11 @@ class SimpleDateFormat;
 U_NAMESPACE_END
 
 // All date, time, duration and money text of the interface. A number and its unit are joined
-// with a no-break space; unit words and the few other words go through L(). Durations are
-// written by integer arithmetic without a locale (ASCII digits); numbers that are not finite
-// or do not fit a 64-bit integer saturate (NaN reads as 0), so every input gives a text.
+// with a no-break space; unit words and the few other words are translated by the language
+// passed in, which also gives the locale: nothing here reads the program's language, its
+// settings or its clock. Durations are written by integer arithmetic without a locale (ASCII
+// digits); numbers that are not finite or do not fit a 64-bit integer saturate (NaN reads as
+// 0), so every input gives a text.
 //
 // Main thread only: the formatter cache has no lock.
 namespace Fmt {
@@ -42,12 +45,13 @@ private:
 };
 
 // The shared formatter for a fixed pattern ("HH:mm") or a template of fields ("dMMM"), in the
-// interface language's locale. An empty text counts as absent; a format wins over a template;
-// with neither the formatter writes nothing. Made once per language, format and template.
-const DateFormatter& formatter(const QString& format, const QString& dateTemplate = QString());
+// language's locale. An empty text counts as absent; a format wins over a template; with
+// neither the formatter writes nothing. Made once per language, format and template.
+const DateFormatter& formatter(const AppLanguage& language, const QString& format,
+                               const QString& dateTemplate = QString());
 
 // "1 ч 25 мин": hours and minutes, seconds dropped; under a minute (or negative) "0 мин".
-QString short_(double seconds);
+QString short_(const AppLanguage& language, double seconds);
 // "1:02:03": hours (not limited to 24), minutes, seconds; negative reads as 0.
 QString clock(double seconds);
 // "4:05" under an hour, else as clock().
@@ -56,20 +60,22 @@ QString compact(double seconds);
 // number gives a minus sign and the text of its magnitude.
 QString hoursMinutes(double seconds);
 // Decimal hours with two fraction digits in the language's locale, no grouping ("1,50").
-QString hours(double seconds);
+QString hours(const AppLanguage& language, double seconds);
 // "13 %": the share (0 to 1) in whole percent; "<1 %" for a share above 0 and below 0.005.
 QString percent(double share);
-// The amount in the currency of the setting "extra.rates.currency" ("USD" when absent), in
-// the language's locale.
-QString money(double amount);
+// The currency of the setting "extra.rates.currency" in these settings; "USD" when absent.
+QString currency(const Defaults& settings);
+// The amount in the currency (an ISO code in either case, else any text written as the
+// symbol), in the language's locale.
+QString money(const AppLanguage& language, const QString& currency, double amount);
 // "Сегодня", "Вчера", else the weekday and date (with the year outside the current year),
 // first letter upper case.
-QString dayTitle(Moment date, Moment now = Clock::system().now());
+QString dayTitle(const AppLanguage& language, Moment date, Moment now);
 // "09:05–10:30", or "09:05–сейчас" while the entry runs.
-QString range(const Entry& entry);
+QString range(const AppLanguage& language, const Entry& entry);
 // A note's time stamp: its time of day today, else its day and short month.
-QString noteDate(Moment date, Moment now = Clock::system().now());
+QString noteDate(const AppLanguage& language, Moment date, Moment now);
 // A note's long date and short time, never a relative word. Not cached.
-QString noteFull(Moment date);
+QString noteFull(const AppLanguage& language, Moment date);
 
 } // namespace Fmt

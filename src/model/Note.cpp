@@ -25,9 +25,10 @@ QStringList Note::lines() const {
     return kept;
 }
 
-QString Note::title() const {
+QString Note::title(const AppLanguage& language) const
+{
     const QStringList kept = lines();
-    return kept.isEmpty() ? L("Новая заметка") : Text::trimmed(kept.first());
+    return kept.isEmpty() ? language.translate("Новая заметка") : Text::trimmed(kept.first());
 }
 
 QString Note::preview() const {

@@ -8,14 +8,16 @@
 #include <QStringList>
 #include <QUuid>
 
+class AppLanguage;
+
 struct Note {
     QUuid id = Uuid::make(); // a record made without an id gets a fresh one
     QString text;
     Moment created;
     Moment updated;
 
-    // The first non-blank line, trimmed; the translated "Новая заметка" when there is none.
-    QString title() const;
+    // The first non-blank line, trimmed; "Новая заметка" in the language when there is none.
+    QString title(const AppLanguage& language) const;
     // The second non-blank line, trimmed; empty when there is none.
     QString preview() const;
 

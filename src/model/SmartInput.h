@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Project.h"
-#include "platform/Clock.h"
 #include "platform/Moment.h"
 
 #include <QList>
@@ -46,8 +45,7 @@ struct Suggestion {
 
 // Reads the text against the given projects (callers pass the active ones); day words count
 // only with `allowDue`, relative to `now`.
-Parsed parse(const QString& text, const QList<Project>& projects, bool allowDue,
-             Moment now = Clock::system().now());
+Parsed parse(const QString& text, const QList<Project>& projects, bool allowDue, Moment now);
 
 // The completions for the last word of the text: projects for "@…" (at most five, names
 // beginning with the typed rest first), a new project when none contains it, or minutes (and

@@ -5,6 +5,7 @@
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ void ExpandedHeader::configure(QSizeF notchSize, bool menuBarMode, bool goalOn, 
     m_ring->setVisible(goalOn);
     m_today->setVisible(!goalOn);
     m_goal->setVisible(goalOn);
-    m_goal->setText(QStringLiteral("/ ") + Fmt::short_(m_goalSeconds));
+    m_goal->setText(QStringLiteral("/ ") + Fmt::short_(AppLanguage::shared(), m_goalSeconds));
     refreshTotal();
 }
 
@@ -105,7 +106,7 @@ void ExpandedHeader::refreshTotal()
 {
     const Moment now = m_store.now();
     const double total = m_store.total(Cal::day(now), now);
-    m_total->setText(Fmt::short_(total));
+    m_total->setText(Fmt::short_(AppLanguage::shared(), total));
     m_ring->setProgress(total / m_goalSeconds);
 }
 

@@ -398,7 +398,7 @@ void TimerChip::setActive(bool active)
 
 QString TimerChip::text() const
 {
-    return m_minutes ? Fmt::short_(double(*m_minutes) * 60.0) : QString();
+    return m_minutes ? Fmt::short_(AppLanguage::shared(), double(*m_minutes) * 60.0) : QString();
 }
 
 QSize TimerChip::sizeHint() const

@@ -62,7 +62,7 @@ QString SuggestionChip::text() const
     case SmartInput::Suggestion::Kind::newProject:
         return formatL("Новый проект «%@»", {m_suggestion.name});
     case SmartInput::Suggestion::Kind::minutes:
-        return Fmt::short_(double(m_suggestion.minutes) * 60.0);
+        return Fmt::short_(AppLanguage::shared(), double(m_suggestion.minutes) * 60.0);
     }
     return QString();
 }
@@ -144,7 +144,8 @@ void SmartInputBar::refresh()
                 previewProject = p->name;
                 previewColor = ProjectColorGui::nsColor(p->color);
             }
-            if (parsed.minutes) previewTimer = Fmt::short_(double(*parsed.minutes) * 60.0);
+            if (parsed.minutes)
+                previewTimer = Fmt::short_(AppLanguage::shared(), double(*parsed.minutes) * 60.0);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
+#include "platform/Language.h"
 #include "store/Store.h"
 
 #include <QEvent>
@@ -117,7 +118,7 @@ QList<TodayStrip::LegendItem> TodayStrip::legend() const
         const std::optional<QUuid> known =
             project ? std::optional<QUuid>(project->id) : std::nullopt;
         out << LegendItem{t.id(), StackedBar::colorFor(m_store, t.projectID), m_store.name(known),
-                          Fmt::short_(t.seconds)};
+                          Fmt::short_(AppLanguage::shared(), t.seconds)};
     }
     return out;
 }

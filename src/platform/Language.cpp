@@ -22,6 +22,19 @@ AppLanguage::AppLanguage()
     reload();
 }
 
+AppLanguage::AppLanguage(const QString& code)
+{
+    setCode(code);
+}
+
+AppLanguage::AppLanguage(const QString& code, QHash<QString, QString> table)
+    : m_setting(code)
+    , m_code(resolve(code))
+    , m_table(std::move(table))
+    , m_hasTable(true)
+{
+}
+
 AppLanguage& AppLanguage::shared()
 {
     static AppLanguage* instance = new AppLanguage();
@@ -115,6 +128,11 @@ QString AppLanguage::translate(const QString& russian) const
     if (m_table.isEmpty()) return russian;
     const auto it = m_table.constFind(russian);
     return it == m_table.constEnd() ? russian : it.value();
+}
+
+QString AppLanguage::translate(const char* russianUtf8) const
+{
+    return translate(QString::fromUtf8(russianUtf8));
 }
 
 void AppLanguage::setTableFolder(const QString& folder)

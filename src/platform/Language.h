@@ -15,6 +15,10 @@
 // whole run the value of TAVRINE_LANG without being stored. The effective `code` is the setting
 // when it is one of the eight supported codes, else "en". `changed` follows every resolution,
 // after the new table is loaded, so a receiver may translate at once.
+//
+// The program has one, `shared()`, which the views read. Formatting and the store never reach
+// it: they are handed the language they write in (the store through its Deps), so a test
+// makes a language of its own.
 class AppLanguage : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +28,14 @@ public:
         QString name;   // the language's own name, never translated
     };
 
+    // The program's language, made on first use from TAVRINE_LANG or the stored setting.
     static AppLanguage& shared();
+
+    // A language fixed to `code` (resolved as a setting is), its table read from
+    // tableFolders(). Nothing is read from or stored in the settings.
+    explicit AppLanguage(const QString& code);
+    // The same with the table given instead of read.
+    AppLanguage(const QString& code, QHash<QString, QString> table);
 
     // The eight languages, in the order the settings offer them.
     static const QList<Row>& all();
@@ -51,6 +62,8 @@ public:
     // The translation of a Russian text; the text itself when the language has no table or
     // its table has no line for the text.
     QString translate(const QString& russian) const;
+    // The same for a literal key in UTF-8: language.translate("Новая заметка").
+    QString translate(const char* russianUtf8) const;
     // Whether a table was found for the effective language.
     bool hasTable() const { return m_hasTable; }
 
@@ -78,9 +91,10 @@ private:
     bool m_hasTable = false;
 };
 
-// Translates a Russian interface text into the chosen language; the text itself when there is
-// no translation. Call sites write the key as a literal, L("Новая заметка"), so that the
-// translation tables can be checked against the sources.
+// Translates a Russian interface text into the program's language (shared()); the text itself
+// when there is no translation. Call sites write the key as a literal, L("Новая заметка"), so
+// that the translation tables can be checked against the sources. The views' shorthand only:
+// the model, the store and Fmt translate with the language they are given.
 QString L(const char* russianUtf8);
 QString L(const QString& russian);
 

@@ -23,16 +23,17 @@ DueDate::Tint DueDate::color(Moment due, std::optional<int> minutes, Moment now)
     return Tint::Secondary;
 }
 
-QString DueDate::text(Moment due, std::optional<int> minutes, Moment now)
+QString DueDate::text(const AppLanguage& language, Moment due, std::optional<int> minutes,
+                      Moment now)
 {
     QString out;
     const std::optional<Moment> tomorrow = Cal::addDays(now, 1);
     if (Cal::sameDay(due, now))
-        out = L("Сегодня");
+        out = language.translate("Сегодня");
     else if (tomorrow && Cal::sameDay(due, *tomorrow))
-        out = L("Завтра");
+        out = language.translate("Завтра");
     else
-        out = Fmt::formatter(QString(), QStringLiteral("dMMM")).format(due);
+        out = Fmt::formatter(language, QString(), QStringLiteral("dMMM")).format(due);
     if (minutes)
         out += QLatin1Char(' ') + QString::asprintf("%02d:%02d", *minutes / 60, *minutes % 60);
     return out;

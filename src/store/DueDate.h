@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class AppLanguage;
+
 // The due of a task: a day (kept as the start of that day in Cal) and optional minutes after
 // midnight. Only the calendar day of `due` counts, so a due that carries a time of day behaves
 // like the start of its day.
@@ -26,8 +28,8 @@ enum class Tint {
 Tint color(Moment due, std::optional<int> minutes, Moment now);
 
 // "Сегодня", "Завтра" or the day and short month ("5 мар."), followed by a space and "14:30"
-// when there are minutes. No word for yesterday.
-QString text(Moment due, std::optional<int> minutes, Moment now);
+// when there are minutes, in the language. No word for yesterday.
+QString text(const AppLanguage& language, Moment due, std::optional<int> minutes, Moment now);
 
 // The start of the day that a time of day chosen without a day refers to: today while the
 // time is still ahead of `now`, else tomorrow. The due picker's rule.

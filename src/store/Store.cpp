@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Paths.h"
 #include "store/Backups.h"
 #include "store/Files.h"
@@ -15,6 +16,7 @@ Store::Store(const Deps& deps, QObject* parent)
     , m_defaults(deps.defaults)
     , m_clock(deps.clock)
     , m_scheduler(deps.scheduler)
+    , m_language(deps.language)
 {
     // A folder that cannot be made shows up later as a failed save.
     QDir().mkpath(m_dataFolder);
@@ -42,7 +44,8 @@ Store& Store::shared()
     static Store* const instance = [] {
         const QString folder =
             Paths::dataDirOverride() ? Paths::dataFolder() : LegacyMigration::dataFolder();
-        return new Store(Deps{folder, Defaults::standard(), Clock::system(), Scheduler::main()});
+        return new Store(Deps{folder, Defaults::standard(), Clock::system(), Scheduler::main(),
+                              AppLanguage::shared()});
     }();
     return *instance;
 }

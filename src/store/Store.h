@@ -29,6 +29,7 @@
 #include <optional>
 #include <utility>
 
+class AppLanguage;
 class Clock;
 class Defaults;
 struct Snapshot;
@@ -43,6 +44,10 @@ class Contents;
 // Every write of a published property, by a store operation or from outside, is announced by
 // aboutToChange() before it takes effect (that announcement schedules the save) and by
 // changed() with the fields written once it has.
+//
+// The store plays no sound and reads no global language: it announces its clicks with
+// soundRequested() for the shell to play, and writes its few texts (undo offers, "Без
+// проекта") in the language of its Deps.
 class Store : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +57,12 @@ public:
         Defaults& defaults;
         Clock& clock;
         Scheduler& scheduler;
+        const AppLanguage& language;
     };
+
+    // The clicks of the timer.
+    enum class Sound { start, stop };
+    Q_ENUM(Sound)
 
     // The published properties, for changed().
     enum class Field : unsigned {
@@ -285,6 +295,7 @@ public:
     // ---- For the store's operations.
     Moment now() const;
     Defaults& defaults() const { return m_defaults; }
+    const AppLanguage& language() const { return m_language; }
     // Wraps an action on this store so that it holds the store weakly and does nothing once
     // the store is gone (for undo restore actions).
     std::function<void()> weakly(std::function<void(Store&)> action);
@@ -397,6 +408,10 @@ signals:
     void aboutToChange();
     // After the write.
     void changed(Store::Fields fields);
+    // A click to play now: a timer started (also by a start that ends the running one), or
+    // stopped by hand. Only while the click sounds are switched on (the setting
+    // "sounds.enabled", off by default).
+    void soundRequested(Store::Sound sound);
 
 private:
     void willChange();
@@ -415,6 +430,8 @@ private:
     }
 
     // ---- Timer and entries.
+    // Announces the click unless the store is holding its clicks back or sounds are off.
+    void requestSound(Sound sound);
     // Stops the running entry without its click and plays the start click.
     void endRunningForStart();
     void insertRunning(const QString& title, std::optional<QUuid> projectID,
@@ -441,6 +458,9 @@ private:
     Defaults& m_defaults;
     Clock& m_clock;
     Scheduler& m_scheduler;
+    const AppLanguage& m_language;
+    // While set, no click is announced (the stop inside a start).
+    bool m_soundsHushed = false;
 
     QList<Project> m_projects;
     QList<Entry> m_entries;

@@ -59,7 +59,8 @@ void Store::deleteEntries(const QSet<QUuid>& ids)
         list.removeIf([&](const Entry& e) { return ids.contains(e.id) && !isClosed(e); });
     });
     editArchive([&](ArchiveBox& box) { box.entries = removed + box.entries; });
-    offerUndo(order.size() == 1 ? L("Запись удалена") : L("Записи удалены"),
+    offerUndo(order.size() == 1 ? m_language.translate("Запись удалена")
+                                : m_language.translate("Записи удалены"),
               weakly([order](Store& store) {
                   for (const QUuid& id : order)
                       store.restoreEntry(id);
@@ -160,7 +161,7 @@ bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>&
         sortNewestFirst(list);
     });
 
-    offerUndo(L("Запись разделена"), weakly([before, secondId](Store& store) {
+    offerUndo(m_language.translate("Запись разделена"), weakly([before, secondId](Store& store) {
                   // Both parts must still be open to be put back together: a part closed in
                   // the meantime stays as it is, and so does the other, so that no time is
                   // lost (the second part removed, the first left short) or counted twice.
@@ -237,7 +238,7 @@ bool Store::mergeEntries(const QSet<QUuid>& ids)
     });
     upsert(std::move(merged));
 
-    offerUndo(L("Записи склеены"), weakly([parts](Store& store) {
+    offerUndo(m_language.translate("Записи склеены"), weakly([parts](Store& store) {
                   // All parts go back or none: with the merged entry closed meanwhile, the
                   // parts that could still be written would count their time twice.
                   const std::optional<Moment> lock = store.closedBefore();

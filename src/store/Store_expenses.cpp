@@ -42,7 +42,8 @@ void Store::deleteExpense(const QUuid& id)
     editExpenses(
         [&](QList<Expense>& list) { list.removeIf([&](const Expense& x) { return x.id == id; }); });
     editArchive([&](ArchiveBox& box) { box.expenses.prepend({expense, now()}); });
-    offerUndo(L("Расход удалён"), weakly([id](Store& s) { s.restoreExpense(id); }));
+    offerUndo(m_language.translate("Расход удалён"),
+              weakly([id](Store& s) { s.restoreExpense(id); }));
 }
 
 void Store::restoreExpense(const QUuid& id)

@@ -69,7 +69,7 @@ std::optional<Project> Store::project(std::optional<QUuid> id) const
 QString Store::name(std::optional<QUuid> id) const
 {
     const qsizetype i = id ? indexOfProject(m_projects, *id) : -1;
-    if (i < 0) return L("Без проекта");
+    if (i < 0) return m_language.translate("Без проекта");
     const Project& p = m_projects.at(i);
     if (p.emoji) return *p.emoji + QLatin1Char(' ') + p.name;
     return p.name;
@@ -120,7 +120,7 @@ void Store::deleteProject(const QUuid& id)
     if (wasDraft) setDraftProjectID(std::nullopt);
     editArchive([&](ArchiveBox& box) { box.projects.prepend(deleted); });
 
-    offerUndo(L("Проект удалён"), weakly([id, pos, wasDraft](Store& s) {
+    offerUndo(m_language.translate("Проект удалён"), weakly([id, pos, wasDraft](Store& s) {
                   // Erased from the archive in the meantime: nothing comes back, and the draft
                   // is not pointed at a project that no longer exists.
                   if (!isDeleted(s.m_archive, id)) return;

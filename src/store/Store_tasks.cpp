@@ -105,7 +105,7 @@ void Store::toggleTask(const QUuid& id)
         nowDone = t.done;
     });
     if (!nowDone) return;
-    offerUndo(L("Задача выполнена"), weakly([id](Store& s) {
+    offerUndo(m_language.translate("Задача выполнена"), weakly([id](Store& s) {
                   const qsizetype at = indexOfId(s.m_tasks, id);
                   if (at < 0) return;
                   s.editTasks([&](QList<TodoTask>& tasks) { tasks[at].done = false; });
@@ -119,7 +119,7 @@ void Store::deleteTask(const QUuid& id)
     const TodoTask task = m_tasks.at(pos);
     editTasks([&](QList<TodoTask>& tasks) { tasks.removeAt(pos); });
     editArchive([&](ArchiveBox& box) { box.tasks.prepend({task, now()}); });
-    offerUndo(L("Задача удалена"), weakly([task, pos](Store& s) {
+    offerUndo(m_language.translate("Задача удалена"), weakly([task, pos](Store& s) {
                   // Only what is still in the archive comes back: a task restored or erased
                   // there in the meantime is left alone.
                   if (!containsId(s.m_archive.tasks, task.id)) return;
@@ -148,7 +148,7 @@ void Store::clearDoneTasks()
             items.append({task, at});
         box.tasks = items + box.tasks;
     });
-    offerUndo(L("Выполненные задачи удалены"), weakly([cleared](Store& s) {
+    offerUndo(m_language.translate("Выполненные задачи удалены"), weakly([cleared](Store& s) {
                   // Only the tasks still in the archive come back.
                   QSet<QUuid> present;
                   for (const auto& [pos, task] : cleared)
@@ -346,7 +346,7 @@ void Store::deleteNote(const QUuid& id)
     if (Text::isBlank(found->text)) return;
     const Note kept = *found;
     editArchive([&](ArchiveBox& box) { box.notes.prepend({kept, now()}); });
-    offerUndo(L("Заметка удалена"), weakly([kept](Store& s) {
+    offerUndo(m_language.translate("Заметка удалена"), weakly([kept](Store& s) {
                   // Only a note still in the archive comes back.
                   if (!containsId(s.m_archive.notes, kept.id)) return;
                   s.editArchive([&](ArchiveBox& box) {

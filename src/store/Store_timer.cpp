@@ -4,30 +4,12 @@
 #include "model/Feature.h"
 #include "model/SmartInput.h"
 #include "platform/Defaults.h"
-#include "platform/Sounds.h"
 #include "platform/Text.h"
 #include "store/Store.h"
 
+#include <QScopeGuard>
 #include <algorithm>
-
-namespace {
-
-// Keeps the clicks quiet for its lifetime and puts the previous state back afterwards.
-class Hush {
-public:
-    Hush()
-        : m_was(Sounds::hushed()) {
-        Sounds::setHush(true);
-    }
-    ~Hush() { Sounds::setHush(m_was); }
-    Hush(const Hush&) = delete;
-    Hush& operator=(const Hush&) = delete;
-
-private:
-    bool m_was;
-};
-
-} // namespace
+#include <utility>
 
 bool Store::featureOn(const QString& key) const {
     const QJsonValue v = m_defaults.object(key);
@@ -51,12 +33,20 @@ std::optional<Entry> Store::running() const {
     return m_entries[*i];
 }
 
+void Store::requestSound(Sound sound)
+{
+    if (m_soundsHushed) return;
+    if (!m_defaults.boolValue(QStringLiteral("sounds.enabled"))) return;
+    emit soundRequested(sound);
+}
+
 void Store::endRunningForStart() {
     {
-        Hush hush;
+        const bool was = std::exchange(m_soundsHushed, true);
+        const auto restore = qScopeGuard([this, was] { m_soundsHushed = was; });
         stop();
     }
-    Sounds::play(Sounds::Kind::start);
+    requestSound(Sound::start);
 }
 
 void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
@@ -133,7 +123,7 @@ void Store::togglePause() {
 void Store::stop() {
     const auto i = runningIndex();
     if (!i) return;
-    Sounds::play(Sounds::Kind::stop);
+    requestSound(Sound::stop);
     const Moment at = now();
     editEntries([&](QList<Entry>& list) {
         Entry& e = list[*i];

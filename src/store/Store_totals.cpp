@@ -118,12 +118,12 @@ double Store::total(const Interval& in, Moment now) const {
 QList<ProjectTotal> Store::totals(const Interval& in, Moment now, Given<QUuid> projectID) const {
     TitleNumbers titles;
     return totalsOf(all(m_entries), in, now, Filter{projectID.isGiven(), projectID.value()},
-                    L("Без описания"), titles);
+                    m_language.translate("Без описания"), titles);
 }
 
 QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const {
     QList<DayPoint> points;
-    const QString untitled = L("Без описания");
+    const QString untitled = m_language.translate("Без описания");
     TitleNumbers titles;
 
     // Each day looks only at the entries that reach into it: the entries are ordered by start

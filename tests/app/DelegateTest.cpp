@@ -55,8 +55,8 @@ protected:
     }
     Store& openStore()
     {
-        m_store = std::make_unique<Store>(
-            Store::Deps{folder(), Defaults::standard(), m_clock, m_scheduler});
+        m_store = std::make_unique<Store>(Store::Deps{folder(), Defaults::standard(), m_clock,
+                                                      m_scheduler, AppLanguage::shared()});
         return *m_store;
     }
     // A delegate on the store whose launch work records itself.

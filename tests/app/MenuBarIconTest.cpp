@@ -5,6 +5,7 @@
 #include "notch/MenuBarItem.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 
@@ -153,7 +154,8 @@ protected:
     Defaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     FakeClock clock{kNow};
     FakeScheduler scheduler{clock};
-    Store store{Store::Deps{dir.filePath(QStringLiteral("data")), defaults, clock, scheduler}};
+    Store store{Store::Deps{dir.filePath(QStringLiteral("data")), defaults, clock, scheduler,
+                            AppLanguage::shared()}};
 };
 
 } // namespace

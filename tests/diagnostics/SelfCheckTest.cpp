@@ -6,6 +6,7 @@
 #include "model/Cal.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Backups.h"
 #include "store/Store.h"
@@ -75,7 +76,8 @@ public:
             file.open(QIODevice::WriteOnly);
             file.write(dataFile);
         }
-        m_store = std::make_unique<Store>(Store::Deps{folder(), m_defaults, m_clock, m_scheduler});
+        m_store = std::make_unique<Store>(
+            Store::Deps{folder(), m_defaults, m_clock, m_scheduler, AppLanguage::shared()});
         m_context = std::make_unique<Context>(
             Context{*m_store, m_defaults, now, m_dir.path() + QStringLiteral("/shots"), m_checks,
                     [this](double seconds) { m_scheduler.advance(seconds); }, std::nullopt});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Cal.h"
+#include "platform/Language.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
@@ -17,7 +18,8 @@ struct JournalStore {
     FakeClock clock{*Cal::date(2026, 3, 12, 15, 0)};
     FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store = std::make_unique<Store>(
-        Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+        Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
+                    AppLanguage::shared()});
 
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }

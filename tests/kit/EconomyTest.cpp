@@ -7,6 +7,7 @@
 #include "kit/TavrineSheet.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
+#include "platform/Defaults.h"
 #include "platform/Language.h"
 
 #include <QApplication>
@@ -22,6 +23,12 @@ namespace {
 Moment at(int y, int mo, int d, int h = 0, int mi = 0)
 {
     return *Cal::date(y, mo, d, h, mi);
+}
+
+// An amount as the views write it: the program's language, the currency of its settings.
+QString money(double amount)
+{
+    return Fmt::money(AppLanguage::shared(), Fmt::currency(Defaults::standard()), amount);
 }
 
 class Economy : public ::testing::Test {
@@ -115,7 +122,7 @@ TEST_F(Economy, StripFiguresForTheProjectsData)
          10,
          true,
          QStringList{QStringLiteral("Время"), QStringLiteral("Расходы")},
-         QStringList{Fmt::short_(1800), Fmt::money(10)}},
+         QStringList{Fmt::short_(AppLanguage::shared(), 1800), money(10)}},
         {"no rate, expenses switched off", {}, {}, 1800, 10, false, {}, {}},
         // 120 an hour for 30 s earns 1; under a minute there is no hourly figure.
         {"rate, 30 s",
@@ -125,7 +132,7 @@ TEST_F(Economy, StripFiguresForTheProjectsData)
          0,
          true,
          QStringList{QStringLiteral("Время"), QStringLiteral("Сумма")},
-         QStringList{Fmt::short_(30), Fmt::money(1)}},
+         QStringList{Fmt::short_(AppLanguage::shared(), 30), money(1)}},
         {"rate, 60 s",
          120.0,
          {},
@@ -134,12 +141,12 @@ TEST_F(Economy, StripFiguresForTheProjectsData)
          true,
          QStringList{QStringLiteral("Время"), QStringLiteral("Сумма"),
                      QStringLiteral("Выходит в час")},
-         QStringList{Fmt::short_(60), Fmt::money(2), Fmt::money(120)}},
+         QStringList{Fmt::short_(AppLanguage::shared(), 60), money(2), money(120)}},
         // A fixed price of 100 over two hours with 10 of expenses: (100 - 10) / 2 an hour.
         {"fixed price", 50.0, 100.0, 7200, 10, true,
          QStringList{QStringLiteral("Время"), QStringLiteral("За проект"),
                      QStringLiteral("Расходы"), QStringLiteral("Выходит в час")},
-         QStringList{Fmt::short_(7200), Fmt::money(100), Fmt::money(10), Fmt::money(45)}},
+         QStringList{Fmt::short_(AppLanguage::shared(), 7200), money(100), money(10), money(45)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,14 +201,14 @@ TEST_F(Economy, StripFollowsTheStore)
     const Expense x = s.expense(p.id, "Подписка", 7.5, s.clock.now());
     EXPECT_FALSE(strip.isHidden());
     EXPECT_GT(host.room(), 0);
-    EXPECT_EQ(strip.values(), (QStringList{Fmt::short_(600), Fmt::money(7.5)}));
+    EXPECT_EQ(strip.values(), (QStringList{Fmt::short_(AppLanguage::shared(), 600), money(7.5)}));
 
     // A rate set elsewhere shows the income and the hourly figure at once.
     Project rated = *s->project(p.id);
     rated.rate = 36.0;
     s->updateProject(rated);
-    EXPECT_EQ(strip.values(), (QStringList{Fmt::short_(600), Fmt::money(6), Fmt::money(7.5),
-                                           Fmt::money((6 - 7.5) / (600.0 / 3600))}));
+    EXPECT_EQ(strip.values(), (QStringList{Fmt::short_(AppLanguage::shared(), 600), money(6),
+                                           money(7.5), money((6 - 7.5) / (600.0 / 3600))}));
     rated.rate.reset();
     s->updateProject(rated);
     s->deleteExpense(x.id);
@@ -254,7 +261,7 @@ TEST_F(Economy, AddingThroughTheSheet)
     // The list, the total and the strip show it at once.
     EXPECT_EQ(f.rowTitles(), QStringList{QStringLiteral("Такси")});
     EXPECT_TRUE(f.sheet.listCard()->isVisible());
-    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + Fmt::money(12.5));
+    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + money(12.5));
     EXPECT_EQ(strip.labels(), (QStringList{QStringLiteral("Время"), QStringLiteral("Расходы")}));
 
     // Return in the description field, and the button, add too; the description may be empty.
@@ -266,8 +273,8 @@ TEST_F(Economy, AddingThroughTheSheet)
     EXPECT_EQ(s->expenses()[1].amount, 10.0);
     EXPECT_EQ(s->expenses()[2].title, QString());
     EXPECT_EQ(s->expenses()[2].amount, 2.5);
-    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + Fmt::money(25));
-    EXPECT_EQ(strip.values().last(), Fmt::money(25));
+    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + money(25));
+    EXPECT_EQ(strip.values().last(), money(25));
 
     // The untitled one reads "Без описания" in the secondary colour; titles in the primary.
     const QList<ExpenseRow*> rows = f.sheet.rows();
@@ -275,9 +282,10 @@ TEST_F(Economy, AddingThroughTheSheet)
     EXPECT_EQ(rows[2]->titleLine()->text(), QStringLiteral("Без описания"));
     EXPECT_EQ(rows[2]->titleLine()->tint().role, Role::Secondary);
     EXPECT_EQ(rows[0]->titleLine()->tint().role, Role::Primary);
-    EXPECT_EQ(rows[0]->amountLine()->text(), Fmt::money(12.5));
-    EXPECT_EQ(rows[0]->dateLine()->text(),
-              Fmt::formatter(QString(), QStringLiteral("dMMM")).format(date));
+    EXPECT_EQ(rows[0]->amountLine()->text(), money(12.5));
+    EXPECT_EQ(
+        rows[0]->dateLine()->text(),
+        Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(date));
     EXPECT_EQ(rows[0]->height(), ExpenseRow::rowHeight);
 }
 
@@ -351,14 +359,14 @@ TEST_F(Economy, DeletingFromTheListAndUndoing)
     ASSERT_TRUE(s->undoOffer().has_value());
     EXPECT_EQ(s->undoOffer()->message, QStringLiteral("Расход удалён"));
     EXPECT_EQ(s->archive().expenses.first().item.id, middle.id);
-    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + Fmt::money(8));
-    EXPECT_EQ(strip.values().last(), Fmt::money(8));
+    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + money(8));
+    EXPECT_EQ(strip.values().last(), money(8));
     QApplication::processEvents(); // the old rows go
 
     s->performUndo();
     EXPECT_EQ(f.rowTitles(), (QStringList{QStringLiteral("Новое"), QStringLiteral("Среднее"),
                                           QStringLiteral("Старое")}));
-    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + Fmt::money(12));
+    EXPECT_EQ(f.sheet.totalLine()->text(), QStringLiteral("Итого: ") + money(12));
 
     // Deleting the last one takes the list card away and empties the total.
     for (const Expense& x : s->expensesOf(p.id))

@@ -3,6 +3,7 @@
 #include "model/Cal.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 
@@ -17,8 +18,8 @@ struct KitStore {
     Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
     FakeClock clock{*Cal::date(2026, 3, 12, 10, 0)};
     FakeScheduler scheduler{clock};
-    std::unique_ptr<Store> store = std::make_unique<Store>(
-        Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler});
+    std::unique_ptr<Store> store = std::make_unique<Store>(Store::Deps{
+        dir.path() + QStringLiteral("/data"), defaults, clock, scheduler, AppLanguage::shared()});
 
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }

@@ -1,4 +1,5 @@
 #include "model/Entry.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -146,5 +147,5 @@ TEST(EntryTime, RunningEntryEndsAtNow) {
     EXPECT_EQ(e.duration(at(10, 30)), 1800);
     EXPECT_EQ(e.overlap({at(10, 15), at(12)}, at(10, 30)), 900);
     EXPECT_EQ(e.overlap({at(10, 15), at(12)}, at(10)), 0); // no wall span yet
-    EXPECT_GT(e.duration(), 0);                            // the system clock is long past that day
+    EXPECT_GT(e.duration(Clock::system().now()), 0);       // the system clock is long past that day
 }

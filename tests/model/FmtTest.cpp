@@ -1,14 +1,16 @@
 #include "model/Fmt.h"
 #include "model/Entry.h"
 #include "model/ModelTesting.h"
+#include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 
+#include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using ModelTesting::at;
-using ModelTesting::FakeTranslator;
-using ModelTesting::LanguageScope;
 
 namespace {
 
@@ -26,6 +28,19 @@ const QHash<QString, QString> kEnglish{
     {QStringLiteral("Вчера"), QStringLiteral("Yesterday")},
 };
 
+// The two languages the texts are written in: Russian needs no table, English has the few
+// words above.
+const AppLanguage& russian()
+{
+    static const AppLanguage language(QStringLiteral("ru"));
+    return language;
+}
+const AppLanguage& english()
+{
+    static const AppLanguage language(QStringLiteral("en"), kEnglish);
+    return language;
+}
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
 
@@ -34,7 +49,7 @@ struct NumberCase {
     const char* expected;
 };
 
-void expectAll(QString (*f)(double), std::initializer_list<NumberCase> cases)
+void expectAll(const std::function<QString(double)>& f, std::initializer_list<NumberCase> cases)
 {
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -46,26 +61,26 @@ void expectAll(QString (*f)(double), std::initializer_list<NumberCase> cases)
 
 TEST(Fmt, ShortDurations)
 {
-    expectAll(Fmt::short_, {{0, "0~мин"},
-                            {59, "0~мин"},
-                            {-5, "0~мин"},
-                            {0.8, "0~мин"},
-                            {60, "1~мин"},
-                            {3599.9, "59~мин"},
-                            {3600, "1~ч"},
-                            {5100, "1~ч 25~мин"},
-                            {7200, "2~ч"},
-                            {90000, "25~ч"},
-                            {kNaN, "0~мин"},
-                            {-kInf, "0~мин"},
-                            {kInf, "2562047788015215~ч 30~мин"},
-                            {1e300, "2562047788015215~ч 30~мин"}});
+    const auto inRussian = [](double s) { return Fmt::short_(russian(), s); };
+    expectAll(inRussian, {{0, "0~мин"},
+                          {59, "0~мин"},
+                          {-5, "0~мин"},
+                          {0.8, "0~мин"},
+                          {60, "1~мин"},
+                          {3599.9, "59~мин"},
+                          {3600, "1~ч"},
+                          {5100, "1~ч 25~мин"},
+                          {7200, "2~ч"},
+                          {90000, "25~ч"},
+                          {kNaN, "0~мин"},
+                          {-kInf, "0~мин"},
+                          {kInf, "2562047788015215~ч 30~мин"},
+                          {1e300, "2562047788015215~ч 30~мин"}});
     // The space between the parts is a plain one.
-    EXPECT_EQ(Fmt::short_(5100).at(3), QChar(u' '));
+    EXPECT_EQ(Fmt::short_(russian(), 5100).at(3), QChar(u' '));
 
-    LanguageScope english(QStringLiteral("en"));
-    FakeTranslator tables(kEnglish);
-    expectAll(Fmt::short_, {{59, "0~min"}, {3600, "1~h"}, {5100, "1~h 25~min"}});
+    const auto inEnglish = [](double s) { return Fmt::short_(english(), s); };
+    expectAll(inEnglish, {{59, "0~min"}, {3600, "1~h"}, {5100, "1~h 25~min"}});
 }
 
 TEST(Fmt, ClockAndCompact)
@@ -113,19 +128,18 @@ TEST(Fmt, HoursMinutesAndPercent)
 
 TEST(Fmt, DecimalHoursFollowTheLanguage)
 {
-    EXPECT_EQ(Fmt::hours(5400), QStringLiteral("1,50"));
-    EXPECT_EQ(Fmt::hours(36000000), QStringLiteral("10000,00"));
-    EXPECT_EQ(Fmt::hours(0), QStringLiteral("0,00"));
-    LanguageScope english(QStringLiteral("en"));
-    EXPECT_EQ(Fmt::hours(5400), QStringLiteral("1.50"));
-    EXPECT_EQ(Fmt::hours(36000000), QStringLiteral("10000.00"));
+    EXPECT_EQ(Fmt::hours(russian(), 5400), QStringLiteral("1,50"));
+    EXPECT_EQ(Fmt::hours(russian(), 36000000), QStringLiteral("10000,00"));
+    EXPECT_EQ(Fmt::hours(russian(), 0), QStringLiteral("0,00"));
+    EXPECT_EQ(Fmt::hours(english(), 5400), QStringLiteral("1.50"));
+    EXPECT_EQ(Fmt::hours(english(), 36000000), QStringLiteral("10000.00"));
 }
 
 TEST(Fmt, MoneyInTheConfiguredCurrency)
 {
-    Defaults& defaults = Defaults::standard();
+    QTemporaryDir dir;
+    Defaults defaults(dir.filePath(QStringLiteral("settings.json")));
     const QString key = QStringLiteral("extra.rates.currency");
-    defaults.remove(key);
     struct Case {
         const char* language;
         const char* currency; // nullptr: the setting is absent
@@ -147,14 +161,13 @@ TEST(Fmt, MoneyInTheConfiguredCurrency)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + (c.currency ? c.currency : "absent"));
-        LanguageScope language(QString::fromLatin1(c.language));
+        const AppLanguage language{QString::fromLatin1(c.language)};
         if (c.currency)
             ASSERT_TRUE(defaults.set(key, QString::fromLatin1(c.currency)));
         else
             defaults.remove(key);
-        EXPECT_EQ(Fmt::money(c.amount), nb(c.expected));
+        EXPECT_EQ(Fmt::money(language, Fmt::currency(defaults), c.amount), nb(c.expected));
     }
-    defaults.remove(key);
 }
 
 TEST(Fmt, DayTitles)
@@ -178,13 +191,11 @@ TEST(Fmt, DayTitles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ru);
-        EXPECT_EQ(Fmt::dayTitle(c.date, now), nb(c.ru));
+        EXPECT_EQ(Fmt::dayTitle(russian(), c.date, now), nb(c.ru));
     }
-    LanguageScope english(QStringLiteral("en"));
-    FakeTranslator tables(kEnglish);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.en);
-        EXPECT_EQ(Fmt::dayTitle(c.date, now), nb(c.en));
+        EXPECT_EQ(Fmt::dayTitle(english(), c.date, now), nb(c.en));
     }
 }
 
@@ -192,88 +203,93 @@ TEST(Fmt, DayTitlesAroundClockChanges)
 {
     // The day before is 23 hours long; its first and last moments are still "yesterday".
     const Moment now = at(2025, 3, 31, 0, 30);
-    EXPECT_EQ(Fmt::dayTitle(at(2025, 3, 30, 0, 0), now), QStringLiteral("Вчера"));
-    EXPECT_EQ(Fmt::dayTitle(at(2025, 3, 30, 23, 59, 59), now), QStringLiteral("Вчера"));
-    EXPECT_EQ(Fmt::dayTitle(at(2025, 3, 29, 23, 59, 59), now), QStringLiteral("Суббота, 29 марта"));
+    EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 30, 0, 0), now), QStringLiteral("Вчера"));
+    EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 30, 23, 59, 59), now), QStringLiteral("Вчера"));
+    EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 3, 29, 23, 59, 59), now),
+              QStringLiteral("Суббота, 29 марта"));
     // The 25-hour day: its last hour is still today.
     const Moment autumn = at(2025, 10, 26, 23, 30);
-    EXPECT_EQ(Fmt::dayTitle(at(2025, 10, 26, 0, 0), autumn), QStringLiteral("Сегодня"));
+    EXPECT_EQ(Fmt::dayTitle(russian(), at(2025, 10, 26, 0, 0), autumn), QStringLiteral("Сегодня"));
 }
 
 TEST(Fmt, RangesAndNoteDates)
 {
     Entry entry;
     entry.start = at(2025, 3, 12, 9, 5, 40);
-    EXPECT_EQ(Fmt::range(entry), QStringLiteral("09:05–сейчас"));
+    EXPECT_EQ(Fmt::range(russian(), entry), QStringLiteral("09:05–сейчас"));
     entry.end = at(2025, 3, 12, 10, 30);
-    EXPECT_EQ(Fmt::range(entry), QStringLiteral("09:05–10:30"));
+    EXPECT_EQ(Fmt::range(russian(), entry), QStringLiteral("09:05–10:30"));
     // Across the repeated hour, both 02:30 read alike.
     entry.start = at(2025, 10, 26, 2, 30);
     entry.end = entry.start + 3600;
-    EXPECT_EQ(Fmt::range(entry), QStringLiteral("02:30–02:30"));
+    EXPECT_EQ(Fmt::range(russian(), entry), QStringLiteral("02:30–02:30"));
 
     const Moment now = at(2025, 3, 12, 15, 0);
-    EXPECT_EQ(Fmt::noteDate(at(2025, 3, 12, 7, 3), now), QStringLiteral("07:03"));
-    EXPECT_EQ(Fmt::noteDate(at(2025, 3, 11, 23, 59), now), QStringLiteral("11 мар."));
-    EXPECT_EQ(Fmt::noteDate(at(2024, 3, 12, 7, 3), now), QStringLiteral("12 мар."));
+    EXPECT_EQ(Fmt::noteDate(russian(), at(2025, 3, 12, 7, 3), now), QStringLiteral("07:03"));
+    EXPECT_EQ(Fmt::noteDate(russian(), at(2025, 3, 11, 23, 59), now), QStringLiteral("11 мар."));
+    EXPECT_EQ(Fmt::noteDate(russian(), at(2024, 3, 12, 7, 3), now), QStringLiteral("12 мар."));
 
-    LanguageScope english(QStringLiteral("en"));
-    FakeTranslator tables(kEnglish);
     entry.start = at(2025, 3, 12, 9, 5);
     entry.end.reset();
-    EXPECT_EQ(Fmt::range(entry), QStringLiteral("09:05–now"));
-    EXPECT_EQ(Fmt::noteDate(at(2025, 3, 11, 23, 59), now), QStringLiteral("Mar 11"));
+    EXPECT_EQ(Fmt::range(english(), entry), QStringLiteral("09:05–now"));
+    EXPECT_EQ(Fmt::noteDate(english(), at(2025, 3, 11, 23, 59), now), QStringLiteral("Mar 11"));
 }
 
 TEST(Fmt, NoteFullNeverSaysToday)
 {
     const Moment now = ModelTesting::utc(2025, 3, 9, 6); // 07:00 in Berlin
-    EXPECT_EQ(Fmt::noteFull(now), nb("9 марта 2025^г. в 07:00"));
-    LanguageScope english(QStringLiteral("en"));
-    EXPECT_EQ(Fmt::noteFull(now), nb("March 9, 2025 at 7:00\u202FAM"));
-    const QString today = Fmt::noteFull(Clock::system().now());
+    EXPECT_EQ(Fmt::noteFull(russian(), now), nb("9 марта 2025^г. в 07:00"));
+    EXPECT_EQ(Fmt::noteFull(english(), now), nb("March 9, 2025 at 7:00\u202FAM"));
+    const QString today = Fmt::noteFull(english(), Clock::system().now());
     EXPECT_FALSE(today.contains(QStringLiteral("oday")));
 }
 
 TEST(Fmt, FormatterCache)
 {
-    const Fmt::DateFormatter& a = Fmt::formatter(QStringLiteral("HH:mm"));
-    EXPECT_EQ(&a, &Fmt::formatter(QStringLiteral("HH:mm"), QString()));
+    const Fmt::DateFormatter& a = Fmt::formatter(russian(), QStringLiteral("HH:mm"));
+    EXPECT_EQ(&a, &Fmt::formatter(russian(), QStringLiteral("HH:mm"), QString()));
     EXPECT_EQ(a.locale(), QStringLiteral("ru_RU"));
 
     // A format wins over a template.
     const Fmt::DateFormatter& both =
-        Fmt::formatter(QStringLiteral("dd.MM.yy"), QStringLiteral("dMMM"));
+        Fmt::formatter(russian(), QStringLiteral("dd.MM.yy"), QStringLiteral("dMMM"));
     EXPECT_EQ(both.pattern(), QStringLiteral("dd.MM.yy"));
     EXPECT_EQ(both.format(at(2025, 3, 9, 12)), QStringLiteral("09.03.25"));
 
-    const Fmt::DateFormatter& ruMonth = Fmt::formatter(QString(), QStringLiteral("LLLLy"));
+    const Fmt::DateFormatter& ruMonth =
+        Fmt::formatter(russian(), QString(), QStringLiteral("LLLLy"));
     EXPECT_EQ(ruMonth.format(at(2025, 3, 9)), nb("март 2025^г."));
-    EXPECT_EQ(Fmt::formatter(QString()).format(at(2025, 3, 9)), QString());
+    EXPECT_EQ(Fmt::formatter(russian(), QString()).format(at(2025, 3, 9)), QString());
     {
-        LanguageScope english(QStringLiteral("en"));
-        const Fmt::DateFormatter& enMonth = Fmt::formatter(QString(), QStringLiteral("LLLLy"));
+        const AppLanguage& language = english();
+        const Fmt::DateFormatter& enMonth =
+            Fmt::formatter(language, QString(), QStringLiteral("LLLLy"));
         EXPECT_NE(&enMonth, &ruMonth);
         EXPECT_EQ(enMonth.locale(), QStringLiteral("en_US"));
         EXPECT_EQ(enMonth.format(at(2025, 3, 9)), QStringLiteral("March 2025"));
-        EXPECT_EQ(Fmt::formatter(QString(), QStringLiteral("dMMMM")).format(at(2025, 3, 9)),
-                  QStringLiteral("March 9"));
+        EXPECT_EQ(
+            Fmt::formatter(language, QString(), QStringLiteral("dMMMM")).format(at(2025, 3, 9)),
+            QStringLiteral("March 9"));
     }
     // Back in Russian the earlier formatter is handed out again.
-    EXPECT_EQ(&Fmt::formatter(QString(), QStringLiteral("LLLLy")), &ruMonth);
+    EXPECT_EQ(&Fmt::formatter(russian(), QString(), QStringLiteral("LLLLy")), &ruMonth);
 }
 
 TEST(Fmt, FormattersFollowTheZoneHook)
 {
     const Moment m = ModelTesting::utc(2025, 6, 1, 22, 30);
-    EXPECT_EQ(Fmt::formatter(QStringLiteral("HH:mm")).format(m), QStringLiteral("00:30"));
+    EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m),
+              QStringLiteral("00:30"));
     {
         ModelTesting::ZoneScope zone(QStringLiteral("UTC"));
-        EXPECT_EQ(Fmt::formatter(QStringLiteral("HH:mm")).format(m), QStringLiteral("22:30"));
-        EXPECT_EQ(Fmt::dayTitle(m, ModelTesting::utc(2025, 6, 1, 8)), QStringLiteral("Сегодня"));
-        EXPECT_EQ(Fmt::noteFull(m), nb("1 июня 2025^г. в 22:30"));
+        EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m),
+                  QStringLiteral("22:30"));
+        EXPECT_EQ(Fmt::dayTitle(russian(), m, ModelTesting::utc(2025, 6, 1, 8)),
+                  QStringLiteral("Сегодня"));
+        EXPECT_EQ(Fmt::noteFull(russian(), m), nb("1 июня 2025^г. в 22:30"));
     }
-    EXPECT_EQ(Fmt::formatter(QStringLiteral("HH:mm")).format(m), QStringLiteral("00:30"));
-    EXPECT_EQ(Fmt::dayTitle(m, ModelTesting::utc(2025, 6, 1, 8)),
+    EXPECT_EQ(Fmt::formatter(russian(), QStringLiteral("HH:mm")).format(m),
+              QStringLiteral("00:30"));
+    EXPECT_EQ(Fmt::dayTitle(russian(), m, ModelTesting::utc(2025, 6, 1, 8)),
               QStringLiteral("Понедельник, 2 июня"));
 }

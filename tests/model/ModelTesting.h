@@ -4,9 +4,6 @@
 #include "platform/Language.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QHash>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -55,31 +52,6 @@ inline Moment utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     const long long days = era * 146097 + doe - 719468;
     return Moment(double(days) * 86400.0 + h * 3600.0 + mi * 60.0 + s);
 }
-
-// A translation table, the same for every language, in use for the life of the object.
-class FakeTranslator {
-public:
-    explicit FakeTranslator(const QHash<QString, QString>& table)
-    {
-        QByteArray text;
-        for (auto it = table.begin(); it != table.end(); ++it)
-            text += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
-        for (const QString& code : AppLanguage::codes()) {
-            QFile f(m_dir.filePath(code + QStringLiteral(".tsv")));
-            if (f.open(QIODevice::WriteOnly)) f.write(text);
-        }
-        AppLanguage::setTableFolder(m_dir.path());
-        AppLanguage::shared().setCode(AppLanguage::shared().setting());
-    }
-    ~FakeTranslator()
-    {
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().setCode(AppLanguage::shared().setting());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // Switches the interface language for the life of the object.
 class LanguageScope {

@@ -7,7 +7,7 @@
 TEST(Note, TitleAndPreviewFromTheNonBlankLines) {
     struct Case {
         const char* text;
-        const char* title; // nullptr: the translated placeholder
+        const char* title; // nullptr: the placeholder in the note's language
         const char* preview;
     };
     const Case cases[] = {
@@ -25,17 +25,19 @@ TEST(Note, TitleAndPreviewFromTheNonBlankLines) {
         {"a\u0085b", "a", "b"},
         {"a\n \u200b \nc", "a", "\u200b"}, // a zero-width space is not a space
     };
+    const AppLanguage english(QStringLiteral("en"),
+                              {{QStringLiteral("Новая заметка"), QStringLiteral("New note")}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Note n;
         n.text = QString::fromUtf8(c.text);
-        const QString title = c.title ? QString::fromUtf8(c.title) : L("Новая заметка");
-        EXPECT_EQ(n.title(), title);
+        const QString title = c.title ? QString::fromUtf8(c.title) : QStringLiteral("New note");
+        EXPECT_EQ(n.title(english), title);
         EXPECT_EQ(n.preview(), QString::fromUtf8(c.preview));
     }
 }
 
 TEST(Note, PlaceholderTitleIsTheRussianTextWithoutTables) {
     Note n;
-    EXPECT_EQ(n.title(), QStringLiteral("Новая заметка"));
+    EXPECT_EQ(n.title(AppLanguage(QStringLiteral("ru"))), QStringLiteral("Новая заметка"));
 }

@@ -182,7 +182,8 @@ TEST(SmartInput, WordBoundaries)
     // Control characters and unpaired surrogates stay in the title.
     const QString odd =
         QString(QChar(0xDC00)) + QStringLiteral("x") + QChar(0xD800) + QChar(0) + QChar(0x1B);
-    const Parsed p = SmartInput::parse(odd + QStringLiteral(" 30м ") + odd, {}, false);
+    const Parsed p =
+        SmartInput::parse(odd + QStringLiteral(" 30м ") + odd, {}, false, at(2025, 3, 12, 15));
     EXPECT_EQ(p.title, odd + u' ' + odd);
     EXPECT_EQ(p.minutes, 30);
 }
@@ -201,7 +202,9 @@ TEST(SmartInput, ProjectMatching)
     expectParses(projects({"Clinic", "Client"}), {{"@cli", "@cli", nullptr, {}, {}}});
     // Among equal names the first in the list wins.
     const QList<Project> twins = projects({"Дом", "ДОМ"});
-    EXPECT_EQ(SmartInput::parse(QStringLiteral("@дом"), twins, false).projectID, twins[0].id);
+    EXPECT_EQ(
+        SmartInput::parse(QStringLiteral("@дом"), twins, false, at(2025, 3, 12, 15)).projectID,
+        twins[0].id);
     // Archived projects are not in the list the callers pass.
     expectParses({}, {{"звонок @Клиент 30м", "звонок @Клиент", nullptr, 30, {}}});
 
@@ -233,14 +236,16 @@ TEST(SmartInput, LongTexts)
         list.append(project(name));
         name += QStringLiteral(" W%1").arg(i % 7);
     }
-    const Parsed p = SmartInput::parse(words.join(u' '), list, false);
+    const Parsed p = SmartInput::parse(words.join(u' '), list, false, at(2025, 3, 12, 15));
     EXPECT_EQ(p.projectID, list.last().id);
     EXPECT_EQ(p.minutes, 30);
     EXPECT_TRUE(p.title.startsWith(QStringLiteral("w3 w4")));
     EXPECT_EQ(p.title.count(u' '), 100000 - 199 - 1);
 
     const QString huge(1 << 20, QChar(u'9'));
-    EXPECT_EQ(SmartInput::parse(huge + QStringLiteral(" мин"), {}, false).minutes, std::nullopt);
+    EXPECT_EQ(
+        SmartInput::parse(huge + QStringLiteral(" мин"), {}, false, at(2025, 3, 12, 15)).minutes,
+        std::nullopt);
     EXPECT_TRUE(SmartInput::suggestions(huge, {}).isEmpty());
 }
 
@@ -379,7 +384,7 @@ TEST(SmartInput, ApplyingTokens)
     const QString title =
         SmartInput::applying(QStringLiteral("@Client Work"), QStringLiteral("call @cl")) +
         QStringLiteral("30m");
-    const Parsed p = SmartInput::parse(title, list, false);
+    const Parsed p = SmartInput::parse(title, list, false, at(2025, 3, 12, 15));
     EXPECT_EQ(p.projectID, list[1].id);
     EXPECT_EQ(p.minutes, 30);
     EXPECT_EQ(p.title, QStringLiteral("call"));

@@ -1,4 +1,5 @@
 #include "NotchViewsFixture.h"
+#include "platform/Language.h"
 
 #include "kit/ProjectColors.h"
 #include "notch/CollapsedView.h"
@@ -195,7 +196,7 @@ TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
 {
     // A store on the system clock, so the view's own once-a-second timer moves the text.
     Store live(Store::Deps{folder() + QStringLiteral("-live"), m_defaults, Clock::system(),
-                           Scheduler::main()});
+                           Scheduler::main(), AppLanguage::shared()});
     live.start(QStringLiteral("Работа"), std::nullopt, Given<double>::none());
     CollapsedView v(live, model(), controller());
     const QString first = v.text();

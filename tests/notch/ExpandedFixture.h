@@ -6,6 +6,7 @@
 #include "notch/NotchModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "platform/Sounds.h"
 #include "store/Store.h"
@@ -59,10 +60,12 @@ protected:
         for (const QString& key : d.all().keys())
             d.remove(key);
         d.set(QStringLiteral("sounds.enabled"), true);
-        Sounds::setPlayer([this](Sounds::Kind k) { clicks.append(k); });
         pieces.haptic = [this](bool alignment) { haptics.append(alignment); };
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), d, clock,
+                                                    scheduler, AppLanguage::shared()});
+        QObject::connect(store.get(), &Store::soundRequested, [this](Store::Sound sound) {
+            clicks.append(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
+        });
         controller = std::make_unique<NotchController>(*store, shell);
     }
 
@@ -71,7 +74,6 @@ protected:
         delete view.data();
         controller.reset();
         store.reset();
-        Sounds::setPlayer({});
     }
 
     NotchModel& model() { return controller->model(); }

@@ -14,6 +14,7 @@
 #include "notch/PanelControls.h"
 #include "notch/RecentRow.h"
 #include "notch/TimerInputRow.h"
+#include "platform/Language.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -90,7 +91,7 @@ TEST_F(ExpandedTest, HeaderShowsTodaysTotalAndTheGoal)
     model().setNotchSize(QSizeF(185, 32));
     ExpandedView& v = open();
     EXPECT_EQ(v.header()->leadingText(), u8("Сегодня"));
-    EXPECT_EQ(v.header()->totalText(), Fmt::short_(expected));
+    EXPECT_EQ(v.header()->totalText(), Fmt::short_(AppLanguage::shared(), expected));
     EXPECT_FALSE(v.header()->showsRing());
     EXPECT_EQ(v.header()->goalText(), QString());
     EXPECT_EQ(v.header()->sideBlockWidth(), 133.5);

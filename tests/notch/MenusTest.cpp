@@ -42,7 +42,7 @@ void choose(const NotchMenu& menu, const QString& title)
 
 QString minutes(int m)
 {
-    return Fmt::short_(m * 60.0);
+    return Fmt::short_(AppLanguage::shared(), m * 60.0);
 }
 
 class MenusTest : public NotchTest {

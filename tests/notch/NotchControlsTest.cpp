@@ -3,6 +3,7 @@
 #include "kit/AppIcon.h"
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
+#include "platform/Language.h"
 
 #include <QEnterEvent>
 
@@ -106,8 +107,9 @@ TEST_F(NotchControlsTest, TimerChipShowsTheShortLengthOrTheIconAlone)
         int padding;
     };
     const double icon = AppIcon::canvasSide(11);
-    for (const Case& c : {Case{std::nullopt, QString(), 7}, Case{25, Fmt::short_(1500), 9},
-                          Case{90, Fmt::short_(5400), 9}}) {
+    for (const Case& c :
+         {Case{std::nullopt, QString(), 7}, Case{25, Fmt::short_(AppLanguage::shared(), 1500), 9},
+          Case{90, Fmt::short_(AppLanguage::shared(), 5400), 9}}) {
         auto chip = dark(std::make_unique<TimerChip>(c.minutes, false));
         EXPECT_EQ(chip->text(), c.text);
         EXPECT_EQ(chip->horizontalPadding(), c.padding);
@@ -118,7 +120,7 @@ TEST_F(NotchControlsTest, TimerChipShowsTheShortLengthOrTheIconAlone)
                 : int(std::ceil(2 * c.padding + icon));
         EXPECT_EQ(chip->sizeHint(), QSize(expected, 26));
     }
-    EXPECT_EQ(Fmt::short_(5400), QStringLiteral("1\u00a0ч 30\u00a0мин"));
+    EXPECT_EQ(Fmt::short_(AppLanguage::shared(), 5400), QStringLiteral("1\u00a0ч 30\u00a0мин"));
     auto chip = dark(std::make_unique<TimerChip>(25, true));
     EXPECT_DOUBLE_EQ(chip->foregroundOpacity(), 0.9);
     EXPECT_DOUBLE_EQ(chip->fillOpacity(), 0.14);

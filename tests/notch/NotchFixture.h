@@ -11,6 +11,7 @@
 #include "notch/SystemSound.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 
@@ -99,7 +100,8 @@ protected:
         Haptics::setObserver([this](Haptics::Pattern p) { taps << p; });
         screens.list = {plainScreen()};
         store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"),
-                                                    Defaults::standard(), clock, scheduler});
+                                                    Defaults::standard(), clock, scheduler,
+                                                    AppLanguage::shared()});
     }
     void TearDown() override
     {

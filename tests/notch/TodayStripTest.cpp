@@ -2,6 +2,7 @@
 
 #include "model/Fmt.h"
 #include "notch/TodayStrip.h"
+#include "platform/Language.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(TodayStripTest, FollowsTheStore)
     EXPECT_TRUE(s->isEmpty());
     add(8, 0, 9, 0);
     EXPECT_FALSE(s->isEmpty());
-    EXPECT_EQ(s->legend()[0].time, Fmt::short_(3600));
+    EXPECT_EQ(s->legend()[0].time, Fmt::short_(AppLanguage::shared(), 3600));
 }
 
 TEST_F(TodayStripTest, LongNamesGiveWayAndTimesKeepTheirWidth)

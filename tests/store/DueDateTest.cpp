@@ -198,13 +198,14 @@ TEST_F(DueTest, DayForATimeWithoutADay)
 TEST_F(DueTest, CaptionsAndColours)
 {
     const Moment now = local(2025, 3, 10, 12, 0);
-    EXPECT_EQ(DueDate::text(local(2025, 3, 10), 870, now), QStringLiteral("Сегодня 14:30"));
-    EXPECT_EQ(DueDate::text(local(2025, 3, 10), std::nullopt, now), QStringLiteral("Сегодня"));
-    EXPECT_EQ(DueDate::text(local(2025, 3, 11, 9, 0), 0, now), QStringLiteral("Завтра 00:00"));
-    EXPECT_EQ(DueDate::text(local(2025, 3, 11), 5, now), QStringLiteral("Завтра 00:05"));
-    const QString yesterday = DueDate::text(local(2025, 3, 9), std::nullopt, now);
+    const AppLanguage& ru = m_language;
+    EXPECT_EQ(DueDate::text(ru, local(2025, 3, 10), 870, now), QStringLiteral("Сегодня 14:30"));
+    EXPECT_EQ(DueDate::text(ru, local(2025, 3, 10), std::nullopt, now), QStringLiteral("Сегодня"));
+    EXPECT_EQ(DueDate::text(ru, local(2025, 3, 11, 9, 0), 0, now), QStringLiteral("Завтра 00:00"));
+    EXPECT_EQ(DueDate::text(ru, local(2025, 3, 11), 5, now), QStringLiteral("Завтра 00:05"));
+    const QString yesterday = DueDate::text(ru, local(2025, 3, 9), std::nullopt, now);
     EXPECT_EQ(yesterday,
-              Fmt::formatter(QString(), QStringLiteral("dMMM")).format(local(2025, 3, 9)));
+              Fmt::formatter(ru, QString(), QStringLiteral("dMMM")).format(local(2025, 3, 9)));
     EXPECT_TRUE(yesterday.startsWith(QLatin1Char('9'))) << yesterday.toStdString();
     EXPECT_FALSE(yesterday.contains(QStringLiteral("Вчера")));
 

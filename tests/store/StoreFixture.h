@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
@@ -36,7 +37,7 @@ inline bool runningAsRoot() {
 }
 
 // A store on a temporary data folder, its own settings file, a fake clock and a fake
-// scheduler; log lines are collected.
+// scheduler, writing Russian; log lines are collected.
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,7 +50,8 @@ protected:
     QString dataFile() const { return path(QStringLiteral("data.json")); }
 
     std::unique_ptr<Store> open() {
-        return std::make_unique<Store>(Store::Deps{folder(), m_defaults, m_clock, m_scheduler});
+        return std::make_unique<Store>(
+            Store::Deps{folder(), m_defaults, m_clock, m_scheduler, m_language});
     }
 
     void write(const QString& name, const QByteArray& bytes) {
@@ -73,6 +75,7 @@ protected:
     Defaults m_defaults{m_dir.path() + QStringLiteral("/settings.json")};
     FakeClock m_clock{utc("2025-03-10T11:00:00Z")};
     FakeScheduler m_scheduler{m_clock};
+    AppLanguage m_language{QStringLiteral("ru")};
     QStringList m_log;
 };
 

@@ -200,7 +200,8 @@ private:
 TEST_F(TasksTest, OpenTasksReadsTheClockOnceAndGivesOneConsistentOrder)
 {
     CountingClock clock(m_clock);
-    Store s(Store::Deps{folder() + QStringLiteral("/other"), m_defaults, clock, m_scheduler});
+    Store s(Store::Deps{folder() + QStringLiteral("/other"), m_defaults, clock, m_scheduler,
+                        m_language});
     setExtra("extra.dueDates", true);
     // Tasks falling due one minute apart around now: with the time read again inside the
     // sort, their "due now" key would change while sorting.

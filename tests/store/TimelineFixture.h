@@ -3,7 +3,6 @@
 #include "StoreFixture.h"
 
 #include "model/Cal.h"
-#include "platform/Sounds.h"
 #include "platform/Uuid.h"
 
 #include <QTimeZone>
@@ -33,21 +32,16 @@ inline QString u8(const char* s) {
 }
 
 // An open store on the fixture's fake clock, set to Monday 10 March 2025, 10:00 in Berlin, with
-// the clicks switched on and recorded.
+// the clicks switched on and the ones it asks for recorded.
 class TimelineTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
         m_clock.set(berlinAt(2025, 3, 10, 10, 0));
-        Defaults::standard().set(QStringLiteral("sounds.enabled"), true);
-        Sounds::setPlayer([this](Sounds::Kind k) { m_sounds.push_back(k); });
+        m_defaults.set(QStringLiteral("sounds.enabled"), true);
         m_store = open();
-    }
-    void TearDown() override {
-        Sounds::setPlayer({});
-        Sounds::setHush(false);
-        Defaults::standard().remove(QStringLiteral("sounds.enabled"));
-        StoreTest::TearDown();
+        QObject::connect(m_store.get(), &Store::soundRequested,
+                         [this](Store::Sound k) { m_sounds.push_back(k); });
     }
 
     Store& store() { return *m_store; }
@@ -73,9 +67,9 @@ protected:
     }
 
     std::unique_ptr<Store> m_store;
-    std::vector<Sounds::Kind> m_sounds;
+    std::vector<Store::Sound> m_sounds;
 };
 
-using Kinds = std::vector<Sounds::Kind>;
-constexpr Sounds::Kind kStart = Sounds::Kind::start;
-constexpr Sounds::Kind kStop = Sounds::Kind::stop;
+using Kinds = std::vector<Store::Sound>;
+constexpr Store::Sound kStart = Store::Sound::start;
+constexpr Store::Sound kStop = Store::Sound::stop;

@@ -99,7 +99,6 @@ TEST_F(TimerTest, StartingOverARunningTimerEndsItSilentlyAndPlaysOnlyTheStartCli
     EXPECT_TRUE(store().archive().entries.isEmpty());
     EXPECT_EQ(offered(), QStringLiteral("<none>"));
     EXPECT_EQ(m_sounds, (Kinds{kStart}));
-    EXPECT_FALSE(Sounds::hushed());
     m_sounds.clear();
 
     // An hour: ended at the moment of the start.
@@ -119,7 +118,7 @@ TEST_F(TimerTest, StartingOverARunningTimerEndsItSilentlyAndPlaysOnlyTheStartCli
 }
 
 TEST_F(TimerTest, TheClicksStayQuietWhileSoundsAreOff) {
-    Defaults::standard().set(QStringLiteral("sounds.enabled"), false);
+    setting("sounds.enabled", false);
     store().start(u8("тихо"), std::nullopt);
     m_clock.advance(5);
     store().stop();
