@@ -5,7 +5,7 @@
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
@@ -70,7 +70,7 @@ AppDelegate* AppDelegate::shared()
 
 bool AppDelegate::shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defaults)
 {
-    return isFirstLaunch && !defaults.boolValue(QStringLiteral("onboardingDone"));
+    return isFirstLaunch && !Settings::get(defaults, Settings::onboardingDone);
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -2,7 +2,7 @@
 
 #include "model/Cal.h"
 #include "model/Entry.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "platform/Language.h"
 
 #include <QTextBoundaryFinder>
@@ -268,9 +268,7 @@ QString Fmt::percent(double share)
 
 QString Fmt::money(double amount)
 {
-    QString code = Defaults::standard().string(QStringLiteral("extra.rates.currency"));
-    if (code.isNull())
-        code = QStringLiteral("USD");
+    const QString code = Settings::get(Defaults::standard(), Settings::ratesCurrency);
     return formatNumber(currency(AppLanguage::shared().locale(), code), amount);
 }
 

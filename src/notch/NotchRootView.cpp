@@ -11,7 +11,7 @@
 #include "notch/NotchModel.h"
 #include "notch/StopBurst.h"
 #include "notch/TodayStrip.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
 
@@ -27,9 +27,6 @@
 #include <cmath>
 
 namespace {
-const QString kAurora = QStringLiteral("style.aurora");
-const QString kGlass = QStringLiteral("style.glass");
-
 // How long a spring picked by a change waits for the size that change brings.
 constexpr qint64 kPendingMotionMs = 250;
 
@@ -143,7 +140,7 @@ NotchRootView::NotchRootView(Store& store, NotchModel& model, NotchController& c
     connect(&m_model, &NotchModel::changed, this, &NotchRootView::apply);
     connect(&m_store, &Store::changed, this, &NotchRootView::apply);
     connect(&m_store.defaults(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == kAurora || key == kGlass) apply();
+        if (Settings::aurora.is(key) || Settings::glass.is(key)) apply();
     });
     connect(&Appearance::shared(), &Appearance::changed, this,
             [this] { m_background->setScheme(Appearance::shared().scheme()); });
@@ -206,8 +203,8 @@ NotchRootView::State NotchRootView::read() const
     s.pickingNewDue = m_model.pickingNewDue();
     s.pickingNewEmoji = m_model.pickingNewEmoji();
     s.undoOffer = idOf(m_store.undoOffer());
-    s.aurora = m_store.defaults().boolValue(kAurora);
-    s.glass = m_store.defaults().boolValue(kGlass);
+    s.aurora = Settings::get(m_store.defaults(), Settings::aurora);
+    s.glass = Settings::get(m_store.defaults(), Settings::glass);
     s.startPulse = m_model.startPulse();
     return s;
 }

@@ -31,6 +31,8 @@
 
 class Clock;
 class Defaults;
+class Extra;
+class Feature;
 struct Snapshot;
 namespace Files {
 class Contents;
@@ -419,8 +421,8 @@ private:
     void endRunningForStart();
     void insertRunning(const QString& title, std::optional<QUuid> projectID,
                        std::optional<double> planned, std::optional<QString> emoji);
-    // A "feature." setting: on unless stored as false.
-    bool featureOn(const QString& key) const;
+    // A feature's switch in the store's settings: on unless stored as false.
+    bool featureOn(Feature feature) const;
     static void sortNewestFirst(QList<Entry>& entries);
 
     // Reads data.json at creation into `contents`; true when it decoded.
@@ -433,7 +435,8 @@ private:
     void hourlyTick();
 
     // ---- Tasks, projects and expenses (Store_tasks.cpp and the others).
-    bool extraOn(const char* key) const;
+    // An extra's switch in the store's settings.
+    bool extraOn(Extra extra) const;
     void placeByPriority(const QUuid& id);
     void rerank(const QList<TodoTask>& order);
 

@@ -1,6 +1,7 @@
 // Expenses of projects and what a project earns.
 
-#include "platform/Defaults.h"
+#include "model/Extra.h"
+#include "platform/Settings.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
@@ -8,7 +9,7 @@
 
 bool Store::expensesOn() const
 {
-    return extraOn("extra.rates") && extraOn("extra.rates.expenses");
+    return extraOn(Extra::rates) && Settings::get(m_defaults, Settings::ratesExpenses);
 }
 
 QList<Expense> Store::expensesOf(const QUuid& projectID) const
