@@ -14,7 +14,9 @@ struct DisplayMode : TextEnum<DisplayMode> {
         {auto_, "auto"}, {notch, "notch"}, {menuBar, "menuBar"}};
 
     constexpr DisplayMode(Case c = auto_)
-        : value(c) {}
+        : value(c)
+    {
+    }
 
     // "notch" and "menuBar" exactly; any other text, or none, is auto.
     static DisplayMode fromRaw(const QString& raw) { return fromRawValue(raw, auto_); }

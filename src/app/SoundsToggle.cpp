@@ -20,7 +20,8 @@ SoundsToggle::SoundsToggle(QWidget* parent)
     m_box->setChecked(isOn());
     connect(m_box, &QCheckBox::toggled, this, &SoundsToggle::store);
     connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
-        if (Settings::soundsEnabled.is(key) && m_box->isChecked() != isOn()) m_box->setChecked(isOn());
+        if (Settings::soundsEnabled.is(key) && m_box->isChecked() != isOn())
+            m_box->setChecked(isOn());
     });
 }
 

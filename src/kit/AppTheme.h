@@ -17,7 +17,9 @@ struct AppTheme : TextEnum<AppTheme> {
         {system, "system"}, {light, "light"}, {dark, "dark"}};
 
     constexpr AppTheme(Case c = system)
-        : value(c) {}
+        : value(c)
+    {
+    }
 
     // The theme whose raw value is exactly `raw`; none for any other text.
     static std::optional<AppTheme> fromRaw(const QString& raw) { return fromRawValue(raw); }

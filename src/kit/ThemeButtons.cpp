@@ -1,8 +1,8 @@
 #include "kit/ThemeButtons.h"
 
 #include "kit/AppIcon.h"
-#include "platform/Settings.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

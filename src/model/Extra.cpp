@@ -6,6 +6,7 @@ QString Extra::key() const {
     return Settings::extra[*this].key();
 }
 
-bool Extra::isOn(const Defaults& defaults) const {
+bool Extra::isOn(const Defaults& defaults) const
+{
     return Settings::get(defaults, Settings::extra[*this]);
 }

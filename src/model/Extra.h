@@ -18,12 +18,15 @@ public:
         yearReview
     };
     static constexpr TextCase<Case> cases[] = {
-        {smartInput, "smartInput"},     {goal, "goal"},             {dueDates, "dueDates"},
-        {rates, "rates"},               {clientReport, "clientReport"},
-        {autoReport, "autoReport"},     {closeMonths, "closeMonths"}, {yearReview, "yearReview"}};
+        {smartInput, "smartInput"},     {goal, "goal"},
+        {dueDates, "dueDates"},         {rates, "rates"},
+        {clientReport, "clientReport"}, {autoReport, "autoReport"},
+        {closeMonths, "closeMonths"},   {yearReview, "yearReview"}};
 
     constexpr Extra(Case c)
-        : value(c) {}
+        : value(c)
+    {
+    }
 
     // "extra." followed by the raw value.
     QString key() const;

@@ -6,6 +6,7 @@ QString Feature::key() const {
     return Settings::feature[*this].key();
 }
 
-bool Feature::isOn(const Defaults& defaults) const {
+bool Feature::isOn(const Defaults& defaults) const
+{
     return Settings::get(defaults, Settings::feature[*this]);
 }

@@ -11,11 +11,13 @@ public:
     // In the order of the settings page.
     enum Case { recent, tasks, notes, events, today, comments, countdown };
     static constexpr TextCase<Case> cases[] = {
-        {recent, "recent"}, {tasks, "tasks"},       {notes, "notes"},          {events, "events"},
+        {recent, "recent"}, {tasks, "tasks"},       {notes, "notes"},        {events, "events"},
         {today, "today"},   {comments, "comments"}, {countdown, "countdown"}};
 
     constexpr Feature(Case c)
-        : value(c) {}
+        : value(c)
+    {
+    }
 
     // "feature." followed by the raw value.
     QString key() const;

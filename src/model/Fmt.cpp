@@ -2,8 +2,8 @@
 
 #include "model/Cal.h"
 #include "model/Entry.h"
-#include "platform/Settings.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 #include <QTextBoundaryFinder>
 #include <unicode/dcfmtsym.h>

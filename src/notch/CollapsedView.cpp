@@ -9,8 +9,8 @@
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchMotion.h"
-#include "platform/Settings.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QEvent>

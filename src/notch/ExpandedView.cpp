@@ -21,8 +21,8 @@
 #include "notch/RecentRow.h"
 #include "notch/SmartInputBar.h"
 #include "notch/TimerInputRow.h"
-#include "platform/Settings.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "store/Store.h"
 
@@ -604,7 +604,7 @@ void ExpandedView::reorderTabs(const QStringList& enabled)
 {
     haptic(true);
     ::Settings::set(m_store.defaults(), ::Settings::notchTabOrder,
-                  NotchTabs::storedOrder(enabled, m_orderedTabs));
+                    NotchTabs::storedOrder(enabled, m_orderedTabs));
 }
 
 void ExpandedView::later(std::function<void(NotchController&)> work)

@@ -3,8 +3,8 @@
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchSources.h"
-#include "platform/Settings.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QCoreApplication>

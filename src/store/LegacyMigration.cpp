@@ -1,9 +1,9 @@
 #include "store/LegacyMigration.h"
 
 #include "platform/Defaults.h"
-#include "platform/Settings.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Settings.h"
 #include "store/Files.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Expenses of projects and what a project earns.
 
 #include "model/Extra.h"
-#include "platform/Settings.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <algorithm>

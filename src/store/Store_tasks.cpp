@@ -1,8 +1,8 @@
 // Tasks, notes and pins.
 
 #include "model/Cal.h"
-#include "model/SmartInput.h"
 #include "model/Extra.h"
+#include "model/SmartInput.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
 #include "store/DueDate.h"

@@ -29,7 +29,8 @@ private:
 
 } // namespace
 
-bool Store::featureOn(Feature feature) const {
+bool Store::featureOn(Feature feature) const
+{
     return feature.isOn(m_defaults);
 }
 
