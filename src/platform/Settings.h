@@ -66,22 +66,22 @@ template <class E, class T> struct PerCase {
 // clang-format off
 // One line per key: name, value type, key, default, how another stored type reads.
 #define TAVRINE_SETTINGS(X)                                                                        \
-    X(appLanguage,      QString,     "appLanguage",          "en",                 exact)          \
-    X(soundsEnabled,    bool,        "sounds.enabled",       false,                coerced)        \
-    X(displayMode,      DisplayMode, "display.mode",         "auto",               exact)          \
-    X(theme,            AppTheme,    "style.theme",          "system",             exact)          \
-    X(aurora,           bool,        "style.aurora",         false,                coerced)        \
-    X(glass,            bool,        "style.glass",          false,                coerced)        \
-    X(goalHours,        qint64,      "extra.goal.hours",     6,                    coerced)        \
-    X(ratesCurrency,    QString,     "extra.rates.currency", "USD",                exact)          \
-    X(ratesExpenses,    bool,        "extra.rates.expenses", false,                coerced)        \
-    X(notchTab,         QString,     "notchTab",             "recent",             exact)          \
-    X(notchTabOrder,    QString,     "notchTabOrder",        "recent,tasks,notes", exact)          \
-    X(notchLocked,      bool,        "notchLocked",          false,                coerced)        \
-    X(calendarSync,     bool,        "calendarSync.enabled", false,                coerced)        \
-    X(settingsTab,      QString,     "settings.tab",         "Основные",           exact)          \
-    X(onboardingDone,   bool,        "onboardingDone",       false,                coerced)        \
-    X(formerSettingsTaken, bool,     "migration.fromMivra",  false,                coerced)
+    X(appLanguage,         QString,     "appLanguage",          "en",                 exact)       \
+    X(soundsEnabled,       bool,        "sounds.enabled",       false,                coerced)     \
+    X(displayMode,         DisplayMode, "display.mode",         "auto",               exact)       \
+    X(theme,               AppTheme,    "style.theme",          "system",             exact)       \
+    X(aurora,              bool,        "style.aurora",         false,                coerced)     \
+    X(glass,               bool,        "style.glass",          false,                coerced)     \
+    X(goalHours,           qint64,      "extra.goal.hours",     6,                    coerced)     \
+    X(ratesCurrency,       QString,     "extra.rates.currency", "USD",                exact)       \
+    X(ratesExpenses,       bool,        "extra.rates.expenses", false,                coerced)     \
+    X(notchTab,            QString,     "notchTab",             "recent",             exact)       \
+    X(notchTabOrder,       QString,     "notchTabOrder",        "recent,tasks,notes", exact)       \
+    X(notchLocked,         bool,        "notchLocked",          false,                coerced)     \
+    X(calendarSync,        bool,        "calendarSync.enabled", false,                coerced)     \
+    X(settingsTab,         QString,     "settings.tab",         "Основные",           exact)       \
+    X(onboardingDone,      bool,        "onboardingDone",       false,                coerced)     \
+    X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \
