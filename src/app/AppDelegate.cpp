@@ -4,9 +4,9 @@
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
-#include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Sounds.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -68,7 +68,7 @@ AppDelegate* AppDelegate::shared()
 
 bool AppDelegate::shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defaults)
 {
-    return isFirstLaunch && !defaults.boolValue(QStringLiteral("onboardingDone"));
+    return isFirstLaunch && !Settings::get(defaults, Settings::onboardingDone);
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -1,15 +1,11 @@
 #include "app/SoundsToggle.h"
 
 #include "kit/Views.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "platform/Sounds.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-
-namespace {
-const QString kKey = QStringLiteral("sounds.enabled");
-}
 
 SoundsToggle::SoundsToggle(QWidget* parent)
     : QWidget(parent)
@@ -24,13 +20,14 @@ SoundsToggle::SoundsToggle(QWidget* parent)
     m_box->setChecked(isOn());
     connect(m_box, &QCheckBox::toggled, this, &SoundsToggle::store);
     connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == kKey && m_box->isChecked() != isOn()) m_box->setChecked(isOn());
+        if (Settings::soundsEnabled.is(key) && m_box->isChecked() != isOn())
+            m_box->setChecked(isOn());
     });
 }
 
 bool SoundsToggle::isOn() const
 {
-    return Defaults::standard().boolValue(kKey);
+    return Settings::get(Defaults::standard(), Settings::soundsEnabled);
 }
 
 void SoundsToggle::setOn(bool on)
@@ -44,8 +41,10 @@ void SoundsToggle::setOn(bool on)
 void SoundsToggle::store(bool on)
 {
     Defaults& defaults = Defaults::standard();
-    if (defaults.has(kKey) && defaults.boolValue(kKey) == on) return;
-    defaults.set(kKey, on);
+    if (Settings::has(defaults, Settings::soundsEnabled) &&
+        Settings::get(defaults, Settings::soundsEnabled) == on)
+        return;
+    Settings::set(defaults, Settings::soundsEnabled, on);
     // The setting is already on, so the sample is heard.
     if (on) Sounds::play(Sounds::Kind::start);
 }

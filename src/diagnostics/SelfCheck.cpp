@@ -1,7 +1,7 @@
 #include "diagnostics/SelfCheck.h"
 
 #include "diagnostics/DebugSnapshots.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <cmath>
@@ -58,7 +58,7 @@ int runSecondHalf(Context& c)
 void stage(Context& c)
 {
     Store& store = c.store;
-    setExtra(c, "goal", true);
+    setExtra(c, Extra::goal, true);
     // The project "Клиент" of the deletion checks; the pin goes without a project when that
     // group could not make it.
     store.pin(QStringLiteral("Созвоны"),
@@ -70,7 +70,7 @@ void stage(Context& c)
                           other ? std::optional<QUuid>(other->id) : std::nullopt, c.now - 1200,
                           c.now - 600));
     // The settings page opens on its main tab for its pictures.
-    c.defaults.set(QStringLiteral("settings.tab"), QStringLiteral("Основные"));
+    Settings::set(c.defaults, Settings::settingsTab, QStringLiteral("Основные"));
 }
 
 Entry finished(const QString& title, std::optional<QUuid> projectID, Moment start, Moment end,
@@ -140,9 +140,9 @@ void removeEntries(Store& store, const QUuid& id)
     });
 }
 
-void setExtra(Context& c, const char* raw, bool on)
+void setExtra(Context& c, Extra extra, bool on)
 {
-    c.defaults.set(QStringLiteral("extra.") + QLatin1String(raw), on);
+    Settings::set(c.defaults, Settings::extra[extra], on);
 }
 
 bool sameSeconds(double a, double b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Entry.h"
+#include "model/Extra.h"
 #include "model/Project.h"
 #include "model/TodoTask.h"
 #include "platform/Moment.h"
@@ -104,8 +105,8 @@ std::optional<TodoTask> needTask(Context& c, const QString& title);
 void removeTasks(Store& store, const std::function<bool(const TodoTask&)>& which);
 // Removes every entry with the id, in place.
 void removeEntries(Store& store, const QUuid& id);
-// Switches an optional extra ("extra." + raw value) in the settings the store reads.
-void setExtra(Context& c, const char* raw, bool on);
+// Switches an optional extra in the settings the store reads.
+void setExtra(Context& c, Extra extra, bool on);
 // Net seconds of two figures are the same within a second.
 bool sameSeconds(double a, double b);
 

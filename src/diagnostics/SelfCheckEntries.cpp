@@ -156,7 +156,7 @@ void recentsPinsAndArchivedProjects(Context& c)
     const std::optional<QUuid> client =
         c.client ? std::optional<QUuid>(c.client->id) : std::nullopt;
 
-    setExtra(c, "dueDates", true);
+    setExtra(c, Extra::dueDates, true);
     const std::optional<TodoTask> a = needTask(c, QStringLiteral("А"));
     bool ok = false;
     if (a) {
@@ -195,7 +195,7 @@ void recentsPinsAndArchivedProjects(Context& c)
 
     c.check(QStringLiteral("архив: нет в недавних"), client && !hasRecent(store.recents(9), calls));
 
-    setExtra(c, "smartInput", true);
+    setExtra(c, Extra::smartInput, true);
     const QString typed = QStringLiteral("звонок @Клиент 30м");
     c.check(QStringLiteral("архив: умный ввод не находит"),
             client &&

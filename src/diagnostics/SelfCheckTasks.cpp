@@ -38,12 +38,12 @@ void dueDates(Context& c)
     std::optional<TodoTask> t = needTask(c, QStringLiteral("Со сроком"));
     c.check(QStringLiteral("новая задача сразу со сроком"), t && dayIs(t->due, day));
 
-    setExtra(c, "smartInput", true);
+    setExtra(c, Extra::smartInput, true);
     store.addTask(QStringLiteral("Умная со сроком"), std::nullopt, c.now);
     t = needTask(c, QStringLiteral("Умная со сроком"));
     c.check(QStringLiteral("срок и в умном вводе"), t && dayIs(t->due, day));
 
-    setExtra(c, "smartInput", false);
+    setExtra(c, Extra::smartInput, false);
     removeTasks(store, [](const TodoTask& x) {
         return x.title.endsWith(QStringLiteral("со сроком")) ||
                x.title == QStringLiteral("Со сроком");
@@ -128,7 +128,7 @@ void dueReminders(Context& c)
     removeTasks(store, [](const TodoTask& x) { return x.title == QStringLiteral("Напомни"); });
     store.addTask(QStringLiteral("Напомни"));
     const std::optional<TodoTask> r = needTask(c, QStringLiteral("Напомни"));
-    setExtra(c, "dueDates", false);
+    setExtra(c, Extra::dueDates, false);
     if (r) store.setDue(ten, 600, r->id);
 
     const auto remindedAt = [&](Moment at) {
@@ -138,7 +138,7 @@ void dueReminders(Context& c)
     const auto nothingAt = [&](Moment at) { return r && !store.taskDueNow(at); };
 
     c.check(QStringLiteral("срок выключен: не напоминаем"), nothingAt(ten));
-    setExtra(c, "dueDates", true);
+    setExtra(c, Extra::dueDates, true);
     c.check(QStringLiteral("рано не напоминаем"), nothingAt(ten - 1));
     c.check(QStringLiteral("время наступило"), remindedAt(ten));
     c.check(QStringLiteral("пять минут ещё напоминаем"), remindedAt(ten + 299));
@@ -191,14 +191,14 @@ void priorityAndClearing(Context& c)
     t = needTask(c, QStringLiteral("Знаки важнее"));
     c.check(QStringLiteral("знаки в тексте важнее выбранного"), t && t->priority == 3);
 
-    setExtra(c, "smartInput", true);
+    setExtra(c, Extra::smartInput, true);
     store.addTask(QStringLiteral("Умная с выбором"), std::nullopt, std::nullopt, std::nullopt, 2,
                   phone);
     t = needTask(c, QStringLiteral("Умная с выбором"));
     c.check(QStringLiteral("выбор работает и с умным вводом"),
             t && t->priority == 2 && t->emoji == phone);
 
-    setExtra(c, "smartInput", false);
+    setExtra(c, Extra::smartInput, false);
     removeTasks(store, [](const TodoTask& x) {
         return x.title == QStringLiteral("С выбором") ||
                x.title == QStringLiteral("Знаки важнее") ||

@@ -4,7 +4,7 @@
 #include "diagnostics/SelfCheck.h"
 #include "model/Cal.h"
 #include "model/EntryTimes.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 namespace SelfCheck {
@@ -86,7 +86,7 @@ void closedMonth(Context& c)
     store.upsert(closed);
     const bool stored = store.contains(closed.id);
     if (!stored) c.check.missing(QStringLiteral("запись «Закрытая»"));
-    c.defaults.set(QStringLiteral("extra.closeMonths"), true);
+    setExtra(c, Extra::closeMonths, true);
     store.setLockedBefore(month.end);
 
     c.check(QStringLiteral("закрытый месяц: запись закрыта"),
@@ -112,7 +112,7 @@ void closedMonth(Context& c)
     c.check(QStringLiteral("открытый месяц: снова можно менять"),
             stored && !store.entry(closed.id));
 
-    c.defaults.set(QStringLiteral("extra.closeMonths"), false);
+    setExtra(c, Extra::closeMonths, false);
     store.eraseEntry(closed.id);
 }
 

@@ -7,8 +7,9 @@
 #include "notch/NotchGeometry.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
+#include "notch/NotchTabs.h"
 #include "notch/StopBurst.h"
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
 
@@ -334,7 +335,7 @@ void menuBar(const Host& host, const QString& folder)
                boolText(host.notch.panel().isVisible()));
     host.store.addTask(QStringLiteral("!! Позвонить в банк"), std::nullopt, std::nullopt,
                        std::nullopt, 0, std::nullopt);
-    Defaults::standard().set(QStringLiteral("notchTab"), QStringLiteral("tasks"));
+    Settings::set(Defaults::standard(), Settings::notchTab, NotchTabs::tasks);
 
     host.after(0.8, [host] { host.notch.expand(); });
     host.after(2.0, [host, folder] {

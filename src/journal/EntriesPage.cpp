@@ -7,6 +7,8 @@
 #include "store/Store.h"
 
 #include <QAction>
+#include "platform/Settings.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,7 +27,7 @@ std::optional<JournalMode> JournalMode::fromRaw(const QString& raw)
 
 JournalMode JournalMode::stored(const Defaults& defaults)
 {
-    return fromRaw(defaults.string(QString::fromLatin1(settingKey))).value_or(JournalMode{list});
+    return fromRaw(Settings::get(defaults, Settings::journalMode)).value_or(JournalMode{list});
 }
 
 const char* JournalMode::rawValue() const
@@ -61,8 +63,7 @@ EntriesPage::EntriesPage(Store& store, Defaults& defaults, EntriesList::Sheets s
 
 void EntriesPage::setMode(JournalMode mode)
 {
-    m_defaults.set(QString::fromLatin1(JournalMode::settingKey),
-                   QString::fromUtf8(mode.rawValue()));
+    Settings::set(m_defaults, Settings::journalMode, QString::fromUtf8(mode.rawValue()));
     m_mode = mode;
     m_segments->setSelection(int(mode.value));
     build();

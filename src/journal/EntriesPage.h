@@ -17,7 +17,6 @@ struct JournalMode {
     enum Case { list, calendar };
     Case value = list;
 
-    static constexpr const char* settingKey = "journal.mode";
     static const QList<JournalMode>& allCases();
     // Exactly "Список" or "Календарь"; none for any other text.
     static std::optional<JournalMode> fromRaw(const QString& raw);

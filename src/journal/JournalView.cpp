@@ -9,6 +9,7 @@
 #include "kit/Views.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QHBoxLayout>
@@ -188,13 +189,13 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
         showPage();
     });
     connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
-        const bool tasks = key == QLatin1String("feature.tasks");
-        const bool notes = key == QLatin1String("feature.notes");
+        const bool tasks = Settings::feature[Feature::tasks].is(key);
+        const bool notes = Settings::feature[Feature::notes].is(key);
         if (!tasks && !notes) return;
         rebuildSidebar();
         // A page whose feature is switched off gives way to the entries page.
         const SidebarItem::Case page = tasks ? SidebarItem::tasks : SidebarItem::notes;
-        if (!featureOn(tasks ? "feature.tasks" : "feature.notes") && m_nav.selection() &&
+        if (!featureOn(tasks ? Feature::tasks : Feature::notes) && m_nav.selection() &&
             *m_nav.selection() == SidebarItem(page))
             m_nav.setSelection(SidebarItem(SidebarItem::journal));
     });
@@ -209,10 +210,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     setMinimumSize(720, 460);
 }
 
-bool JournalView::featureOn(const char* key) const
+bool JournalView::featureOn(Feature feature) const
 {
-    const QJsonValue v = m_defaults.object(QString::fromLatin1(key));
-    return v.isBool() ? v.toBool() : true;
+    return feature.isOn(m_defaults);
 }
 
 void JournalView::setPaneFactory(SidebarItem::Case page, PaneFactory factory)
@@ -251,8 +251,8 @@ void JournalView::rebuildSidebar()
                             {"Заметки", "sticky-note", SidebarItem::notes},
                             {"Отчёт", "chart-column", SidebarItem::report}};
     for (const FixedRow& r : top) {
-        if (r.tag == SidebarItem::tasks && !featureOn("feature.tasks")) continue;
-        if (r.tag == SidebarItem::notes && !featureOn("feature.notes")) continue;
+        if (r.tag == SidebarItem::tasks && !featureOn(Feature::tasks)) continue;
+        if (r.tag == SidebarItem::notes && !featureOn(Feature::notes)) continue;
         add(L(r.title), iconOf(QString::fromLatin1(r.icon), this), pageRow, r.tag);
     }
     QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);

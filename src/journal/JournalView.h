@@ -2,6 +2,7 @@
 
 #include "journal/EntriesList.h"
 #include "journal/JournalPane.h"
+#include "model/Feature.h"
 #include "model/Project.h"
 #include "model/SidebarItem.h"
 
@@ -61,7 +62,7 @@ private:
     void showPage();
     void refreshHeader();
     void placeUndoBar();
-    bool featureOn(const char* key) const;
+    bool featureOn(Feature feature) const;
 
     Store& m_store;
     Defaults& m_defaults;

@@ -1,37 +1,15 @@
 #include "kit/AppTheme.h"
 
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 
-const std::array<AppTheme, 3>& AppTheme::allCases() {
-    static const std::array<AppTheme, 3> all{AppTheme{system}, AppTheme{light}, AppTheme{dark}};
-    return all;
-}
-
-std::optional<AppTheme> AppTheme::fromRaw(const QString& raw) {
-    for (const AppTheme& t : allCases()) {
-        if (t.rawValue() == raw) return t;
-    }
-    return std::nullopt;
-}
-
 AppTheme AppTheme::stored(const Defaults& defaults) {
-    return fromRaw(defaults.string(QString::fromLatin1(settingKey))).value_or(AppTheme{system});
+    return Settings::get(defaults, Settings::theme);
 }
 
 AppTheme AppTheme::stored() {
     return stored(Defaults::standard());
-}
-
-const QString& AppTheme::id() const {
-    static const QString raws[] = {QStringLiteral("system"), QStringLiteral("light"),
-                                   QStringLiteral("dark")};
-    return raws[value];
-}
-
-QString AppTheme::rawValue() const {
-    return id();
 }
 
 QString AppTheme::icon() const {

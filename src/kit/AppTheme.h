@@ -1,31 +1,32 @@
 #pragma once
 
 #include "kit/Theme.h"
+#include "platform/TextEnum.h"
 
 #include <QObject>
 #include <QPalette>
 #include <QString>
-#include <array>
 #include <optional>
 
 class Defaults;
 
-// The user's choice of window appearance, stored under "style.theme".
-struct AppTheme {
+// The user's choice of window appearance, stored under Settings::theme.
+struct AppTheme : TextEnum<AppTheme> {
     enum Case { system, light, dark };
-    Case value = system;
+    static constexpr TextCase<Case> cases[] = {
+        {system, "system"}, {light, "light"}, {dark, "dark"}};
 
-    static constexpr const char* settingKey = "style.theme";
+    constexpr AppTheme(Case c = system)
+        : value(c)
+    {
+    }
 
-    static const std::array<AppTheme, 3>& allCases();
     // The theme whose raw value is exactly `raw`; none for any other text.
-    static std::optional<AppTheme> fromRaw(const QString& raw);
+    static std::optional<AppTheme> fromRaw(const QString& raw) { return fromRawValue(raw); }
     // The stored theme: "system", "light" or "dark"; a missing value or any other text is system.
     static AppTheme stored(const Defaults& defaults);
     static AppTheme stored();
 
-    QString rawValue() const;
-    const QString& id() const;
     // The icon of its button and the localizable title ("Как в системе", ...).
     QString icon() const;
     const char* title() const;
@@ -36,6 +37,8 @@ struct AppTheme {
     void apply() const;
 
     bool operator==(const AppTheme&) const = default;
+
+    Case value;
 };
 
 // The application's appearance: follows the desktop's palette, or forces the light or the dark

@@ -1,8 +1,8 @@
 #include "kit/ThemeButtons.h"
 
 #include "kit/AppIcon.h"
-#include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -58,23 +58,21 @@ ThemeButtons::ThemeButtons(Defaults& defaults, QWidget* parent)
         m_buttons << b;
     }
     connect(&m_defaults, &Defaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(AppTheme::settingKey)) refresh();
+        if (Settings::theme.is(key)) refresh();
     });
     refresh();
 }
 
 void ThemeButtons::pick(AppTheme theme) {
-    m_defaults.set(QString::fromLatin1(AppTheme::settingKey), theme.rawValue());
+    Settings::set(m_defaults, Settings::theme, theme);
     AppTheme::stored(m_defaults).apply();
     refresh();
 }
 
 void ThemeButtons::refresh() {
-    const QString raw = m_defaults.has(QString::fromLatin1(AppTheme::settingKey))
-                            ? m_defaults.string(QString::fromLatin1(AppTheme::settingKey))
-                            : QStringLiteral("system");
+    const std::optional<AppTheme> stored = Settings::storedCase(m_defaults, Settings::theme);
     for (ThemeButton* b : m_buttons)
-        b->setSelected(b->theme().rawValue() == raw);
+        b->setSelected(b->theme() == stored);
 }
 
 ThemePicker::ThemePicker(QWidget* parent)

@@ -1,39 +1,31 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QList>
-#include <QString>
-#include <optional>
+#include "platform/TextEnum.h"
+
+class Defaults;
 
 // The switchable parts of the notch panel. Each is a Boolean setting "feature.<raw value>",
 // on when absent; only the settings page writes them.
-class Feature {
+class Feature : public TextEnum<Feature> {
 public:
     // In the order of the settings page.
     enum Case { recent, tasks, notes, events, today, comments, countdown };
+    static constexpr TextCase<Case> cases[] = {
+        {recent, "recent"}, {tasks, "tasks"},       {notes, "notes"},        {events, "events"},
+        {today, "today"},   {comments, "comments"}, {countdown, "countdown"}};
 
     constexpr Feature(Case c)
-        : m_case(c) {}
+        : value(c)
+    {
+    }
 
-    static const QList<Feature>& allCases();
-    // The feature whose raw value is exactly `raw` (case-sensitive).
-    static std::optional<Feature> fromRawValue(const QString& raw);
-
-    constexpr Case value() const { return m_case; }
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
     // "feature." followed by the raw value.
     QString key() const;
-    // Read from the standard settings at every call: the stored Boolean, or true when the key
-    // is absent or holds a value of another kind.
-    bool isOn() const;
+    // Read from `defaults` at every call: the stored Boolean, or true when the key is absent or
+    // holds a value of another kind.
+    bool isOn(const Defaults& defaults) const;
 
     constexpr bool operator==(const Feature&) const = default;
 
-private:
-    Case m_case;
+    Case value;
 };
-
-inline size_t qHash(Feature f, size_t seed = 0) {
-    return qHash(int(f.value()), seed);
-}

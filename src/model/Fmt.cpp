@@ -2,8 +2,8 @@
 
 #include "model/Cal.h"
 #include "model/Entry.h"
-#include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 #include <QTextBoundaryFinder>
 #include <unicode/dcfmtsym.h>
@@ -266,8 +266,7 @@ QString Fmt::percent(double share)
 
 QString Fmt::currency(const Defaults& settings)
 {
-    const QString code = settings.string(QStringLiteral("extra.rates.currency"));
-    return code.isNull() ? QStringLiteral("USD") : code;
+    return Settings::get(settings, Settings::ratesCurrency);
 }
 
 QString Fmt::money(const AppLanguage& language, const QString& currency, double amount)

@@ -9,8 +9,8 @@
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchMotion.h"
-#include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QEvent>
@@ -21,8 +21,6 @@
 #include <cmath>
 
 namespace {
-const QString kAurora = QStringLiteral("style.aurora");
-
 // Extra room around a glyph for strokes that reach past its layout box.
 constexpr int kRingOverhang = 2;
 } // namespace
@@ -220,7 +218,7 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
         if (f & (Store::Field::entries | Store::Field::projects)) reload();
     });
     connect(&m_store.defaults(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == kAurora) updateGeometry();
+        if (Settings::aurora.is(key)) updateGeometry();
     });
 
     // The once-a-second redraw, counted from the moment the view was made.
@@ -296,7 +294,7 @@ PulseDot* CollapsedView::pulseDot() const
 
 bool CollapsedView::aurora() const
 {
-    return m_store.defaults().boolValue(kAurora);
+    return Settings::get(m_store.defaults(), Settings::aurora);
 }
 
 QSize CollapsedView::sizeHint() const

@@ -1,44 +1,17 @@
 #include "notch/DisplayMode.h"
 
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 #include <QSystemTrayIcon>
 
-const std::array<DisplayMode, 3>& DisplayMode::allCases()
-{
-    static const std::array<DisplayMode, 3> cases = {DisplayMode{auto_}, DisplayMode{notch},
-                                                     DisplayMode{menuBar}};
-    return cases;
-}
-
-DisplayMode DisplayMode::fromRaw(const QString& raw)
-{
-    if (raw == QStringLiteral("notch")) return {notch};
-    if (raw == QStringLiteral("menuBar")) return {menuBar};
-    return {auto_};
-}
-
 DisplayMode DisplayMode::current(const Defaults& defaults)
 {
-    return fromRaw(defaults.string(QString::fromLatin1(settingKey)));
+    return Settings::get(defaults, Settings::displayMode);
 }
 
 DisplayMode DisplayMode::current()
 {
     return current(Defaults::standard());
-}
-
-QString DisplayMode::rawValue() const
-{
-    switch (value) {
-    case notch:
-        return QStringLiteral("notch");
-    case menuBar:
-        return QStringLiteral("menuBar");
-    case auto_:
-        break;
-    }
-    return QStringLiteral("auto");
 }
 
 bool DisplayMode::usesMenuBar(DisplayMode mode, bool trayAvailable, bool anyScreenHasNotch)

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "platform/TextEnum.h"
+
 #include <QString>
-#include <array>
 
 class Defaults;
 
 // Where the program presents itself: the panel at the top of the screen ("notch") or the tray
-// item ("menuBar"); "auto" picks for the machine. Stored under "display.mode".
-struct DisplayMode {
+// item ("menuBar"); "auto" picks for the machine. Stored under Settings::displayMode.
+struct DisplayMode : TextEnum<DisplayMode> {
     enum Case { auto_, notch, menuBar };
-    Case value = auto_;
+    static constexpr TextCase<Case> cases[] = {
+        {auto_, "auto"}, {notch, "notch"}, {menuBar, "menuBar"}};
 
-    static constexpr const char* settingKey = "display.mode";
+    constexpr DisplayMode(Case c = auto_)
+        : value(c)
+    {
+    }
 
-    static const std::array<DisplayMode, 3>& allCases();
     // "notch" and "menuBar" exactly; any other text, or none, is auto.
-    static DisplayMode fromRaw(const QString& raw);
+    static DisplayMode fromRaw(const QString& raw) { return fromRawValue(raw, auto_); }
     // The stored choice.
     static DisplayMode current(const Defaults& defaults);
     static DisplayMode current();
-
-    QString rawValue() const;
 
     // Whether the tray item presents the program. No Linux screen has a notch, so auto takes
     // the tray item; but only where a system tray exists to show it, for auto and menuBar
@@ -32,4 +34,6 @@ struct DisplayMode {
     static bool trayAvailable();
 
     bool operator==(const DisplayMode&) const = default;
+
+    Case value;
 };

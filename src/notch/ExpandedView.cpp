@@ -27,6 +27,7 @@
 #include "notch/TodayStrip.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
@@ -252,7 +253,7 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     // ---- What the panel follows.
     connect(&m_store, &Store::changed, this, [this] { refresh(); });
     connect(&m_model, &NotchModel::changed, this, [this] { refresh(); });
-    connect(&Defaults::standard(), &Defaults::changed, this, [this] {
+    connect(&m_store.defaults(), &Defaults::changed, this, [this] {
         m_settingsRead = false;
         refresh();
     });
@@ -274,24 +275,23 @@ void ExpandedView::readSettings()
 {
     if (m_settingsRead) return;
     m_settingsRead = true;
-    Defaults& d = Defaults::standard();
-    Settings s;
-    s.ratesOn = Extra(Extra::rates).isOn();
-    const QString tab = d.string(NotchTabs::tabKey);
-    s.tab = tab.isNull() ? NotchTabs::defaultTab : tab;
-    const QString order = d.string(NotchTabs::orderKey);
-    s.tabOrder = order.isNull() ? NotchTabs::defaultOrder : order;
-    s.recentOn = Feature(Feature::recent).isOn();
-    s.tasksOn = Feature(Feature::tasks).isOn();
-    s.notesOn = Feature(Feature::notes).isOn();
-    s.eventsOn = Feature(Feature::events).isOn();
-    s.todayOn = Feature(Feature::today).isOn();
-    s.commentsOn = Feature(Feature::comments).isOn();
-    s.countdownOn = Feature(Feature::countdown).isOn();
-    s.goalOn = Extra(Extra::goal).isOn();
-    s.smartInputOn = Extra(Extra::smartInput).isOn();
-    const QString hoursKey = QStringLiteral("extra.goal.hours");
-    s.goalHours = d.has(hoursKey) ? d.integerValue(hoursKey) : 6;
+    // The settings the store was given: the countdown switch reads the same here as in the
+    // store's own start().
+    const Defaults& d = m_store.defaults();
+    ExpandedView::Settings s;
+    s.ratesOn = Extra(Extra::rates).isOn(d);
+    s.tab = ::Settings::get(d, ::Settings::notchTab);
+    s.tabOrder = ::Settings::get(d, ::Settings::notchTabOrder);
+    s.recentOn = Feature(Feature::recent).isOn(d);
+    s.tasksOn = Feature(Feature::tasks).isOn(d);
+    s.notesOn = Feature(Feature::notes).isOn(d);
+    s.eventsOn = Feature(Feature::events).isOn(d);
+    s.todayOn = Feature(Feature::today).isOn(d);
+    s.commentsOn = Feature(Feature::comments).isOn(d);
+    s.countdownOn = Feature(Feature::countdown).isOn(d);
+    s.goalOn = Extra(Extra::goal).isOn(d);
+    s.smartInputOn = Extra(Extra::smartInput).isOn(d);
+    s.goalHours = ::Settings::get(d, ::Settings::goalHours);
     m_settings = s;
 }
 
@@ -620,13 +620,14 @@ void ExpandedView::writeRunningNote(const QString& text)
 
 void ExpandedView::selectTab(const QString& id)
 {
-    Defaults::standard().set(NotchTabs::tabKey, id);
+    ::Settings::set(m_store.defaults(), ::Settings::notchTab, id);
 }
 
 void ExpandedView::reorderTabs(const QStringList& enabled)
 {
     haptic(true);
-    Defaults::standard().set(NotchTabs::orderKey, NotchTabs::storedOrder(enabled, m_orderedTabs));
+    ::Settings::set(m_store.defaults(), ::Settings::notchTabOrder,
+                    NotchTabs::storedOrder(enabled, m_orderedTabs));
 }
 
 void ExpandedView::later(std::function<void(NotchController&)> work)

@@ -4,8 +4,8 @@
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchSources.h"
-#include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ NotchMenu NotchController::moreMenu()
             if (on)
                 Log::line(QStringLiteral("no calendar to mirror the entries into"));
             else
-                Defaults::standard().set(QStringLiteral("calendarSync.enabled"), false);
+                Settings::set(Defaults::standard(), Settings::calendarSync, false);
         };
     }
     a.openCalendar = m_shell.openCalendar;

@@ -1,17 +1,17 @@
 #include "notch/NotchModel.h"
 
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 NotchModel::NotchModel(QObject* parent)
     : QObject(parent)
 {
-    m_locked = Defaults::standard().boolValue(QStringLiteral("notchLocked"));
+    m_locked = Settings::get(Defaults::standard(), Settings::notchLocked);
 }
 
 void NotchModel::setLocked(bool v)
 {
     set(m_locked, v);
-    Defaults::standard().set(QStringLiteral("notchLocked"), v);
+    Settings::set(Defaults::standard(), Settings::notchLocked, v);
 }
 
 void NotchModel::setTimeUp(std::optional<Entry> v)
@@ -32,6 +32,6 @@ bool NotchModel::isEditingInline() const
 
 double NotchModel::collapsedHeight(bool running) const
 {
-    const bool aurora = Defaults::standard().boolValue(QStringLiteral("style.aurora"));
+    const bool aurora = Settings::get(Defaults::standard(), Settings::aurora);
     return m_notchSize.height() + (running && m_hasNotch && aurora ? 4 : 0);
 }

@@ -9,6 +9,8 @@
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "platform/Defaults.h"
+#include "platform/Settings.h"
+#include "platform/Uuid.h"
 #include "store/Store.h"
 
 #include <QDateTime>
@@ -23,9 +25,6 @@
 #include <cmath>
 
 namespace {
-const QString kAurora = QStringLiteral("style.aurora");
-const QString kGlass = QStringLiteral("style.glass");
-
 // How long a spring picked by a change waits for the size that change brings.
 constexpr qint64 kPendingMotionMs = 250;
 
@@ -118,7 +117,7 @@ NotchRootView::NotchRootView(Store& store, NotchModel& model, NotchController& c
     connect(&m_model, &NotchModel::changed, this, &NotchRootView::apply);
     connect(&m_store, &Store::changed, this, &NotchRootView::apply);
     connect(&m_store.defaults(), &Defaults::changed, this, [this](const QString& key) {
-        if (key == kAurora || key == kGlass) apply();
+        if (Settings::aurora.is(key) || Settings::glass.is(key)) apply();
     });
     connect(&Appearance::shared(), &Appearance::changed, this,
             [this] { m_background->setScheme(Appearance::shared().scheme()); });
@@ -181,8 +180,8 @@ NotchRootView::State NotchRootView::read() const
     s.pickingNewDue = m_model.pickingNewDue();
     s.pickingNewEmoji = m_model.pickingNewEmoji();
     s.undoOffer = idOf(m_store.undoOffer());
-    s.aurora = m_store.defaults().boolValue(kAurora);
-    s.glass = m_store.defaults().boolValue(kGlass);
+    s.aurora = Settings::get(m_store.defaults(), Settings::aurora);
+    s.glass = Settings::get(m_store.defaults(), Settings::glass);
     s.startPulse = m_model.startPulse();
     return s;
 }

@@ -19,11 +19,6 @@ inline const QString events = QStringLiteral("events");
 // The known ids in their fixed order.
 const QStringList& known();
 
-inline const QString tabKey = QStringLiteral("notchTab");
-inline const QString orderKey = QStringLiteral("notchTabOrder");
-inline const QString defaultTab = QStringLiteral("recent");
-inline const QString defaultOrder = QStringLiteral("recent,tasks,notes");
-
 // The stored order: the known ids of the comma-separated text as they stand (empty pieces and
 // unknown words dropped, repeats kept, nothing trimmed), then every known id it leaves out in
 // the fixed order.

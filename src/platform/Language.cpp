@@ -1,13 +1,11 @@
 #include "platform/Language.h"
 
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 namespace {
-
-const QString kSettingKey = QStringLiteral("appLanguage");
 
 QString& tableFolderOverride()
 {
@@ -85,8 +83,7 @@ void AppLanguage::reload()
     if (qEnvironmentVariableIsSet("TAVRINE_LANG")) {
         m_setting = qEnvironmentVariable("TAVRINE_LANG");
     } else {
-        const QString stored = Defaults::standard().string(kSettingKey);
-        m_setting = stored.isNull() ? QStringLiteral("en") : stored;
+        m_setting = Settings::get(Defaults::standard(), Settings::appLanguage);
     }
     resolveSetting();
 }
@@ -94,7 +91,7 @@ void AppLanguage::reload()
 void AppLanguage::setSetting(const QString& value)
 {
     m_setting = value;
-    Defaults::standard().set(kSettingKey, value);
+    Settings::set(Defaults::standard(), Settings::appLanguage, value);
     resolveSetting();
 }
 

@@ -1,6 +1,6 @@
 #include "platform/Sounds.h"
 
-#include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -46,7 +46,7 @@ void put32(QByteArray& out, quint32 v)
 void Sounds::play(Kind kind)
 {
     if (g_hush || !player()) return;
-    if (!Defaults::standard().boolValue(QStringLiteral("sounds.enabled"))) return;
+    if (!Settings::get(Defaults::standard(), Settings::soundsEnabled)) return;
     player()(kind);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Settings.h"
 #include "store/Files.h"
 
 #include <QDir>
@@ -36,12 +37,12 @@ void LegacyMigration::moveSettings() {
 }
 
 void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former) {
-    if (target.boolValue(settingsFlag)) return;
+    if (Settings::get(target, Settings::formerSettingsTaken)) return;
     QJsonObject missing;
     for (auto it = former.begin(); it != former.end(); ++it)
         if (!target.has(it.key())) missing.insert(it.key(), it.value());
     if (!missing.isEmpty()) target.merge(missing);
-    target.set(settingsFlag, true);
+    Settings::set(target, Settings::formerSettingsTaken, true);
 }
 
 void LegacyMigration::copyData() {

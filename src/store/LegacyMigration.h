@@ -11,16 +11,14 @@ namespace LegacyMigration {
 
 // The former product's name: its data folder under the data home and its settings domain.
 inline const QString formerName = QStringLiteral("Mivra");
-// The settings flag set once the former settings were looked at.
-inline const QString settingsFlag = QStringLiteral("migration.fromMivra");
 
 // The default data folder under `appSupport` (the XDG data home by default): "Tavrine" when
 // it exists, else "Mivra" when that exists, else "Tavrine".
 QString dataFolder();
 QString dataFolder(const QString& appSupport);
 
-// Copies every former setting that `target` has no value for, then sets the flag; does
-// nothing once the flag is set.
+// Copies every former setting that `target` has no value for, then sets the flag
+// Settings::formerSettingsTaken; does nothing once the flag is set.
 void moveSettings();
 void moveSettings(Defaults& target, const QJsonObject& former);
 

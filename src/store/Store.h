@@ -32,6 +32,8 @@
 class AppLanguage;
 class Clock;
 class Defaults;
+class Extra;
+class Feature;
 struct Snapshot;
 namespace Files {
 class Contents;
@@ -436,8 +438,8 @@ private:
     void endRunningForStart();
     void insertRunning(const QString& title, std::optional<QUuid> projectID,
                        std::optional<double> planned, std::optional<QString> emoji);
-    // A "feature." setting: on unless stored as false.
-    bool featureOn(const QString& key) const;
+    // A feature's switch in the store's settings: on unless stored as false.
+    bool featureOn(Feature feature) const;
     static void sortNewestFirst(QList<Entry>& entries);
 
     // Reads data.json at creation into `contents`; true when it decoded.
@@ -450,7 +452,8 @@ private:
     void hourlyTick();
 
     // ---- Tasks, projects and expenses (Store_tasks.cpp and the others).
-    bool extraOn(const char* key) const;
+    // An extra's switch in the store's settings.
+    bool extraOn(Extra extra) const;
     void placeByPriority(const QUuid& id);
     void rerank(const QList<TodoTask>& order);
 

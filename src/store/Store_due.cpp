@@ -1,6 +1,7 @@
 // Due days of tasks and their reminders.
 
 #include "model/Cal.h"
+#include "model/Extra.h"
 #include "store/DueDate.h"
 #include "store/Store.h"
 
@@ -34,7 +35,7 @@ void Store::setDue(std::optional<Moment> day, std::optional<int> minutes, const 
 
 std::optional<TodoTask> Store::taskDueNow(Moment now) const
 {
-    if (!extraOn("extra.dueDates")) return std::nullopt;
+    if (!extraOn(Extra::dueDates)) return std::nullopt;
     for (const TodoTask& t : m_tasks) {
         if (t.done || !t.due || !t.dueMinutes) continue;
         const Moment m = DueDate::moment(*t.due, t.dueMinutes);

@@ -1,14 +1,15 @@
 // Expenses of projects and what a project earns.
 
-#include "platform/Defaults.h"
+#include "model/Extra.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <algorithm>
 
 bool Store::expensesOn() const
 {
-    return extraOn("extra.rates") && extraOn("extra.rates.expenses");
+    return extraOn(Extra::rates) && Settings::get(m_defaults, Settings::ratesExpenses);
 }
 
 QList<Expense> Store::expensesOf(const QUuid& projectID) const

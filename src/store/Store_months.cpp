@@ -1,11 +1,11 @@
 // The month lock: finished entries that start before lockedBefore are closed while the extra
 // "extra.closeMonths" is on.
 
-#include "platform/Defaults.h"
+#include "model/Extra.h"
 #include "store/Store.h"
 
 std::optional<Moment> Store::closedBefore() const {
-    if (!m_defaults.boolValue(QStringLiteral("extra.closeMonths"))) return std::nullopt;
+    if (!extraOn(Extra::closeMonths)) return std::nullopt;
     return m_lockedBefore;
 }
 

@@ -1,8 +1,8 @@
 // Tasks, notes and pins.
 
 #include "model/Cal.h"
+#include "model/Extra.h"
 #include "model/SmartInput.h"
-#include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
 #include "store/DueDate.h"
@@ -33,9 +33,9 @@ template <typename T> bool containsId(const QList<ArchiveItem<T>>& list, const Q
 
 } // namespace
 
-bool Store::extraOn(const char* key) const
+bool Store::extraOn(Extra extra) const
 {
-    return m_defaults.boolValue(QString::fromLatin1(key));
+    return extra.isOn(m_defaults);
 }
 
 // ---- Tasks.
@@ -45,9 +45,9 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
 {
     QString title;
     std::optional<int> minutes;
-    if (extraOn("extra.smartInput")) {
+    if (extraOn(Extra::smartInput)) {
         const SmartInput::Parsed parsed =
-            SmartInput::parse(line, activeProjects(), extraOn("extra.dueDates"), now());
+            SmartInput::parse(line, activeProjects(), extraOn(Extra::dueDates), now());
         title = parsed.title;
         if (parsed.projectID) projectID = parsed.projectID;
         if (parsed.priority) priority = *parsed.priority;
@@ -170,7 +170,7 @@ QList<TodoTask> Store::openTasks() const
 {
     // The clock and the setting are read once; the keys are worked out before the sort, so
     // the order cannot change while it is being sorted.
-    const bool dueOn = extraOn("extra.dueDates");
+    const bool dueOn = extraOn(Extra::dueDates);
     const Moment current = now();
     struct Key {
         bool dueNow;

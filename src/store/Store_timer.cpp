@@ -1,9 +1,11 @@
 // The one timer of the program: the running entry, the two starts, pause, stop, the
 // countdown length and the values the timer input shows.
 
+#include "model/Extra.h"
 #include "model/Feature.h"
 #include "model/SmartInput.h"
 #include "platform/Defaults.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "store/Store.h"
 
@@ -11,9 +13,9 @@
 #include <algorithm>
 #include <utility>
 
-bool Store::featureOn(const QString& key) const {
-    const QJsonValue v = m_defaults.object(key);
-    return v.isBool() ? v.toBool() : true;
+bool Store::featureOn(Feature feature) const
+{
+    return feature.isOn(m_defaults);
 }
 
 void Store::sortNewestFirst(QList<Entry>& entries) {
@@ -36,7 +38,7 @@ std::optional<Entry> Store::running() const {
 void Store::requestSound(Sound sound)
 {
     if (m_soundsHushed) return;
-    if (!m_defaults.boolValue(QStringLiteral("sounds.enabled"))) return;
+    if (!Settings::get(m_defaults, Settings::soundsEnabled)) return;
     emit soundRequested(sound);
 }
 
@@ -73,7 +75,7 @@ void Store::start(const QString& title, std::optional<QUuid> projectID, Given<do
     std::optional<double> length;
     if (planned.isGiven())
         length = planned.value();
-    else if (featureOn(Feature(Feature::countdown).key()))
+    else if (featureOn(Feature::countdown))
         length = m_draftDuration;
     insertRunning(title, projectID, length, std::move(emoji));
     setDraftProjectID(projectID);
@@ -83,7 +85,7 @@ void Store::start() {
     QString title = m_draftTitle;
     std::optional<QUuid> projectID = m_draftProjectID;
     std::optional<int> minutes;
-    if (extraOn("extra.smartInput")) {
+    if (extraOn(Extra::smartInput)) {
         // Archived projects are never found after "@".
         const SmartInput::Parsed parsed =
             SmartInput::parse(m_draftTitle, activeProjects(), false, now());
@@ -96,7 +98,7 @@ void Store::start() {
     std::optional<double> length;
     if (minutes)
         length = double(qint64(*minutes) * 60); // typed minutes count even without countdowns
-    else if (featureOn(Feature(Feature::countdown).key()))
+    else if (featureOn(Feature::countdown))
         length = m_draftDuration;
     insertRunning(title, projectID, length, emoji);
     setDraftProjectID(projectID);

@@ -1,5 +1,6 @@
 #include "notch/DisplayMode.h"
 #include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 #include "Printing.h"
 #include <QTemporaryDir>
@@ -33,6 +34,20 @@ TEST(DisplayMode, StoredTextsAreReadExactly)
 
     for (const DisplayMode& m : DisplayMode::allCases())
         EXPECT_EQ(DisplayMode::fromRaw(m.rawValue()), m);
+}
+
+TEST(DisplayMode, EveryModeIsStoredAsItsRawTextAndReadBack)
+{
+    QTemporaryDir dir;
+    Defaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    QStringList stored;
+    for (const DisplayMode& m : DisplayMode::allCases()) {
+        ASSERT_TRUE(Settings::set(defaults, Settings::displayMode, m));
+        stored << defaults.object(QStringLiteral("display.mode")).toString();
+        EXPECT_EQ(DisplayMode::current(defaults), m);
+    }
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("auto"), QStringLiteral("notch"),
+                                   QStringLiteral("menuBar")}));
 }
 
 TEST(DisplayMode, TheTrayItemIsUsedOnlyWhereATrayCanShowIt)

@@ -3,6 +3,7 @@
 #include "kit/NotchColors.h"
 #include "kit/ThemeButtons.h"
 #include "platform/Defaults.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -53,6 +54,31 @@ TEST_F(ThemeTest, UnknownStoredTextForcesNothingAndSelectsNoButton) {
     EXPECT_EQ(selectedFlags(buttons), (QList<bool>{false, false, false}));
     AppTheme::stored(defaults).apply();
     EXPECT_FALSE(Appearance::shared().forced().has_value());
+}
+
+TEST_F(ThemeTest, AStoredValueOfAnotherTypeIsSystemWithNoButtonSelected)
+{
+    defaults.set(QStringLiteral("style.theme"), 2);
+    EXPECT_EQ(AppTheme::stored(defaults).value, AppTheme::system);
+    ThemeButtons buttons(defaults);
+    EXPECT_EQ(selectedFlags(buttons), (QList<bool>{false, false, false}));
+}
+
+TEST_F(ThemeTest, EveryThemeIsStoredAsItsRawTextAndSelectsItsButton)
+{
+    ThemeButtons buttons(defaults);
+    QStringList stored;
+    for (qsizetype i = 0; i < AppTheme::allCases().size(); ++i) {
+        const AppTheme t = AppTheme::allCases()[i];
+        ASSERT_TRUE(Settings::set(defaults, Settings::theme, t));
+        stored << defaults.object(QStringLiteral("style.theme")).toString();
+        EXPECT_EQ(AppTheme::stored(defaults), t);
+        QList<bool> flags{false, false, false};
+        flags[i] = true;
+        EXPECT_EQ(selectedFlags(buttons), flags);
+    }
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("system"), QStringLiteral("light"),
+                                   QStringLiteral("dark")}));
 }
 
 TEST_F(ThemeTest, PickingDarkTurnsTheWholeApplicationDarkAtOnce) {

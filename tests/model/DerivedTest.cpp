@@ -93,20 +93,20 @@ using ExtraSettings = SettingsTest;
 TEST_F(FeatureSettings, OnUnlessTheKeyHoldsFalse) {
     ASSERT_EQ(Feature::allCases().size(), 7);
     for (const Feature f : Feature::allCases())
-        EXPECT_TRUE(f.isOn()) << f.key().toStdString();
+        EXPECT_TRUE(f.isOn(Defaults::standard())) << f.key().toStdString();
 
     const Feature countdown = Feature::countdown;
     EXPECT_EQ(countdown.key(), QStringLiteral("feature.countdown"));
     set(countdown.key(), false);
-    EXPECT_FALSE(countdown.isOn());
-    EXPECT_TRUE(Feature(Feature::tasks).isOn());
+    EXPECT_FALSE(countdown.isOn(Defaults::standard()));
+    EXPECT_TRUE(Feature(Feature::tasks).isOn(Defaults::standard()));
     set(countdown.key(), true);
-    EXPECT_TRUE(countdown.isOn());
+    EXPECT_TRUE(countdown.isOn(Defaults::standard()));
 
     for (const QJsonValue& other :
          {QJsonValue(QStringLiteral("false")), QJsonValue(0), QJsonValue(QJsonArray())}) {
         set(countdown.key(), other);
-        EXPECT_TRUE(countdown.isOn());
+        EXPECT_TRUE(countdown.isOn(Defaults::standard()));
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(ExtraSettings, OffUnlessSwitchedOn) {
     QStringList keys;
     for (const Extra e : Extra::allCases()) {
         keys.append(e.key());
-        EXPECT_FALSE(e.isOn()) << e.key().toStdString();
+        EXPECT_FALSE(e.isOn(Defaults::standard())) << e.key().toStdString();
     }
     EXPECT_EQ(keys.join(QLatin1Char(',')),
               QStringLiteral("extra.smartInput,extra.goal,extra.dueDates,extra.rates,"
@@ -134,10 +134,10 @@ TEST_F(ExtraSettings, OffUnlessSwitchedOn) {
                              "extra.yearReview"));
     const Extra rates = Extra::rates;
     set(rates.key(), true);
-    EXPECT_TRUE(rates.isOn()); // read at every call, never cached
-    EXPECT_FALSE(Extra(Extra::goal).isOn());
+    EXPECT_TRUE(rates.isOn(Defaults::standard())); // read at every call, never cached
+    EXPECT_FALSE(Extra(Extra::goal).isOn(Defaults::standard()));
     set(rates.key(), false);
-    EXPECT_FALSE(rates.isOn());
+    EXPECT_FALSE(rates.isOn(Defaults::standard()));
     EXPECT_EQ(Extra::fromRawValue(QStringLiteral("closeMonths")), Extra(Extra::closeMonths));
     EXPECT_EQ(Extra::fromRawValue(QStringLiteral("extra.goal")), std::nullopt);
 }

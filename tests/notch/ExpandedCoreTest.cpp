@@ -5,6 +5,7 @@
 #include "notch/NotchTabs.h"
 #include "notch/PanelText.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -87,7 +88,7 @@ TEST(NotchTabsTest, StoredOrderIsReadAsItStands)
 TEST(NotchTabsTest, EnabledTabsAndTheCurrentOne)
 {
     NotchTabs::Switches all;
-    const QStringList ordered = NotchTabs::ordered(NotchTabs::defaultOrder);
+    const QStringList ordered = NotchTabs::ordered(Settings::fallbackText(Settings::notchTabOrder));
     // Without a configured calendar client the events tab never shows.
     EXPECT_EQ(NotchTabs::enabled(ordered, all), ids("recent,tasks,notes"));
     all.calendarConfigured = true;

@@ -289,6 +289,35 @@ TEST_F(ExpandedTest, APinStartsACountdownOnlyWhileCountdownsAreOn)
     EXPECT_EQ(v.recentsList()->rows()[0]->menu[1].title, u8("Открепить"));
 }
 
+TEST_F(ExpandedTest, ThePanelAndTheStoreReadTheSwitchesFromTheSettingsTheStoreWasGiven)
+{
+    // A store on a settings file of its own; the program's standard file says the opposite.
+    Defaults own(dir.path() + QStringLiteral("/own-settings.json"));
+    controller.reset();
+    store.reset();
+    store = std::make_unique<Store>(
+        Store::Deps{dir.path() + QStringLiteral("/data"), own, clock, scheduler,
+                    AppLanguage::shared()});
+    controller = std::make_unique<NotchController>(*store, shell);
+    set("feature.countdown", true);
+    set("extra.goal", false);
+    own.set(QStringLiteral("feature.countdown"), false);
+    own.set(QStringLiteral("extra.goal"), true);
+
+    store->pin(u8("стендап"), std::nullopt);
+    store->setDraftDuration(1500.0);
+    ExpandedView& v = open();
+    EXPECT_TRUE(v.header()->showsRing());
+    ASSERT_EQ(v.recentsList()->rows().size(), 1);
+    v.recentsList()->rows()[0]->click();
+    ASSERT_TRUE(store->running());
+    EXPECT_FALSE(store->running()->planned);
+
+    // A change of the store's settings reaches the open panel.
+    own.set(QStringLiteral("extra.goal"), false);
+    EXPECT_FALSE(v.header()->showsRing());
+}
+
 TEST_F(ExpandedTest, TimeUpBannerCarriesOnWithFiveMinutesOrFinishes)
 {
     set("feature.countdown", false);

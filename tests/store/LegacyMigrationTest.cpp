@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "platform/Paths.h"
+#include "platform/Settings.h"
 #include "store/LegacyMigration.h"
 
 #include <QJsonDocument>
@@ -116,7 +117,7 @@ TEST_F(MigrationTest, FormerSettingsAreTakenOverOnceWithoutOverwriting) {
     EXPECT_EQ(own.string(QStringLiteral("style.theme")), QStringLiteral("dark"));
     EXPECT_EQ(own.object(QStringLiteral("extra.rates")), QJsonValue(true));
     EXPECT_EQ(own.object(QStringLiteral("onboardingDone")), QJsonValue(false));
-    EXPECT_EQ(own.object(LegacyMigration::settingsFlag), QJsonValue(true));
+    EXPECT_EQ(own.object(Settings::formerSettingsTaken.key()), QJsonValue(true));
 
     QJsonObject later = former;
     later.insert(QStringLiteral("appLanguage"), QStringLiteral("ru"));
@@ -127,7 +128,7 @@ TEST_F(MigrationTest, FormerSettingsAreTakenOverOnceWithoutOverwriting) {
 TEST_F(MigrationTest, EmptyFormerSettingsStillSetTheFlag) {
     Defaults own(m_dir.path() + QStringLiteral("/own.json"));
     LegacyMigration::moveSettings(own, {});
-    EXPECT_TRUE(own.boolValue(LegacyMigration::settingsFlag));
+    EXPECT_TRUE(own.boolValue(Settings::formerSettingsTaken.key()));
     EXPECT_EQ(own.all().size(), 1);
 }
 
@@ -158,7 +159,7 @@ TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers) {
     ASSERT_TRUE(Paths::dataDirOverride());
     LegacyMigration::runAtStart();
     EXPECT_FALSE(QFileInfo::exists(Paths::appSupport() + QStringLiteral("/Tavrine")));
-    EXPECT_FALSE(Defaults::standard().has(LegacyMigration::settingsFlag));
+    EXPECT_FALSE(Defaults::standard().has(Settings::formerSettingsTaken.key()));
     EXPECT_FALSE(Defaults::standard().has(QStringLiteral("extra.rates")));
 }
 
@@ -167,7 +168,7 @@ TEST_F(MigrationAtStartTest, WithoutOverrideSettingsThenDataAreTakenOver) {
     LegacyMigration::runAtStart();
     EXPECT_EQ(Defaults::standard().path(), Paths::domainSettingsFile(QStringLiteral("Tavrine")));
     EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("extra.rates")));
-    EXPECT_TRUE(Defaults::standard().boolValue(LegacyMigration::settingsFlag));
+    EXPECT_TRUE(Defaults::standard().boolValue(Settings::formerSettingsTaken.key()));
     QFile copied(Paths::appSupport() + QStringLiteral("/Tavrine/data.json"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), "{}");

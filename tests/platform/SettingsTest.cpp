@@ -1,0 +1,319 @@
+#include "platform/Settings.h"
+#include "platform/TextEnum.h"
+
+#include "app/SourceKeys.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <type_traits>
+
+namespace {
+
+// A small enumeration stored as text, with settings of its own, for the generic parts.
+struct Fruit : TextEnum<Fruit> {
+    enum Case { apple, pear, quince };
+    static constexpr TextCase<Case> cases[] = {{apple, "apple"}, {pear, "pear"}, {quince, "qu"}};
+    constexpr Fruit(Case c = apple)
+        : value(c)
+    {
+    }
+    bool operator==(const Fruit&) const = default;
+    Case value;
+};
+
+constexpr Settings::Setting<Fruit> kFruit{QLatin1StringView("test.fruit"), "pear"};
+constexpr Settings::PerCase<Fruit, bool> kRipe{QLatin1StringView("ripe."), true,
+                                               Settings::Read::exact};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Defaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+
+    QByteArray fileText() const
+    {
+        QFile f(defaults.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+template <class T> QString typeName()
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return QStringLiteral("Boolean");
+    else if constexpr (std::is_same_v<T, qint64>)
+        return QStringLiteral("number");
+    else if constexpr (std::is_same_v<T, QString>)
+        return QStringLiteral("text");
+    else
+        return QStringLiteral("case as text");
+}
+
+template <class T> QJsonValue fallbackJson(const Settings::Setting<T>& s)
+{
+    if constexpr (Settings::isText<T>)
+        return Settings::fallbackText(s);
+    else
+        return QJsonValue(s.fallback);
+}
+
+struct Row {
+    QString key;
+    QString type;
+    QJsonValue fallback;
+    Settings::Read read;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << r.key.toStdString() << " " << r.type.toStdString() << " "
+        << r.fallback.toVariant().toString().toStdString() << " " << int(r.read);
+}
+
+// The keys are the settings file's format: a renamed key or a changed default loses what users
+// stored, so every row is spelled out here once more.
+QList<Row> expectedRows()
+{
+    using R = Settings::Read;
+    const QString text = QStringLiteral("text");
+    const QString boolean = QStringLiteral("Boolean");
+    const QString choice = QStringLiteral("case as text");
+    return {
+        {QStringLiteral("appLanguage"), text, QStringLiteral("en"), R::exact},
+        {QStringLiteral("sounds.enabled"), boolean, false, R::coerced},
+        {QStringLiteral("display.mode"), choice, QStringLiteral("auto"), R::exact},
+        {QStringLiteral("style.theme"), choice, QStringLiteral("system"), R::exact},
+        {QStringLiteral("style.aurora"), boolean, false, R::coerced},
+        {QStringLiteral("style.glass"), boolean, false, R::coerced},
+        {QStringLiteral("extra.goal.hours"), QStringLiteral("number"), 6, R::coerced},
+        {QStringLiteral("extra.rates.currency"), text, QStringLiteral("USD"), R::exact},
+        {QStringLiteral("extra.rates.expenses"), boolean, false, R::coerced},
+        {QStringLiteral("notchTab"), text, QStringLiteral("recent"), R::exact},
+        {QStringLiteral("notchTabOrder"), text, QStringLiteral("recent,tasks,notes"), R::exact},
+        {QStringLiteral("notchLocked"), boolean, false, R::coerced},
+        {QStringLiteral("calendarSync.enabled"), boolean, false, R::coerced},
+        {QStringLiteral("settings.tab"), text, QString::fromUtf8("Основные"), R::exact},
+        {QStringLiteral("onboardingDone"), boolean, false, R::coerced},
+        {QStringLiteral("migration.fromMivra"), boolean, false, R::coerced},
+        {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
+    };
+}
+
+// Values of every JSON type, for reading a setting from a value of another type.
+const QList<QJsonValue>& storedValues()
+{
+    static const QList<QJsonValue> values = {
+        true,
+        false,
+        0,
+        3,
+        2.9,
+        -1,
+        QStringLiteral("YES"),
+        QStringLiteral("no"),
+        QStringLiteral(" 7"),
+        QStringLiteral(""),
+        QJsonArray{1},
+        QJsonObject{{QStringLiteral("a"), 1}},
+        QJsonValue::Null,
+    };
+    return values;
+}
+
+// What reading `v` gives: a value of the setting's own type as it stands; another type gives
+// the default when read exactly, and is coerced (a number or "Y…"/"7" text as a Boolean, a
+// Boolean or a text as a number, anything else false or 0) when read loosely.
+template <class T> QJsonValue expectedRead(const Settings::Setting<T>& s, const QJsonValue& v)
+{
+    const bool exact = s.read == Settings::Read::exact;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (v.isBool()) return v;
+        if (exact) return s.fallback;
+        if (v.isDouble()) return v.toDouble() != 0;
+        if (v.isString())
+            return v.toString() == QLatin1String("YES") || v.toString().trimmed() == u'7';
+        return false;
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        if (v.isDouble()) return qint64(v.toDouble());
+        if (exact) return s.fallback;
+        if (v.isBool()) return v.toBool() ? 1 : 0;
+        if (v.isString()) return v.toString().trimmed().toInt();
+        return 0;
+    } else {
+        return v.isString() ? v : fallbackJson(s);
+    }
+}
+
+template <class T> QJsonValue sample(const Settings::Setting<T>& s)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return !s.fallback;
+    else if constexpr (std::is_same_v<T, qint64>)
+        return qint64(s.fallback + 17);
+    else
+        return QString::fromUtf8("Ёлка, 2");
+}
+
+} // namespace
+
+TEST(SettingsTable, HoldsEveryKeyWithItsTypeDefaultAndReading)
+{
+    QList<Row> rows;
+    Settings::forEach([&](const auto& s) {
+        using T = typename std::remove_cvref_t<decltype(s)>::Value;
+        rows.append({s.key(), typeName<T>(), fallbackJson(s), s.read});
+    });
+    EXPECT_EQ(rows, expectedRows());
+
+    EXPECT_EQ(Settings::extra.prefix, QLatin1StringView("extra."));
+    EXPECT_FALSE(Settings::extra.fallback);
+    EXPECT_EQ(Settings::extra.read, Settings::Read::coerced);
+    EXPECT_EQ(Settings::feature.prefix, QLatin1StringView("feature."));
+    EXPECT_TRUE(Settings::feature.fallback);
+    EXPECT_EQ(Settings::feature.read, Settings::Read::exact);
+}
+
+TEST_F(SettingsTest, EveryKeyReadsItsDefaultWhenAbsentAndEveryStoredTypeAsDocumented)
+{
+    Settings::forEach([&](const auto& s) {
+        using T = typename std::remove_cvref_t<decltype(s)>::Value;
+        // A case stored as text reads through its own type (tests of DisplayMode, AppTheme).
+        if constexpr (!Settings::isText<T> || std::is_same_v<T, QString>) {
+            SCOPED_TRACE(s.key().toStdString());
+            defaults.remove(s.key());
+            EXPECT_FALSE(Settings::has(defaults, s));
+            EXPECT_EQ(QJsonValue(Settings::get(defaults, s)), fallbackJson(s));
+            for (const QJsonValue& v : storedValues()) {
+                SCOPED_TRACE(
+                    QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString());
+                ASSERT_TRUE(defaults.set(s.key(), v));
+                EXPECT_TRUE(Settings::has(defaults, s));
+                EXPECT_EQ(QJsonValue(Settings::get(defaults, s)), expectedRead(s, v));
+            }
+        }
+    });
+}
+
+TEST_F(SettingsTest, EveryKeyKeepsWhatIsSetWithItsOwnJsonType)
+{
+    Settings::forEach([&](const auto& s) {
+        using T = typename std::remove_cvref_t<decltype(s)>::Value;
+        if constexpr (!Settings::isText<T> || std::is_same_v<T, QString>) {
+            SCOPED_TRACE(s.key().toStdString());
+            const QJsonValue value = sample(s);
+            ASSERT_TRUE(Settings::set(defaults, s, qvariant_cast<T>(value.toVariant())));
+            // Another object on the same file reads it back, with its JSON type.
+            const Defaults other(defaults.path());
+            EXPECT_EQ(other.object(s.key()), value);
+            EXPECT_EQ(QJsonValue(Settings::get(other, s)), value);
+        }
+    });
+}
+
+TEST_F(SettingsTest, TheFileTextIsTheOneWrittenWithPlainKeys)
+{
+    ASSERT_TRUE(Settings::set(defaults, Settings::soundsEnabled, true));
+    ASSERT_TRUE(Settings::set(defaults, Settings::notchTab, QStringLiteral("tasks")));
+    ASSERT_TRUE(Settings::set(defaults, Settings::goalHours, 6));
+    ASSERT_TRUE(Settings::set(defaults, Settings::notchLocked, false));
+    ASSERT_TRUE(Settings::set(defaults, Settings::appLanguage, QStringLiteral("ru")));
+    ASSERT_TRUE(Settings::set(defaults, kRipe[Fruit::quince], false));
+    ASSERT_TRUE(Settings::set(defaults, kFruit, Fruit::quince));
+    EXPECT_EQ(fileText(), QByteArray("{\n"
+                                     "    \"appLanguage\": \"ru\",\n"
+                                     "    \"extra.goal.hours\": 6,\n"
+                                     "    \"notchLocked\": false,\n"
+                                     "    \"notchTab\": \"tasks\",\n"
+                                     "    \"ripe.qu\": false,\n"
+                                     "    \"sounds.enabled\": true,\n"
+                                     "    \"test.fruit\": \"qu\"\n"
+                                     "}\n"));
+}
+
+TEST(TextEnum, RawValuesRoundTripAndOtherTextNamesNoCase)
+{
+    QStringList raws;
+    for (const Fruit f : Fruit::allCases()) {
+        raws << f.rawValue();
+        EXPECT_EQ(Fruit::fromRawValue(f.rawValue()), f);
+        EXPECT_EQ(f.id(), f.rawValue());
+    }
+    EXPECT_EQ(raws,
+              (QStringList{QStringLiteral("apple"), QStringLiteral("pear"), QStringLiteral("qu")}));
+    for (const char* other : {"", "Apple", " pear", "quince", "pear "}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(Fruit::fromRawValue(QString::fromUtf8(other)), std::nullopt);
+        EXPECT_EQ(Fruit::fromRawValue(QString::fromUtf8(other), Fruit::pear), Fruit(Fruit::pear));
+    }
+    EXPECT_EQ(Fruit::fromRawValue(QString()), std::nullopt);
+    EXPECT_EQ((QSet<Fruit>{Fruit::apple, Fruit::apple, Fruit::quince, Fruit::pear}).size(), 3);
+}
+
+TEST_F(SettingsTest, ACaseStoredAsTextReadsItsDefaultForAnyOtherValue)
+{
+    EXPECT_EQ(Settings::get(defaults, kFruit), Fruit(Fruit::pear));
+    EXPECT_EQ(Settings::storedCase(defaults, kFruit), Fruit(Fruit::pear));
+    for (const QJsonValue& v : storedValues()) {
+        ASSERT_TRUE(defaults.set(kFruit.key(), v));
+        EXPECT_EQ(Settings::get(defaults, kFruit), Fruit(Fruit::pear));
+        EXPECT_EQ(Settings::storedCase(defaults, kFruit), std::nullopt);
+    }
+    ASSERT_TRUE(Settings::set(defaults, kFruit, Fruit::apple));
+    EXPECT_EQ(defaults.object(kFruit.key()), QJsonValue(QStringLiteral("apple")));
+    EXPECT_EQ(Settings::get(defaults, kFruit), Fruit(Fruit::apple));
+    EXPECT_EQ(Settings::storedCase(defaults, kFruit), Fruit(Fruit::apple));
+}
+
+TEST_F(SettingsTest, KeysMadeFromACaseAreTheirOwnSettings)
+{
+    EXPECT_EQ(kRipe[Fruit::quince].key(), QStringLiteral("ripe.qu"));
+    EXPECT_TRUE(kRipe[Fruit::pear].is(QStringLiteral("ripe.pear")));
+    for (const char* other : {"ripe.", "ripe.pearl", "ripe.pea", "pear", "ripe.qu"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(kRipe[Fruit::pear].is(QString::fromUtf8(other)));
+    }
+    ASSERT_TRUE(Settings::set(defaults, kRipe[Fruit::pear], false));
+    EXPECT_FALSE(Settings::get(defaults, kRipe[Fruit::pear]));
+    EXPECT_TRUE(Settings::get(defaults, kRipe[Fruit::apple]));
+    EXPECT_TRUE(Settings::soundsEnabled.is(QStringLiteral("sounds.enabled")));
+    EXPECT_FALSE(Settings::soundsEnabled.is(QStringLiteral("sounds.enabledX")));
+}
+
+// No source outside the table spells a settings key: every reader and writer goes through it.
+TEST(SettingsTable, NoOtherSourceSpellsAKey)
+{
+    QSet<QString> keys;
+    Settings::forEach([&](const auto& s) { keys.insert(s.key()); });
+    const QStringList prefixes = {QString(Settings::extra.prefix),
+                                  QString(Settings::feature.prefix)};
+    const QString table =
+        QDir::cleanPath(QStringLiteral(TAVRINE_SOURCE_DIR "/src/platform/Settings.h"));
+    int files = 0;
+    QDirIterator it(QStringLiteral(TAVRINE_SOURCE_DIR "/src"),
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir::cleanPath(it.next());
+        if (path == table) continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        for (const SourceKeys::Literal& l : SourceKeys::literals(f.readAll())) {
+            const bool named = keys.contains(l.text) ||
+                               std::any_of(prefixes.begin(), prefixes.end(),
+                                           [&](const QString& p) { return l.text.startsWith(p); });
+            EXPECT_FALSE(named) << path.toStdString() << ":" << l.line << " \""
+                                << l.text.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(files, 100);
+}
