@@ -32,6 +32,9 @@ class NewProjectRow;
 class NotchTabStrip;
 class RecentsList;
 class UndoBar;
+class TasksSection;
+class NotesSection;
+struct Shell;
 class QVBoxLayout;
 class QSpacerItem;
 
@@ -70,6 +73,8 @@ public:
 
     // Delayed work (the burst's clearing) runs on this scheduler; the main one by default.
     void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+    // The application's wiring (the journal the tabs' footers open); none opens nothing.
+    void setShell(const Shell* shell) { m_shell = shell; }
 
     // ---- What the controls do.
     // The start/stop button while a timer runs: the project's colour, the stop, a tap and a
@@ -124,6 +129,9 @@ public:
     RecentsList* recentsList() const { return m_recents; }
     QWidget* tabContent() const { return m_content; }
     UndoBar* undoBar() const { return m_undo; }
+    // The tasks and notes tabs, made the first time they show.
+    TasksSection* tasksSection() const { return m_tasksTab; }
+    NotesSection* notesSection() const { return m_notesTab; }
 
     // Reads the store, the model and the settings again and shows what they say.
     void refresh();
@@ -160,6 +168,7 @@ private:
     NotchModel& m_model;
     NotchController& m_controller;
     Scheduler* m_scheduler;
+    const Shell* m_shell = nullptr;
     Settings m_settings;
     bool m_settingsRead = false;
 
@@ -183,6 +192,8 @@ private:
     QWidget* m_content;
     RecentsList* m_recents;
     QWidget* m_otherTab;
+    TasksSection* m_tasksTab = nullptr;
+    NotesSection* m_notesTab = nullptr;
     UndoBar* m_undo;
     QWidget* m_burstHost;
 

@@ -68,7 +68,13 @@ void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
     e.start = now();
     e.planned = planned;
     e.emoji = std::move(emoji);
-    editEntries([&](QList<Entry>& list) { list.prepend(std::move(e)); });
+    // Before the first entry that starts at or before it: the front, unless an entry starts
+    // later than now, so the list stays newest first.
+    editEntries([&](QList<Entry>& list) {
+        const auto at = std::find_if(list.cbegin(), list.cend(),
+                                     [&](const Entry& x) { return x.start <= e.start; });
+        list.insert(at - list.cbegin(), std::move(e));
+    });
 }
 
 void Store::start(const QString& title, std::optional<QUuid> projectID, Given<double> planned,
