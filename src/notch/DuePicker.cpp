@@ -157,7 +157,8 @@ protected:
         p.setPen(ink(this, 0.4));
         const QStringList labels = DuePicker::weekdayLabels();
         for (int i = 0; i < 7; ++i)
-            p.drawText(QRectF(i * column, 0, column, labelHeight), Qt::AlignCenter, labels.value(i));
+            p.drawText(QRectF(i * column, 0, column, labelHeight), Qt::AlignCenter,
+                       labels.value(i));
         const QList<Moment> days = DuePicker::days(m_picker->month());
         const Moment now = m_now();
         const Cal::Fields shown = Cal::fields(m_picker->month());
@@ -385,7 +386,8 @@ DuePicker::DuePicker(std::optional<Moment> date, std::optional<int> minutes,
     header->addWidget(m_title);
     header->addSpacing(8);
     header->addStretch(1);
-    auto* back = new DueRoundButton(QStringLiteral("chevron-left"), 11, 28, 0, 0.1, 0.6, 0.95, this);
+    auto* back =
+        new DueRoundButton(QStringLiteral("chevron-left"), 11, 28, 0, 0.1, 0.6, 0.95, this);
     auto* forward =
         new DueRoundButton(QStringLiteral("chevron-right"), 11, 28, 0, 0.1, 0.6, 0.95, this);
     header->addWidget(back);

@@ -249,6 +249,19 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     refresh();
 }
 
+void ExpandedView::setScheduler(Scheduler& scheduler)
+{
+    m_scheduler = &scheduler;
+    if (m_tasksTab) m_tasksTab->setScheduler(scheduler);
+}
+
+void ExpandedView::setShell(const Shell* shell)
+{
+    m_shell = shell;
+    if (m_tasksTab) m_tasksTab->setShell(shell);
+    if (m_notesTab) m_notesTab->setShell(shell);
+}
+
 ExpandedView::~ExpandedView()
 {
     // A colour chosen later must reach no closed row.

@@ -72,9 +72,9 @@ public:
     static constexpr double burstLifetime = 3.2;
 
     // Delayed work (the burst's clearing) runs on this scheduler; the main one by default.
-    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+    void setScheduler(Scheduler& scheduler);
     // The application's wiring (the journal the tabs' footers open); none opens nothing.
-    void setShell(const Shell* shell) { m_shell = shell; }
+    void setShell(const Shell* shell);
 
     // ---- What the controls do.
     // The start/stop button while a timer runs: the project's colour, the stop, a tap and a

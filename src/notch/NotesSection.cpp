@@ -41,7 +41,10 @@ public:
         setFixedHeight(24);
     }
     QString text;
-    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(text) + 16, 24); }
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(text) + 16, 24);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -118,8 +121,8 @@ void NoteRow::paintEvent(QPaintEvent*)
     const double timeW = QFontMetricsF(small).horizontalAdvance(time) + 1;
     p.setFont(small);
     p.setPen(ink(this, 0.35));
-    p.drawText(QRectF(r.width() - 8 - timeW, 0, timeW, r.height()), Qt::AlignRight | Qt::AlignVCenter,
-               time);
+    p.drawText(QRectF(r.width() - 8 - timeW, 0, timeW, r.height()),
+               Qt::AlignRight | Qt::AlignVCenter, time);
     const double right = r.width() - 8 - timeW - 8;
     double x = 8 + 14 + 9;
     p.setFont(font());

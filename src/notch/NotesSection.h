@@ -47,6 +47,7 @@ public:
 
     static constexpr int shownNotes = 4;
 
+    void setShell(const Shell* shell) { m_shell = shell; }
     void refresh();
 
     // What the controls do.

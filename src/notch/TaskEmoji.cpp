@@ -72,7 +72,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (selected) p.fillPath(roundedPath(QRectF(rect()), 8), Theme::color(Role::Accent, this, 0.25));
+        if (selected)
+            p.fillPath(roundedPath(QRectF(rect()), 8), Theme::color(Role::Accent, this, 0.25));
         paintEmoji(p, QRectF(rect()), m_emoji, 19);
     }
 
@@ -90,7 +91,8 @@ public:
     }
     QSize sizeHint() const override
     {
-        return QSize(int(AppIcon::canvasSide(15)) + 6 + fontMetrics().horizontalAdvance(L("Без эмодзи")) + 2,
+        return QSize(int(AppIcon::canvasSide(15)) + 6 +
+                         fontMetrics().horizontalAdvance(L("Без эмодзи")) + 2,
                      22);
     }
 

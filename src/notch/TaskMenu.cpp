@@ -17,8 +17,8 @@ const TaskMenuItem* TaskMenuItem::find(const QList<TaskMenuItem>& items, const Q
 void fillTaskMenu(QMenu& menu, const QList<TaskMenuItem>& items,
                   const std::function<void(const TaskMenuItem&)>& chosen)
 {
-    const bool anyChecked = std::any_of(items.cbegin(), items.cend(),
-                                        [](const TaskMenuItem& i) { return i.checked; });
+    const bool anyChecked =
+        std::any_of(items.cbegin(), items.cend(), [](const TaskMenuItem& i) { return i.checked; });
     QActionGroup* group = nullptr;
     for (const TaskMenuItem& item : items) {
         if (item.separator) {

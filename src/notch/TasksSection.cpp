@@ -413,7 +413,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     , m_store(store)
     , m_model(model)
     , m_controller(controller)
-    , m_scheduler(scheduler)
+    , m_scheduler(&scheduler)
     , m_shell(shell)
     , m_column(new QVBoxLayout(this))
 {
@@ -482,7 +482,8 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     auto* dueLayout = new QHBoxLayout(m_newDueCard);
     dueLayout->setContentsMargins(12, 12, 12, 12);
     Store* s = &m_store;
-    m_newDue = new DuePicker(std::nullopt, std::nullopt, [s] { return s->now(); }, m_newDueCard);
+    m_newDue = new DuePicker(
+        std::nullopt, std::nullopt, [s] { return s->now(); }, m_newDueCard);
     dueLayout->addWidget(m_newDue);
     connect(m_newDue, &DuePicker::changed, this,
             [this](std::optional<Moment> day, std::optional<int> minutes) {
@@ -564,8 +565,8 @@ void TasksSection::refresh()
             auto* layout = new QHBoxLayout(m_taskDueCard);
             layout->setContentsMargins(12, 12, 12, 12);
             Store* s = &m_store;
-            m_taskDue = new DuePicker(task.due, task.dueMinutes, [s] { return s->now(); },
-                                      m_taskDueCard);
+            m_taskDue = new DuePicker(
+                task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
             layout->addWidget(m_taskDue);
             const QUuid id = task.id;
             connect(m_taskDue, &DuePicker::changed, this,
@@ -666,8 +667,8 @@ void TasksSection::refreshAddRow()
     auto* chip = static_cast<ProjectChip*>(m_chip);
     const std::optional<QUuid> effective = effectiveProject();
     const std::optional<Project> project = m_store.project(effective);
-    chip->dot = project ? std::optional<QColor>(ProjectColorGui::nsColor(project->color))
-                        : std::nullopt;
+    chip->dot =
+        project ? std::optional<QColor>(ProjectColorGui::nsColor(project->color)) : std::nullopt;
     chip->text = project ? project->name : L("Проект");
     chip->none = !effective.has_value();
     chip->setFixedWidth(chip->sizeHint().width());
@@ -686,7 +687,8 @@ bool TasksSection::eventFilter(QObject* watched, QEvent* e)
         } else if (e->type() == QEvent::MouseButtonPress) {
             focusField();
         }
-    } else if (watched == m_field && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    } else if (watched == m_field &&
+               (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         refreshAddRow();
     }
     return QWidget::eventFilter(watched, e);
@@ -728,7 +730,7 @@ void TasksSection::check(const QUuid& id)
     // The delayed step holds the store weakly and the task's id only; the row may be gone by
     // then. It completes only a task that still exists and is still open.
     QPointer<Store> store(&m_store);
-    m_scheduler.after(completionDelay, [store, id] {
+    m_scheduler->after(completionDelay, [store, id] {
         if (store) store->completeTask(id);
     });
 }

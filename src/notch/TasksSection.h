@@ -106,11 +106,14 @@ private:
 class TasksSection : public QWidget {
     Q_OBJECT
 public:
-    TasksSection(Store& store, NotchModel& model, NotchController& controller,
-                 Scheduler& scheduler, const Shell* shell, QWidget* parent = nullptr);
+    TasksSection(Store& store, NotchModel& model, NotchController& controller, Scheduler& scheduler,
+                 const Shell* shell, QWidget* parent = nullptr);
 
     static constexpr int shownTasks = 4;
     static constexpr double completionDelay = 0.45;
+
+    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+    void setShell(const Shell* shell) { m_shell = shell; }
 
     void refresh();
     // The once-a-second redraw of the due captions.
@@ -170,7 +173,7 @@ private:
     Store& m_store;
     NotchModel& m_model;
     NotchController& m_controller;
-    Scheduler& m_scheduler;
+    Scheduler* m_scheduler;
     const Shell* m_shell;
     Draft m_draft;
     bool m_rowHover = false;
