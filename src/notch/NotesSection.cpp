@@ -251,8 +251,10 @@ void NotesSection::refresh()
         rows.insert(note.id, row);
         m_column->addWidget(row);
     }
-    for (NoteRow* gone : std::as_const(m_rows))
+    for (NoteRow* gone : std::as_const(m_rows)) {
+        gone->hide();
         gone->deleteLater();
+    }
     m_rows = rows;
     m_order = order;
     m_editor->setVisible(editorShown);

@@ -545,8 +545,10 @@ void TasksSection::refresh()
         rows.insert(task.id, row);
         order << task.id;
     }
-    for (TaskRow* gone : std::as_const(m_rows))
+    for (TaskRow* gone : std::as_const(m_rows)) {
+        gone->hide();
         gone->deleteLater();
+    }
     m_rows = rows;
     m_order = order;
 
