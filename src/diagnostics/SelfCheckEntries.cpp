@@ -5,6 +5,7 @@
 #include "diagnostics/SelfCheckJson.h"
 #include "model/Cal.h"
 #include "model/SmartInput.h"
+#include "notch/DuePicker.h"
 #include "store/Store.h"
 
 #include <algorithm>
@@ -155,6 +156,14 @@ void recentsPinsAndArchivedProjects(Context& c)
     const QString calls = QStringLiteral("Созвоны");
     const std::optional<QUuid> client =
         c.client ? std::optional<QUuid>(c.client->id) : std::nullopt;
+
+    // The due slider's minute arithmetic on a track of 400 points.
+    c.check(QStringLiteral("ползунок: начало"),
+            DueTimeSlider::value(0, 400) == 0 && DueTimeSlider::value(-50, 400) == 0);
+    c.check(QStringLiteral("ползунок: середина 12:00"), DueTimeSlider::value(200, 400) == 720);
+    c.check(QStringLiteral("ползунок: конец 23:45"),
+            DueTimeSlider::value(400, 400) == 1425 && DueTimeSlider::value(900, 400) == 1425);
+    c.check(QStringLiteral("ползунок: шаг 15 минут"), DueTimeSlider::value(123, 400) % 15 == 0);
 
     setExtra(c, Extra::dueDates, true);
     const std::optional<TodoTask> a = needTask(c, QStringLiteral("А"));

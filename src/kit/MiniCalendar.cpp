@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
@@ -216,6 +217,10 @@ QColor MiniCalendar::cellColor(const Flags& f) const {
 }
 
 QStringList MiniCalendar::weekdayTitles(const QString& icuLocale) {
+    return MonthGrid::weekdayLabels(icuLocale);
+}
+
+QStringList MonthGrid::weekdayLabels(const QString& icuLocale) {
     UErrorCode status = U_ZERO_ERROR;
     icu::DateFormatSymbols symbols(icu::Locale(icuLocale.toUtf8().constData()), status);
     QStringList out;
@@ -229,7 +234,16 @@ QStringList MiniCalendar::weekdayTitles(const QString& icuLocale) {
         if (i >= count) break;
         const icu::UnicodeString& u = names[i];
         const QString name = QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
-        out << upperFirst(name.left(2));
+        // Two characters as the reader sees them: a letter with its combining marks, or a
+        // surrogate pair, is never cut in half.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+        qsizetype end = 0;
+        for (int n = 0; n < 2 && end >= 0 && end < name.size(); ++n)
+            end = graphemes.toNextBoundary();
+        const QString two = name.left(end < 0 ? name.size() : end);
+        QTextBoundaryFinder first(QTextBoundaryFinder::Grapheme, two);
+        const qsizetype firstEnd = first.toNextBoundary();
+        out << (firstEnd > 0 ? two.left(firstEnd).toUpper() + two.mid(firstEnd) : two);
     }
     return out;
 }

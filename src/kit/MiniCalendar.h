@@ -21,6 +21,9 @@ class QLabel;
 // start the next week lies before the next month's first moment; 28, 35 or 42 day starts.
 namespace MonthGrid {
 QList<Moment> days(Moment inMonth);
+// The column titles Monday to Sunday: each short stand-alone weekday name of the ICU locale cut
+// to its first two user-perceived characters, the first one upper-cased ("ru_RU" -> Пн, Вт, ...).
+QStringList weekdayLabels(const QString& icuLocale);
 }
 
 // A small month grid for picking a day. It only reports the picked day (`picked`); its owner

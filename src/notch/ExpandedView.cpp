@@ -17,12 +17,14 @@
 #include "notch/NotchModel.h"
 #include "notch/NotchTabStrip.h"
 #include "notch/NotchTabs.h"
+#include "notch/NotesSection.h"
 #include "notch/PanelFields.h"
 #include "notch/PanelText.h"
 #include "notch/QuickStart.h"
 #include "notch/RecentRow.h"
 #include "notch/SmartInputBar.h"
 #include "notch/StopBurst.h"
+#include "notch/TasksSection.h"
 #include "notch/TimerInputRow.h"
 #include "notch/TodayStrip.h"
 #include "platform/Defaults.h"
@@ -259,10 +261,19 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     });
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] { refresh(); });
     m_tick->setInterval(1000);
-    connect(m_tick, &QTimer::timeout, this, [this] { m_input->tick(m_store.now()); });
+    connect(m_tick, &QTimer::timeout, this, [this] {
+        m_input->tick(m_store.now());
+        if (m_tasksTab && m_tasksTab->isVisible()) m_tasksTab->tick(m_store.now());
+    });
     m_tick->start();
 
     refresh();
+}
+
+void ExpandedView::setScheduler(Scheduler& scheduler)
+{
+    m_scheduler = &scheduler;
+    if (m_tasksTab) m_tasksTab->setScheduler(scheduler);
 }
 
 ExpandedView::~ExpandedView()
@@ -437,8 +448,22 @@ void ExpandedView::showTabContent(const std::optional<QString>& tab)
     m_content->setVisible(tab.has_value());
     const bool recent = tab == NotchTabs::recent;
     m_recents->setVisible(recent);
-    m_otherTab->setVisible(tab && !recent);
+    const bool tasks = tab == NotchTabs::tasks;
+    const bool notes = tab == NotchTabs::notes;
+    m_otherTab->setVisible(tab && !recent && !tasks && !notes);
     if (recent) refreshRecents();
+    if (tasks && !m_tasksTab) {
+        m_tasksTab = new TasksSection(m_store, m_model, m_controller, *m_scheduler, m_shell);
+        m_content->layout()->addWidget(m_tasksTab);
+    }
+    if (notes && !m_notesTab) {
+        m_notesTab = new NotesSection(m_store, m_model, m_controller, m_shell);
+        m_content->layout()->addWidget(m_notesTab);
+    }
+    if (m_tasksTab) m_tasksTab->setVisible(tasks);
+    if (m_notesTab) m_notesTab->setVisible(notes);
+    if (tasks) m_tasksTab->refresh();
+    if (notes) m_notesTab->refresh();
 }
 
 void ExpandedView::refreshRecents()

@@ -33,6 +33,9 @@ class NewProjectRow;
 class NotchTabStrip;
 class RecentsList;
 class UndoBar;
+class TasksSection;
+class NotesSection;
+struct Shell;
 class QVBoxLayout;
 class QSpacerItem;
 
@@ -68,7 +71,7 @@ public:
     static constexpr double burstLifetime = 3.2;
 
     // Delayed work (the burst's clearing) runs on this scheduler; the main one by default.
-    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+    void setScheduler(Scheduler& scheduler);
 
     // ---- What the controls do.
     // The start/stop button while a timer runs: the project's colour, the stop, a tap and a
@@ -123,6 +126,9 @@ public:
     RecentsList* recentsList() const { return m_recents; }
     QWidget* tabContent() const { return m_content; }
     UndoBar* undoBar() const { return m_undo; }
+    // The tasks and notes tabs, made the first time they show.
+    TasksSection* tasksSection() const { return m_tasksTab; }
+    NotesSection* notesSection() const { return m_notesTab; }
 
     // Reads the store, the model and the settings again and shows what they say.
     void refresh();
@@ -184,6 +190,8 @@ private:
     QWidget* m_content;
     RecentsList* m_recents;
     QWidget* m_otherTab;
+    TasksSection* m_tasksTab = nullptr;
+    NotesSection* m_notesTab = nullptr;
     UndoBar* m_undo;
     QWidget* m_burstHost;
 

@@ -405,9 +405,9 @@ void NotchController::collapse()
     m_model->setPickingNewDue(false);
     m_model->setPickingNewEmoji(false);
 
-    const auto blank = [](const Note& n) { return Text::isBlank(n.text); };
-    if (std::any_of(m_store.notes().begin(), m_store.notes().end(), blank))
-        m_store.editNotes([&](QList<Note>& notes) { notes.removeIf(blank); });
+    // The notch's own editor has closed; a note open in another editor stays.
+    m_store.heldNotes().release(m_model);
+    m_store.dropBlankNotes();
 
     m_model->setTimeUp(std::nullopt);
     m_model->setDueTask(std::nullopt);

@@ -15,6 +15,7 @@
 #include "platform/Moment.h"
 #include "platform/Scheduler.h"
 #include "store/Given.h"
+#include "store/HeldNotes.h"
 #include "store/ProjectEconomy.h"
 #include "store/UndoOffer.h"
 
@@ -343,6 +344,11 @@ public:
     void deleteNote(const QUuid& id);
     // The notes, the latest changed first (equal times keep their stored order).
     QList<Note> sortedNotes() const;
+    // The notes open in an editor at this moment (not saved).
+    HeldNotes& heldNotes() { return m_heldNotes; }
+    // Removes every note whose text is blank, without archive or undo, except the notes that an
+    // editor holds open.
+    void dropBlankNotes();
 
     // Adds a pin unless three exist or the pair is pinned already.
     void pin(const QString& title, std::optional<QUuid> projectID,
@@ -478,6 +484,7 @@ private:
     QList<Expense> m_expenses;
     std::optional<Moment> m_lockedBefore;
     std::optional<UndoOffer> m_undoOffer;
+    HeldNotes m_heldNotes;
 
     std::optional<Scheduler::Id> m_undoWork;
     std::optional<Scheduler::Id> m_pendingSave;

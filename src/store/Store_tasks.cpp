@@ -367,6 +367,15 @@ QList<Note> Store::sortedNotes() const
     return out;
 }
 
+void Store::dropBlankNotes()
+{
+    const auto drop = [this](const Note& n) {
+        return Text::isBlank(n.text) && !m_heldNotes.isHeld(n.id);
+    };
+    if (std::any_of(m_notes.cbegin(), m_notes.cend(), drop))
+        editNotes([&](QList<Note>& notes) { notes.removeIf(drop); });
+}
+
 // ---- Pins.
 
 void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optional<QString> emoji)

@@ -1,0 +1,825 @@
+#include "notch/TasksSection.h"
+
+#include "kit/AppIcon.h"
+#include "kit/NotchColors.h"
+#include "kit/ProjectColors.h"
+#include "kit/Shell.h"
+#include "model/Extra.h"
+#include "model/SidebarItem.h"
+#include "notch/DuePicker.h"
+#include "notch/InlineRows.h"
+#include "notch/NotchController.h"
+#include "notch/NotchModel.h"
+#include "notch/NotchPanel.h"
+#include "notch/PanelControls.h"
+#include "notch/PanelFields.h"
+#include "notch/TaskCheckmark.h"
+#include "notch/TaskEmoji.h"
+#include "notch/TaskProjectMenu.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "platform/Scheduler.h"
+#include "platform/Text.h"
+#include "store/DueDate.h"
+#include "store/Store.h"
+#include "store/TaskStart.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor ink(const QWidget* w, double opacity)
+{
+    return Theme::color(Role::NotchInk, w, opacity);
+}
+
+// A piece of a row drawn as text (or nothing) that takes clicks over its whole rectangle.
+class RowText : public PaintedButton {
+public:
+    explicit RowText(QWidget* parent)
+        : PaintedButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFont(Theme::font(13));
+    }
+    QString text;
+    double opacity = 0.85;
+    bool strike = false;
+    double idealWidth() const
+    {
+        return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (text.isEmpty() || opacity <= 0) return;
+        QPainter p(this);
+        QFont f = font();
+        f.setStrikeOut(strike);
+        p.setFont(f);
+        p.setPen(ink(this, opacity));
+        p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text, Qt::ElideRight, width()));
+    }
+};
+
+// An icon centred in a box that takes clicks everywhere.
+class IconBox : public PaintedButton {
+public:
+    IconBox(QString icon, double size, QWidget* parent)
+        : PaintedButton(parent)
+        , m_icon(std::move(icon))
+        , m_size(size)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+    double opacity = 0.3;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppIcon::Image& img = AppIcon::image(m_icon, m_size);
+        QRectF box(0, 0, img.side(), img.side());
+        box.moveCenter(QRectF(rect()).center());
+        img.paint(p, box, ink(this, opacity));
+    }
+
+private:
+    QString m_icon;
+    double m_size;
+};
+
+// The add row's emoji button: the chosen emoji, or a smile that brightens while the grid is
+// open.
+class NewEmojiButton : public PaintedButton {
+public:
+    explicit NewEmojiButton(QWidget* parent)
+        : PaintedButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize(20, 24);
+        setToolTip(L("Эмодзи"));
+    }
+    std::optional<QString> emoji;
+    bool open = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (emoji) {
+            paintEmoji(p, QRectF(rect()), *emoji, 14);
+            return;
+        }
+        const AppIcon::Image& img = AppIcon::image(QStringLiteral("smile"), 13);
+        QRectF box(0, 0, img.side(), img.side());
+        box.moveCenter(QRectF(rect()).center());
+        img.paint(p, box, ink(this, open ? 0.9 : 0.4));
+    }
+};
+
+// The add row's project chip: the project's dot and name, or "Проект".
+class ProjectChip : public PaintedButton {
+public:
+    explicit ProjectChip(QWidget* parent)
+        : PaintedButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFont(Theme::font(11, QFont::Medium));
+        setFixedHeight(22);
+        setToolTip(L("Проект"));
+    }
+    std::optional<QColor> dot;
+    QString text;
+    bool none = true;
+    QSize sizeHint() const override
+    {
+        const int w = 16 + (dot ? 6 + 5 : 0) + fontMetrics().horizontalAdvance(text) + 1;
+        return QSize(std::min(110, w), 22);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(capsulePath(QRectF(rect())), ink(this, 0.08));
+        double x = 8;
+        if (dot) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(*dot);
+            p.drawEllipse(QRectF(x, height() / 2.0 - 3, 6, 6));
+            x += 6 + 5;
+        }
+        p.setPen(ink(this, none ? 0.4 : 0.75));
+        const int room = std::max(0, int(width() - 8 - x));
+        p.drawText(QRectF(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text, Qt::ElideRight, room));
+    }
+    bool inShape(const QPointF& pt) const override { return capsuleContains(QRectF(rect()), pt); }
+};
+
+// The footer "Ещё N в журнале".
+class FooterButton : public PaintedButton {
+public:
+    explicit FooterButton(QWidget* parent)
+        : PaintedButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFont(Theme::font(12));
+        setFixedHeight(24);
+    }
+    QString text;
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(text) + 16, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(ink(this, 0.4));
+        p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+};
+
+QColor projectColour(const Store& store, std::optional<QUuid> id)
+{
+    const std::optional<Project> p = store.project(id);
+    return p ? ProjectColorGui::nsColor(p->color) : Theme::system(SystemColor::Gray);
+}
+
+} // namespace
+
+// ---- DueLabel
+
+DueLabel::DueLabel(QWidget* parent)
+    : PaintedButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFont(Theme::font(11, QFont::Medium));
+    setToolTip(L("Срок"));
+}
+
+void DueLabel::set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now)
+{
+    const bool resize = text() != (due ? DueDate::text(AppLanguage::shared(), *due, minutes, now) : QString());
+    m_due = due;
+    m_minutes = minutes;
+    m_active = active;
+    m_now = now;
+    if (resize) updateGeometry();
+    update();
+}
+
+QString DueLabel::text() const
+{
+    return m_due ? DueDate::text(AppLanguage::shared(), *m_due, m_minutes, m_now) : QString();
+}
+
+bool DueLabel::isRed() const
+{
+    return m_due && DueDate::isOverdue(*m_due, m_minutes, m_now);
+}
+
+QSize DueLabel::sizeHint() const
+{
+    const int w = m_due ? fontMetrics().horizontalAdvance(text()) + 1 : 0;
+    return QSize(std::max(16, w), 24);
+}
+
+void DueLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!m_due) {
+        const AppIcon::Image& img = AppIcon::image(QStringLiteral("calendar"), 12);
+        QRectF box(0, 0, img.side(), img.side());
+        box.moveCenter(QRectF(rect()).center());
+        img.paint(p, box, ink(this, m_active ? 0.9 : 0.4));
+        return;
+    }
+    p.setPen(isRed() ? Theme::system(SystemColor::Red) : ink(this, m_active ? 0.9 : 0.5));
+    p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+// ---- TaskRow
+
+TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_task(task)
+{
+    setFixedHeight(rowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    m_check = new TaskCheckmark(task.priority, false, 14, QColor(), QColor(), this);
+    m_check->setFixedSize(22, 28);
+    m_title = new RowText(this);
+    m_project = new RowText(this);
+    m_project->setToolTip(L("Проект"));
+    m_blank = new RowText(this);
+    m_due = new DueLabel(this);
+    m_play = new IconBox(QStringLiteral("play"), 9, this);
+    m_play->setFixedSize(14, 28);
+    connect(m_check, &QAbstractButton::clicked, this, [this] {
+        if (onCheck) onCheck();
+    });
+    for (QAbstractButton* b : {m_title, m_blank, m_play})
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (onStart) onStart();
+        });
+    connect(m_project, &QAbstractButton::clicked, this, [this] {
+        if (onPickProject) onPickProject();
+    });
+    connect(m_due, &QAbstractButton::clicked, this, [this] {
+        if (onPickDue) onPickDue();
+    });
+}
+
+void TaskRow::set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now)
+{
+    m_task = task;
+    m_pickingDue = pickingDue;
+    m_dueOn = dueOn;
+    m_check->setPriority(task.priority);
+    m_due->set(task.due, task.dueMinutes, pickingDue, now);
+    restyle();
+}
+
+void TaskRow::setChecked()
+{
+    m_checked = true;
+    m_check->setDone(true);
+    restyle();
+}
+
+QString TaskRow::titleText() const
+{
+    return EmojiText::text(m_task.emoji, m_task.title);
+}
+
+QString TaskRow::projectText() const
+{
+    const std::optional<Project> p = m_store.project(m_task.projectID);
+    return p ? EmojiText::text(p->emoji, p->name) : L("Проект");
+}
+
+bool TaskRow::showsDue() const
+{
+    return m_dueOn && (m_task.due || m_hover || m_pickingDue);
+}
+
+void TaskRow::restyle()
+{
+    m_check->setColors(ink(this, 0.4), projectColour(m_store, m_task.projectID));
+    auto* title = static_cast<RowText*>(m_title);
+    title->text = titleText();
+    title->opacity = m_checked ? 0.4 : 0.85;
+    title->strike = m_checked;
+    auto* project = static_cast<RowText*>(m_project);
+    const bool hasProject = m_store.project(m_task.projectID).has_value();
+    project->text = projectText();
+    project->opacity = hasProject ? (m_hover ? 0.6 : 0.4) : (m_hover ? 0.35 : 0.0);
+    static_cast<IconBox*>(m_play)->opacity = m_hover ? 0.9 : 0.3;
+    m_due->setVisible(showsDue());
+    relayout();
+    update();
+    for (QWidget* w : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_project),
+                       static_cast<QWidget*>(m_play)})
+        w->update();
+}
+
+void TaskRow::relayout()
+{
+    // Leading 4, trailing 8, 5 between the parts. The title keeps its room first, then the
+    // project; the blank space takes what is left.
+    const int h = height();
+    const int spacing = 5;
+    int x = 4;
+    m_check->move(x, (h - m_check->height()) / 2);
+    x += m_check->width() + spacing;
+    int right = width() - 8;
+    m_play->move(right - m_play->width(), (h - m_play->height()) / 2);
+    right -= m_play->width() + spacing;
+    if (m_due->isVisible()) {
+        const QSize s = m_due->sizeHint();
+        m_due->setGeometry(right - s.width(), (h - s.height()) / 2, s.width(), s.height());
+        right -= s.width() + spacing;
+    }
+    const int room = std::max(0, right - x);
+    auto* title = static_cast<RowText*>(m_title);
+    auto* project = static_cast<RowText*>(m_project);
+    const int titleW = std::min(room, int(std::ceil(title->idealWidth())));
+    m_title->setGeometry(x, 0, titleW, h);
+    x += titleW + spacing;
+    const int projectW = std::max(0, std::min(right - x, int(std::ceil(project->idealWidth()))));
+    m_project->setGeometry(x, 0, projectW, h);
+    x += projectW + spacing;
+    m_blank->setGeometry(x, 0, std::max(0, right - x + spacing), h);
+}
+
+void TaskRow::paintEvent(QPaintEvent*)
+{
+    if (!m_hover) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(roundedPath(QRectF(rect()), 8), ink(this, 0.07));
+}
+
+void TaskRow::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void TaskRow::enterEvent(QEnterEvent*)
+{
+    m_hover = true;
+    restyle();
+}
+
+void TaskRow::leaveEvent(QEvent*)
+{
+    m_hover = false;
+    restyle();
+}
+
+void TaskRow::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (menu) popUpTaskMenu(menu(), this);
+    e->accept();
+}
+
+// ---- TasksSection
+
+TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& controller,
+                           Scheduler& scheduler, const Shell& shell, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(model)
+    , m_controller(controller)
+    , m_scheduler(&scheduler)
+    , m_shell(shell)
+    , m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(1);
+
+    auto* footer = new FooterButton(this);
+    m_footer = footer;
+    connect(m_footer, &QAbstractButton::clicked, this, &TasksSection::openJournal);
+
+    // The add row.
+    m_addRow = new QWidget(this);
+    m_addRow->setFixedHeight(28);
+    m_addRow->setAttribute(Qt::WA_Hover);
+    m_addRow->installEventFilter(this);
+    auto* row = new QHBoxLayout(m_addRow);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(9);
+    auto* plus = new IconBox(QStringLiteral("plus"), 10, m_addRow);
+    plus->opacity = 0.35;
+    plus->setFixedSize(14, 28);
+    plus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(plus);
+    m_field = new PanelLineField("Новая задача", 13, 0.3, m_addRow);
+    m_field->installEventFilter(this);
+    row->addWidget(m_field, 1);
+    m_options = new QWidget(m_addRow);
+    auto* options = new QHBoxLayout(m_options);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(9);
+    m_priority = new TaskCheckmark(0, false, 13, QColor(), Qt::transparent, m_options);
+    m_priority->setFixedSize(20, 24);
+    m_priority->setToolTip(L("Приоритет"));
+    options->addWidget(m_priority);
+    m_emojiButton = new NewEmojiButton(m_options);
+    options->addWidget(m_emojiButton);
+    m_chip = new ProjectChip(m_options);
+    options->addWidget(m_chip);
+    m_newDueLabel = new DueLabel(m_options);
+    options->addWidget(m_newDueLabel);
+    row->addWidget(m_options);
+
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_draft.title = text;
+        refreshAddRow();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, &TasksSection::submit);
+    connect(m_priority, &QAbstractButton::clicked, this, &TasksSection::pickNewPriority);
+    connect(m_emojiButton, &QAbstractButton::clicked, this, &TasksSection::toggleNewEmoji);
+    connect(m_chip, &QAbstractButton::clicked, this, &TasksSection::pickNewProject);
+    connect(m_newDueLabel, &QAbstractButton::clicked, this, &TasksSection::toggleNewDue);
+
+    // The inline cards of the next task.
+    m_emojiCard = new RowCard(11, 0.06, this);
+    auto* emojiLayout = new QHBoxLayout(m_emojiCard);
+    emojiLayout->setContentsMargins(10, 10, 10, 10);
+    m_emojiGrid = new EmojiGrid(std::nullopt, m_emojiCard);
+    emojiLayout->addWidget(m_emojiGrid, 0, Qt::AlignCenter);
+    connect(m_emojiGrid, &EmojiGrid::picked, this, [this](const std::optional<QString>& e) {
+        m_draft.emoji = e;
+        m_model.setPickingNewEmoji(false);
+        refreshAddRow();
+        focusField();
+    });
+    m_newDueCard = new RowCard(11, 0.06, this);
+    auto* dueLayout = new QHBoxLayout(m_newDueCard);
+    dueLayout->setContentsMargins(12, 12, 12, 12);
+    Store* s = &m_store;
+    m_newDue = new DuePicker(
+        std::nullopt, std::nullopt, [s] { return s->now(); }, m_newDueCard);
+    dueLayout->addWidget(m_newDue);
+    connect(m_newDue, &DuePicker::changed, this,
+            [this](std::optional<Moment> day, std::optional<int> minutes) {
+                m_draft.due = day;
+                m_draft.dueMinutes = minutes;
+                m_newDue->setValues(day, minutes);
+                refreshAddRow();
+            });
+    connect(m_newDue, &DuePicker::done, this, [this] {
+        m_model.setPickingNewDue(false);
+        focusField();
+    });
+    refresh();
+}
+
+bool TasksSection::dueOn() const
+{
+    return Extra(Extra::dueDates).isOn(m_store.defaults());
+}
+
+QList<TaskRow*> TasksSection::rows() const
+{
+    QList<TaskRow*> out;
+    for (const QUuid& id : m_order)
+        out << m_rows.value(id);
+    return out;
+}
+
+void TasksSection::refresh()
+{
+    const bool due = dueOn();
+    const Moment now = m_store.now();
+    const QList<TodoTask> open = m_store.openTasks();
+    const std::optional<QUuid> dueFor = due ? m_model.dueFor() : std::nullopt;
+
+    // The rows of the first four, reused by id so a pending check stays with its task.
+    QList<QUuid> order;
+    QHash<QUuid, TaskRow*> rows;
+    for (qsizetype i = 0; i < open.size() && i < shownTasks; ++i) {
+        const TodoTask& task = open[i];
+        TaskRow* row = m_rows.take(task.id);
+        if (!row) {
+            row = new TaskRow(m_store, task, this);
+            const QUuid id = task.id;
+            row->onCheck = [this, id] { check(id); };
+            row->onStart = [this, id] { start(id); };
+            row->onPickProject = [this, id] {
+                for (const TodoTask& t : m_store.tasks())
+                    if (t.id == id) m_controller.showProjectMenu(t);
+            };
+            row->onPickDue = [this, id] { toggleDue(id); };
+            row->menu = [this, id]() -> QList<TaskMenuItem> {
+                for (const TodoTask& t : m_store.tasks())
+                    if (t.id == id) return rowMenu(t);
+                return {};
+            };
+        }
+        row->set(task, dueFor == task.id, due, now);
+        rows.insert(task.id, row);
+        order << task.id;
+    }
+    for (TaskRow* gone : std::as_const(m_rows)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rows = rows;
+    m_order = order;
+
+    // The due card of a task: one picker while the same task's is open, so its month stays.
+    const bool taskDueShown = dueFor && m_rows.contains(*dueFor);
+    if (!taskDueShown || m_taskDueFor != dueFor) {
+        delete m_taskDueCard;
+        m_taskDueCard = nullptr;
+        m_taskDue = nullptr;
+        m_taskDueFor.reset();
+    }
+    if (taskDueShown) {
+        const TodoTask& task = m_rows.value(*dueFor)->task();
+        if (!m_taskDueCard) {
+            m_taskDueCard = new RowCard(11, 0.06, this);
+            auto* layout = new QHBoxLayout(m_taskDueCard);
+            layout->setContentsMargins(12, 12, 12, 12);
+            Store* s = &m_store;
+            m_taskDue = new DuePicker(
+                task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
+            layout->addWidget(m_taskDue);
+            const QUuid id = task.id;
+            connect(m_taskDue, &DuePicker::changed, this,
+                    [this, id](std::optional<Moment> day, std::optional<int> minutes) {
+                        m_store.setDue(day, minutes, id);
+                    });
+            connect(m_taskDue, &DuePicker::done, this, [this] { m_model.setDueFor(std::nullopt); });
+            m_taskDueFor = dueFor;
+        }
+        m_taskDue->setValues(task.due, task.dueMinutes);
+    }
+
+    // The column in order.
+    while (m_column->count() > 0)
+        delete m_column->takeAt(0);
+    for (const QUuid& id : m_order) {
+        m_column->addWidget(m_rows.value(id));
+        if (m_taskDueCard && m_taskDueFor == id) {
+            m_column->addSpacing(4);
+            m_column->addWidget(m_taskDueCard);
+            m_column->addSpacing(4);
+        }
+    }
+    const qsizetype more = open.size() - shownTasks;
+    m_footer->setVisible(more > 0);
+    auto* footer = static_cast<FooterButton*>(m_footer);
+    footer->text = more > 0 ? footerText() : QString();
+    footer->updateGeometry();
+    if (more > 0) m_column->addWidget(m_footer, 0, Qt::AlignLeft);
+    m_column->addWidget(m_addRow);
+    const bool emojiOpen = m_model.pickingNewEmoji();
+    m_emojiCard->setVisible(emojiOpen);
+    if (emojiOpen) {
+        m_emojiGrid->setSelection(m_draft.emoji);
+        m_column->addSpacing(4);
+        m_column->addWidget(m_emojiCard);
+        m_column->addSpacing(4);
+    }
+    const bool newDueOpen = due && m_model.pickingNewDue();
+    m_newDueCard->setVisible(newDueOpen);
+    if (newDueOpen) {
+        m_newDue->setValues(m_draft.due, m_draft.dueMinutes);
+        m_column->addSpacing(4);
+        m_column->addWidget(m_newDueCard);
+        m_column->addSpacing(4);
+    }
+    refreshAddRow();
+}
+
+QString TasksSection::footerText() const
+{
+    const qsizetype more = m_store.openTasks().size() - shownTasks;
+    return formatL("Ещё %lld в журнале", {QString::number(more)});
+}
+
+void TasksSection::tick(Moment now)
+{
+    const bool due = dueOn();
+    const std::optional<QUuid> dueFor = due ? m_model.dueFor() : std::nullopt;
+    for (TaskRow* row : std::as_const(m_rows))
+        row->set(row->task(), dueFor == row->task().id, due, now);
+    m_newDueLabel->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), now);
+}
+
+bool TasksSection::showsOptions(const Draft& d, bool hovered, bool focused, bool emojiOpen,
+                                bool dueOpen)
+{
+    return hovered || focused || !d.title.isEmpty() || d.priority > 0 || d.emoji || d.due ||
+           d.project.has_value() || emojiOpen || dueOpen;
+}
+
+bool TasksSection::optionsShown() const
+{
+    return !m_options->isHidden();
+}
+
+std::optional<QUuid> TasksSection::effectiveProject() const
+{
+    return m_draft.project ? *m_draft.project : m_store.currentProjectID();
+}
+
+QString TasksSection::projectChipText() const
+{
+    return static_cast<ProjectChip*>(m_chip)->text;
+}
+
+void TasksSection::refreshAddRow()
+{
+    const bool due = dueOn();
+    m_options->setVisible(showsOptions(m_draft, m_rowHover, m_field->hasFocus(),
+                                       m_model.pickingNewEmoji(), due && m_model.pickingNewDue()));
+    m_priority->setPriority(m_draft.priority);
+    m_priority->setColors(ink(this, 0.35), Qt::transparent);
+    auto* emoji = static_cast<NewEmojiButton*>(m_emojiButton);
+    emoji->emoji = m_draft.emoji;
+    emoji->open = m_model.pickingNewEmoji();
+    emoji->update();
+    auto* chip = static_cast<ProjectChip*>(m_chip);
+    const std::optional<QUuid> effective = effectiveProject();
+    const std::optional<Project> project = m_store.project(effective);
+    chip->dot =
+        project ? std::optional<QColor>(ProjectColorGui::nsColor(project->color)) : std::nullopt;
+    chip->text = project ? project->name : L("Проект");
+    chip->none = !effective.has_value();
+    chip->setFixedWidth(chip->sizeHint().width());
+    chip->update();
+    m_newDueLabel->setVisible(due);
+    m_newDueLabel->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), m_store.now());
+    m_newDueLabel->setFixedWidth(m_newDueLabel->sizeHint().width());
+}
+
+bool TasksSection::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_addRow) {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) {
+            m_rowHover = e->type() == QEvent::HoverEnter;
+            refreshAddRow();
+        } else if (e->type() == QEvent::MouseButtonPress) {
+            focusField();
+        }
+    } else if (watched == m_field &&
+               (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        refreshAddRow();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TasksSection::focusField()
+{
+    if (QWidget* w = window()) w->activateWindow();
+    m_field->setFocus(Qt::OtherFocusReason);
+    QPointer<PanelLineField> field(m_field);
+    QTimer::singleShot(0, this, [field] {
+        if (field && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TasksSection::submit()
+{
+    const QString typed = m_field->text();
+    m_store.addTask(typed, effectiveProject(), m_draft.due, m_draft.dueMinutes, m_draft.priority,
+                    m_draft.emoji);
+    if (!Text::isBlank(typed)) {
+        m_draft.due.reset();
+        m_draft.dueMinutes.reset();
+        m_draft.emoji.reset();
+        m_draft.priority = 0;
+    }
+    m_draft.title.clear();
+    m_field->clear();
+    m_field->setFocus(Qt::OtherFocusReason);
+    refreshAddRow();
+}
+
+void TasksSection::check(const QUuid& id)
+{
+    TaskRow* row = m_rows.value(id);
+    // A second click while the completion is pending changes nothing.
+    if (!row || row->isChecked()) return;
+    row->setChecked();
+    // The delayed step holds the store weakly and the task's id only; the row may be gone by
+    // then. It completes only a task that still exists and is still open.
+    QPointer<Store> store(&m_store);
+    m_scheduler->after(completionDelay, [store, id] {
+        if (store) store->completeTask(id);
+    });
+}
+
+void TasksSection::start(const QUuid& id)
+{
+    for (const TodoTask& t : m_store.tasks()) {
+        if (t.id != id) continue;
+        startFromTask(m_store, t);
+        // The collapse takes the panel's views away: it runs once the click has been handled.
+        NotchController* c = &m_controller;
+        QTimer::singleShot(0, c, [c] { c->didStart(); });
+        return;
+    }
+}
+
+void TasksSection::toggleDue(const QUuid& id)
+{
+    m_model.setDueFor(m_model.dueFor() == id ? std::nullopt : std::optional<QUuid>(id));
+    m_model.setPickingNewDue(false);
+    m_model.setPickingNewEmoji(false);
+}
+
+void TasksSection::toggleNewEmoji()
+{
+    m_model.setPickingNewEmoji(!m_model.pickingNewEmoji());
+    m_model.setPickingNewDue(false);
+    m_model.setDueFor(std::nullopt);
+}
+
+void TasksSection::toggleNewDue()
+{
+    m_model.setPickingNewDue(!m_model.pickingNewDue());
+    m_model.setPickingNewEmoji(false);
+    m_model.setDueFor(std::nullopt);
+}
+
+void TasksSection::pickNewPriority()
+{
+    QPointer<TasksSection> self(this);
+    m_controller.showPriorityMenu(m_draft.priority, [self](int priority) {
+        if (!self) return;
+        self->m_draft.priority = priority;
+        self->refreshAddRow();
+    });
+}
+
+void TasksSection::pickNewProject()
+{
+    QPointer<TasksSection> self(this);
+    m_controller.showProjectMenu(effectiveProject(), [self](std::optional<QUuid> id) {
+        if (!self) return;
+        self->m_draft.project = id;
+        self->refreshAddRow();
+    });
+}
+
+void TasksSection::openJournal()
+{
+    m_controller.collapse();
+    m_shell.journal(SidebarItem::tasks);
+}
+
+QList<TaskMenuItem> TasksSection::rowMenu(const TodoTask& task)
+{
+    QPointer<TasksSection> self(this);
+    const QUuid id = task.id;
+    QList<TaskMenuItem> items;
+    TaskMenuItem startItem;
+    startItem.title = L("Начать");
+    startItem.action = [self, id] {
+        if (self) self->start(id);
+    };
+    items << startItem;
+    items << TaskProjectMenu::menu(task, m_store);
+    items << PriorityPicker::menu(task, m_store);
+    if (dueOn()) {
+        TaskMenuItem due;
+        due.title = L("Срок");
+        due.action = [self, id] {
+            if (self) self->toggleDue(id);
+        };
+        items << due;
+    }
+    items << EmojiMenu::menu(task, m_store);
+    items << TaskMenuItem::divider();
+    TaskMenuItem remove;
+    remove.title = L("Удалить");
+    remove.destructive = true;
+    QPointer<Store> store(&m_store);
+    remove.action = [store, id] {
+        if (store) store->deleteTask(id);
+    };
+    items << remove;
+    return items;
+}

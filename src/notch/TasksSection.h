@@ -1,0 +1,198 @@
+#pragma once
+
+#include "kit/Views.h"
+#include "model/TodoTask.h"
+#include "notch/TaskMenu.h"
+#include "platform/Moment.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class Store;
+class NotchModel;
+class NotchController;
+class Scheduler;
+struct Shell;
+class TaskCheckmark;
+class PanelLineField;
+class DuePicker;
+class EmojiGrid;
+class RowCard;
+class QVBoxLayout;
+
+// A task's due as a small caption ("Сегодня 14:30", red once due), or a calendar icon when the
+// task has none; brighter while the picker it opens is open. It reads the time it is given and
+// keeps no timer of its own.
+class DueLabel : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit DueLabel(QWidget* parent = nullptr);
+    void set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now);
+    QString text() const;
+    bool isRed() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::optional<Moment> m_due;
+    std::optional<int> m_minutes;
+    bool m_active = false;
+    Moment m_now;
+};
+
+// One open task of the tasks tab: the check, the title (a click starts a timer), the project
+// (a click picks another), blank space and the play mark (both start), and the due caption.
+class TaskRow : public QWidget {
+    Q_OBJECT
+public:
+    TaskRow(Store& store, const TodoTask& task, QWidget* parent = nullptr);
+
+    void set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now);
+    const TodoTask& task() const { return m_task; }
+    // The check was clicked and the completion is pending.
+    bool isChecked() const { return m_checked; }
+    void setChecked();
+
+    std::function<void()> onCheck, onStart, onPickProject, onPickDue;
+    std::function<QList<TaskMenuItem>()> menu;
+
+    TaskCheckmark* check() const { return m_check; }
+    DueLabel* dueLabel() const { return m_due; }
+    QAbstractButton* titleButton() const { return m_title; }
+    QAbstractButton* projectButton() const { return m_project; }
+    QAbstractButton* blankButton() const { return m_blank; }
+    QAbstractButton* playButton() const { return m_play; }
+    QString titleText() const;
+    QString projectText() const;
+    bool isHovered() const { return m_hover; }
+    bool showsDue() const;
+
+    static constexpr int rowHeight = 28;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void relayout();
+    void restyle();
+
+    Store& m_store;
+    TodoTask m_task;
+    bool m_pickingDue = false;
+    bool m_dueOn = false;
+    bool m_hover = false;
+    bool m_checked = false;
+    TaskCheckmark* m_check;
+    QAbstractButton* m_title;
+    QAbstractButton* m_project;
+    QAbstractButton* m_blank;
+    DueLabel* m_due;
+    QAbstractButton* m_play;
+};
+
+// The tasks tab of the expanded panel: the first four open tasks, a footer to the journal when
+// more are open, the add-task row with its options, and the inline emoji and due cards. It
+// reads the store at every refresh; what the user types and chooses for the next task is its
+// own state.
+class TasksSection : public QWidget {
+    Q_OBJECT
+public:
+    TasksSection(Store& store, NotchModel& model, NotchController& controller, Scheduler& scheduler,
+                 const Shell& shell, QWidget* parent = nullptr);
+
+    static constexpr int shownTasks = 4;
+    static constexpr double completionDelay = 0.45;
+
+    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+
+    void refresh();
+    // The once-a-second redraw of the due captions.
+    void tick(Moment now);
+
+    // ---- The next task.
+    struct Draft {
+        QString title;
+        std::optional<Moment> due;
+        std::optional<int> dueMinutes;
+        int priority = 0;
+        std::optional<QString> emoji;
+        // Not chosen: the current project; chosen: none or a project.
+        std::optional<std::optional<QUuid>> project;
+    };
+    const Draft& draft() const { return m_draft; }
+    // Whether the add row shows its options: anything set, hovered, focused or open.
+    static bool showsOptions(const Draft& draft, bool hovered, bool focused, bool emojiOpen,
+                             bool dueOpen);
+    bool optionsShown() const;
+    std::optional<QUuid> effectiveProject() const;
+
+    // ---- What the controls do.
+    void submit();
+    void check(const QUuid& id);
+    void start(const QUuid& id);
+    void toggleDue(const QUuid& id);
+    void toggleNewEmoji();
+    void toggleNewDue();
+    void pickNewPriority();
+    void pickNewProject();
+    void openJournal();
+    QList<TaskMenuItem> rowMenu(const TodoTask& task);
+
+    // ---- Parts, for the panel's checks.
+    QList<TaskRow*> rows() const;
+    TaskRow* row(const QUuid& id) const { return m_rows.value(id); }
+    PanelLineField* field() const { return m_field; }
+    QAbstractButton* footer() const { return m_footer; }
+    QString footerText() const;
+    EmojiGrid* newEmojiGrid() const { return m_emojiGrid; }
+    DuePicker* newDuePicker() const { return m_newDue; }
+    DuePicker* taskDuePicker() const { return m_taskDue; }
+    QWidget* addRow() const { return m_addRow; }
+    QAbstractButton* projectChip() const { return m_chip; }
+    QString projectChipText() const;
+    DueLabel* newDueLabel() const { return m_newDueLabel; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool dueOn() const;
+    void refreshAddRow();
+    void focusField();
+
+    Store& m_store;
+    NotchModel& m_model;
+    NotchController& m_controller;
+    Scheduler* m_scheduler;
+    const Shell& m_shell;
+    Draft m_draft;
+    bool m_rowHover = false;
+
+    QVBoxLayout* m_column;
+    QHash<QUuid, TaskRow*> m_rows;
+    QList<QUuid> m_order;
+    QAbstractButton* m_footer;
+    QWidget* m_addRow;
+    PanelLineField* m_field;
+    QWidget* m_options;
+    TaskCheckmark* m_priority;
+    QAbstractButton* m_emojiButton;
+    QAbstractButton* m_chip;
+    DueLabel* m_newDueLabel;
+    RowCard* m_emojiCard;
+    EmojiGrid* m_emojiGrid;
+    RowCard* m_newDueCard;
+    DuePicker* m_newDue;
+    RowCard* m_taskDueCard = nullptr;
+    DuePicker* m_taskDue = nullptr;
+    std::optional<QUuid> m_taskDueFor;
+};
