@@ -199,6 +199,14 @@ template <Record R>
 inline constexpr std::size_t fieldCount =
     std::tuple_size_v<std::decay_t<decltype(Described<R>::fields)>>;
 
+// The keys in the order of the description.
+template <Record R> constexpr auto fieldNames()
+{
+    return std::apply(
+        [](const auto&... f) { return std::array<std::string_view, fieldCount<R>>{f.name...}; },
+        Described<R>::fields);
+}
+
 // The fields' positions in the order of their keys (as the written text has them: sorted by
 // their UTF-16 code units, which for these ASCII keys is the order of the bytes).
 template <Record R> constexpr auto keyOrder()

@@ -913,26 +913,37 @@ template <RecordFields::Record R> R get(TextReader& r)
         if constexpr (std::is_same_v<typename std::decay_t<decltype(f)>::Member, Moment>)
             if (f.presence == RecordFields::Presence::Reading) out.*(f.member) = r.now();
     });
+    // The keys come in key order when the text is ours, so each is looked for first where
+    // the previous one was found.
+    constexpr std::size_t count = RecordFields::fieldCount<R>;
+    constexpr auto order = RecordFields::keyOrder<R>();
+    constexpr auto names = RecordFields::fieldNames<R>();
+    std::size_t next = 0;
     std::uint32_t seen = 0;
     r.object([&](std::string_view key) {
-        std::uint32_t bit = 1;
+        std::size_t at = next;
+        for (std::size_t tried = 0;; ++tried) {
+            if (tried == count) giveUp();
+            if (at == count) at = 0;
+            if (names[order[at]] == key) break;
+            ++at;
+        }
+        next = at + 1;
+        const std::size_t field = order[at];
+        if (seen & (1u << field)) giveUp();
+        seen |= 1u << field;
         auto read = [&](const auto& f) {
-            if (key != f.name) {
-                bit <<= 1;
-                return false;
-            }
-            if (seen & bit) giveUp();
-            seen |= bit;
             using M = typename std::decay_t<decltype(f)>::Member;
             if constexpr (RecordFields::isOptional<M>)
                 out.*(f.member) = getValue<typename M::value_type>(r);
             else
                 out.*(f.member) = getValue<M>(r);
-            return true;
         };
-        const bool known = std::apply([&](const auto&... f) { return (read(f) || ...); },
-                                      RecordFields::Described<R>::fields);
-        if (!known) giveUp();
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            ((field == I ? read(std::get<I>(RecordFields::Described<R>::fields)) : void()), ...);
+        }
+        (std::make_index_sequence<count>{});
     });
     constexpr std::uint32_t required = requiredFields<R>();
     if ((seen & required) != required) giveUp();

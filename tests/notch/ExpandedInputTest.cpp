@@ -256,9 +256,11 @@ TEST_F(ExpandedTest, TwoStopsReplaceTheBurstWhichClearsAfterTheLaterStop)
 TEST_F(ExpandedTest, ANewBurstRemovesEveryWidgetOfTheOneStillFlying)
 {
     ExpandedView& v = open();
-    // Each burst puts several widgets into its host, as the particle views do.
+    // Each burst puts several widgets into its host, as the particle views do, after an object
+    // that is not a widget (which stays).
     QList<QList<QPointer<QWidget>>> made;
     ExpandedView::hooks().stopBurst = [&](QWidget* host, const QColor&) {
+        if (made.isEmpty()) new QObject(host);
         QList<QPointer<QWidget>> widgets;
         for (int i = 0; i < 4; ++i)
             widgets.append(new QWidget(host));
