@@ -77,10 +77,10 @@ bool TimeField::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::FocusIn:
             update();
-            // Select the whole time on the next turn, so typing replaces it.
-            QTimer::singleShot(0, this, [] {
-                if (QWidget* w = QApplication::focusWidget())
-                    QMetaObject::invokeMethod(w, "selectAll");
+            // Select the whole time on the next turn, so typing replaces it. Only this field's
+            // own text: by then the focus may already be in another widget.
+            QTimer::singleShot(0, m_edit, [edit = m_edit] {
+                if (edit->hasFocus()) edit->selectAll();
             });
             break;
         case QEvent::FocusOut:

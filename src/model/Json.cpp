@@ -1,9 +1,12 @@
 #include "model/Json.h"
 
+#include "model/RecordFields.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -235,6 +238,15 @@ public:
         return out;
     }
 
+    // The value of a field of a described record, by the member's type.
+    template <typename V> V get(QLatin1String key) const { return as<V>(key, required(key)); }
+    template <typename V> std::optional<V> getOptional(QLatin1String key) const
+    {
+        const QJsonValue v = optional(key);
+        if (v.isUndefined()) return std::nullopt;
+        return as<V>(key, v);
+    }
+
     template <typename T> QList<T> listOrEmpty(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return {};
@@ -247,6 +259,45 @@ public:
     }
 
 private:
+    template <typename V> V as(QLatin1String key, const QJsonValue& v) const
+    {
+        if constexpr (std::is_same_v<V, QString>)
+            return asText(key, v);
+        else if constexpr (std::is_same_v<V, QUuid>)
+            return asUuid(key, v);
+        else if constexpr (std::is_same_v<V, Moment>)
+            return asMoment(key, v);
+        else if constexpr (std::is_same_v<V, double>)
+            return asNumber(key, v);
+        else if constexpr (std::is_same_v<V, int>)
+            return asInteger(key, v);
+        else if constexpr (std::is_same_v<V, bool>)
+            return asFlag(key, v);
+        else if constexpr (std::is_same_v<V, ProjectColor>)
+            return ProjectColor(asText(key, v));
+        else if constexpr (std::is_same_v<V, QSet<QUuid>>)
+            return asUuidSet(key, v);
+        else if constexpr (RecordFields::isList<V>)
+            return nested(key,
+                          [&] { return Json::decodeList<typename V::value_type>(v, m_coder); });
+        else
+            return nested(key, [&] { return Json::decode<V>(v, m_coder); });
+    }
+    static bool asFlag(QLatin1String key, const QJsonValue& v)
+    {
+        if (!v.isBool()) fail(key, "expected a flag");
+        return v.toBool();
+    }
+    static QSet<QUuid> asUuidSet(QLatin1String key, const QJsonValue& v)
+    {
+        if (!v.isArray()) fail(key, "expected an array");
+        const QJsonArray array = v.toArray();
+        QSet<QUuid> out;
+        out.reserve(array.size());
+        for (const QJsonValue& item : array)
+            out.insert(asUuid(key, item));
+        return out;
+    }
     static QString asText(QLatin1String key, const QJsonValue& v) {
         if (!v.isString()) fail(key, "expected a text");
         return v.toString();
@@ -324,6 +375,34 @@ public:
     void flag(QLatin1String key, bool v) { m_object.insert(key, v); }
     void value(QLatin1String key, const QJsonValue& v) { m_object.insert(key, v); }
 
+    // The value of a field of a described record, by the member's type; an unset optional is
+    // left out.
+    template <typename V> void put(QLatin1String key, const V& v)
+    {
+        if constexpr (RecordFields::isOptional<V>) {
+            if (v) put(key, *v);
+        } else if constexpr (std::is_same_v<V, QString>)
+            text(key, v);
+        else if constexpr (std::is_same_v<V, QUuid>)
+            uuid(key, v);
+        else if constexpr (std::is_same_v<V, Moment>)
+            moment(key, v);
+        else if constexpr (std::is_same_v<V, double>)
+            number(key, v);
+        else if constexpr (std::is_same_v<V, int>)
+            integer(key, v);
+        else if constexpr (std::is_same_v<V, bool>)
+            flag(key, v);
+        else if constexpr (std::is_same_v<V, ProjectColor>)
+            value(key, Json::encode(v));
+        else if constexpr (std::is_same_v<V, QSet<QUuid>>)
+            uuidSet(key, v);
+        else if constexpr (RecordFields::isList<V>)
+            value(key, Json::encodeList(v, m_coder));
+        else
+            value(key, Json::encode(v, m_coder));
+    }
+
     // A set of UUIDs, written in sorted order so that equal sets give equal text.
     void uuidSet(QLatin1String key, const QSet<QUuid>& ids) {
         QStringList texts;
@@ -339,14 +418,40 @@ private:
     const Coder& m_coder;
 };
 
-template <typename T> ArchiveItem<T> decodeArchiveItem(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    T item = r.record<T>(QLatin1String("item"));
-    return ArchiveItem<T>{std::move(item), r.moment(QLatin1String("deletedAt"))};
+QLatin1String keyOf(std::string_view name)
+{
+    return QLatin1String(name.data(), qsizetype(name.size()));
 }
 
-inline QLatin1String K(const char* s) {
-    return QLatin1String(s);
+// A described record as a JSON object: every field under its key, an unset optional left out.
+template <RecordFields::Record R> QJsonObject encodeRecord(const R& record, const Coder& c)
+{
+    Writer w(c);
+    RecordFields::forEachField<R>([&](const auto& f) { w.put(keyOf(f.name), record.*(f.member)); });
+    return w.take();
+}
+
+// A described record from a JSON object, the fields checked in the order of the description.
+template <RecordFields::Record R> R decodeRecord(const QJsonValue& v, const Coder& c)
+{
+    using RecordFields::Presence;
+    const Reader r(v, c);
+    R out = RecordFields::Described<R>::blank();
+    RecordFields::forEachField<R>([&](const auto& f) {
+        using M = typename std::decay_t<decltype(f)>::Member;
+        const QLatin1String key = keyOf(f.name);
+        M& member = out.*(f.member);
+        if constexpr (RecordFields::isOptional<M>) {
+            member = r.getOptional<typename M::value_type>(key);
+        } else if (f.presence == Presence::Required) {
+            member = r.get<M>(key);
+        } else if (std::optional<M> value = r.getOptional<M>(key)) {
+            member = std::move(*value);
+        } else if constexpr (std::is_same_v<M, Moment>) {
+            if (f.presence == Presence::Reading) member = c.now;
+        }
+    });
+    return out;
 }
 
 } // namespace
@@ -463,210 +568,47 @@ template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const C
     return ProjectColor(v.toString());
 }
 
-QJsonObject Json::encode(const Project& p, const Coder& c) {
-    Writer w(c);
-    w.uuid(K("id"), p.id);
-    w.text(K("name"), p.name);
-    w.value(K("color"), encode(p.color));
-    w.text(K("emoji"), p.emoji);
-    w.number(K("rate"), p.rate);
-    w.number(K("fixedPrice"), p.fixedPrice);
-    w.moment(K("archivedAt"), p.archivedAt);
-    return w.take();
-}
+#define TAV_DESCRIBED_RECORD(Type)                                                                 \
+    QJsonObject Json::encode(const Type& record, const Coder& c)                                   \
+    {                                                                                              \
+        return encodeRecord(record, c);                                                            \
+    }                                                                                              \
+    template <> Type Json::decode<Type>(const QJsonValue& v, const Coder& c)                       \
+    {                                                                                              \
+        return decodeRecord<Type>(v, c);                                                           \
+    }
 
-template <> Project Json::decode<Project>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return Project{
-        .id = r.uuid(K("id")),
-        .name = r.text(K("name")),
-        .color = ProjectColor(r.text(K("color"))),
-        .emoji = r.optText(K("emoji")),
-        .rate = r.optNumber(K("rate")),
-        .fixedPrice = r.optNumber(K("fixedPrice")),
-        .archivedAt = r.optMoment(K("archivedAt")),
-    };
-}
+TAV_DESCRIBED_RECORD(Project)
+TAV_DESCRIBED_RECORD(Entry)
+TAV_DESCRIBED_RECORD(TodoTask)
+TAV_DESCRIBED_RECORD(Note)
+TAV_DESCRIBED_RECORD(PinnedTask)
+TAV_DESCRIBED_RECORD(Expense)
+TAV_DESCRIBED_RECORD(DeletedProject)
+TAV_DESCRIBED_RECORD(ArchiveBox)
+#undef TAV_DESCRIBED_RECORD
 
-QJsonObject Json::encode(const Entry& e, const Coder& c) {
-    Writer w(c);
-    w.uuid(K("id"), e.id);
-    w.text(K("title"), e.title);
-    w.uuid(K("projectID"), e.projectID);
-    w.moment(K("start"), e.start);
-    w.moment(K("end"), e.end);
-    w.text(K("note"), e.note);
-    w.number(K("planned"), e.planned);
-    w.text(K("emoji"), e.emoji);
-    w.moment(K("pausedAt"), e.pausedAt);
-    w.number(K("pausedTotal"), e.pausedTotal);
-    return w.take();
+template <typename T> QJsonObject Json::encode(const ArchiveItem<T>& a, const Coder& c)
+{
+    return encodeRecord(a, c);
 }
-
-template <> Entry Json::decode<Entry>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return Entry{
-        .id = r.uuid(K("id")),
-        .title = r.text(K("title")),
-        .projectID = r.optUuid(K("projectID")),
-        .start = r.moment(K("start")),
-        .end = r.optMoment(K("end")),
-        .note = r.optText(K("note")).value_or(QString()),
-        .planned = r.optNumber(K("planned")),
-        .emoji = r.optText(K("emoji")),
-        .pausedAt = r.optMoment(K("pausedAt")),
-        .pausedTotal = r.numberOr(K("pausedTotal"), 0),
-    };
-}
-
-QJsonObject Json::encode(const TodoTask& t, const Coder& c) {
-    Writer w(c);
-    w.uuid(K("id"), t.id);
-    w.text(K("title"), t.title);
-    w.uuid(K("projectID"), t.projectID);
-    w.flag(K("done"), t.done);
-    w.moment(K("created"), t.created);
-    w.integer(K("priority"), t.priority);
-    w.text(K("emoji"), t.emoji);
-    w.moment(K("due"), t.due);
-    w.integer(K("dueMinutes"), t.dueMinutes);
-    w.moment(K("dueReminded"), t.dueReminded);
-    w.number(K("rank"), t.rank);
-    w.flag(K("inProgress"), t.inProgress);
-    return w.take();
-}
-
-template <> TodoTask Json::decode<TodoTask>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return TodoTask{
-        .id = r.uuid(K("id")),
-        .title = r.text(K("title")),
-        .projectID = r.optUuid(K("projectID")),
-        .done = r.flagOr(K("done"), false),
-        .created = r.momentOr(K("created"), c.now),
-        .priority = r.integerOr(K("priority"), 0),
-        .emoji = r.optText(K("emoji")),
-        .due = r.optMoment(K("due")),
-        .dueMinutes = r.optInteger(K("dueMinutes")),
-        .dueReminded = r.optMoment(K("dueReminded")),
-        .rank = r.optNumber(K("rank")),
-        .inProgress = r.flagOr(K("inProgress"), false),
-    };
-}
-
-QJsonObject Json::encode(const Note& n, const Coder& c) {
-    Writer w(c);
-    w.uuid(K("id"), n.id);
-    w.text(K("text"), n.text);
-    w.moment(K("created"), n.created);
-    w.moment(K("updated"), n.updated);
-    return w.take();
-}
-
-template <> Note Json::decode<Note>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return Note{
-        .id = r.uuid(K("id")),
-        .text = r.text(K("text")),
-        .created = r.moment(K("created")),
-        .updated = r.moment(K("updated")),
-    };
-}
-
-QJsonObject Json::encode(const PinnedTask& p, const Coder& c) {
-    Writer w(c);
-    w.uuid(K("id"), p.id);
-    w.text(K("title"), p.title);
-    w.uuid(K("projectID"), p.projectID);
-    w.text(K("emoji"), p.emoji);
-    return w.take();
-}
-
-template <> PinnedTask Json::decode<PinnedTask>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return PinnedTask{
-        .id = r.uuid(K("id")),
-        .title = r.text(K("title")),
-        .projectID = r.optUuid(K("projectID")),
-        .emoji = r.optText(K("emoji")),
-    };
-}
-
-QJsonObject Json::encode(const Expense& x, const Coder& c) {
-    Writer w(c);
-    w.uuid(K("id"), x.id);
-    w.uuid(K("projectID"), x.projectID);
-    w.text(K("title"), x.title);
-    w.number(K("amount"), x.amount);
-    w.moment(K("date"), x.date);
-    return w.take();
-}
-
-template <> Expense Json::decode<Expense>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return Expense{
-        .id = r.uuid(K("id")),
-        .projectID = r.uuid(K("projectID")),
-        .title = r.text(K("title")),
-        .amount = r.number(K("amount")),
-        .date = r.moment(K("date")),
-    };
-}
+template QJsonObject Json::encode(const ArchiveItem<Entry>&, const Coder&);
+template QJsonObject Json::encode(const ArchiveItem<TodoTask>&, const Coder&);
+template QJsonObject Json::encode(const ArchiveItem<Note>&, const Coder&);
+template QJsonObject Json::encode(const ArchiveItem<Expense>&, const Coder&);
 
 template <>
 ArchiveItem<Entry> Json::decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c) {
-    return decodeArchiveItem<Entry>(v, c);
+    return decodeRecord<ArchiveItem<Entry>>(v, c);
 }
 template <>
 ArchiveItem<TodoTask> Json::decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c) {
-    return decodeArchiveItem<TodoTask>(v, c);
+    return decodeRecord<ArchiveItem<TodoTask>>(v, c);
 }
 template <> ArchiveItem<Note> Json::decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c) {
-    return decodeArchiveItem<Note>(v, c);
+    return decodeRecord<ArchiveItem<Note>>(v, c);
 }
 template <>
 ArchiveItem<Expense> Json::decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c) {
-    return decodeArchiveItem<Expense>(v, c);
-}
-
-QJsonObject Json::encode(const DeletedProject& d, const Coder& c) {
-    Writer w(c);
-    w.value(K("project"), encode(d.project, c));
-    w.moment(K("deletedAt"), d.deletedAt);
-    w.uuidSet(K("entryIDs"), d.entryIDs);
-    w.uuidSet(K("taskIDs"), d.taskIDs);
-    w.uuidSet(K("pinIDs"), d.pinIDs);
-    return w.take();
-}
-
-template <> DeletedProject Json::decode<DeletedProject>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return DeletedProject{
-        .project = r.record<Project>(K("project")),
-        .deletedAt = r.moment(K("deletedAt")),
-        .entryIDs = r.uuidSet(K("entryIDs")),
-        .taskIDs = r.uuidSet(K("taskIDs")),
-        .pinIDs = r.uuidSet(K("pinIDs")),
-    };
-}
-
-QJsonObject Json::encode(const ArchiveBox& box, const Coder& c) {
-    Writer w(c);
-    w.value(K("entries"), encodeList(box.entries, c));
-    w.value(K("tasks"), encodeList(box.tasks, c));
-    w.value(K("notes"), encodeList(box.notes, c));
-    w.value(K("projects"), encodeList(box.projects, c));
-    w.value(K("expenses"), encodeList(box.expenses, c));
-    return w.take();
-}
-
-template <> ArchiveBox Json::decode<ArchiveBox>(const QJsonValue& v, const Coder& c) {
-    const Reader r(v, c);
-    return ArchiveBox{
-        .entries = r.listOrEmpty<ArchiveItem<Entry>>(K("entries")),
-        .tasks = r.listOrEmpty<ArchiveItem<TodoTask>>(K("tasks")),
-        .notes = r.listOrEmpty<ArchiveItem<Note>>(K("notes")),
-        .projects = r.listOrEmpty<DeletedProject>(K("projects")),
-        .expenses = r.listOrEmpty<ArchiveItem<Expense>>(K("expenses")),
-    };
+    return decodeRecord<ArchiveItem<Expense>>(v, c);
 }

@@ -16,9 +16,10 @@
 #include <stdexcept>
 #include <string>
 
-// JSON coding of the records. Keys are the field names; optional fields are written only when
-// present; a wrong JSON type, an unreadable UUID or moment is a DecodeError, also under an
-// optional key; a number that is not finite is an EncodeError (never written as null).
+// JSON coding of the records, as their fields are described in RecordFields.h. Keys are the field
+// names; optional fields are written only when present; a wrong JSON type, an unreadable UUID or
+// moment is a DecodeError, also under an optional key; a number that is not finite is an
+// EncodeError (never written as null).
 namespace Json {
 
 // How moments are written: ISO 8601 whole seconds in UTC with "Z" (data.json), or seconds
@@ -57,10 +58,8 @@ QJsonObject encode(const PinnedTask& p, const Coder& c);
 QJsonObject encode(const Expense& x, const Coder& c);
 QJsonObject encode(const DeletedProject& d, const Coder& c);
 QJsonObject encode(const ArchiveBox& box, const Coder& c);
-template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c) {
-    return QJsonObject{{QStringLiteral("item"), encode(a.item, c)},
-                       {QStringLiteral("deletedAt"), encodeMoment(a.deletedAt, c.dates)}};
-}
+// For the archived entries, tasks, notes and expenses.
+template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c);
 
 // decode<T>(value, coder) for every record above; throws DecodeError.
 template <typename T> T decode(const QJsonValue& v, const Coder& c);
@@ -81,7 +80,8 @@ template <> DeletedProject decode<DeletedProject>(const QJsonValue& v, const Cod
 template <> ArchiveBox decode<ArchiveBox>(const QJsonValue& v, const Coder& c);
 
 // A list as a JSON array in list order.
-template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c) {
+template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c)
+{
     QJsonArray out;
     for (const T& item : list)
         out.append(encode(item, c));
@@ -90,7 +90,8 @@ template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c
 
 // A JSON array of records; anything but an array, or any unreadable element, is a DecodeError
 // (the message names the element's index).
-template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c) {
+template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c)
+{
     if (!v.isArray()) throw DecodeError("expected an array");
     const QJsonArray array = v.toArray();
     QList<T> out;

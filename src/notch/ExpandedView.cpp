@@ -508,8 +508,8 @@ void ExpandedView::stop()
     m_column->activate();
     placeBurstHost();
     // A new burst replaces the one still flying.
-    for (QObject* child : m_burstHost->children())
-        if (child->isWidgetType()) delete child;
+    // A copy of the list: each deletion takes the child out of children().
+    qDeleteAll(m_burstHost->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     m_pieces.stopBurst(m_burstHost, colour);
     m_burstHost->show();
     m_burstHost->raise();
@@ -519,8 +519,8 @@ void ExpandedView::stop()
     m_scheduler->after(burstLifetime, [self, id] {
         if (!self || !self->m_burst || self->m_burst->id != id) return;
         self->m_burst.reset();
-        for (QObject* child : self->m_burstHost->children())
-            if (child->isWidgetType()) child->deleteLater();
+        for (QWidget* child : self->m_burstHost->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->deleteLater();
         self->m_burstHost->hide();
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/Sounds.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QTemporaryFile>
@@ -34,7 +35,9 @@ public:
     void play()
     {
         if (!m_effect) {
-            m_file = std::make_unique<QTemporaryFile>(QStringLiteral("tavrine-glass-XXXXXX.wav"));
+            // In the temporary folder, never the working directory; removed with the player.
+            m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                      QStringLiteral("/tavrine-glass-XXXXXX.wav"));
             if (!m_file->open()) return;
             m_file->write(SystemSound::glassWav());
             m_file->flush();
@@ -56,8 +59,6 @@ SystemSound::Player& customPlayer()
     static SystemSound::Player p;
     return p;
 }
-
-
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "store/DocumentText.h"
 
 #include "model/Json.h"
+#include "model/RecordFields.h"
 #include "platform/Uuid.h"
 #include "store/Snapshot.h"
 
@@ -11,9 +12,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -186,13 +189,14 @@ public:
     void endArray() { close(']'); }
 
     // Starts a member of the current object (the keys are plain ASCII) or an array element.
-    void key(const char* name)
+    void key(const char* name) { key(std::string_view(name)); }
+    void key(std::string_view name)
     {
         next();
-        const size_t n = std::strlen(name);
+        const size_t n = name.size();
         room(qsizetype(n) + 4);
         *m_p++ = '"';
-        std::memcpy(m_p, name, n);
+        std::memcpy(m_p, name.data(), n);
         m_p += n;
         std::memcpy(m_p, "\": ", 3);
         m_p += 3;
@@ -437,102 +441,16 @@ private:
     std::vector<bool> m_first;
 };
 
-void put(TextWriter& w, const Project& p)
-{
-    w.beginObject();
-    w.optional("archivedAt", p.archivedAt);
-    w.text("color", p.color.rawValue);
-    w.optional("emoji", p.emoji);
-    w.optional("fixedPrice", p.fixedPrice);
-    w.uuid("id", p.id);
-    w.text("name", p.name);
-    w.optional("rate", p.rate);
-    w.endObject();
-}
-
-void put(TextWriter& w, const Entry& e)
-{
-    w.beginObject();
-    w.optional("emoji", e.emoji);
-    w.optional("end", e.end);
-    w.uuid("id", e.id);
-    w.text("note", e.note);
-    w.optional("pausedAt", e.pausedAt);
-    w.number("pausedTotal", e.pausedTotal);
-    w.optional("planned", e.planned);
-    w.optional("projectID", e.projectID);
-    w.moment("start", e.start);
-    w.text("title", e.title);
-    w.endObject();
-}
-
-void put(TextWriter& w, const TodoTask& t)
-{
-    w.beginObject();
-    w.moment("created", t.created);
-    w.flag("done", t.done);
-    w.optional("due", t.due);
-    w.optional("dueMinutes", t.dueMinutes);
-    w.optional("dueReminded", t.dueReminded);
-    w.optional("emoji", t.emoji);
-    w.uuid("id", t.id);
-    w.flag("inProgress", t.inProgress);
-    w.integer("priority", t.priority);
-    w.optional("projectID", t.projectID);
-    w.optional("rank", t.rank);
-    w.text("title", t.title);
-    w.endObject();
-}
-
-void put(TextWriter& w, const Note& n)
-{
-    w.beginObject();
-    w.moment("created", n.created);
-    w.uuid("id", n.id);
-    w.text("text", n.text);
-    w.moment("updated", n.updated);
-    w.endObject();
-}
-
-void put(TextWriter& w, const PinnedTask& p)
-{
-    w.beginObject();
-    w.optional("emoji", p.emoji);
-    w.uuid("id", p.id);
-    w.optional("projectID", p.projectID);
-    w.text("title", p.title);
-    w.endObject();
-}
-
-void put(TextWriter& w, const Expense& x)
-{
-    w.beginObject();
-    w.number("amount", x.amount);
-    w.moment("date", x.date);
-    w.uuid("id", x.id);
-    w.uuid("projectID", x.projectID);
-    w.text("title", x.title);
-    w.endObject();
-}
-
-template <typename T> void put(TextWriter& w, const ArchiveItem<T>& a)
-{
-    w.beginObject();
-    w.moment("deletedAt", a.deletedAt);
-    w.key("item");
-    put(w, a.item);
-    w.endObject();
-}
+template <RecordFields::Record R> void put(TextWriter& w, const R& record);
 
 // A set of ids in sorted text order, so that equal sets give equal text.
-void putIds(TextWriter& w, const char* key, const QSet<QUuid>& ids)
+void putIds(TextWriter& w, const QSet<QUuid>& ids)
 {
     QStringList texts;
     texts.reserve(ids.size());
     for (const QUuid& id : ids)
         texts.append(Uuid::text(id));
     texts.sort();
-    w.key(key);
     w.beginArray();
     for (const QString& t : texts) {
         w.element();
@@ -541,21 +459,8 @@ void putIds(TextWriter& w, const char* key, const QSet<QUuid>& ids)
     w.endArray();
 }
 
-void put(TextWriter& w, const DeletedProject& d)
+template <typename T> void putArray(TextWriter& w, const QList<T>& list)
 {
-    w.beginObject();
-    w.moment("deletedAt", d.deletedAt);
-    putIds(w, "entryIDs", d.entryIDs);
-    putIds(w, "pinIDs", d.pinIDs);
-    w.key("project");
-    put(w, d.project);
-    putIds(w, "taskIDs", d.taskIDs);
-    w.endObject();
-}
-
-template <typename T> void putList(TextWriter& w, const char* key, const QList<T>& list)
-{
-    w.key(key);
     w.beginArray();
     for (const T& item : list) {
         w.element();
@@ -564,14 +469,53 @@ template <typename T> void putList(TextWriter& w, const char* key, const QList<T
     w.endArray();
 }
 
-void put(TextWriter& w, const ArchiveBox& box)
+template <typename T> void putList(TextWriter& w, const char* key, const QList<T>& list)
 {
+    w.key(key);
+    putArray(w, list);
+}
+
+// The value of a field, by the member's type (see RecordFields.h).
+template <typename V> void putValue(TextWriter& w, const V& v)
+{
+    if constexpr (std::is_same_v<V, QString>)
+        w.text(v);
+    else if constexpr (std::is_same_v<V, QUuid>)
+        w.uuid(v);
+    else if constexpr (std::is_same_v<V, Moment>)
+        w.moment(v);
+    else if constexpr (std::is_same_v<V, double>)
+        w.number(v);
+    else if constexpr (std::is_same_v<V, int>)
+        w.integer(v);
+    else if constexpr (std::is_same_v<V, bool>)
+        w.flag(v);
+    else if constexpr (std::is_same_v<V, ProjectColor>)
+        w.text(v.rawValue);
+    else if constexpr (std::is_same_v<V, QSet<QUuid>>)
+        putIds(w, v);
+    else if constexpr (RecordFields::isList<V>)
+        putArray(w, v);
+    else
+        put(w, v);
+}
+
+// A described record: its fields in the order of their keys, an unset optional left out.
+template <RecordFields::Record R> void put(TextWriter& w, const R& record)
+{
+    static_assert(RecordFields::plainDistinctKeys<R>());
     w.beginObject();
-    putList(w, "entries", box.entries);
-    putList(w, "expenses", box.expenses);
-    putList(w, "notes", box.notes);
-    putList(w, "projects", box.projects);
-    putList(w, "tasks", box.tasks);
+    RecordFields::forEachFieldByKey<R>([&](const auto& f) {
+        const auto& value = record.*(f.member);
+        if constexpr (RecordFields::isOptional<std::decay_t<decltype(value)>>) {
+            if (!value) return;
+            w.key(f.name);
+            putValue(w, *value);
+        } else {
+            w.key(f.name);
+            putValue(w, value);
+        }
+    });
     w.endObject();
 }
 
@@ -907,196 +851,104 @@ private:
     unsigned m_seen = 0;
 };
 
-// The record readers: one line a key. Records start without a fresh random id (they read
-// their own), so the aggregate is filled by name and the rest take their defaults.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-// clang-format off
-template <typename T> T get(TextReader& r);
+template <RecordFields::Record R> R get(TextReader& r);
 
-template <> Project get<Project>(TextReader& r) {
-    Project p{.id = QUuid()};
-    Keys keys({"id", "name", "color", "emoji", "rate", "fixedPrice", "archivedAt"}, 3);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: p.id = r.uuid(); break;
-        case 1: p.name = r.text(); break;
-        case 2: p.color = ProjectColor(r.text()); break;
-        case 3: p.emoji = r.text(); break;
-        case 4: p.rate = r.number(); break;
-        case 5: p.fixedPrice = r.number(); break;
-        case 6: p.archivedAt = r.moment(); break;
-        }
-    });
-    keys.check();
-    return p;
-}
-
-template <> Entry get<Entry>(TextReader& r) {
-    Entry e{.id = QUuid()};
-    Keys keys({"id", "title", "start", "projectID", "end", "note", "planned", "emoji", "pausedAt",
-               "pausedTotal"},
-              3);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: e.id = r.uuid(); break;
-        case 1: e.title = r.text(); break;
-        case 2: e.start = r.moment(); break;
-        case 3: e.projectID = r.uuid(); break;
-        case 4: e.end = r.moment(); break;
-        case 5: e.note = r.text(); break;
-        case 6: e.planned = r.number(); break;
-        case 7: e.emoji = r.text(); break;
-        case 8: e.pausedAt = r.moment(); break;
-        case 9: e.pausedTotal = r.number(); break;
-        }
-    });
-    keys.check();
-    return e;
-}
-
-// A task without `created` was created at the moment of reading.
-template <> TodoTask get<TodoTask>(TextReader& r) {
-    TodoTask t{.id = QUuid(), .created = r.now()};
-    Keys keys({"id", "title", "projectID", "done", "created", "priority", "emoji", "due",
-               "dueMinutes", "dueReminded", "rank", "inProgress"},
-              2);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: t.id = r.uuid(); break;
-        case 1: t.title = r.text(); break;
-        case 2: t.projectID = r.uuid(); break;
-        case 3: t.done = r.flag(); break;
-        case 4: t.created = r.moment(); break;
-        case 5: t.priority = r.integer(); break;
-        case 6: t.emoji = r.text(); break;
-        case 7: t.due = r.moment(); break;
-        case 8: t.dueMinutes = r.integer(); break;
-        case 9: t.dueReminded = r.moment(); break;
-        case 10: t.rank = r.number(); break;
-        case 11: t.inProgress = r.flag(); break;
-        }
-    });
-    keys.check();
-    return t;
-}
-
-template <> Note get<Note>(TextReader& r) {
-    Note n{.id = QUuid()};
-    Keys keys({"id", "text", "created", "updated"}, 4);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: n.id = r.uuid(); break;
-        case 1: n.text = r.text(); break;
-        case 2: n.created = r.moment(); break;
-        case 3: n.updated = r.moment(); break;
-        }
-    });
-    keys.check();
-    return n;
-}
-
-template <> PinnedTask get<PinnedTask>(TextReader& r) {
-    PinnedTask p{.id = QUuid()};
-    Keys keys({"id", "title", "projectID", "emoji"}, 2);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: p.id = r.uuid(); break;
-        case 1: p.title = r.text(); break;
-        case 2: p.projectID = r.uuid(); break;
-        case 3: p.emoji = r.text(); break;
-        }
-    });
-    keys.check();
-    return p;
-}
-
-template <> Expense get<Expense>(TextReader& r) {
-    Expense x{.id = QUuid()};
-    Keys keys({"id", "projectID", "title", "amount", "date"}, 5);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: x.id = r.uuid(); break;
-        case 1: x.projectID = r.uuid(); break;
-        case 2: x.title = r.text(); break;
-        case 3: x.amount = r.number(); break;
-        case 4: x.date = r.moment(); break;
-        }
-    });
-    keys.check();
-    return x;
-}
-
-template <typename T> ArchiveItem<T> getArchived(TextReader& r) {
-    ArchiveItem<T> a{.item = T{.id = QUuid()}};
-    Keys keys({"item", "deletedAt"}, 2);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: a.item = get<T>(r); break;
-        case 1: a.deletedAt = r.moment(); break;
-        }
-    });
-    keys.check();
-    return a;
-}
-template <> ArchiveItem<Entry> get<ArchiveItem<Entry>>(TextReader& r) {
-    return getArchived<Entry>(r);
-}
-template <> ArchiveItem<TodoTask> get<ArchiveItem<TodoTask>>(TextReader& r) {
-    return getArchived<TodoTask>(r);
-}
-template <> ArchiveItem<Note> get<ArchiveItem<Note>>(TextReader& r) {
-    return getArchived<Note>(r);
-}
-template <> ArchiveItem<Expense> get<ArchiveItem<Expense>>(TextReader& r) {
-    return getArchived<Expense>(r);
-}
-
-QSet<QUuid> getIds(TextReader& r) {
+QSet<QUuid> getIds(TextReader& r)
+{
     QSet<QUuid> ids;
     r.array([&] { ids.insert(r.uuid()); });
     return ids;
 }
 
-template <> DeletedProject get<DeletedProject>(TextReader& r) {
-    DeletedProject d{.project = Project{.id = QUuid()}};
-    Keys keys({"project", "deletedAt", "entryIDs", "taskIDs", "pinIDs"}, 5);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: d.project = get<Project>(r); break;
-        case 1: d.deletedAt = r.moment(); break;
-        case 2: d.entryIDs = getIds(r); break;
-        case 3: d.taskIDs = getIds(r); break;
-        case 4: d.pinIDs = getIds(r); break;
-        }
-    });
-    keys.check();
-    return d;
-}
-
-template <typename T> QList<T> getList(TextReader& r) {
+template <typename T> QList<T> getList(TextReader& r)
+{
     QList<T> out;
     r.array([&] { out.append(get<T>(r)); });
     return out;
 }
 
-template <> ArchiveBox get<ArchiveBox>(TextReader& r) {
-    ArchiveBox box;
-    Keys keys({"entries", "tasks", "notes", "projects", "expenses"}, 0);
-    r.object([&](std::string_view k) {
-        switch (keys(k)) {
-        case 0: box.entries = getList<ArchiveItem<Entry>>(r); break;
-        case 1: box.tasks = getList<ArchiveItem<TodoTask>>(r); break;
-        case 2: box.notes = getList<ArchiveItem<Note>>(r); break;
-        case 3: box.projects = getList<DeletedProject>(r); break;
-        case 4: box.expenses = getList<ArchiveItem<Expense>>(r); break;
-        }
-    });
-    return box;
+// The value of a field, by the member's type (see RecordFields.h).
+template <typename V> V getValue(TextReader& r)
+{
+    if constexpr (std::is_same_v<V, QString>)
+        return r.text();
+    else if constexpr (std::is_same_v<V, QUuid>)
+        return r.uuid();
+    else if constexpr (std::is_same_v<V, Moment>)
+        return r.moment();
+    else if constexpr (std::is_same_v<V, double>)
+        return r.number();
+    else if constexpr (std::is_same_v<V, int>)
+        return r.integer();
+    else if constexpr (std::is_same_v<V, bool>)
+        return r.flag();
+    else if constexpr (std::is_same_v<V, ProjectColor>)
+        return ProjectColor(r.text());
+    else if constexpr (std::is_same_v<V, QSet<QUuid>>)
+        return getIds(r);
+    else if constexpr (RecordFields::isList<V>)
+        return getList<typename V::value_type>(r);
+    else
+        return get<V>(r);
 }
 
-// clang-format on
-#pragma GCC diagnostic pop
+// The fields of R that must be present, as bits in the order of the description.
+template <RecordFields::Record R> constexpr std::uint32_t requiredFields()
+{
+    std::uint32_t mask = 0;
+    std::uint32_t bit = 1;
+    RecordFields::forEachField<R>([&](const auto& f) {
+        if (f.presence == RecordFields::Presence::Required) mask |= bit;
+        bit <<= 1;
+    });
+    return mask;
+}
+
+// A described record. It starts blank (without a fresh random id; it reads its own); each key
+// may come once, and an unknown key or a missing required one is not ours to decide.
+template <RecordFields::Record R> R get(TextReader& r)
+{
+    R out = RecordFields::Described<R>::blank();
+    RecordFields::forEachField<R>([&](const auto& f) {
+        if constexpr (std::is_same_v<typename std::decay_t<decltype(f)>::Member, Moment>)
+            if (f.presence == RecordFields::Presence::Reading) out.*(f.member) = r.now();
+    });
+    // The keys come in key order when the text is ours, so each is looked for first where
+    // the previous one was found.
+    constexpr std::size_t count = RecordFields::fieldCount<R>;
+    constexpr auto order = RecordFields::keyOrder<R>();
+    constexpr auto names = RecordFields::fieldNames<R>();
+    std::size_t next = 0;
+    std::uint32_t seen = 0;
+    r.object([&](std::string_view key) {
+        std::size_t at = next;
+        for (std::size_t tried = 0;; ++tried) {
+            if (tried == count) giveUp();
+            if (at == count) at = 0;
+            if (names[order[at]] == key) break;
+            ++at;
+        }
+        next = at + 1;
+        const std::size_t field = order[at];
+        if (seen & (1u << field)) giveUp();
+        seen |= 1u << field;
+        auto read = [&](const auto& f) {
+            using M = typename std::decay_t<decltype(f)>::Member;
+            if constexpr (RecordFields::isOptional<M>)
+                out.*(f.member) = getValue<typename M::value_type>(r);
+            else
+                out.*(f.member) = getValue<M>(r);
+        };
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            ((field == I ? read(std::get<I>(RecordFields::Described<R>::fields)) : void()), ...);
+        }
+        (std::make_index_sequence<count>{});
+    });
+    constexpr std::uint32_t required = requiredFields<R>();
+    if ((seen & required) != required) giveUp();
+    return out;
+}
 
 } // namespace
 

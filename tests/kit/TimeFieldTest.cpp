@@ -101,6 +101,19 @@ TEST(TimeField, EnteringSelectsAllText) {
     EXPECT_EQ(f.field->edit()->selectedText(), QStringLiteral("09:30"));
 }
 
+TEST(TimeField, EnteringSelectsNothingOutsideItsOwnText)
+{
+    // The focus passes through the field and on to the other one before the selection is made.
+    Form f(570);
+    f.other->setText(QStringLiteral("elsewhere"));
+    f.field->edit()->setFocus();
+    f.other->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.other);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.other->hasSelectedText());
+    EXPECT_EQ(f.other->cursorPosition(), 9);
+}
+
 TEST(TimeField, OutsideChangeWhileTypingKeepsTheTypedText) {
     Form valid(570);
     valid.type(QStringLiteral("1015"));

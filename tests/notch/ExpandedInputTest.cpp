@@ -253,6 +253,40 @@ TEST_F(ExpandedTest, TwoStopsReplaceTheBurstWhichClearsAfterTheLaterStop)
     EXPECT_FALSE(v.burst());
 }
 
+TEST_F(ExpandedTest, ANewBurstRemovesEveryWidgetOfTheOneStillFlying)
+{
+    // Each burst puts several widgets into its host, as the particle views do, after an object
+    // that is not a widget (which stays).
+    QList<QList<QPointer<QWidget>>> made;
+    pieces.stopBurst = [&](QWidget* host, const QColor&) {
+        if (made.isEmpty()) new QObject(host);
+        QList<QPointer<QWidget>> widgets;
+        for (int i = 0; i < 4; ++i)
+            widgets.append(new QWidget(host));
+        made.append(widgets);
+    };
+    ExpandedView& v = open();
+    store->start(u8("a"), std::nullopt, Given<double>::none());
+    clock.advance(5);
+    v.stop();
+    store->start(u8("b"), std::nullopt, Given<double>::none());
+    clock.advance(5);
+    v.stop();
+    ASSERT_EQ(made.size(), 2);
+    for (const QPointer<QWidget>& w : made[0])
+        EXPECT_TRUE(w.isNull()) << "a widget of the first burst is left";
+    for (const QPointer<QWidget>& w : made[1])
+        EXPECT_FALSE(w.isNull());
+
+    // When the burst has flown, its widgets go too.
+    scheduler.advance(4);
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(v.burst());
+    for (const QPointer<QWidget>& w : made[1])
+        EXPECT_TRUE(w.isNull()) << "a widget of the last burst is left";
+}
+
 TEST_F(ExpandedTest, NoteLineWritesTheRunningEntrysCommentAsTyped)
 {
     store->start(u8("a"), std::nullopt, Given<double>::none());

@@ -1,6 +1,9 @@
 #include "notch/SystemSound.h"
 #include "platform/Sounds.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -43,6 +46,30 @@ TEST(SystemSound, PlaysTheNamedSoundUnlessHushedWhateverTheClickSetting)
     Sounds::setHush(false);
     SystemSound::setPlayer({});
     EXPECT_EQ(played, QStringList{QStringLiteral("Glass")});
+}
+
+TEST(SystemSound, TheChimesFileGoesIntoTheTemporaryFolderNotTheWorkingDirectory)
+{
+    QTemporaryDir work;
+    QTemporaryDir temp;
+    ASSERT_TRUE(work.isValid() && temp.isValid());
+    const QString startedIn = QDir::currentPath();
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+
+    Sounds::setHush(false);
+    SystemSound::setPlayer({});
+    SystemSound::play(QStringLiteral("Glass"));
+    QCoreApplication::processEvents();
+
+    const QStringList left = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList made =
+        QDir(temp.path()).entryList({QStringLiteral("tavrine-glass-*.wav")}, QDir::Files);
+    QDir::setCurrent(startedIn);
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    EXPECT_EQ(made.size(), 1);
 }
 
 } // namespace
