@@ -102,7 +102,6 @@ void EntryEditor::build()
     m_note->setTabChangesFocus(true);
     m_note->setFont(Theme::font(13));
     m_note->document()->setDocumentMargin(0);
-    m_note->setContentsMargins(notePadding, notePadding, notePadding, notePadding);
     QPalette pal = m_note->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     m_note->setPalette(pal);
@@ -112,13 +111,17 @@ void EntryEditor::build()
         const int lines =
             std::clamp(int(m_note->document()->documentLayout()->documentSize().height()),
                        noteMinLines, noteMaxLines);
-        m_note->setFixedHeight(lines * m_note->fontMetrics().lineSpacing() + 2 * notePadding + 2);
+        m_note->setFixedHeight(lines * m_note->fontMetrics().lineSpacing() + 4);
     };
     connect(m_note->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
             this, fitNote);
     connect(m_note, &QPlainTextEdit::textChanged, this,
             [this] { m_draft.note = m_note->toPlainText(); });
-    first->addRow(m_note);
+    auto* noteBox = new QWidget;
+    auto* noteMargins = new QVBoxLayout(noteBox);
+    noteMargins->setContentsMargins(notePadding, notePadding, notePadding, notePadding);
+    noteMargins->addWidget(m_note);
+    first->addRow(noteBox);
     fitNote();
 
     // Second card: the day and the times.
