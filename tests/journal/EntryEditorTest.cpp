@@ -1,0 +1,435 @@
+#include "journal/EntryEditor.h"
+#include "SheetStore.h"
+#include "kit/FormCard.h"
+#include "kit/MiniCalendar.h"
+#include "kit/ProjectLine.h"
+#include "kit/TavrineSheet.h"
+#include "kit/TimeField.h"
+#include "kit/Views.h"
+#include "model/Fmt.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Types a time into a field and leaves it, as the user does.
+void type(TimeField* field, const char* text)
+{
+    field->edit()->setText(QString::fromUtf8(text));
+    field->commit();
+}
+
+QString ru(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+struct EntryEditorTest : ::testing::Test {
+    SheetStore s;
+};
+
+} // namespace
+
+TEST_F(EntryEditorTest, NewEntryIsAddedWithEverythingTypedAndSavedToTheFile)
+{
+    const Project client = s.project("Клиент");
+    Entry proposal;
+    proposal.start = SheetStore::at(2026, 3, 12, 9);
+    proposal.end = SheetStore::at(2026, 3, 12, 10);
+    EntryEditor editor(*s, proposal, &s.window);
+
+    EXPECT_TRUE(editor.isNew());
+    EXPECT_EQ(editor.sheet()->titleLine()->text(), ru("Новая запись"));
+    EXPECT_EQ(editor.saveButton()->text(), ru("Добавить"));
+    EXPECT_TRUE(editor.deleteButton()->isHidden());
+    EXPECT_EQ(editor.sheet()->width(), EntryEditor::sheetWidth);
+
+    editor.titleField()->setText(ru("  Отчёт  "));
+    editor.projectLine()->setSelection(client.id);
+    emit editor.projectLine()->selectionChanged(client.id);
+    editor.noteField()->setPlainText(ru("черновик\n"));
+    type(editor.startField(), "8:15");
+    type(editor.endField(), "945");
+    ASSERT_TRUE(editor.canSave());
+    editor.saveButton()->click();
+
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const std::unique_ptr<Store> file = s.saved();
+    for (Store* store : {s.store.get(), file.get()}) {
+        const std::optional<Entry> e = store->entry(proposal.id);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->title, ru("Отчёт"));
+        EXPECT_EQ(e->projectID, client.id);
+        EXPECT_EQ(e->note, ru("черновик"));
+        EXPECT_EQ(e->start, SheetStore::at(2026, 3, 12, 8, 15));
+        EXPECT_EQ(e->end, SheetStore::at(2026, 3, 12, 9, 45));
+    }
+}
+
+TEST_F(EntryEditorTest, ExistingEntryEditsEveryFieldAndTheDay)
+{
+    const Project design = s.project("Дизайн", "pink");
+    const Entry e =
+        s.add("Созвон", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+
+    EXPECT_FALSE(editor.isNew());
+    EXPECT_EQ(editor.sheet()->titleLine()->text(), ru("Запись"));
+    EXPECT_EQ(editor.saveButton()->text(), ru("Сохранить"));
+    EXPECT_FALSE(editor.deleteButton()->isHidden());
+    EXPECT_EQ(editor.deleteButton()->text(), ru("Удалить"));
+    EXPECT_EQ(editor.titleField()->text(), ru("Созвон"));
+    EXPECT_TRUE(editor.lockLine()->isHidden());
+
+    editor.titleField()->setText(ru("Планёрка"));
+    emit editor.projectLine()->selectionChanged(design.id);
+    editor.noteField()->setPlainText(ru("итоги"));
+    // The day picked in the date line's month grid: the 10th.
+    editor.dateLine()->open();
+    ASSERT_TRUE(editor.dateLine()->calendar());
+    const QList<Moment> days = editor.dateLine()->calendar()->days();
+    const auto tenth = std::find(days.begin(), days.end(), SheetStore::at(2026, 3, 10, 0));
+    ASSERT_NE(tenth, days.end());
+    editor.dateLine()->calendar()->clickDay(int(tenth - days.begin()));
+    type(editor.startField(), "22:00");
+    type(editor.endField(), "0:30");
+    EXPECT_FALSE(editor.dayOffsetLine()->isHidden());
+    EXPECT_EQ(editor.dayOffsetLine()->text(), QStringLiteral("+1"));
+    editor.saveButton()->click();
+
+    const std::unique_ptr<Store> file = s.saved();
+
+    for (Store* store : {s.store.get(), file.get()}) {
+        const std::optional<Entry> saved = store->entry(e.id);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->title, ru("Планёрка"));
+        EXPECT_EQ(saved->projectID, design.id);
+        EXPECT_EQ(saved->note, ru("итоги"));
+        EXPECT_EQ(saved->start, SheetStore::at(2026, 3, 10, 22));
+        EXPECT_EQ(saved->end, SheetStore::at(2026, 3, 11, 0, 30));
+        EXPECT_EQ(store->entries().size(), 1);
+    }
+}
+
+// Typed times on ordinary days and on Berlin's clock-change days: where the start and end land,
+// the day mark and the net time shown.
+struct TimesCase {
+    const char* name;
+    int startDay[3];
+    const char* start;
+    const char* end;
+    Moment wantStart;
+    Moment wantEnd;
+    int offset;
+    double seconds;
+};
+
+TEST_F(EntryEditorTest, TypedTimesLandOnTheRightDaysAcrossMidnightAndClockChanges)
+{
+    const QList<TimesCase> cases{
+        {"end earlier on the clock is the next day",
+         {2026, 3, 12},
+         "23:00",
+         "01:00",
+         SheetStore::at(2026, 3, 12, 23),
+         SheetStore::at(2026, 3, 13, 1),
+         1,
+         2 * 3600},
+        {"spring forward: 01:00 to 03:30 is 1.5 h",
+         {2026, 3, 29},
+         "1:00",
+         "3:30",
+         SheetStore::at(2026, 3, 29, 1),
+         SheetStore::at(2026, 3, 29, 3, 30),
+         0,
+         5400},
+        {"night into spring forward",
+         {2026, 3, 28},
+         "23:00",
+         "03:00",
+         SheetStore::at(2026, 3, 28, 23),
+         SheetStore::at(2026, 3, 29, 3),
+         1,
+         3 * 3600},
+        {"fall back: 01:00 to 04:00 is 4 h",
+         {2026, 10, 25},
+         "1:00",
+         "4:00",
+         SheetStore::at(2026, 10, 25, 1),
+         SheetStore::at(2026, 10, 25, 4),
+         0,
+         4 * 3600},
+        // 02:30 comes twice that night; the first one is meant.
+        {"night into fall back",
+         {2026, 10, 24},
+         "22:30",
+         "2:30",
+         SheetStore::at(2026, 10, 24, 22, 30),
+         SheetStore::at(2026, 10, 25, 2, 30),
+         1,
+         4 * 3600},
+    };
+    for (const TimesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Moment day = SheetStore::at(c.startDay[0], c.startDay[1], c.startDay[2], 12);
+        const Entry e = s.add("Смена", day, day + 1800);
+        EntryEditor editor(*s, e.id, &s.window);
+        type(editor.startField(), c.start);
+        type(editor.endField(), c.end);
+        EXPECT_EQ(editor.draft().start, c.wantStart);
+        EXPECT_EQ(editor.draft().end, c.wantEnd);
+        EXPECT_EQ(*editor.draft().end - editor.draft().start, c.seconds);
+        EXPECT_EQ(editor.dayOffsetLine()->isHidden(), c.offset == 0);
+        if (c.offset) EXPECT_EQ(editor.dayOffsetLine()->toolTip(), ru("Конец на следующий день"));
+        EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), c.seconds));
+        ASSERT_TRUE(editor.canSave());
+        editor.saveButton()->click();
+        const std::unique_ptr<Store> file = s.saved();
+        for (Store* store : {s.store.get(), file.get()}) {
+            const std::optional<Entry> saved = store->entry(e.id);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->start, c.wantStart);
+            EXPECT_EQ(saved->end, c.wantEnd);
+        }
+    }
+}
+
+TEST_F(EntryEditorTest, EndAtTheStartIsRefusedUntilALaterEndIsTyped)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    type(editor.endField(), "09:00");
+    EXPECT_FALSE(editor.isValid());
+    EXPECT_EQ(editor.durationLine()->text(), ru("конец раньше начала"));
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.save();
+    EXPECT_EQ(s->entry(e.id), e);
+
+    type(editor.endField(), "9:30");
+    EXPECT_TRUE(editor.isValid());
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), 1800));
+}
+
+TEST_F(EntryEditorTest, UnreadableTypedTimesDisableSaveAndReturnLosesNothing)
+{
+    for (const char* text : {"25:00", "abc", "12:75", ""}) {
+        for (bool endField : {false, true}) {
+            SCOPED_TRACE(std::string(text) + (endField ? " in the end" : " in the start"));
+            const Entry e =
+                s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+            EntryEditor editor(*s, e.id, &s.window);
+            editor.show();
+            editor.titleField()->setText(ru("другое"));
+            TimeField* field = endField ? editor.endField() : editor.startField();
+            field->edit()->setText(QString::fromUtf8(text));
+            EXPECT_FALSE(editor.canSave());
+            EXPECT_FALSE(editor.saveButton()->isEnabled());
+
+            // Return in the field puts the last good time back and saves nothing.
+            QTest::keyClick(field->edit(), Qt::Key_Return);
+            EXPECT_EQ(field->text(), endField ? QStringLiteral("10:00") : QStringLiteral("09:00"));
+            EXPECT_NE(editor.result(), QDialog::Accepted);
+            EXPECT_EQ(s->entry(e.id), e);
+            EXPECT_TRUE(editor.saveButton()->isEnabled());
+
+            // With a time that reads, Return commits it and saves.
+            field->edit()->setText(endField ? QStringLiteral("11:00") : QStringLiteral("08:00"));
+            QTest::keyClick(field->edit(), Qt::Key_Return);
+            EXPECT_EQ(editor.result(), QDialog::Accepted);
+            const std::optional<Entry> saved = s->entry(e.id);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->title, ru("другое"));
+            EXPECT_EQ(endField ? *saved->end : saved->start,
+                      endField ? SheetStore::at(2026, 3, 12, 11) : SheetStore::at(2026, 3, 12, 8));
+            s->deleteEntry(e.id);
+        }
+    }
+}
+
+TEST_F(EntryEditorTest, RunningEntryShowsItRunsAndSavesWithClosedMonthsOn)
+{
+    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
+    s->start(ru("Вёрстка"), std::nullopt, Given<double>::none());
+    const Entry running = *s->running();
+    s.clock.advance(1800);
+    s->togglePause();
+    s.clock.advance(600);
+    EntryEditor editor(*s, running.id, &s.window);
+
+    EXPECT_FALSE(editor.runningLine()->isHidden());
+    EXPECT_EQ(editor.runningLine()->text(), ru("идёт сейчас"));
+    EXPECT_TRUE(editor.endField()->isHidden());
+    EXPECT_TRUE(editor.dayOffsetLine()->isHidden());
+    // 40 minutes since the start, 10 of them paused.
+    EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), 1800));
+    EXPECT_FALSE(editor.inClosedPeriod());
+    EXPECT_TRUE(editor.lockLine()->isHidden());
+
+    type(editor.startField(), "9:00");
+    ASSERT_TRUE(editor.saveButton()->isEnabled());
+    editor.saveButton()->click();
+    const std::unique_ptr<Store> file = s.saved();
+    for (Store* store : {s.store.get(), file.get()}) {
+        const std::optional<Entry> saved = store->entry(running.id);
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved->end);
+        EXPECT_EQ(saved->start, SheetStore::at(2026, 3, 12, 9));
+        EXPECT_TRUE(saved->pausedAt);
+    }
+}
+
+TEST_F(EntryEditorTest, RunningEntryCannotBeMovedIntoAClosedMonth)
+{
+    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
+    s->start(ru("Вёрстка"), std::nullopt, Given<double>::none());
+    const Entry running = *s->running();
+    EntryEditor editor(*s, running.id, &s.window);
+
+    editor.setDay(SheetStore::at(2026, 2, 20, 0));
+    EXPECT_TRUE(editor.inClosedPeriod());
+    EXPECT_FALSE(editor.lockLine()->isHidden());
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.save();
+    EXPECT_EQ(s->entry(running.id), running);
+
+    editor.setDay(SheetStore::at(2026, 3, 2, 0));
+    EXPECT_TRUE(editor.lockLine()->isHidden());
+    ASSERT_TRUE(editor.saveButton()->isEnabled());
+    editor.save();
+    EXPECT_EQ(s->entry(running.id)->start, SheetStore::at(2026, 3, 2, 10));
+}
+
+TEST_F(EntryEditorTest, FinishedEntryPickedIntoAClosedMonthCannotBeSaved)
+{
+    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    editor.setDay(SheetStore::at(2026, 2, 27, 0));
+    EXPECT_FALSE(editor.lockLine()->isHidden());
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.setDay(SheetStore::at(2026, 3, 3, 0));
+    EXPECT_TRUE(editor.lockLine()->isHidden());
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+}
+
+TEST_F(EntryEditorTest, EntryOfAClosedMonthOpensLockedWithOnlyCancel)
+{
+    const Entry e = s.add("Отчёт", SheetStore::at(2026, 2, 10, 9), SheetStore::at(2026, 2, 10, 10));
+    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
+    EntryEditor editor(*s, e.id, &s.window);
+    EXPECT_TRUE(editor.isLocked());
+    EXPECT_FALSE(editor.lockLine()->isHidden());
+    EXPECT_FALSE(editor.timesCard()->isEnabled());
+    EXPECT_TRUE(editor.deleteButton()->isHidden());
+    EXPECT_TRUE(editor.saveButton()->isHidden());
+    EXPECT_FALSE(editor.cancelButton()->isHidden());
+    editor.titleField()->setText(ru("новое"));
+    editor.save();
+    editor.deleteEntry();
+    EXPECT_EQ(s->entry(e.id), e);
+}
+
+// The faults of saving a copy: whatever happened to the entry while the sheet was open stays.
+TEST_F(EntryEditorTest, SaveKeepsAStopMadeWhileTheSheetWasOpen)
+{
+    s->start(ru("Вёрстка"), std::nullopt, Given<double>::none());
+    const Entry running = *s->running();
+    EntryEditor editor(*s, running.id, &s.window);
+    s.clock.advance(3600);
+    s->stop();
+    const Moment stoppedAt = s.clock.now();
+    editor.titleField()->setText(ru("Вёрстка макета"));
+    editor.save();
+
+    EXPECT_FALSE(s->running());
+    const std::unique_ptr<Store> file = s.saved();
+    for (Store* store : {s.store.get(), file.get()}) {
+        const std::optional<Entry> saved = store->entry(running.id);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->end, stoppedAt);
+        EXPECT_EQ(saved->title, ru("Вёрстка макета"));
+    }
+}
+
+TEST_F(EntryEditorTest, SaveKeepsAPauseAndCountdownSetWhileTheSheetWasOpen)
+{
+    s->start(ru("Вёрстка"), std::nullopt, Given<double>::none());
+    const Entry running = *s->running();
+    EntryEditor editor(*s, running.id, &s.window);
+    s.clock.advance(600);
+    s->setTimer(25);
+    s->togglePause();
+    const Entry changed = *s->running();
+    ASSERT_TRUE(changed.pausedAt);
+    ASSERT_TRUE(changed.planned);
+    editor.noteField()->setPlainText(ru("заметка"));
+    editor.save();
+
+    const std::optional<Entry> saved = s->entry(running.id);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pausedAt, changed.pausedAt);
+    EXPECT_EQ(saved->planned, changed.planned);
+    EXPECT_EQ(saved->note, ru("заметка"));
+    EXPECT_FALSE(saved->end);
+}
+
+TEST_F(EntryEditorTest, SaveDoesNotBringBackAnEntryDeletedWhileTheSheetWasOpen)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    s->deleteEntry(e.id);
+    editor.save();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_FALSE(s->contains(e.id));
+    EXPECT_EQ(s->archive().entries.size(), 1);
+    EXPECT_FALSE(s.saved()->contains(e.id));
+}
+
+TEST_F(EntryEditorTest, DeleteMovesTheEntryIntoTheArchiveWithAnUndo)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    editor.deleteButton()->click();
+    EXPECT_FALSE(s->contains(e.id));
+    ASSERT_EQ(s->archive().entries.size(), 1);
+    ASSERT_TRUE(s->undoOffer());
+    EXPECT_EQ(s->undoOffer()->message, ru("Запись удалена"));
+    EXPECT_EQ(s.saved()->archive().entries.size(), 1);
+}
+
+TEST_F(EntryEditorTest, EscapeClosesWithoutSaving)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor* editor = EntryEditor::present(*s, e, false, false, &s.window);
+    QPointer<EntryEditor> alive(editor);
+    editor->titleField()->setText(ru("другое"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(s->entry(e.id), e);
+}
+
+TEST_F(EntryEditorTest, ReturnInTheTitleSaves)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    editor.show();
+    editor.titleField()->setText(ru("Код ревью"));
+    QTest::keyClick(editor.titleField(), Qt::Key_Return);
+    EXPECT_EQ(s->entry(e.id)->title, ru("Код ревью"));
+}
+
+TEST_F(EntryEditorTest, OpeningFromTheCommentFocusesIt)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    s.window.show();
+    EntryEditor* editor = EntryEditor::present(*s, e, false, true, &s.window);
+    QApplication::setActiveWindow(editor);
+    QTest::qWait(20);
+    EXPECT_TRUE(editor->noteField()->hasFocus());
+    editor->reject();
+}
