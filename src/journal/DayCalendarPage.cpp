@@ -12,7 +12,6 @@
 #include "store/Store.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
@@ -34,6 +33,24 @@ QIcon tinted(const QString& name, double size, const QColor& colour)
 {
     return QIcon(AppIcon::image(name, size).pixmap(colour, 2.0));
 }
+
+// A 1 pt divider in the primary colour at low opacity, following the widget's scheme.
+class Hairline : public QWidget {
+public:
+    explicit Hairline(Qt::Orientation o)
+    {
+        if (o == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setFixedSize(1, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Theme::color(Role::Primary, this, 0.12));
+    }
+};
 
 } // namespace
 
@@ -110,10 +127,7 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     m_next = iconButton(QStringLiteral("chevron-right"), "Следующий день");
     connect(m_next, &QToolButton::clicked, this, [this] { shift(1); });
     row->addWidget(m_next);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(16);
-    row->addWidget(divider);
+    row->addWidget(new Hairline(Qt::Vertical));
     m_zoomOut = iconButton(QStringLiteral("minus"), "Мельче");
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { setZoom(zoom() - 1); });
     row->addWidget(m_zoomOut);
@@ -121,10 +135,7 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { setZoom(zoom() + 1); });
     row->addWidget(m_zoomIn);
     box->addWidget(header);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    box->addWidget(line);
+    box->addWidget(new Hairline(Qt::Horizontal));
 
     DayGrid::Actions actions;
     actions.edit = [this](const Entry& e, bool focusNote) { openEditor(e, focusNote); };

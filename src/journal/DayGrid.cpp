@@ -161,7 +161,8 @@ void DayGrid::setHovered(std::optional<QUuid> id)
 
 void DayGrid::resizeCanvas()
 {
-    m_canvas->setFixedHeight(int(std::ceil(DayGridMath::height(m_day, m_hourHeight) + 2 * padding)));
+    m_canvas->setFixedHeight(
+        int(std::ceil(DayGridMath::height(m_day, m_hourHeight) + 2 * padding)));
     m_canvas->update();
 }
 
@@ -216,8 +217,8 @@ bool DayGrid::pillShown() const
     return false;
 }
 
-std::optional<CalendarPlacement>
-DayGrid::blockAt(const QPointF& g, const QList<CalendarPlacement>& placements) const
+std::optional<CalendarPlacement> DayGrid::blockAt(const QPointF& g,
+                                                  const QList<CalendarPlacement>& placements) const
 {
     // The dragged block lies above the others; among the rest, later ones above earlier ones.
     if (m_drag)
@@ -251,8 +252,9 @@ void DayGrid::moveTo(const QPointF& at, bool buttonDown)
                 m_drag ? m_drag->kind
                        : DayGridMath::grab(m_press->at.y() - m_press->frame.top(),
                                            m_press->frame.height());
-            m_drag = CalendarDrag{*m_press->block, kind,
-                                  DayGridMath::offsetMinutes(g.y() - m_press->at.y(), m_hourHeight)};
+            m_drag =
+                CalendarDrag{*m_press->block, kind,
+                             DayGridMath::offsetMinutes(g.y() - m_press->at.y(), m_hourHeight)};
             m_canvas->update();
         } else {
             if (!m_creating && travel < DayGridMath::createTravel) return;
@@ -278,8 +280,7 @@ void DayGrid::moveTo(const QPointF& at, bool buttonDown)
     }
     if (hit) {
         const QRectF frame = blockFrame(*hit);
-        m_cursor.moved(hit->id(), g.y() - frame.top(), frame.height(),
-                       draggable(blockEntry(*hit)));
+        m_cursor.moved(hit->id(), g.y() - frame.top(), frame.height(), draggable(blockEntry(*hit)));
     }
 }
 

@@ -6,8 +6,8 @@
 #include "platform/Language.h"
 #include "store/Store.h"
 
-#include <QFontMetricsF>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr double kTextMin = 16;     // below: bar and background only
-constexpr double kWideInset = 26;   // from here the text column is inset 4 pt, else 1 pt
-constexpr double kRangeMin = 34;    // the time range line
-constexpr double kProjectMin = 50;  // the project line (entries with a title)
+constexpr double kTextMin = 16;      // below: bar and background only
+constexpr double kWideInset = 26;    // from here the text column is inset 4 pt, else 1 pt
+constexpr double kRangeMin = 34;     // the time range line
+constexpr double kProjectMin = 50;   // the project line (entries with a title)
 constexpr double kDurationMin = 170; // the duration needs a block wider than this
 
 constexpr double kCardPadding = 11;

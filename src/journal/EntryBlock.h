@@ -29,9 +29,9 @@ inline constexpr double corner = 5;
 
 // What the block shows at a size. Lines that are absent are not drawn.
 struct Content {
-    bool text = false;      // any text at all (16 pt and up)
-    double inset = 0;       // vertical inset of the text column
-    QString title;          // the title, or the project's name for an entry without one
+    bool text = false; // any text at all (16 pt and up)
+    double inset = 0;  // vertical inset of the text column
+    QString title;     // the title, or the project's name for an entry without one
     std::optional<QString> emoji;
     std::optional<QString> duration; // only wider than 170 pt
     std::optional<QString> project;  // 50 pt and up, for an entry with a title
@@ -43,8 +43,8 @@ Content content(const CalendarPlacement& placement, double height, double width,
 // The whole entry's net time, counted up to the placement's end while it runs.
 double netDuration(const CalendarPlacement& placement);
 
-void paint(QPainter& painter, const QRectF& frame, const CalendarPlacement& placement,
-           bool active, const Store& store, Scheme scheme);
+void paint(QPainter& painter, const QRectF& frame, const CalendarPlacement& placement, bool active,
+           const Store& store, Scheme scheme);
 
 } // namespace EntryBlock
 
