@@ -117,21 +117,21 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     m_total = new FitText;
     row->addWidget(m_total);
     row->addItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_previous = iconButton(QStringLiteral("chevron-left"), "Предыдущий день");
+    m_previous = iconButton(QStringLiteral("chevron-left"));
     connect(m_previous, &QToolButton::clicked, this, [this] { shift(-1); });
     row->addWidget(m_previous);
     m_today = new QToolButton;
     m_today->setAutoRaise(true);
     connect(m_today, &QToolButton::clicked, this, &DayCalendarPage::showToday);
     row->addWidget(m_today);
-    m_next = iconButton(QStringLiteral("chevron-right"), "Следующий день");
+    m_next = iconButton(QStringLiteral("chevron-right"));
     connect(m_next, &QToolButton::clicked, this, [this] { shift(1); });
     row->addWidget(m_next);
     row->addWidget(new Hairline(Qt::Vertical));
-    m_zoomOut = iconButton(QStringLiteral("minus"), "Мельче");
+    m_zoomOut = iconButton(QStringLiteral("minus"));
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { setZoom(zoom() - 1); });
     row->addWidget(m_zoomOut);
-    m_zoomIn = iconButton(QStringLiteral("plus"), "Крупнее");
+    m_zoomIn = iconButton(QStringLiteral("plus"));
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { setZoom(zoom() + 1); });
     row->addWidget(m_zoomIn);
     box->addWidget(header);
@@ -173,21 +173,22 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     applyZoom();
 }
 
-QToolButton* DayCalendarPage::iconButton(const QString& icon, const char* help)
+QToolButton* DayCalendarPage::iconButton(const QString& icon)
 {
     auto* b = new QToolButton;
     b->setAutoRaise(true);
     b->setFixedSize(24, 24);
     b->setIconSize(QSize(15, 15));
     b->setIcon(tinted(icon, 13, Theme::color(Role::Primary, this, 0.8)));
-    b->setProperty("helpKey", QString::fromUtf8(help));
     return b;
 }
 
 void DayCalendarPage::retranslate()
 {
-    for (QToolButton* b : {m_previous, m_next, m_zoomOut, m_zoomIn})
-        b->setToolTip(L(b->property("helpKey").toString()));
+    m_previous->setToolTip(L("Предыдущий день"));
+    m_next->setToolTip(L("Следующий день"));
+    m_zoomOut->setToolTip(L("Мельче"));
+    m_zoomIn->setToolTip(L("Крупнее"));
     m_today->setText(L("Сегодня"));
     m_add->setText(L("Добавить запись"));
     m_add->setToolTip(L("Добавить запись вручную"));

@@ -73,7 +73,9 @@ private:
     void refresh();
     void applyZoom();
     void openEditor(const Entry& entry, bool focusNote);
-    QToolButton* iconButton(const QString& icon, const char* help);
+    // A 24 x 24 borderless button with an icon of the set at size 13; its help is set with the
+    // other texts.
+    QToolButton* iconButton(const QString& icon);
     void retranslate();
 
     Store& m_store;
