@@ -642,3 +642,27 @@ TEST_F(CalendarFixture, Pictures)
     grid().cancelGesture();
     QApplication::setPalette(Theme::lightPalette());
 }
+
+TEST_F(CalendarFixture, APreviewHoverShowsItsCardAtOnce)
+{
+    const Entry e = js.entry("Код", 0, 10, 0, 60);
+    make(js.clock.now(), e.id);
+    EXPECT_TRUE(grid().cardShown());
+    hover(point(10.5));
+    hover(point(16)); // leaving the block hides it like any hovered card
+    EXPECT_FALSE(grid().cardShown());
+}
+
+TEST_F(CalendarFixture, TheClockMovesRunningEntriesEveryThirtySeconds)
+{
+    js.running("Идёт", 30);
+    make(js.clock.now());
+    EXPECT_EQ(grid().clockTimer()->interval(), 30000);
+    EXPECT_TRUE(grid().clockTimer()->isActive());
+    const Moment before = grid().now();
+    js.clock.advance(600);
+    EXPECT_EQ(grid().placements()[0].end, before);
+    QMetaObject::invokeMethod(grid().clockTimer(), "timeout");
+    EXPECT_EQ(grid().now(), before + 600.0);
+    EXPECT_EQ(grid().placements()[0].end, before + 600.0);
+}
