@@ -1,5 +1,6 @@
 #include "journal/EntriesPage.h"
 
+#include "journal/DayCalendarPage.h"
 #include "kit/TavrineSegments.h"
 #include "kit/Views.h"
 #include "platform/Defaults.h"
@@ -86,11 +87,16 @@ void EntriesPage::build()
         m_content = m_list;
     } else if (m_calendar) {
         m_content = m_calendar(m_store.now());
+        if (auto* days = qobject_cast<DayCalendarPage*>(m_content)) {
+            m_add->setDefaultAction(days->addAction());
+            m_export->setDefaultAction(days->exportAction());
+        }
     } else {
         m_content = new QWidget;
     }
-    m_add->setVisible(m_list);
-    m_export->setVisible(m_list);
+    const bool actions = m_list || qobject_cast<DayCalendarPage*>(m_content);
+    m_add->setVisible(actions);
+    m_export->setVisible(actions);
     layout()->addWidget(m_content);
     emit headerChanged();
 }

@@ -1,5 +1,6 @@
 #include "journal/JournalView.h"
 
+#include "journal/DayCalendarPage.h"
 #include "journal/EntriesPage.h"
 #include "journal/JournalNav.h"
 #include "kit/AppIcon.h"
@@ -147,7 +148,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     });
 
     m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
-        return new EntriesPage(m_store, m_defaults, m_sheets);
+        return new EntriesPage(m_store, m_defaults, m_sheets, [this](Moment day) {
+            return new DayCalendarPage(m_store, m_defaults, m_sheets, day);
+        });
     });
 
     connect(m_sidebar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
