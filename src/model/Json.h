@@ -42,6 +42,12 @@ struct Coder {
 // "YYYY-MM-DDTHH:MM:SSZ" of the whole second at or before m (fractions are dropped); a null
 // QString when m is not finite or lies outside the years 0000 to 9999.
 QString iso8601(Moment m);
+// The date text of data.json: iso8601(m) for the years 0000 to 9999. A moment less than a day
+// beyond them, which parseIso8601 reads from a text with an offset, is written as the same
+// second in local time with the smallest whole-minute offset that brings its date within the
+// years ("9999-12-31T23:59:00-00:01"), so that whatever was read can be written back. A null
+// QString when m is not finite or lies further out.
+QString storedIso8601(Moment m);
 // Reads exactly the internet date-time form "YYYY-MM-DDTHH:MM:SS" followed by "Z" or
 // "+hh:mm" / "-hh:mm"; no fractions, no other spellings.
 std::optional<Moment> parseIso8601(const QString& text);
@@ -57,7 +63,8 @@ QJsonObject encode(const PinnedTask& p, const Coder& c);
 QJsonObject encode(const Expense& x, const Coder& c);
 QJsonObject encode(const DeletedProject& d, const Coder& c);
 QJsonObject encode(const ArchiveBox& box, const Coder& c);
-template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c) {
+template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c)
+{
     return QJsonObject{{QStringLiteral("item"), encode(a.item, c)},
                        {QStringLiteral("deletedAt"), encodeMoment(a.deletedAt, c.dates)}};
 }
@@ -81,7 +88,8 @@ template <> DeletedProject decode<DeletedProject>(const QJsonValue& v, const Cod
 template <> ArchiveBox decode<ArchiveBox>(const QJsonValue& v, const Coder& c);
 
 // A list as a JSON array in list order.
-template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c) {
+template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c)
+{
     QJsonArray out;
     for (const T& item : list)
         out.append(encode(item, c));
@@ -90,7 +98,8 @@ template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c
 
 // A JSON array of records; anything but an array, or any unreadable element, is a DecodeError
 // (the message names the element's index).
-template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c) {
+template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c)
+{
     if (!v.isArray()) throw DecodeError("expected an array");
     const QJsonArray array = v.toArray();
     QList<T> out;

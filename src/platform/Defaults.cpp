@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "platform/Log.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSaveFile>
 #include <cmath>
 #include <memory>
@@ -18,26 +20,58 @@ const QString kDataKey = QStringLiteral("$data");
 QJsonObject readFile(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     return doc.isObject() ? doc.object() : QJsonObject{};
 }
 
+// Keeps a settings file that does not read as a JSON object beside it, as
+// "<name>.broken-<seconds>.json" (or "-1", "-2"… within the same second), and logs it: the
+// defaults take its place and the next write replaces it. A copy already kept of the same
+// bytes (another reader of the file saw it first) is not made again.
+void keepDamaged(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QString prefix = info.completeBaseName() + QStringLiteral(".broken-");
+    for (const QString& name :
+         folder.entryList({prefix + QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
+        QFile kept(folder.filePath(name));
+        if (kept.size() == bytes.size() && kept.open(QIODevice::ReadOnly) &&
+            kept.readAll() == bytes)
+            return;
+    }
+    const QString base = prefix + QString::number(QDateTime::currentSecsSinceEpoch());
+    QString reason = QStringLiteral("no free name for the copy");
+    for (int n = 0; n < 100; ++n) {
+        const QString target =
+            folder.filePath((n == 0 ? base : base + QLatin1Char('-') + QString::number(n)) +
+                            QStringLiteral(".json"));
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+        QFile source(path);
+        if (source.copy(target)) {
+            Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+                      QStringLiteral(", копия: ") + target);
+            return;
+        }
+        reason = source.errorString();
+        break;
+    }
+    Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+              QStringLiteral(", копию сохранить не удалось: ") + reason);
+}
+
 bool allFinite(const QJsonValue& v)
 {
-    if (v.isDouble())
-        return std::isfinite(v.toDouble());
+    if (v.isDouble()) return std::isfinite(v.toDouble());
     if (v.isArray()) {
         for (const QJsonValue& x : v.toArray())
-            if (!allFinite(x))
-                return false;
+            if (!allFinite(x)) return false;
     }
     if (v.isObject()) {
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!allFinite(it.value()))
-                return false;
+            if (!allFinite(it.value())) return false;
     }
     return true;
 }
@@ -49,26 +83,27 @@ bool textIsTrue(const QString& s)
     int i = 0;
     while (i < s.size() && s.at(i).isSpace())
         ++i;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
-        ++i;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) ++i;
     while (i < s.size() && s.at(i) == u'0')
         ++i;
-    if (i >= s.size())
-        return false;
+    if (i >= s.size()) return false;
     const QChar c = s.at(i);
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
 
 } // namespace
 
-Defaults::Defaults(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
+Defaults::Defaults(QString path, QObject* parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+{
+}
 
 Defaults& Defaults::standard()
 {
     static std::unique_ptr<Defaults> instance;
     const QString path = Paths::settingsFile();
-    if (!instance || instance->path() != path)
-        instance = std::make_unique<Defaults>(path);
+    if (!instance || instance->path() != path) instance = std::make_unique<Defaults>(path);
     return *instance;
 }
 
@@ -82,9 +117,18 @@ void Defaults::reloadIfChanged() const
     const QFileInfo info(m_path);
     const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
-    if (m_loaded && stamp == m_stamp && size == m_size)
-        return;
-    m_values = info.exists() ? readFile(m_path) : QJsonObject{};
+    if (m_loaded && stamp == m_stamp && size == m_size) return;
+    m_values = {};
+    QFile f(m_path);
+    if (info.exists() && f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            m_values = doc.object();
+        else
+            keepDamaged(m_path, bytes);
+    }
     m_stamp = stamp;
     m_size = size;
     m_loaded = true;
@@ -111,22 +155,17 @@ QJsonObject Defaults::all() const
 bool Defaults::boolValue(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (v.isBool())
-        return v.toBool();
-    if (v.isDouble())
-        return v.toDouble() != 0;
-    if (v.isString())
-        return textIsTrue(v.toString());
+    if (v.isBool()) return v.toBool();
+    if (v.isDouble()) return v.toDouble() != 0;
+    if (v.isString()) return textIsTrue(v.toString());
     return false;
 }
 
 double Defaults::doubleValue(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isBool())
-        return v.toBool() ? 1 : 0;
+    if (v.isDouble()) return v.toDouble();
+    if (v.isBool()) return v.toBool() ? 1 : 0;
     if (v.isString()) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
@@ -138,12 +177,9 @@ double Defaults::doubleValue(const QString& key) const
 qint64 Defaults::integerValue(const QString& key) const
 {
     const double d = doubleValue(key);
-    if (!std::isfinite(d))
-        return 0;
-    if (d >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
+    if (!std::isfinite(d)) return 0;
+    if (d >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
     return qint64(d);
 }
 
@@ -156,8 +192,7 @@ QString Defaults::string(const QString& key) const
 QByteArray Defaults::data(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (!v.isObject())
-        return {};
+    if (!v.isObject()) return {};
     const QJsonValue d = v.toObject().value(kDataKey);
     return d.isString() ? QByteArray::fromBase64(d.toString().toLatin1()) : QByteArray();
 }
@@ -166,11 +201,9 @@ bool Defaults::write(const QJsonObject& next)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(QJsonDocument(next).toJson(QJsonDocument::Indented));
-    if (!f.commit())
-        return false;
+    if (!f.commit()) return false;
     m_values = next;
     const QFileInfo info(m_path);
     m_stamp = info.lastModified();
@@ -185,13 +218,11 @@ bool Defaults::set(const QString& key, const QJsonValue& value)
         remove(key);
         return true;
     }
-    if (!allFinite(value))
-        return false;
+    if (!allFinite(value)) return false;
     reloadIfChanged();
     QJsonObject next = m_values;
     next.insert(key, value);
-    if (!write(next))
-        return false;
+    if (!write(next)) return false;
     emit changed(key);
     return true;
 }
@@ -204,24 +235,20 @@ bool Defaults::setData(const QString& key, const QByteArray& bytes)
 void Defaults::remove(const QString& key)
 {
     reloadIfChanged();
-    if (!m_values.contains(key))
-        return;
+    if (!m_values.contains(key)) return;
     QJsonObject next = m_values;
     next.remove(key);
-    if (write(next))
-        emit changed(key);
+    if (write(next)) emit changed(key);
 }
 
 bool Defaults::merge(const QJsonObject& values)
 {
-    if (!allFinite(values))
-        return false;
+    if (!allFinite(values)) return false;
     reloadIfChanged();
     QJsonObject next = m_values;
     for (auto it = values.begin(); it != values.end(); ++it)
         next.insert(it.key(), it.value());
-    if (!write(next))
-        return false;
+    if (!write(next)) return false;
     for (auto it = values.begin(); it != values.end(); ++it)
         emit changed(it.key());
     return true;
