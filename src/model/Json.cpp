@@ -16,8 +16,7 @@ constexpr double kFirstWritable = -62167219200.0;
 constexpr double kLastWritable = 253402300799.0;
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-constexpr qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
-{
+constexpr qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
     y -= m <= 2;
     const qint64 era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = unsigned(y - era * 400);
@@ -32,8 +31,7 @@ struct Civil {
     unsigned day;
 };
 
-constexpr Civil civilFromDays(qint64 z)
-{
+constexpr Civil civilFromDays(qint64 z) {
     z += 719468;
     const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = unsigned(z - era * 146097);
@@ -46,13 +44,11 @@ constexpr Civil civilFromDays(qint64 z)
     return {y + (m <= 2), m, d};
 }
 
-constexpr bool isLeap(qint64 y)
-{
+constexpr bool isLeap(qint64 y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-constexpr unsigned daysInMonth(qint64 y, unsigned m)
-{
+constexpr unsigned daysInMonth(qint64 y, unsigned m) {
     constexpr unsigned table[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeap(y) ? 29 : table[m - 1];
 }
@@ -63,8 +59,7 @@ static_assert(civilFromDays(11017).year == 2000 && civilFromDays(11017).month ==
 
 // The upper-case hyphenated text of a UUID, as Uuid::text gives it, without the general case
 // mapping (the save writes tens of thousands of them).
-QString uuidText(const QUuid& id)
-{
+QString uuidText(const QUuid& id) {
     static constexpr char16_t hex[] = u"0123456789ABCDEF";
     char16_t buf[36];
     int at = 0;
@@ -88,8 +83,7 @@ QString uuidText(const QUuid& id)
 
 // Reads the strict 8-4-4-4-12 hexadecimal form in either case, as Uuid::parse does, in one
 // pass (the load reads tens of thousands of them).
-std::optional<QUuid> parseUuid(const QString& s)
-{
+std::optional<QUuid> parseUuid(const QString& s) {
     if (s.size() != 36) return std::nullopt;
     const QChar* c = s.constData();
     quint8 bytes[16];
@@ -121,14 +115,12 @@ std::optional<QUuid> parseUuid(const QString& s)
 
 // ---- reading ----
 
-[[noreturn]] void fail(QLatin1String key, const char* what)
-{
+[[noreturn]] void fail(QLatin1String key, const char* what) {
     throw DecodeError(std::string(key.data(), size_t(key.size())) + ": " + what);
 }
 
 // Re-throws an error of a nested value with the key in front of its path.
-template <typename F> auto nested(QLatin1String key, F&& f) -> decltype(f())
-{
+template <typename F> auto nested(QLatin1String key, F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const DecodeError& e) {
@@ -136,8 +128,7 @@ template <typename F> auto nested(QLatin1String key, F&& f) -> decltype(f())
     }
 }
 
-const char* typeName(QJsonValue::Type t)
-{
+const char* typeName(QJsonValue::Type t) {
     switch (t) {
     case QJsonValue::Null:
         return "null";
@@ -163,8 +154,7 @@ const char* typeName(QJsonValue::Type t)
 class Reader {
 public:
     Reader(const QJsonValue& v, const Coder& c)
-        : m_coder(c)
-    {
+        : m_coder(c) {
         if (!v.isObject())
             throw DecodeError(std::string("expected an object, found ") + typeName(v.type()));
         m_object = v.toObject();
@@ -172,81 +162,69 @@ public:
 
     const QJsonObject& object() const { return m_object; }
 
-    QJsonValue required(QLatin1String key) const
-    {
+    QJsonValue required(QLatin1String key) const {
         const QJsonValue v = m_object.value(key);
         if (v.isUndefined()) fail(key, "missing");
         if (v.isNull()) fail(key, "null");
         return v;
     }
     // Undefined for a missing or null value.
-    QJsonValue optional(QLatin1String key) const
-    {
+    QJsonValue optional(QLatin1String key) const {
         const QJsonValue v = m_object.value(key);
         return v.isNull() ? QJsonValue(QJsonValue::Undefined) : v;
     }
 
     QString text(QLatin1String key) const { return asText(key, required(key)); }
-    std::optional<QString> optText(QLatin1String key) const
-    {
+    std::optional<QString> optText(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return std::nullopt;
         return asText(key, v);
     }
 
     QUuid uuid(QLatin1String key) const { return asUuid(key, required(key)); }
-    std::optional<QUuid> optUuid(QLatin1String key) const
-    {
+    std::optional<QUuid> optUuid(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return std::nullopt;
         return asUuid(key, v);
     }
 
     Moment moment(QLatin1String key) const { return asMoment(key, required(key)); }
-    std::optional<Moment> optMoment(QLatin1String key) const
-    {
+    std::optional<Moment> optMoment(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return std::nullopt;
         return asMoment(key, v);
     }
-    Moment momentOr(QLatin1String key, Moment fallback) const
-    {
+    Moment momentOr(QLatin1String key, Moment fallback) const {
         return optMoment(key).value_or(fallback);
     }
 
     double number(QLatin1String key) const { return asNumber(key, required(key)); }
-    std::optional<double> optNumber(QLatin1String key) const
-    {
+    std::optional<double> optNumber(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return std::nullopt;
         return asNumber(key, v);
     }
-    double numberOr(QLatin1String key, double fallback) const
-    {
+    double numberOr(QLatin1String key, double fallback) const {
         return optNumber(key).value_or(fallback);
     }
 
-    std::optional<int> optInteger(QLatin1String key) const
-    {
+    std::optional<int> optInteger(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return std::nullopt;
         return asInteger(key, v);
     }
-    int integerOr(QLatin1String key, int fallback) const
-    {
+    int integerOr(QLatin1String key, int fallback) const {
         return optInteger(key).value_or(fallback);
     }
 
-    bool flagOr(QLatin1String key, bool fallback) const
-    {
+    bool flagOr(QLatin1String key, bool fallback) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return fallback;
         if (!v.isBool()) fail(key, "expected a flag");
         return v.toBool();
     }
 
-    QSet<QUuid> uuidSet(QLatin1String key) const
-    {
+    QSet<QUuid> uuidSet(QLatin1String key) const {
         const QJsonValue v = required(key);
         if (!v.isArray()) fail(key, "expected an array");
         const QJsonArray array = v.toArray();
@@ -257,46 +235,39 @@ public:
         return out;
     }
 
-    template <typename T> QList<T> listOrEmpty(QLatin1String key) const
-    {
+    template <typename T> QList<T> listOrEmpty(QLatin1String key) const {
         const QJsonValue v = optional(key);
         if (v.isUndefined()) return {};
         return nested(key, [&] { return Json::decodeList<T>(v, m_coder); });
     }
 
-    template <typename T> T record(QLatin1String key) const
-    {
+    template <typename T> T record(QLatin1String key) const {
         const QJsonValue v = required(key);
         return nested(key, [&] { return Json::decode<T>(v, m_coder); });
     }
 
 private:
-    static QString asText(QLatin1String key, const QJsonValue& v)
-    {
+    static QString asText(QLatin1String key, const QJsonValue& v) {
         if (!v.isString()) fail(key, "expected a text");
         return v.toString();
     }
-    static QUuid asUuid(QLatin1String key, const QJsonValue& v)
-    {
+    static QUuid asUuid(QLatin1String key, const QJsonValue& v) {
         if (!v.isString()) fail(key, "expected a UUID text");
         const std::optional<QUuid> id = parseUuid(v.toString());
         if (!id) fail(key, "not a UUID");
         return *id;
     }
-    Moment asMoment(QLatin1String key, const QJsonValue& v) const
-    {
+    Moment asMoment(QLatin1String key, const QJsonValue& v) const {
         return nested(key, [&] { return Json::decodeMoment(v, m_coder.dates); });
     }
-    static double asNumber(QLatin1String key, const QJsonValue& v)
-    {
+    static double asNumber(QLatin1String key, const QJsonValue& v) {
         if (!v.isDouble()) fail(key, "expected a number");
         const double d = v.toDouble();
         if (!std::isfinite(d)) fail(key, "not a finite number");
         return d;
     }
     // A whole number that fits an int; 2.0 reads as 2, 2.5 and 1e10 are refused.
-    static int asInteger(QLatin1String key, const QJsonValue& v)
-    {
+    static int asInteger(QLatin1String key, const QJsonValue& v) {
         if (!v.isDouble()) fail(key, "expected a whole number");
         const double d = v.toDouble();
         if (!std::isfinite(d) || std::trunc(d) != d) fail(key, "expected a whole number");
@@ -315,56 +286,46 @@ private:
 class Writer {
 public:
     explicit Writer(const Coder& c)
-        : m_coder(c)
-    {
-    }
+        : m_coder(c) {}
 
     QJsonObject take() { return std::move(m_object); }
 
     void text(QLatin1String key, const QString& v) { m_object.insert(key, v); }
-    void text(QLatin1String key, const std::optional<QString>& v)
-    {
+    void text(QLatin1String key, const std::optional<QString>& v) {
         if (v) text(key, *v);
     }
     void uuid(QLatin1String key, const QUuid& v) { m_object.insert(key, uuidText(v)); }
-    void uuid(QLatin1String key, const std::optional<QUuid>& v)
-    {
+    void uuid(QLatin1String key, const std::optional<QUuid>& v) {
         if (v) uuid(key, *v);
     }
-    void moment(QLatin1String key, Moment v)
-    {
+    void moment(QLatin1String key, Moment v) {
         try {
             m_object.insert(key, Json::encodeMoment(v, m_coder.dates));
         } catch (const EncodeError& e) {
             throw EncodeError(std::string(key.data(), size_t(key.size())) + ": " + e.what());
         }
     }
-    void moment(QLatin1String key, const std::optional<Moment>& v)
-    {
+    void moment(QLatin1String key, const std::optional<Moment>& v) {
         if (v) moment(key, *v);
     }
-    void number(QLatin1String key, double v)
-    {
+    void number(QLatin1String key, double v) {
         if (!std::isfinite(v))
             throw EncodeError(std::string(key.data(), size_t(key.size())) +
                               ": not a finite number");
         m_object.insert(key, v);
     }
-    void number(QLatin1String key, const std::optional<double>& v)
-    {
+    void number(QLatin1String key, const std::optional<double>& v) {
         if (v) number(key, *v);
     }
     void integer(QLatin1String key, int v) { m_object.insert(key, v); }
-    void integer(QLatin1String key, const std::optional<int>& v)
-    {
+    void integer(QLatin1String key, const std::optional<int>& v) {
         if (v) integer(key, *v);
     }
     void flag(QLatin1String key, bool v) { m_object.insert(key, v); }
     void value(QLatin1String key, const QJsonValue& v) { m_object.insert(key, v); }
 
     // A set of UUIDs, written in sorted order so that equal sets give equal text.
-    void uuidSet(QLatin1String key, const QSet<QUuid>& ids)
-    {
+    void uuidSet(QLatin1String key, const QSet<QUuid>& ids) {
         QStringList texts;
         texts.reserve(ids.size());
         for (const QUuid& id : ids)
@@ -378,15 +339,13 @@ private:
     const Coder& m_coder;
 };
 
-template <typename T> ArchiveItem<T> decodeArchiveItem(const QJsonValue& v, const Coder& c)
-{
+template <typename T> ArchiveItem<T> decodeArchiveItem(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     T item = r.record<T>(QLatin1String("item"));
     return ArchiveItem<T>{std::move(item), r.moment(QLatin1String("deletedAt"))};
 }
 
-inline QLatin1String K(const char* s)
-{
+inline QLatin1String K(const char* s) {
     return QLatin1String(s);
 }
 
@@ -394,8 +353,7 @@ inline QLatin1String K(const char* s)
 
 // ---- moments ----
 
-QString Json::iso8601(Moment m)
-{
+QString Json::iso8601(Moment m) {
     if (!std::isfinite(m.secs)) return QString();
     const double whole = std::floor(m.secs);
     if (whole < kFirstWritable || whole > kLastWritable) return QString();
@@ -433,8 +391,7 @@ QString Json::iso8601(Moment m)
     return QString(reinterpret_cast<const QChar*>(buf), 20);
 }
 
-QString Json::storedIso8601(Moment m)
-{
+QString Json::storedIso8601(Moment m) {
     const QString utc = iso8601(m);
     if (!utc.isNull() || !std::isfinite(m.secs)) return utc;
     // An offset of at most 23:59 either way, as the reader takes.
@@ -448,13 +405,12 @@ QString Json::storedIso8601(Moment m)
     QString text = iso8601(Moment(whole + double(minutes) * 60.0));
     text.chop(1); // the "Z"
     const qint64 size = minutes < 0 ? -minutes : minutes;
-    text +=
-        QString::asprintf("%c%02d:%02d", minutes < 0 ? '-' : '+', int(size / 60), int(size % 60));
+    text += QString::asprintf("%c%02d:%02d", minutes < 0 ? '-' : '+', int(size / 60),
+                              int(size % 60));
     return text;
 }
 
-std::optional<Moment> Json::parseIso8601(const QString& text)
-{
+std::optional<Moment> Json::parseIso8601(const QString& text) {
     const qsizetype n = text.size();
     if (n != 20 && n != 25) return std::nullopt;
     const QChar* s = text.constData();
@@ -493,8 +449,7 @@ std::optional<Moment> Json::parseIso8601(const QString& text)
     return Moment(double(secs));
 }
 
-QJsonValue Json::encodeMoment(Moment m, DateForm form)
-{
+QJsonValue Json::encodeMoment(Moment m, DateForm form) {
     if (!std::isfinite(m.secs)) throw EncodeError("moment is not a finite number");
     if (form == DateForm::ReferenceSeconds) return QJsonValue(m.sinceReference());
     const QString text = storedIso8601(m);
@@ -502,8 +457,7 @@ QJsonValue Json::encodeMoment(Moment m, DateForm form)
     return QJsonValue(text);
 }
 
-Moment Json::decodeMoment(const QJsonValue& v, DateForm form)
-{
+Moment Json::decodeMoment(const QJsonValue& v, DateForm form) {
     if (form == DateForm::ReferenceSeconds) {
         if (!v.isDouble()) throw DecodeError("expected a date as a number");
         const double d = v.toDouble();
@@ -518,20 +472,17 @@ Moment Json::decodeMoment(const QJsonValue& v, DateForm form)
 
 // ---- records ----
 
-QJsonValue Json::encode(const ProjectColor& c)
-{
+QJsonValue Json::encode(const ProjectColor& c) {
     return QJsonValue(c.rawValue);
 }
 
-template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const Coder&)
-{
+template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const Coder&) {
     if (!v.isString())
         throw DecodeError(std::string("colour: expected a text, found ") + typeName(v.type()));
     return ProjectColor(v.toString());
 }
 
-QJsonObject Json::encode(const Project& p, const Coder& c)
-{
+QJsonObject Json::encode(const Project& p, const Coder& c) {
     Writer w(c);
     w.uuid(K("id"), p.id);
     w.text(K("name"), p.name);
@@ -543,8 +494,7 @@ QJsonObject Json::encode(const Project& p, const Coder& c)
     return w.take();
 }
 
-template <> Project Json::decode<Project>(const QJsonValue& v, const Coder& c)
-{
+template <> Project Json::decode<Project>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return Project{
         .id = r.uuid(K("id")),
@@ -557,8 +507,7 @@ template <> Project Json::decode<Project>(const QJsonValue& v, const Coder& c)
     };
 }
 
-QJsonObject Json::encode(const Entry& e, const Coder& c)
-{
+QJsonObject Json::encode(const Entry& e, const Coder& c) {
     Writer w(c);
     w.uuid(K("id"), e.id);
     w.text(K("title"), e.title);
@@ -573,8 +522,7 @@ QJsonObject Json::encode(const Entry& e, const Coder& c)
     return w.take();
 }
 
-template <> Entry Json::decode<Entry>(const QJsonValue& v, const Coder& c)
-{
+template <> Entry Json::decode<Entry>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return Entry{
         .id = r.uuid(K("id")),
@@ -590,8 +538,7 @@ template <> Entry Json::decode<Entry>(const QJsonValue& v, const Coder& c)
     };
 }
 
-QJsonObject Json::encode(const TodoTask& t, const Coder& c)
-{
+QJsonObject Json::encode(const TodoTask& t, const Coder& c) {
     Writer w(c);
     w.uuid(K("id"), t.id);
     w.text(K("title"), t.title);
@@ -608,8 +555,7 @@ QJsonObject Json::encode(const TodoTask& t, const Coder& c)
     return w.take();
 }
 
-template <> TodoTask Json::decode<TodoTask>(const QJsonValue& v, const Coder& c)
-{
+template <> TodoTask Json::decode<TodoTask>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return TodoTask{
         .id = r.uuid(K("id")),
@@ -627,8 +573,7 @@ template <> TodoTask Json::decode<TodoTask>(const QJsonValue& v, const Coder& c)
     };
 }
 
-QJsonObject Json::encode(const Note& n, const Coder& c)
-{
+QJsonObject Json::encode(const Note& n, const Coder& c) {
     Writer w(c);
     w.uuid(K("id"), n.id);
     w.text(K("text"), n.text);
@@ -637,8 +582,7 @@ QJsonObject Json::encode(const Note& n, const Coder& c)
     return w.take();
 }
 
-template <> Note Json::decode<Note>(const QJsonValue& v, const Coder& c)
-{
+template <> Note Json::decode<Note>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return Note{
         .id = r.uuid(K("id")),
@@ -648,8 +592,7 @@ template <> Note Json::decode<Note>(const QJsonValue& v, const Coder& c)
     };
 }
 
-QJsonObject Json::encode(const PinnedTask& p, const Coder& c)
-{
+QJsonObject Json::encode(const PinnedTask& p, const Coder& c) {
     Writer w(c);
     w.uuid(K("id"), p.id);
     w.text(K("title"), p.title);
@@ -658,8 +601,7 @@ QJsonObject Json::encode(const PinnedTask& p, const Coder& c)
     return w.take();
 }
 
-template <> PinnedTask Json::decode<PinnedTask>(const QJsonValue& v, const Coder& c)
-{
+template <> PinnedTask Json::decode<PinnedTask>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return PinnedTask{
         .id = r.uuid(K("id")),
@@ -669,8 +611,7 @@ template <> PinnedTask Json::decode<PinnedTask>(const QJsonValue& v, const Coder
     };
 }
 
-QJsonObject Json::encode(const Expense& x, const Coder& c)
-{
+QJsonObject Json::encode(const Expense& x, const Coder& c) {
     Writer w(c);
     w.uuid(K("id"), x.id);
     w.uuid(K("projectID"), x.projectID);
@@ -680,8 +621,7 @@ QJsonObject Json::encode(const Expense& x, const Coder& c)
     return w.take();
 }
 
-template <> Expense Json::decode<Expense>(const QJsonValue& v, const Coder& c)
-{
+template <> Expense Json::decode<Expense>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return Expense{
         .id = r.uuid(K("id")),
@@ -692,27 +632,23 @@ template <> Expense Json::decode<Expense>(const QJsonValue& v, const Coder& c)
     };
 }
 
-template <> ArchiveItem<Entry> Json::decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c)
-{
+template <>
+ArchiveItem<Entry> Json::decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c) {
     return decodeArchiveItem<Entry>(v, c);
 }
 template <>
-ArchiveItem<TodoTask> Json::decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c)
-{
+ArchiveItem<TodoTask> Json::decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c) {
     return decodeArchiveItem<TodoTask>(v, c);
 }
-template <> ArchiveItem<Note> Json::decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c)
-{
+template <> ArchiveItem<Note> Json::decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c) {
     return decodeArchiveItem<Note>(v, c);
 }
 template <>
-ArchiveItem<Expense> Json::decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c)
-{
+ArchiveItem<Expense> Json::decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c) {
     return decodeArchiveItem<Expense>(v, c);
 }
 
-QJsonObject Json::encode(const DeletedProject& d, const Coder& c)
-{
+QJsonObject Json::encode(const DeletedProject& d, const Coder& c) {
     Writer w(c);
     w.value(K("project"), encode(d.project, c));
     w.moment(K("deletedAt"), d.deletedAt);
@@ -722,8 +658,7 @@ QJsonObject Json::encode(const DeletedProject& d, const Coder& c)
     return w.take();
 }
 
-template <> DeletedProject Json::decode<DeletedProject>(const QJsonValue& v, const Coder& c)
-{
+template <> DeletedProject Json::decode<DeletedProject>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return DeletedProject{
         .project = r.record<Project>(K("project")),
@@ -734,8 +669,7 @@ template <> DeletedProject Json::decode<DeletedProject>(const QJsonValue& v, con
     };
 }
 
-QJsonObject Json::encode(const ArchiveBox& box, const Coder& c)
-{
+QJsonObject Json::encode(const ArchiveBox& box, const Coder& c) {
     Writer w(c);
     w.value(K("entries"), encodeList(box.entries, c));
     w.value(K("tasks"), encodeList(box.tasks, c));
@@ -745,8 +679,7 @@ QJsonObject Json::encode(const ArchiveBox& box, const Coder& c)
     return w.take();
 }
 
-template <> ArchiveBox Json::decode<ArchiveBox>(const QJsonValue& v, const Coder& c)
-{
+template <> ArchiveBox Json::decode<ArchiveBox>(const QJsonValue& v, const Coder& c) {
     const Reader r(v, c);
     return ArchiveBox{
         .entries = r.listOrEmpty<ArchiveItem<Entry>>(K("entries")),

@@ -63,8 +63,7 @@ QJsonObject encode(const PinnedTask& p, const Coder& c);
 QJsonObject encode(const Expense& x, const Coder& c);
 QJsonObject encode(const DeletedProject& d, const Coder& c);
 QJsonObject encode(const ArchiveBox& box, const Coder& c);
-template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c)
-{
+template <typename T> QJsonObject encode(const ArchiveItem<T>& a, const Coder& c) {
     return QJsonObject{{QStringLiteral("item"), encode(a.item, c)},
                        {QStringLiteral("deletedAt"), encodeMoment(a.deletedAt, c.dates)}};
 }
@@ -88,8 +87,7 @@ template <> DeletedProject decode<DeletedProject>(const QJsonValue& v, const Cod
 template <> ArchiveBox decode<ArchiveBox>(const QJsonValue& v, const Coder& c);
 
 // A list as a JSON array in list order.
-template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c)
-{
+template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c) {
     QJsonArray out;
     for (const T& item : list)
         out.append(encode(item, c));
@@ -98,8 +96,7 @@ template <typename T> QJsonArray encodeList(const QList<T>& list, const Coder& c
 
 // A JSON array of records; anything but an array, or any unreadable element, is a DecodeError
 // (the message names the element's index).
-template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c)
-{
+template <typename T> QList<T> decodeList(const QJsonValue& v, const Coder& c) {
     if (!v.isArray()) throw DecodeError("expected an array");
     const QJsonArray array = v.toArray();
     QList<T> out;

@@ -20,7 +20,8 @@ const QString kDataKey = QStringLiteral("$data");
 QJsonObject readFile(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     return doc.isObject() ? doc.object() : QJsonObject{};
 }
@@ -63,15 +64,18 @@ void keepDamaged(const QString& path, const QByteArray& bytes)
 
 bool allFinite(const QJsonValue& v)
 {
-    if (v.isDouble()) return std::isfinite(v.toDouble());
+    if (v.isDouble())
+        return std::isfinite(v.toDouble());
     if (v.isArray()) {
         for (const QJsonValue& x : v.toArray())
-            if (!allFinite(x)) return false;
+            if (!allFinite(x))
+                return false;
     }
     if (v.isObject()) {
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!allFinite(it.value())) return false;
+            if (!allFinite(it.value()))
+                return false;
     }
     return true;
 }
@@ -83,27 +87,26 @@ bool textIsTrue(const QString& s)
     int i = 0;
     while (i < s.size() && s.at(i).isSpace())
         ++i;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) ++i;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
+        ++i;
     while (i < s.size() && s.at(i) == u'0')
         ++i;
-    if (i >= s.size()) return false;
+    if (i >= s.size())
+        return false;
     const QChar c = s.at(i);
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
 
 } // namespace
 
-Defaults::Defaults(QString path, QObject* parent)
-    : QObject(parent)
-    , m_path(std::move(path))
-{
-}
+Defaults::Defaults(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
 
 Defaults& Defaults::standard()
 {
     static std::unique_ptr<Defaults> instance;
     const QString path = Paths::settingsFile();
-    if (!instance || instance->path() != path) instance = std::make_unique<Defaults>(path);
+    if (!instance || instance->path() != path)
+        instance = std::make_unique<Defaults>(path);
     return *instance;
 }
 
@@ -117,7 +120,8 @@ void Defaults::reloadIfChanged() const
     const QFileInfo info(m_path);
     const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
-    if (m_loaded && stamp == m_stamp && size == m_size) return;
+    if (m_loaded && stamp == m_stamp && size == m_size)
+        return;
     m_values = {};
     QFile f(m_path);
     if (info.exists() && f.open(QIODevice::ReadOnly)) {
@@ -155,17 +159,22 @@ QJsonObject Defaults::all() const
 bool Defaults::boolValue(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (v.isBool()) return v.toBool();
-    if (v.isDouble()) return v.toDouble() != 0;
-    if (v.isString()) return textIsTrue(v.toString());
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0;
+    if (v.isString())
+        return textIsTrue(v.toString());
     return false;
 }
 
 double Defaults::doubleValue(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (v.isDouble()) return v.toDouble();
-    if (v.isBool()) return v.toBool() ? 1 : 0;
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isBool())
+        return v.toBool() ? 1 : 0;
     if (v.isString()) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
@@ -177,9 +186,12 @@ double Defaults::doubleValue(const QString& key) const
 qint64 Defaults::integerValue(const QString& key) const
 {
     const double d = doubleValue(key);
-    if (!std::isfinite(d)) return 0;
-    if (d >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
+    if (!std::isfinite(d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
     return qint64(d);
 }
 
@@ -192,7 +204,8 @@ QString Defaults::string(const QString& key) const
 QByteArray Defaults::data(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (!v.isObject()) return {};
+    if (!v.isObject())
+        return {};
     const QJsonValue d = v.toObject().value(kDataKey);
     return d.isString() ? QByteArray::fromBase64(d.toString().toLatin1()) : QByteArray();
 }
@@ -201,9 +214,11 @@ bool Defaults::write(const QJsonObject& next)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
     f.write(QJsonDocument(next).toJson(QJsonDocument::Indented));
-    if (!f.commit()) return false;
+    if (!f.commit())
+        return false;
     m_values = next;
     const QFileInfo info(m_path);
     m_stamp = info.lastModified();
@@ -218,11 +233,13 @@ bool Defaults::set(const QString& key, const QJsonValue& value)
         remove(key);
         return true;
     }
-    if (!allFinite(value)) return false;
+    if (!allFinite(value))
+        return false;
     reloadIfChanged();
     QJsonObject next = m_values;
     next.insert(key, value);
-    if (!write(next)) return false;
+    if (!write(next))
+        return false;
     emit changed(key);
     return true;
 }
@@ -235,20 +252,24 @@ bool Defaults::setData(const QString& key, const QByteArray& bytes)
 void Defaults::remove(const QString& key)
 {
     reloadIfChanged();
-    if (!m_values.contains(key)) return;
+    if (!m_values.contains(key))
+        return;
     QJsonObject next = m_values;
     next.remove(key);
-    if (write(next)) emit changed(key);
+    if (write(next))
+        emit changed(key);
 }
 
 bool Defaults::merge(const QJsonObject& values)
 {
-    if (!allFinite(values)) return false;
+    if (!allFinite(values))
+        return false;
     reloadIfChanged();
     QJsonObject next = m_values;
     for (auto it = values.begin(); it != values.end(); ++it)
         next.insert(it.key(), it.value());
-    if (!write(next)) return false;
+    if (!write(next))
+        return false;
     for (auto it = values.begin(); it != values.end(); ++it)
         emit changed(it.key());
     return true;

@@ -128,8 +128,7 @@ TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)
 TEST(Defaults, StandardLivesInTheDataDirWhileOverridden)
 {
     ASSERT_TRUE(Paths::dataDirOverride().has_value());
-    EXPECT_EQ(Defaults::standard().path(),
-              *Paths::dataDirOverride() + QStringLiteral("/settings.json"));
+    EXPECT_EQ(Defaults::standard().path(), *Paths::dataDirOverride() + QStringLiteral("/settings.json"));
 }
 
 TEST(Language, ResolvesCodesAndLocales)
@@ -147,9 +146,8 @@ TEST(Uuid, StrictParseAndUpperCaseText)
     const auto id = Uuid::parse(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"));
     ASSERT_TRUE(id);
     EXPECT_EQ(Uuid::text(*id), QStringLiteral("123E4567-E89B-12D3-A456-426614174000"));
-    for (const char* bad :
-         {"{123e4567-e89b-12d3-a456-426614174000}", "123e4567e89b12d3a456426614174000",
-          "123e4567-e89b-12d3-a456-42661417400g", ""})
+    for (const char* bad : {"{123e4567-e89b-12d3-a456-426614174000}", "123e4567e89b12d3a456426614174000",
+                            "123e4567-e89b-12d3-a456-42661417400g", ""})
         EXPECT_FALSE(Uuid::parse(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(Uuid::idText(std::nullopt), QStringLiteral("none"));
 }
