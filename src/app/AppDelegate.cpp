@@ -135,9 +135,9 @@ void AppDelegate::reportUnreadableData()
     }
 }
 
-void AppDelegate::applicationWillTerminate()
+bool AppDelegate::applicationWillTerminate()
 {
-    m_store.saveNow();
+    return m_store.saveNow();
 }
 
 void AppDelegate::toggleTimer()

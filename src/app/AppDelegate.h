@@ -56,8 +56,8 @@ public:
 
     // The launch sequence; runs once, from the event loop.
     Q_INVOKABLE void applicationDidFinishLaunching();
-    // Saves the store once more; the program is about to end.
-    void applicationWillTerminate();
+    // Saves the store once more; the program is about to end. False when the save failed.
+    bool applicationWillTerminate();
     // "Старт / Стоп": stops the running timer, or starts one from the drafts.
     void toggleTimer();
     // "Настройки…": the journal window on its settings page.

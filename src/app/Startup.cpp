@@ -1,18 +1,21 @@
 #include "app/Startup.h"
 
 #include "platform/Paths.h"
+#include "store/Files.h"
+#include "store/LegacyMigration.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace Startup {
@@ -36,58 +39,55 @@ void choosePlatform()
 
 QString dataFolderIdentity()
 {
-    const auto over = Paths::dataDirOverride();
-    const QString folder = over ? Paths::dataFolder() : Paths::defaultDataFolder();
+    const QString folder =
+        Paths::dataDirOverride() ? Paths::dataFolder() : LegacyMigration::dataFolder();
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-namespace {
-// The lock of this program, removed also when it ends at once (std::quick_exit), as the
-// diagnostic modes end.
-QByteArray g_heldLock;
-void removeHeldLock()
-{
-    if (!g_heldLock.isEmpty()) ::unlink(g_heldLock.constData());
-}
-} // namespace
-
 QString SingleInstance::lockPathFor(const QString& dataFolder)
 {
-    // The user's runtime folder; without one the temporary folder, with the user's id in the
-    // name.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const bool usable = !runtime.isEmpty() && QFileInfo(runtime).isDir();
-    const QString dir = usable ? runtime : QDir::tempPath();
-    const QByteArray hash =
-        QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
-    const QString user = usable ? QString() : QString::number(::getuid()) + QLatin1Char('-');
-    return dir + QStringLiteral("/tavrine-") + user + QString::fromLatin1(hash.left(24)) +
-           QStringLiteral(".lock");
+    return QDir(dataFolder).filePath(QStringLiteral("tavrine.lock"));
 }
 
 SingleInstance::SingleInstance(const QString& dataFolder)
-    : m_path(lockPathFor(dataFolder))
+    : m_folder(dataFolder)
+    , m_path(lockPathFor(dataFolder))
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_lock && m_lock->isLocked() && g_heldLock == QFile::encodeName(m_path)) g_heldLock.clear();
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 bool SingleInstance::acquire()
 {
-    if (m_lock && m_lock->isLocked()) return true;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // Only a lock whose program is gone counts as stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) return false;
-    static const bool registered = std::at_quick_exit(removeHeldLock) == 0;
-    Q_UNUSED(registered);
-    g_heldLock = QFile::encodeName(m_path);
+    if (m_fd >= 0) return true;
+    m_error.clear();
+    if (!Files::makePrivateFolder(m_folder, &m_error)) {
+        m_error = m_folder + QStringLiteral(": ") + m_error;
+        return false;
+    }
+    // Closed on exec, so that a program started from here does not hold the lock on.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_error = m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        if (errno != EWOULDBLOCK)
+            m_error = m_path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
 class QSocketNotifier;
 
 // What the entry point settles before the application object exists.
@@ -25,23 +24,33 @@ std::optional<QByteArray> forcedPlatform(bool platformChosen, const QString& ses
 void choosePlatform();
 
 // The folder whose data this run works on, as one path: TAVRINE_DATA_DIR made absolute (with
-// its links resolved when it exists), else the default data folder.
+// its links resolved when it exists), else the data folder the store takes (the program's own,
+// or the former product's while its data has not been taken over).
 QString dataFolderIdentity();
 
-// One running program per data folder: a lock file in the runtime folder, named after the
-// data folder. A lock left by a program that died is taken over.
+// One running program per data folder: a lock file inside the folder, held with flock(2) for
+// as long as the program runs. Every path to the folder (a link, a bind mount, another runtime
+// folder in the environment) reaches the same file; the lock goes with the program however it
+// ends, so a kill leaves no stale lock. The file itself stays.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& dataFolder);
     ~SingleInstance();
-    // False when another running program holds the lock.
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    // Makes the data folder when it is missing and takes the lock. False when another running
+    // program holds it, or when the lock file cannot be made (error() then says why).
     bool acquire();
     const QString& lockPath() const { return m_path; }
+    // Why the lock could not be taken, when the reason was not another program.
+    const QString& error() const { return m_error; }
     static QString lockPathFor(const QString& dataFolder);
 
 private:
+    QString m_folder;
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_error;
+    int m_fd = -1;
 };
 
 // Catches SIGTERM, SIGINT and SIGHUP from now on: each is written into a pipe, which

@@ -28,19 +28,24 @@ int main(int argc, char** argv)
         }
     }
 
+    // Before the store exists, so it finds what the former product left; and before the lock,
+    // which lives in the data folder that the taking over may make.
+    if (!Paths::dataDirOverride()) {
+        LegacyMigration::moveSettings();
+        LegacyMigration::copyData();
+    }
+
     // Two programs on one data file would overwrite each other's changes.
     const QString dataFolder = Startup::dataFolderIdentity();
     Startup::SingleInstance instance(dataFolder);
     if (!instance.acquire()) {
-        std::fprintf(stderr, "Tavrine is already running with the data folder %s\n",
-                     dataFolder.toUtf8().constData());
+        if (instance.error().isEmpty())
+            std::fprintf(stderr, "Tavrine is already running with the data folder %s\n",
+                         dataFolder.toUtf8().constData());
+        else
+            std::fprintf(stderr, "Tavrine: cannot lock the data folder: %s\n",
+                         instance.error().toUtf8().constData());
         return 1;
-    }
-
-    // Before the store exists, so it finds what the former product left.
-    if (!Paths::dataDirOverride()) {
-        LegacyMigration::moveSettings();
-        LegacyMigration::copyData();
     }
 
     Startup::choosePlatform();
@@ -61,12 +66,15 @@ int main(int argc, char** argv)
     ClickPlayer clicks;
     clicks.install();
 
+    // The final save: when it fails, this run's changes are lost, and the exit status says so.
+    bool finalSaveFailed = false;
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate,
-                     &AppDelegate::applicationWillTerminate);
+                     [&] { finalSaveFailed = !delegate.applicationWillTerminate(); });
     // The session is ending: whatever happens next, the data is on disk.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager&) { delegate.store().saveNow(); });
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching,
                               Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+    return status == 0 && finalSaveFailed ? 1 : status;
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace DebugSnapshots {
 
@@ -42,6 +44,18 @@ QString comparable(const QString& path)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Whether two paths reach one folder: the same canonical path, or, where both exist, the same
+// device and inode (a bind mount of a folder is another path to the same one).
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (comparable(a) == comparable(b)) return true;
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void notBuilt(const QString& variable)
@@ -141,11 +155,10 @@ std::optional<QString> refusal()
     if (!folder || folder->isEmpty())
         return QStringLiteral("a diagnostic mode changes the data and settings it works on, so it "
                               "runs only with TAVRINE_DATA_DIR naming a folder made for it");
-    const QString mine = comparable(*folder);
-    const QString users[] = {comparable(Paths::defaultDataFolder()),
-                             comparable(Paths::appSupport() + QStringLiteral("/Mivra"))};
+    const QString users[] = {Paths::defaultDataFolder(),
+                             Paths::appSupport() + QStringLiteral("/Mivra")};
     for (const QString& user : users)
-        if (mine == user)
+        if (sameFolder(*folder, user))
             return QStringLiteral("TAVRINE_DATA_DIR names the user's own data folder (") + *folder +
                    QStringLiteral("); a diagnostic mode needs a folder made for it");
     return std::nullopt;

@@ -496,6 +496,25 @@ QString Json::iso8601(Moment m) {
     return QString(reinterpret_cast<const QChar*>(buf), 20);
 }
 
+QString Json::storedIso8601(Moment m) {
+    const QString utc = iso8601(m);
+    if (!utc.isNull() || !std::isfinite(m.secs)) return utc;
+    // An offset of at most 23:59 either way, as the reader takes.
+    constexpr double kWidest = 1439 * 60.0;
+    const double whole = std::floor(m.secs);
+    if (whole < kFirstWritable - kWidest || whole > kLastWritable + kWidest) return QString();
+    // Minutes east of UTC: negative beyond the last year, positive before the first.
+    const qint64 minutes = whole > kLastWritable
+                               ? -qint64(std::ceil((whole - kLastWritable) / 60.0))
+                               : qint64(std::ceil((kFirstWritable - whole) / 60.0));
+    QString text = iso8601(Moment(whole + double(minutes) * 60.0));
+    text.chop(1); // the "Z"
+    const qint64 size = minutes < 0 ? -minutes : minutes;
+    text += QString::asprintf("%c%02d:%02d", minutes < 0 ? '-' : '+', int(size / 60),
+                              int(size % 60));
+    return text;
+}
+
 std::optional<Moment> Json::parseIso8601(const QString& text) {
     const qsizetype n = text.size();
     if (n != 20 && n != 25) return std::nullopt;
@@ -538,7 +557,7 @@ std::optional<Moment> Json::parseIso8601(const QString& text) {
 QJsonValue Json::encodeMoment(Moment m, DateForm form) {
     if (!std::isfinite(m.secs)) throw EncodeError("moment is not a finite number");
     if (form == DateForm::ReferenceSeconds) return QJsonValue(m.sinceReference());
-    const QString text = iso8601(m);
+    const QString text = storedIso8601(m);
     if (text.isNull()) throw EncodeError("moment outside the years 0000 to 9999");
     return QJsonValue(text);
 }

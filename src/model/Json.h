@@ -43,6 +43,12 @@ struct Coder {
 // "YYYY-MM-DDTHH:MM:SSZ" of the whole second at or before m (fractions are dropped); a null
 // QString when m is not finite or lies outside the years 0000 to 9999.
 QString iso8601(Moment m);
+// The date text of data.json: iso8601(m) for the years 0000 to 9999. A moment less than a day
+// beyond them, which parseIso8601 reads from a text with an offset, is written as the same
+// second in local time with the smallest whole-minute offset that brings its date within the
+// years ("9999-12-31T23:59:00-00:01"), so that whatever was read can be written back. A null
+// QString when m is not finite or lies further out.
+QString storedIso8601(Moment m);
 // Reads exactly the internet date-time form "YYYY-MM-DDTHH:MM:SS" followed by "Z" or
 // "+hh:mm" / "-hh:mm"; no fractions, no other spellings.
 std::optional<Moment> parseIso8601(const QString& text);

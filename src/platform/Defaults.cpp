@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "platform/Log.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSaveFile>
 #include <cmath>
 #include <memory>
@@ -22,6 +24,42 @@ QJsonObject readFile(const QString& path)
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     return doc.isObject() ? doc.object() : QJsonObject{};
+}
+
+// Keeps a settings file that does not read as a JSON object beside it, as
+// "<name>.broken-<seconds>.json" (or "-1", "-2"… within the same second), and logs it: the
+// defaults take its place and the next write replaces it. A copy already kept of the same
+// bytes (another reader of the file saw it first) is not made again.
+void keepDamaged(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QString prefix = info.completeBaseName() + QStringLiteral(".broken-");
+    for (const QString& name :
+         folder.entryList({prefix + QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
+        QFile kept(folder.filePath(name));
+        if (kept.size() == bytes.size() && kept.open(QIODevice::ReadOnly) &&
+            kept.readAll() == bytes)
+            return;
+    }
+    const QString base = prefix + QString::number(QDateTime::currentSecsSinceEpoch());
+    QString reason = QStringLiteral("no free name for the copy");
+    for (int n = 0; n < 100; ++n) {
+        const QString target =
+            folder.filePath((n == 0 ? base : base + QLatin1Char('-') + QString::number(n)) +
+                            QStringLiteral(".json"));
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+        QFile source(path);
+        if (source.copy(target)) {
+            Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+                      QStringLiteral(", копия: ") + target);
+            return;
+        }
+        reason = source.errorString();
+        break;
+    }
+    Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+              QStringLiteral(", копию сохранить не удалось: ") + reason);
 }
 
 bool allFinite(const QJsonValue& v)
@@ -84,7 +122,17 @@ void Defaults::reloadIfChanged() const
     const qint64 size = info.exists() ? info.size() : -1;
     if (m_loaded && stamp == m_stamp && size == m_size)
         return;
-    m_values = info.exists() ? readFile(m_path) : QJsonObject{};
+    m_values = {};
+    QFile f(m_path);
+    if (info.exists() && f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            m_values = doc.object();
+        else
+            keepDamaged(m_path, bytes);
+    }
     m_stamp = stamp;
     m_size = size;
     m_loaded = true;

@@ -70,13 +70,14 @@ void write(const QString& dataFile, const QString& to, const Files::Contents& fr
     std::error_code ec;
     std::filesystem::create_directories(Files::native(folder), ec);
     if (ec) {
-        Log::line(QStringLiteral("не удалось сохранить копию данных: ") +
-                  QString::fromStdString(ec.message()));
+        Log::line(QStringLiteral("не удалось сохранить копию данных: ") + folder +
+                  QStringLiteral(": ") + QString::fromStdString(ec.message()));
         return;
     }
     QString reason;
     if (!Files::copyAtomically(to, from, &reason)) {
-        Log::line(QStringLiteral("не удалось сохранить копию данных: ") + reason);
+        Log::line(QStringLiteral("не удалось сохранить копию данных: ") + to +
+                  QStringLiteral(": ") + reason);
         return;
     }
     prune(folder);

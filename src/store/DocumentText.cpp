@@ -260,9 +260,20 @@ public:
     void moment(Moment m)
     {
         const double whole = std::floor(m.secs);
-        if (!(whole >= double(kFirstWritable) && whole <= double(kLastWritable)))
-            throw Json::EncodeError(std::isfinite(m.secs) ? "moment outside the years 0000 to 9999"
-                                                          : "moment is not a finite number");
+        if (!(whole >= double(kFirstWritable) && whole <= double(kLastWritable))) {
+            // Just beyond the years: local time with an offset, as the general coding writes.
+            const QString text = Json::storedIso8601(m);
+            if (text.isNull())
+                throw Json::EncodeError(std::isfinite(m.secs)
+                                            ? "moment outside the years 0000 to 9999"
+                                            : "moment is not a finite number");
+            room(text.size() + 2);
+            *m_p++ = '"';
+            for (const QChar c : text)
+                *m_p++ = char(c.unicode());
+            *m_p++ = '"';
+            return;
+        }
         room(22);
         *m_p++ = '"';
         formatMoment(qint64(whole), m_p);

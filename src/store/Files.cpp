@@ -1,5 +1,8 @@
 #include "store/Files.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,6 +61,38 @@ bool sameState(const struct stat& a, const struct stat& b)
 
 namespace Files {
 
+bool makePrivateFolder(const QString& path, QString* reason)
+{
+    const std::filesystem::path folder =
+        native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (reason) *reason = errorText(errno);
+        return false;
+    }
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    if (reason) *reason = errorText(ENOTDIR);
+    return false;
+}
+
+void removeStaleWrites(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QStringList names =
+        folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!tail.match(QStringView(name).mid(info.fileName().size())).hasMatch()) continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        // Only a regular file of that name, never what a link points to.
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.constData());
+    }
+}
+
 Contents::~Contents()
 {
     release();
@@ -80,12 +115,28 @@ bool Contents::read(const QString& path, QString* reason)
         release();
         return false;
     };
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failed(m_file.errorString());
-    const int fd = m_file.handle();
+    // Opened without waiting, so that a pipe in the file's place cannot hold the program up;
+    // only a regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(errorText(errno));
     struct stat before {};
-    if (::fstat(fd, &before) != 0) return failed(errorText(errno));
+    if (::fstat(fd, &before) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failed(errorText(error));
+    }
+    if (!S_ISREG(before.st_mode) || before.st_size > largestRead ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return failed(S_ISDIR(before.st_mode)    ? errorText(EISDIR)
+                      : !S_ISREG(before.st_mode) ? QStringLiteral("not a regular file")
+                                                 : errorText(EFBIG));
+    }
+    if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(m_file.errorString());
+    }
     // One byte more than the size, so that the end of the file is seen by the first reads. A
     // size of 0 may also be a file whose size is not known beforehand.
     size_t wanted = size_t(std::max<off_t>(before.st_size, 0)) + 1;
@@ -93,6 +144,7 @@ bool Contents::read(const QString& path, QString* reason)
     if (!m_memory) return failed(errorText(ENOMEM));
     size_t done = 0;
     for (;;) {
+        if (done > size_t(largestRead)) return failed(errorText(EFBIG));
         if (done == m_capacity) {
             // The file grew while it was read: move to memory twice the size.
             size_t capacity = 0;
@@ -183,6 +235,11 @@ void AtomicFile::appendCopy(const Contents& from)
         return;
     }
     append(from.bytes());
+}
+
+void AtomicFile::setPermissions(mode_t bits)
+{
+    if (m_ok && ::fchmod(m_file.handle(), bits) != 0) fail(errorText(errno));
 }
 
 bool AtomicFile::commit(QString* reason)

@@ -25,6 +25,18 @@ inline bool exists(const QString& path)
            std::filesystem::file_type::not_found;
 }
 
+// Makes a folder with any missing parents; the folder itself, when it is new, is private to
+// the user (0700). False when it is not there afterwards; `reason` then says why.
+bool makePrivateFolder(const QString& path, QString* reason = nullptr);
+
+// Removes what an interrupted atomic write of `path` left behind: regular files beside it named
+// "<name>.XXXXXX" (six letters or digits), the form the new file has until it is renamed.
+// Only for a file no other running program writes (the data folder's lock is held).
+void removeStaleWrites(const QString& path);
+
+// The largest file read whole: a data file larger than this is no data file of ours.
+inline constexpr qint64 largestRead = qint64(1) << 30;
+
 // The whole of a file read at once, with the file kept open so that copies of what was read
 // can be made by the kernel without passing the bytes through the program again.
 //
@@ -38,8 +50,9 @@ public:
     Contents(const Contents&) = delete;
     Contents& operator=(const Contents&) = delete;
 
-    // Opens the file and reads it to its end. False when it cannot be opened or read (also a
-    // folder in its place); `reason` then says why.
+    // Opens the file and reads it to its end. False when it cannot be opened or read, when it
+    // is not a regular file (a folder, a pipe, a device: it is opened without waiting and never
+    // read) or larger than largestRead; `reason` then says why.
     bool read(const QString& path, QString* reason);
 
     // What was read; valid while this object lives.
@@ -49,6 +62,8 @@ public:
     // True while the open file still looks as it did at the end of the read: the same size and
     // the same times of change. A file changed in place since no longer holds what was read.
     bool unchanged() const;
+    // The permission bits of the file read.
+    mode_t permissions() const { return m_read.st_mode & 07777; }
 
 private:
     void release();
@@ -78,6 +93,9 @@ public:
     // (files on two kinds of file system, an old kernel, a file changed in place since it was
     // read) the bytes in memory are written instead, so the result is always what was read.
     void appendCopy(const Contents& from);
+    // Gives the new file these permission bits (else it keeps those of the file it replaces,
+    // or a new file's usual ones).
+    void setPermissions(mode_t bits);
 
     // Replaces the file. False when anything failed; `reason` then says why, and the old file
     // is left as it was.
@@ -93,10 +111,12 @@ private:
     QString m_reason;
 };
 
-// A copy of what `from` read, written atomically to `path`.
+// A copy of what `from` read, written atomically to `path` with the permission bits of the file
+// read (a private data file has private copies).
 inline bool copyAtomically(const QString& path, const Contents& from, QString* reason)
 {
     AtomicFile file(path);
+    file.setPermissions(from.permissions());
     file.appendCopy(from);
     return file.commit(reason);
 }

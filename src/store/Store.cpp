@@ -19,8 +19,11 @@ Store::Store(const Deps& deps, QObject* parent)
     , m_language(deps.language)
 {
     // A folder that cannot be made shows up later as a failed save.
-    QDir().mkpath(m_dataFolder);
+    Files::makePrivateFolder(m_dataFolder);
     m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
+    // A save or a copy cut short by the end of an earlier run leaves its new file behind.
+    for (const QString& name : {QStringLiteral("data.json"), QStringLiteral("data.previous.json")})
+        Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
     // What was read stays at hand for the day's backup.
     Files::Contents contents;
     const bool loaded = load(contents);

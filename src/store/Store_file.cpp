@@ -145,7 +145,8 @@ bool Store::write()
     }
     QString reason;
     if (!file.commit(&reason)) {
-        Log::line(QStringLiteral("не удалось сохранить данные: ") + reason);
+        Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
+                  QStringLiteral(": ") + reason);
         return false;
     }
     return true;

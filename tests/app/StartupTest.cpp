@@ -48,6 +48,27 @@ TEST(Startup, OneProgramPerDataFolder)
     Startup::SingleInstance elsewhere(b.path());
     EXPECT_TRUE(elsewhere.acquire());
     EXPECT_NE(first.lockPath(), elsewhere.lockPath());
+
+    // Another path to the folder, in another runtime folder, finds the same lock.
+    const QString alias = b.filePath(QStringLiteral("alias"));
+    ASSERT_TRUE(QFile::link(a.path(), alias));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", b.path().toUtf8());
+    Startup::SingleInstance throughLink(alias);
+    EXPECT_FALSE(throughLink.acquire());
+    EXPECT_TRUE(throughLink.error().isEmpty());
+    qputenv("XDG_RUNTIME_DIR", runtime);
+
+    // Given back, it can be taken again; a missing folder is made, private.
+    {
+        Startup::SingleInstance held(b.filePath(QStringLiteral("new/data")));
+        EXPECT_TRUE(held.acquire());
+    }
+    Startup::SingleInstance again(b.filePath(QStringLiteral("new/data")));
+    EXPECT_TRUE(again.acquire());
+    EXPECT_EQ(QFileInfo(b.filePath(QStringLiteral("new/data"))).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                  QFile::WriteUser | QFile::ExeUser);
 }
 
 TEST(Startup, TheDataFolderIsNamedByItsWholePath)

@@ -115,11 +115,61 @@ TEST(JsonMoment, ReferenceSecondsKeepFractions) {
                  Json::DecodeError);
 }
 
+// Every moment the reader takes can be written: a date text with an offset reaches up to a day
+// beyond the years 0000 to 9999, and those moments are written with an offset that brings
+// them back within the years. One second further the writer refuses, and nothing reads as it.
+TEST(JsonMoment, WhatIsReadCanBeWrittenAtTheEdgesOfTheYears) {
+    struct Case {
+        const char* read;    // a text the reader takes
+        const char* written; // the text written for its moment
+    };
+    const Case cases[] = {
+        {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
+        {"9999-12-31T23:59:59-00:00", "9999-12-31T23:59:59Z"},
+        {"9999-12-31T23:59:00-00:01", "9999-12-31T23:59:00-00:01"},
+        {"9999-12-31T23:59:59-00:01", "9999-12-31T23:59:59-00:01"},
+        {"9999-12-31T23:59:59-05:00", "9999-12-31T23:59:59-05:00"},
+        {"9999-12-31T20:00:00-23:59", "9999-12-31T23:59:00-20:00"},
+        {"9999-12-31T23:59:59-23:59", "9999-12-31T23:59:59-23:59"},
+        {"0000-01-01T00:00:00Z", "0000-01-01T00:00:00Z"},
+        {"0000-01-01T00:00:00+00:01", "0000-01-01T00:00:00+00:01"},
+        {"0000-01-01T00:00:30+00:01", "0000-01-01T00:00:30+00:01"},
+        {"0000-01-01T05:00:00+06:00", "0000-01-01T00:00:00+01:00"},
+        {"0000-01-01T00:00:00+05:30", "0000-01-01T00:00:00+05:30"},
+        {"0000-01-01T00:00:00+23:59", "0000-01-01T00:00:00+23:59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::optional<Moment> m = Json::parseIso8601(QString::fromLatin1(c.read));
+        ASSERT_TRUE(m);
+        const QString text = Json::encodeMoment(*m, DateForm::Iso8601).toString();
+        EXPECT_EQ(text.toStdString(), c.written);
+        EXPECT_EQ(Json::storedIso8601(*m), text);
+        EXPECT_EQ(Json::parseIso8601(text), m);
+    }
+    // The widest reach of an offset, and one second beyond it.
+    const double last = Json::parseIso8601(QStringLiteral("9999-12-31T23:59:59-23:59"))->secs;
+    const double first = Json::parseIso8601(QStringLiteral("0000-01-01T00:00:00+23:59"))->secs;
+    EXPECT_EQ(last, 253402300799.0 + 1439 * 60);
+    EXPECT_EQ(first, -62167219200.0 - 1439 * 60);
+    for (double secs : {last + 1, first - 1, last + 1.5}) {
+        SCOPED_TRACE(secs);
+        EXPECT_TRUE(Json::storedIso8601(Moment(secs)).isNull());
+        EXPECT_THROW(Json::encodeMoment(Moment(secs), DateForm::Iso8601), Json::EncodeError);
+    }
+}
+
 TEST(JsonMoment, UnwritableMomentsAreEncodeErrors) {
     const double inf = std::numeric_limits<double>::infinity();
-    for (double secs : {inf, -inf, std::nan(""), 253402300800.0, -62167219201.0}) {
+    // The UTC form holds the years 0000 to 9999 only; the stored form reaches a day further.
+    for (double secs : {253402300800.0, -62167219201.0}) {
         SCOPED_TRACE(secs);
         EXPECT_TRUE(Json::iso8601(Moment(secs)).isNull());
+    }
+    for (double secs : {inf, -inf, std::nan(""), 253402387200.0, -62167305601.0, 1e300}) {
+        SCOPED_TRACE(secs);
+        EXPECT_TRUE(Json::iso8601(Moment(secs)).isNull());
+        EXPECT_TRUE(Json::storedIso8601(Moment(secs)).isNull());
         EXPECT_THROW(Json::encodeMoment(Moment(secs), DateForm::Iso8601), Json::EncodeError);
     }
     EXPECT_THROW(Json::encodeMoment(Moment(inf), DateForm::ReferenceSeconds), Json::EncodeError);

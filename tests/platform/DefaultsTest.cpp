@@ -1,10 +1,14 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Uuid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -45,6 +49,80 @@ TEST(Defaults, RefusesNonFiniteNumbers)
     EXPECT_FALSE(d.set(QStringLiteral("y"), QJsonArray{1, INFINITY}));
     EXPECT_FALSE(d.has(QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(d.path()));
+}
+
+// A settings file that does not read is kept aside and logged before the defaults take its
+// place; the next write then replaces it with the one value written.
+TEST(Defaults, ADamagedFileIsCopiedAsideAndLoggedBeforeDefaultsAreUsed)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"truncated", R"({"language": "ru", "feature.tasks": fal)"},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 16)},
+        {"invalid UTF-8", "{\"language\": \"\xff\xfe\xc3\"}"},
+        {"a number out of range", R"({"language": "ru", "size": 1e999})"},
+        {"an array", R"([{"language": "ru"}])"},
+        {"a text", R"("language")"},
+        {"zero bytes", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        QStringList log;
+        Log::setSink([&log](const QString& line) { log << line; });
+        Defaults d(path);
+        EXPECT_FALSE(d.has(QStringLiteral("language")));
+        EXPECT_TRUE(d.all().isEmpty());
+        // Another reader of the same file keeps no second copy.
+        Defaults other(path);
+        EXPECT_TRUE(other.all().isEmpty());
+        Log::setSink({});
+
+        const QStringList copies =
+            QDir(dir.path()).entryList({QStringLiteral("settings.broken-*.json")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^settings\\.broken-\\d+\\.json$"))
+                        .match(copies.front())
+                        .hasMatch());
+        QFile copy(dir.filePath(copies.front()));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log.front().contains(path));
+        EXPECT_TRUE(log.front().contains(copies.front()));
+
+        ASSERT_TRUE(d.set(QStringLiteral("n"), 1));
+        EXPECT_EQ(Defaults(path).all(), (QJsonObject{{QStringLiteral("n"), 1}}));
+    }
+}
+
+TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    QStringList log;
+    Log::setSink([&log](const QString& line) { log << line; });
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"language": "ru", "list": [1, 2], "empty": {}})");
+    }
+    Defaults d(path);
+    EXPECT_EQ(d.string(QStringLiteral("language")), QStringLiteral("ru"));
+    QFile::remove(path); // a missing file is no damage either
+    EXPECT_FALSE(d.has(QStringLiteral("language")));
+    Log::setSink({});
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(Defaults, StandardLivesInTheDataDirWhileOverridden)

@@ -4,7 +4,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -37,15 +41,27 @@ protected:
             c = char(rng());
         return out;
     }
-    // A named pipe that `bytes` are written into once a reader opens it: a file whose size is
-    // not known before it has been read.
-    std::thread pipe(const QString& file, const QByteArray& bytes)
+    // A regular file whose size is not known before it has been read: the environment of a
+    // process started with `bytes` (about that many) of it, as the system shows it. Its text
+    // stays as it is while the process lives.
+    static QString sizelessFile(QProcess& process, qsizetype bytes)
     {
-        EXPECT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        return std::thread([file, bytes] {
-            QFile f(file);
-            if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-        });
+        QProcessEnvironment env;
+        // One variable holds at most 128 KB.
+        const qsizetype each = 100000;
+        for (qsizetype i = 0; i * each < bytes; ++i)
+            env.insert(QStringLiteral("FILL%1").arg(i), QString(each, QLatin1Char('a' + i % 26)));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+        EXPECT_TRUE(process.waitForStarted());
+        const QString file = QStringLiteral("/proc/%1/environ").arg(process.processId());
+        // The start is reported once the program is being loaded, a moment before the system
+        // shows its environment: wait for the text.
+        QElapsedTimer waited;
+        waited.start();
+        while (read(file).isEmpty() && waited.elapsed() < 10000)
+            QThread::msleep(2);
+        return file;
     }
 
     QTemporaryDir m_dir;
@@ -73,14 +89,41 @@ TEST_F(FilesTest, ReadsWholeFilesOfEverySize)
 
 TEST_F(FilesTest, ReadsFilesWhoseSizeIsNotKnownBeforehand)
 {
-    // Several times the first guess, into small and large pages alike.
-    const QByteArray bytes = sample(3 * (1 << 20) + 17);
-    std::thread writer = pipe(path(QStringLiteral("pipe")), bytes);
+    // Many times the first guess (a page), into small and large pages alike.
+    QProcess process;
+    const QString file = sizelessFile(process, 1500000);
+    ASSERT_EQ(QFileInfo(file).size(), 0);
     Files::Contents contents;
-    const bool read = contents.read(path(QStringLiteral("pipe")), nullptr);
-    writer.join();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(contents.bytes(), bytes);
+    QString reason;
+    ASSERT_TRUE(contents.read(file, &reason)) << reason.toStdString();
+    EXPECT_GT(contents.bytes().size(), 1500000);
+    EXPECT_EQ(contents.bytes(), read(file));
+    process.kill();
+    process.waitForFinished();
+}
+
+// Only a regular file is read: what is not one is refused at once (a pipe without a writer
+// would hold the reader up for ever, a device may never end), and so is a file too large to
+// be a data file.
+TEST_F(FilesTest, ReadRefusesWhatIsNotARegularFileOrTooLarge)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("null"))));
+    {
+        QFile large(path(QStringLiteral("large")));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(Files::largestRead + 1)); // sparse: takes no room on the disk
+    }
+    for (const char* name : {"pipe", "zero", "null", "large"}) {
+        SCOPED_TRACE(name);
+        Files::Contents contents;
+        QString reason;
+        EXPECT_FALSE(contents.read(path(QString::fromLatin1(name)), &reason));
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(contents.bytes().isEmpty());
+        EXPECT_EQ(contents.handle(), -1);
+    }
 }
 
 TEST_F(FilesTest, ReadFailsWithAReason)
@@ -176,14 +219,83 @@ TEST_F(FilesTest, CopyOfAFileChangedSinceItWasReadHoldsTheBytesRead)
 
 TEST_F(FilesTest, CopyOfAFileWithoutASizeHoldsTheBytesRead)
 {
-    const QByteArray bytes = sample(300000);
-    std::thread writer = pipe(path(QStringLiteral("pipe")), bytes);
+    QProcess process;
+    const QString file = sizelessFile(process, 300000);
     Files::Contents contents;
-    const bool read = contents.read(path(QStringLiteral("pipe")), nullptr);
-    writer.join();
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(contents.read(file, nullptr));
     ASSERT_TRUE(Files::copyAtomically(path(QStringLiteral("copy.json")), contents, nullptr));
-    EXPECT_EQ(FilesTest::read(path(QStringLiteral("copy.json"))), bytes);
+    EXPECT_EQ(FilesTest::read(path(QStringLiteral("copy.json"))), read(file));
+    process.kill();
+    process.waitForFinished();
+}
+
+// A copy has the permission bits of the file read, also where it replaces a file that had
+// others: a private data file has private copies.
+TEST_F(FilesTest, CopyKeepsThePermissionBitsOfTheFileRead)
+{
+    const QString source = path(QStringLiteral("data.json"));
+    const QString target = path(QStringLiteral("copy.json"));
+    write(source, "{}");
+    write(target, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    for (const mode_t bits : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0600)}) {
+        SCOPED_TRACE(bits);
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), bits), 0);
+        Files::Contents contents;
+        ASSERT_TRUE(contents.read(source, nullptr));
+        EXPECT_EQ(contents.permissions(), bits);
+        for (const QString& copy : {target, path(QStringLiteral("new-%1.json").arg(bits))}) {
+            ASSERT_TRUE(Files::copyAtomically(copy, contents, nullptr));
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, bits) << copy.toStdString();
+        }
+    }
+}
+
+TEST_F(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsBits)
+{
+    const QString folder = path(QStringLiteral("a/b/data"));
+    QString reason;
+    ASSERT_TRUE(Files::makePrivateFolder(folder, &reason)) << reason.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_TRUE(Files::makePrivateFolder(folder, nullptr));
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0755));
+    // A file in its place is no folder.
+    write(path(QStringLiteral("file")), "x");
+    EXPECT_FALSE(Files::makePrivateFolder(path(QStringLiteral("file")), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(FilesTest, StaleNewFilesOfAnInterruptedWriteAreRemoved)
+{
+    QDir().mkpath(path(QStringLiteral("data.json.Folder")));
+    for (const char* name : {"data.json", "data.json.aB3xY9", "data.json.000000", "data.json.abc",
+                             "data.json.abcdefg", "data.json.ab-d_f", "other.json.aB3xY9",
+                             "data.previous.json.aB3xY9", "data.json.aB3xY9.json"})
+        write(path(QString::fromLatin1(name)), "x");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("other.json.aB3xY9")),
+                            path(QStringLiteral("data.json.Link00"))));
+    Files::removeStaleWrites(path(QStringLiteral("data.json")));
+    QStringList left =
+        QDir(m_dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    left.sort();
+    QStringList kept{QStringLiteral("data.json"),
+                     QStringLiteral("data.json.Folder"),
+                     QStringLiteral("data.json.Link00"),
+                     QStringLiteral("data.json.ab-d_f"),
+                     QStringLiteral("data.json.aB3xY9.json"),
+                     QStringLiteral("data.json.abc"),
+                     QStringLiteral("data.json.abcdefg"),
+                     QStringLiteral("data.previous.json.aB3xY9"),
+                     QStringLiteral("other.json.aB3xY9")};
+    kept.sort();
+    EXPECT_EQ(left, kept);
 }
 
 TEST_F(FilesTest, FailureIsReportedAndLeavesNothingBehind)

@@ -3,14 +3,19 @@
 #include "model/Json.h"
 #include "platform/Uuid.h"
 #include "store/Backups.h"
+#include "store/Files.h"
 #include "store/Snapshot.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -447,31 +452,164 @@ TEST_P(UnreadableDataTest, IsHeldUntouchedForTheRun)
     EXPECT_EQ(after.isDir(), before.isDir());
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(m_log.size(), 1) << m_log.join(u'\n').toStdString();
-    QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
-    if (before.isFile() && !before.isSymLink()) {
+    EXPECT_TRUE(m_log.front().contains(dataFile()));
+    // Never through a link: that could reach a device of the system.
+    if (before.isFile() && !before.isSymLink() && before.size() < 100) {
+        QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(readData(), kMinimal);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableDataTest,
-    ::testing::Values(UnreadableCase{"folderInItsPlace", [](const QString& f) { QDir().mkpath(f); },
-                                     false},
-                      UnreadableCase{"danglingLink",
-                                     [](const QString& f) {
-                                         QFile::link(f + QStringLiteral(".on-unmounted-disk"), f);
-                                     },
-                                     false},
-                      UnreadableCase{"noPermission",
-                                     [](const QString& f) {
-                                         QFile file(f);
-                                         file.open(QIODevice::WriteOnly);
-                                         file.write(kMinimal);
-                                         file.close();
-                                         QFile::setPermissions(f, QFileDevice::Permissions());
-                                     },
-                                     true}),
+    ::testing::Values(
+        UnreadableCase{"folderInItsPlace", [](const QString& f) { QDir().mkpath(f); }, false},
+        UnreadableCase{
+            "danglingLink",
+            [](const QString& f) { QFile::link(f + QStringLiteral(".on-unmounted-disk"), f); },
+            false},
+        UnreadableCase{"noPermission",
+                       [](const QString& f) {
+                           QFile file(f);
+                           file.open(QIODevice::WriteOnly);
+                           file.write(kMinimal);
+                           file.close();
+                           QFile::setPermissions(f, QFileDevice::Permissions());
+                       },
+                       true},
+        // Opening a pipe for reading waits for a writer: one comes after two
+        // seconds, so that a reader that waits sees an empty file instead.
+        UnreadableCase{"pipe",
+                       [](const QString& f) {
+                           const QByteArray name = QFile::encodeName(f);
+                           ::mkfifo(name.constData(), 0600);
+                           std::thread([name] {
+                               std::this_thread::sleep_for(std::chrono::seconds(2));
+                               const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                               if (fd >= 0) ::close(fd);
+                           }).detach();
+                       },
+                       false},
+        UnreadableCase{"linkToAnEmptyDevice",
+                       [](const QString& f) { QFile::link(QStringLiteral("/dev/null"), f); },
+                       false},
+        UnreadableCase{"linkToAnEndlessDevice",
+                       [](const QString& f) { QFile::link(QStringLiteral("/dev/zero"), f); },
+                       false},
+        UnreadableCase{"largerThanADataFileCanBe",
+                       [](const QString& f) {
+                           QFile file(f);
+                           file.open(QIODevice::WriteOnly);
+                           file.write(kMinimal);
+                           file.resize(Files::largestRead + 1); // sparse
+                       },
+                       false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever date the reader takes can be written back: a date just past the last year, given
+// with an offset, no longer makes every save of the run fail.
+TEST_F(StoreTest, DatesAtTheEdgesOfTheYearsLoadAndSave)
+{
+    writeData(R"({"version": 1, "projects": [], "entries": [
+        {"id": "11111111-1111-1111-1111-111111111111", "title": "", "start": "0000-01-01T00:00:00+23:59",
+         "end": "9999-12-31T23:59:59-05:00", "note": "", "pausedTotal": 0}],
+        "lockedBefore": "9999-12-31T23:59:59-23:59"})");
+    auto store = open();
+    ASSERT_FALSE(store->damagedDataCopy());
+    ASSERT_EQ(store->entries().size(), 1);
+    const Entry before = store->entries().front();
+    const std::optional<Moment> locked = store->lockedBefore();
+    store->setDraftTitle(QStringLiteral("x"));
+    EXPECT_TRUE(store->saveNow()) << m_log.join(u'\n').toStdString();
+    EXPECT_TRUE(m_log.isEmpty());
+    EXPECT_TRUE(readData().contains(R"("end": "9999-12-31T23:59:59-05:00")"));
+    store.reset();
+    auto again = open();
+    ASSERT_EQ(again->entries().size(), 1);
+    EXPECT_EQ(again->entries().front(), before);
+    EXPECT_EQ(again->lockedBefore(), locked);
+}
+
+// A private data file stays private: the saved file, the previous copy and the backups keep
+// its permission bits, and a new data folder is the user's alone.
+TEST_F(StoreTest, CopiesKeepThePermissionBitsOfTheDataFile)
+{
+    auto bits = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                     : mode_t(-1);
+    };
+    {
+        auto store = open();
+        EXPECT_EQ(bits(folder()), mode_t(0700));
+    }
+    writeData(kMinimal);
+    ASSERT_EQ(::chmod(QFile::encodeName(dataFile()).constData(), 0600), 0);
+    auto store = open();
+    const QString backup = QDir(Backups::directory(dataFile()))
+                               .filePath(QStringLiteral("data-") + Backups::dayText(m_clock.now()) +
+                                         QStringLiteral(".json"));
+    EXPECT_EQ(bits(path(QStringLiteral("data.previous.json"))), mode_t(0600));
+    EXPECT_EQ(bits(backup), mode_t(0600));
+    store->setDraftTitle(QStringLiteral("x"));
+    settle();
+    EXPECT_NE(readData(), kMinimal);
+    EXPECT_EQ(bits(dataFile()), mode_t(0600));
+    // The next day's backup is a copy of the saved file.
+    m_clock.advance(86400);
+    m_scheduler.advance(Store::hourlyPeriod);
+    const QStringList backups = QDir(Backups::directory(dataFile())).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 2);
+    for (const QString& name : backups)
+        EXPECT_EQ(bits(QDir(Backups::directory(dataFile())).filePath(name)), mode_t(0600));
+}
+
+TEST_F(StoreTest, NewFilesLeftByAnInterruptedSaveAreRemovedAtStart)
+{
+    writeData(kMinimal);
+    write(QStringLiteral("data.json.Ab12Cd"), QByteArray(100000, 'x'));
+    write(QStringLiteral("data.previous.json.zz99ZZ"), "x");
+    write(QStringLiteral("notes.json.Ab12Cd"), "not ours");
+    auto store = open();
+    EXPECT_FALSE(exists(QStringLiteral("data.json.Ab12Cd")));
+    EXPECT_FALSE(exists(QStringLiteral("data.previous.json.zz99ZZ")));
+    EXPECT_TRUE(exists(QStringLiteral("notes.json.Ab12Cd")));
+    EXPECT_EQ(readData(), kMinimal);
+}
+
+// A save that fails names the file it could not write, whatever stands in the way.
+TEST_F(StoreTest, AFailedSaveNamesTheDataFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> spoil;
+    };
+    const Case cases[] = {
+        {"folder gone", [](const QString& f) { QDir(f).removeRecursively(); }},
+        {"a file in the folder's place",
+         [](const QString& f) {
+             QDir(f).removeRecursively();
+             QFile file(f);
+             file.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        QDir(folder()).removeRecursively();
+        QFile::remove(folder());
+        auto store = open();
+        c.spoil(folder());
+        store->setDraftTitle(QStringLiteral("x"));
+        EXPECT_FALSE(store->saveNow());
+        ASSERT_EQ(m_log.size(), 1);
+        EXPECT_TRUE(
+            m_log.front().startsWith(QStringLiteral("Tavrine: не удалось сохранить данные: ") +
+                                     dataFile() + QStringLiteral(": ")))
+            << m_log.front().toStdString();
+        QFile::remove(folder());
+    }
+}
 
 TEST_F(StoreTest, DamagedCopyTakesAFreeNameWithinTheSameSecond)
 {

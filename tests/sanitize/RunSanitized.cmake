@@ -1,0 +1,39 @@
+# cmake -DSOURCE=… -DBUILD=… -DGENERATOR=… [-DLAUNCHER=ccache] [-DJOBS=n] -P RunSanitized.cmake
+# Configures (once) and builds the sanitized test programs, then runs them through CTest.
+# The test programs of the folders the sanitized configuration holds (tests/CMakeLists.txt).
+set(targets tav_sanitized_tests)
+if(JOBS STREQUAL "")
+    if(DEFINED ENV{TAVRINE_JOBS})
+        set(JOBS $ENV{TAVRINE_JOBS})
+    else()
+        cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
+    endif()
+endif()
+
+function(run what)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "The sanitized tests failed: ${what} (${result})")
+    endif()
+endfunction()
+
+if(NOT EXISTS "${BUILD}/CMakeCache.txt")
+    set(launcher "")
+    if(LAUNCHER)
+        set(launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
+    endif()
+    # Without optimisation and debug information the objects build fastest; the checks are the
+    # same, and a report still names the functions.
+    run("configure" ${CMAKE_COMMAND} -S "${SOURCE}" -B "${BUILD}" -G "${GENERATOR}"
+        -DCMAKE_BUILD_TYPE=Sanitize
+        "-DCMAKE_CXX_FLAGS_SANITIZE=-O0 -g0"
+        -DTAVRINE_SANITIZE=ON
+        -DTAVRINE_BUILD_BENCH=OFF
+        ${launcher})
+endif()
+run("build" ${CMAKE_COMMAND} --build "${BUILD}" -j ${JOBS} --target ${targets})
+
+# Leaks are not looked for: the program's shared objects live until the process ends.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1")
+set(ENV{UBSAN_OPTIONS} "print_stacktrace=1:halt_on_error=1")
+run("tests" ${CMAKE_CTEST_COMMAND} --test-dir "${BUILD}" --output-on-failure -j ${JOBS})
