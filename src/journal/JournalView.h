@@ -35,6 +35,7 @@ public:
     void setPaneFactory(SidebarItem::Case page, PaneFactory factory);
     // The sheets the entries list opens (editor, split sheet, export).
     void setEntrySheets(EntriesList::Sheets sheets);
+    const EntriesList::Sheets& entrySheets() const { return m_sheets; }
     // Run by the sidebar's "Новый проект" button.
     void setNewProjectAction(std::function<void()> action) { m_newProject = std::move(action); }
 

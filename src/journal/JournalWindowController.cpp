@@ -3,6 +3,10 @@
 #include "journal/JournalNav.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindow.h"
+#include "journal/NotesPage.h"
+#include "journal/ProjectEditorSheet.h"
+#include "journal/ProjectPage.h"
+#include "journal/SettingsPage.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
@@ -55,7 +59,35 @@ void JournalWindowController::build()
             if (!m_window || !m_window->isVisible()) setRegular(false);
         });
     });
+    registerPages();
     if (onViewBuilt) onViewBuilt(*m_view);
+}
+
+void JournalWindowController::registerPages()
+{
+    JournalView& view = *m_view;
+    view.setPaneFactory(SidebarItem::notes, [this](const SidebarItem&) -> JournalPane* {
+        return new NotesPage(m_deps.store);
+    });
+    view.setPaneFactory(SidebarItem::project, [this](const SidebarItem& item) -> JournalPane* {
+        return new ProjectPage(m_deps.store, m_deps.defaults, *m_nav, item.projectId(),
+                               m_view ? m_view->entrySheets() : EntriesList::Sheets{});
+    });
+    view.setPaneFactory(SidebarItem::settings, [this](const SidebarItem&) -> JournalPane* {
+        SettingsPage::Deps deps{m_deps.defaults, m_deps.applyDisplayMode, &m_deps.shell};
+        return new SettingsPage(std::move(deps));
+    });
+    view.setNewProjectAction([this] {
+        if (!m_window) return;
+        auto* sheet = new ProjectEditorSheet(
+            m_deps.store, m_deps.defaults, std::nullopt,
+            [nav = QPointer<JournalNav>(m_nav)](const Project& p) {
+                if (nav) nav->setSelection(SidebarItem::forProject(p.id));
+            },
+            QLocale::system(), m_window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    });
 }
 
 void JournalWindowController::retitleSoon()

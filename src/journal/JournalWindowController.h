@@ -29,6 +29,8 @@ public:
         AppLanguage& language;
         // Puts the application's main menu into the window's menu bar.
         std::function<void(QMenuBar*)> fillMenu;
+        // Shows the panel or the tray item for the stored display mode (the settings page).
+        std::function<void()> applyDisplayMode = {};
     };
 
     explicit JournalWindowController(Deps deps, QObject* parent = nullptr);
@@ -53,6 +55,8 @@ signals:
 
 private:
     void build();
+    // The notes, project and settings pages, and the new-project sheet.
+    void registerPages();
     void retitleSoon();
     void setRegular(bool regular);
 

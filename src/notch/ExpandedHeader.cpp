@@ -1,5 +1,6 @@
 #include "notch/ExpandedHeader.h"
 
+#include "kit/GoalRing.h"
 #include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"

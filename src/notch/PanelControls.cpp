@@ -131,34 +131,3 @@ void EmojiButton::paintEvent(QPaintEvent*)
     }
     paintIcon(p, QStringLiteral("smile"), 15, r.center(), ink(this, m_picking ? 0.8 : 0.35));
 }
-
-// ---- GoalRing
-
-GoalRing::GoalRing(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedSize(12, 12);
-}
-
-void GoalRing::setProgress(double progress)
-{
-    if (std::isnan(progress)) progress = 0;
-    if (progress == m_progress) return;
-    m_progress = progress;
-    update();
-}
-
-void GoalRing::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double share = std::clamp(m_progress, 0.0, 1.0);
-    const QColor colour =
-        m_progress >= 1 ? Theme::system(SystemColor::Green) : Theme::color(Role::Accent, this);
-    QPen pen(colour, 2);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    // From the top, clockwise.
-    p.drawArc(box, 90 * 16, -int(std::lround(share * 360 * 16)));
-}

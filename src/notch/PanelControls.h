@@ -61,23 +61,6 @@ private:
     bool m_picking = false;
 };
 
-// The small ring of the daily goal: an arc from the top over the share reached (clamped to
-// 0...1), accent below the goal and green from it on.
-class GoalRing : public QWidget {
-    Q_OBJECT
-public:
-    explicit GoalRing(QWidget* parent = nullptr);
-    void setProgress(double progress);
-    double progress() const { return m_progress; }
-    QSize sizeHint() const override { return QSize(12, 12); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    double m_progress = 0;
-};
-
 // The emoji as plain text in the system font of the given pixel size (colour emoji come from
 // the emoji font through fallback).
 void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double size);

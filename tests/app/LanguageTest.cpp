@@ -1,5 +1,5 @@
 #include "platform/Language.h"
-#include "app/LanguagePicker.h"
+#include "kit/LanguagePicker.h"
 #include "platform/Defaults.h"
 
 #include "Printing.h"

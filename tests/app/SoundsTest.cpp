@@ -1,11 +1,11 @@
 #include "platform/Sounds.h"
 #include "app/ClickPlayer.h"
-#include "app/SoundsToggle.h"
+#include "kit/SoundsToggle.h"
 #include "platform/Defaults.h"
 
 #include "Printing.h"
 #include <QAudioDevice>
-#include <QCheckBox>
+#include "kit/SwitchControl.h"
 #include <QtEndian>
 #include <gtest/gtest.h>
 

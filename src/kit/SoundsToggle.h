@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QCheckBox;
+class SwitchControl;
 
 // The settings row that switches the click sounds ("sounds.enabled", off by default). Switching
 // them on plays the start click once, as a sample.
@@ -13,9 +13,9 @@ public:
 
     bool isOn() const;
     void setOn(bool on);
-    QCheckBox* control() const { return m_box; }
+    SwitchControl* control() const { return m_box; }
 
 private:
     void store(bool on);
-    QCheckBox* m_box;
+    SwitchControl* m_box;
 };

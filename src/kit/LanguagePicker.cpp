@@ -1,4 +1,4 @@
-#include "app/LanguagePicker.h"
+#include "kit/LanguagePicker.h"
 
 #include "kit/Views.h"
 #include "platform/Language.h"

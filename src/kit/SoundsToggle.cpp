@@ -1,15 +1,15 @@
-#include "app/SoundsToggle.h"
+#include "kit/SoundsToggle.h"
 
+#include "kit/SwitchControl.h"
 #include "kit/Views.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 
 SoundsToggle::SoundsToggle(QWidget* parent)
     : QWidget(parent)
-    , m_box(new QCheckBox(this))
+    , m_box(new SwitchControl(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -18,7 +18,7 @@ SoundsToggle::SoundsToggle(QWidget* parent)
         1);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     m_box->setChecked(isOn());
-    connect(m_box, &QCheckBox::toggled, this, &SoundsToggle::store);
+    connect(m_box, &SwitchControl::toggled, this, &SoundsToggle::store);
     connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
         if (Settings::soundsEnabled.is(key) && m_box->isChecked() != isOn())
             m_box->setChecked(isOn());

@@ -1,0 +1,25 @@
+#include "kit/SettingsRowLabel.h"
+
+#include "kit/Views.h"
+
+#include <QVBoxLayout>
+
+SettingLabel* settingLabel(const QString& icon, const char* title, const char* subtitle,
+                           QWidget* parent)
+{
+    return new SettingLabel(icon, title, subtitle, parent);
+}
+
+SectionHeaderWithTop::SectionHeaderWithTop(QWidget* top, const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_top(top)
+    , m_title(new TextLine(title))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(topSpacing);
+    if (m_top) column->addWidget(m_top);
+    m_title->setFont(Theme::font(13, QFont::DemiBold));
+    m_title->setTint(Tint::of(Role::Secondary));
+    column->addWidget(m_title);
+}

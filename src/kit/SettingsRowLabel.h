@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class SettingLabel;
+class TextLine;
+
+// The label of every settings row: the icon tile (side 24) beside the title and, only when the
+// subtitle is not empty, the subtitle under it. Title and subtitle are Russian keys, shown
+// through L().
+SettingLabel* settingLabel(const QString& icon, const char* title, const char* subtitle,
+                           QWidget* parent = nullptr);
+
+// The header of a settings section that may carry another view (the settings page's tab bar)
+// above its title: the view stretched to the full width, 18 pt above the title. Without one,
+// the title alone. The title is shown as given (already translated).
+class SectionHeaderWithTop : public QWidget {
+    Q_OBJECT
+public:
+    SectionHeaderWithTop(QWidget* top, const QString& title, QWidget* parent = nullptr);
+
+    QWidget* top() const { return m_top; }
+    TextLine* titleLine() const { return m_title; }
+
+    static constexpr int topSpacing = 18;
+
+private:
+    QWidget* m_top;
+    TextLine* m_title;
+};
