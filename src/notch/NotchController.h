@@ -69,6 +69,9 @@ public:
     static constexpr double pointerNearDistance = 160;
     // How often a missing tray is looked for again while the chosen mode wants one.
     static constexpr double trayRecheckPeriod = 5.0;
+    // Where the tray does not tell the item's frame: half the side of the square around the
+    // pointer's position at the item's click that stands for the item.
+    static constexpr double itemClickReach = 12;
 
     // `shell` is what the notch asks of the application; it outlives the controller.
     NotchController(Store& store, const Shell& shell, QObject* parent = nullptr);
@@ -161,6 +164,7 @@ private:
     std::function<QWidget*(Store&, NotchModel&, NotchController&)> m_rootView;
     std::function<bool()> m_composites;
     std::function<std::optional<QRectF>()> m_menuBarItemFrame;
+    std::optional<QRectF> m_itemClickFrame;
     // The real sources when the program made them.
     std::unique_ptr<ScreenSource> m_ownScreens;
     std::unique_ptr<PointerSource> m_ownPointer;
