@@ -107,6 +107,10 @@ void NotchController::init()
     connect(&m_store, &Store::changed, this, [this](Store::Fields fields) {
         if (fields.testFlag(Store::Field::entries)) entriesChanged();
     });
+    // The pointer on the panel is looked at now, not at the next slow look.
+    connect(m_panel, &NotchPanel::entered, this, [this] {
+        if (m_poll) poll();
+    });
     connect(m_panel, &NotchPanel::resignedKey, this, [this] {
         if (m_model->expanded() && !m_pointerInside && !m_menuOpen && !colorPanelVisible())
             collapse();
@@ -397,6 +401,8 @@ void NotchController::expand()
         updatePolling();
     }
     m_model->setExpanded(true);
+    // The open panel watches closely for the pointer leaving and for presses elsewhere.
+    if (m_poll) followPointerEvery(pointerPeriod);
     Haptics::perform(Haptics::Pattern::alignment);
 }
 

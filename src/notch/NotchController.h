@@ -64,7 +64,9 @@ public:
     // How often the pointer is looked at while the panel shows: often while it is open or the
     // pointer is near it, seldom while the pointer is elsewhere (every look wakes the program).
     static constexpr double pointerPeriod = 0.05;
-    static constexpr double pointerIdlePeriod = 0.25;
+    // Far from the panel a pointer needs a while to reach it, and one that comes onto the panel
+    // itself is reported at once by the window: two looks a second are enough there.
+    static constexpr double pointerIdlePeriod = 0.5;
     // "Near": within this distance of the panel's hot rectangle.
     static constexpr double pointerNearDistance = 160;
     // How often a missing tray is looked for again while the chosen mode wants one.

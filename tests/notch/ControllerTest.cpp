@@ -130,6 +130,13 @@ TEST_F(NotchTest, ThePointerIsLookedAtOftenOnlyNearTheOpenOrHoveredPanel)
     controller->collapse();
     wait(NotchController::shrinkDelay + 0.3);
     EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerIdlePeriod);
+    // Onto the panel between two slow looks: the window tells, and the pointer is seen at once.
+    wait(0.01);
+    pointer.pos = overNotch();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&panel(), &enter);
+    EXPECT_EQ(controller->lastSeenPointer(), overNotch());
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerPeriod);
 
     tray = true;
     Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
