@@ -9,7 +9,8 @@
 #include <QPainter>
 #include <cmath>
 
-const std::array<QColor, 6>& Aurora::colors() {
+const std::array<QColor, 6>& Aurora::colors()
+{
     static const std::array<QColor, 6> c{
         QColor::fromRgbF(0.36f, 0.55f, 1.00f), QColor::fromRgbF(0.62f, 0.42f, 1.00f),
         QColor::fromRgbF(0.91f, 0.42f, 0.94f), QColor::fromRgbF(1.00f, 0.48f, 0.54f),
@@ -17,17 +18,20 @@ const std::array<QColor, 6>& Aurora::colors() {
     return c;
 }
 
-std::array<IntelligenceGlow::Layer, 4> IntelligenceGlow::layers(double scale) {
+std::array<IntelligenceGlow::Layer, 4> IntelligenceGlow::layers(double scale)
+{
     return {Layer{18 * scale, 14 * scale, 0.4, false}, Layer{7 * scale, 4 * scale, 0.7, false},
             Layer{std::max(3 * scale, 1.6), 0, 1, false}, Layer{0.7, 0, 1, true}};
 }
 
-double IntelligenceGlow::angleAt(Moment m) {
+double IntelligenceGlow::angleAt(Moment m)
+{
     const double r = std::fmod(m.sinceReference(), 9.0);
     return (r < 0 ? r + 9.0 : r) / 9.0 * 360.0;
 }
 
-double IntelligenceGlow::angleFor(bool animated, bool reduceMotion, Moment now) {
+double IntelligenceGlow::angleFor(bool animated, bool reduceMotion, Moment now)
+{
     if (!animated || reduceMotion) return stillAngle;
     return angleAt(now);
 }
@@ -39,46 +43,55 @@ IntelligenceGlow::IntelligenceGlow(ShapeFn shape, double strength, double scale,
     , m_strength(strength)
     , m_scale(scale)
     , m_animated(animated)
-    , m_clock(&Clock::system()) {
+    , m_clock(&Clock::system())
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     m_frames.setInterval(frameIntervalMs);
     connect(&m_frames, &QTimer::timeout, this, [this] {
         if (!isTurning()) updateTimer();
-        update();
+        update(paintedBand());
     });
 }
 
-void IntelligenceGlow::setStrength(double s) {
+void IntelligenceGlow::setStrength(double s)
+{
     m_strength = s;
     update();
 }
 
-void IntelligenceGlow::setScale(double s) {
+void IntelligenceGlow::setScale(double s)
+{
     m_scale = s;
     update();
 }
 
-void IntelligenceGlow::setAnimated(bool on) {
+void IntelligenceGlow::setAnimated(bool on)
+{
     m_animated = on;
     updateTimer();
     update();
 }
 
-void IntelligenceGlow::setShape(ShapeFn shape) {
+void IntelligenceGlow::setShape(ShapeFn shape)
+{
     m_shape = std::move(shape);
+    m_drawn = QImage();
     update();
 }
 
-void IntelligenceGlow::setClock(const Clock* clock) {
+void IntelligenceGlow::setClock(const Clock* clock)
+{
     m_clock = clock ? clock : &Clock::system();
 }
 
-bool IntelligenceGlow::isTurning() const {
+bool IntelligenceGlow::isTurning() const
+{
     return m_animated && !Motion::reduceMotion();
 }
 
-void IntelligenceGlow::updateTimer() {
+void IntelligenceGlow::updateTimer()
+{
     // While motion is reduced the timer keeps a slow watch so the glow turns again when the
     // setting goes off.
     if (!isVisible())
@@ -92,15 +105,18 @@ void IntelligenceGlow::updateTimer() {
     }
 }
 
-void IntelligenceGlow::showEvent(QShowEvent*) {
+void IntelligenceGlow::showEvent(QShowEvent*)
+{
     updateTimer();
 }
-void IntelligenceGlow::hideEvent(QHideEvent*) {
+void IntelligenceGlow::hideEvent(QHideEvent*)
+{
     m_frames.stop();
 }
 
 namespace {
-QConicalGradient ring(const QPointF& centre, double angle) {
+QConicalGradient ring(const QPointF& centre, double angle)
+{
     // Qt's conical gradient turns counter-clockwise from its start angle; the ring turns
     // clockwise from `angle`, so start at -angle and lay the stops out in reverse.
     QConicalGradient g(centre, -angle);
@@ -110,14 +126,16 @@ QConicalGradient ring(const QPointF& centre, double angle) {
     return g;
 }
 
-void stroke(QPainter& p, const QPainterPath& path, const QBrush& brush, double width) {
+void stroke(QPainter& p, const QPainterPath& path, const QBrush& brush, double width)
+{
     QPen pen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(10);
     p.strokePath(path, pen);
 }
 } // namespace
 
-void blurImage(QImage& img, double radius) {
+void blurImage(QImage& img, double radius)
+{
     if (radius <= 0.5) return;
     // Three box passes approximate a Gaussian of sigma ~ radius / 2.
     const int box = std::max(1, int(std::lround(radius / 2.0 * std::sqrt(3.0))));
@@ -167,7 +185,8 @@ void blurImage(QImage& img, double radius) {
     img = tmp;
 }
 
-QImage IntelligenceGlow::render(const QSize& size, double angle, qreal dpr) const {
+QImage IntelligenceGlow::render(const QSize& size, double angle, qreal dpr) const
+{
     QImage group(size * dpr, QImage::Format_ARGB32_Premultiplied);
     group.fill(Qt::transparent);
     group.setDevicePixelRatio(dpr);
@@ -230,8 +249,32 @@ QImage IntelligenceGlow::render(const QSize& size, double angle, qreal dpr) cons
     return group;
 }
 
-void IntelligenceGlow::paintEvent(QPaintEvent*) {
+QRegion IntelligenceGlow::paintedBand() const
+{
+    // The widest layer's half stroke and its blur's reach (three box passes of ~0.87 radius).
+    double reach = 0;
+    for (const Layer& l : layers(m_scale))
+        reach = std::max(reach, l.width / 2 + 3 * l.blur);
+    const int m = int(std::ceil(reach)) + 2;
+    const QRect all = rect();
+    if (all.width() <= 2 * m || all.height() <= 2 * m) return QRegion(all);
+    return QRegion(all).subtracted(QRegion(all.adjusted(m, m, -m, -m)));
+}
+
+void IntelligenceGlow::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     const double angle = angleFor(m_animated, Motion::reduceMotion(), m_clock->now());
-    p.drawImage(QPointF(0, 0), render(size(), angle, devicePixelRatioF()));
+    const qreal dpr = devicePixelRatioF();
+    // A still glow (collapsed, or motion reduced) is the same picture every time; the panel
+    // repaints it whenever anything above it changes, so it is kept, not worked out again.
+    if (m_drawn.isNull() || m_drawn.size() != size() * dpr || m_drawn.devicePixelRatio() != dpr ||
+        m_drawnAngle != angle || m_drawnStrength != m_strength || m_drawnScale != m_scale) {
+        m_drawn = render(size(), angle, dpr);
+        m_drawnAngle = angle;
+        m_drawnStrength = m_strength;
+        m_drawnScale = m_scale;
+        ++m_renders;
+    }
+    p.drawImage(QPointF(0, 0), m_drawn);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -58,7 +59,14 @@ public:
     // Draws the glow into `size` with the ring at `angle` degrees.
     QImage render(const QSize& size, double angle, qreal dpr = 1.0) const;
 
-    static constexpr int frameIntervalMs = 34; // at most 30 redraws a second
+    // A full turn takes 9 s: 15 frames a second move the colours 2.4 degrees a frame, which
+    // still reads as a smooth turn and costs half of 30.
+    static constexpr int frameIntervalMs = 66;
+
+    // How many times the glow was worked out afresh (a still glow is drawn from the last one).
+    int renderCount() const { return m_renders; }
+    // The band along the edges where the glow draws something; the inside stays clear.
+    QRegion paintedBand() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -74,6 +82,12 @@ private:
     bool m_animated;
     const Clock* m_clock;
     QTimer m_frames;
+    // The last image worked out and what it was worked out for.
+    QImage m_drawn;
+    double m_drawnAngle = -1;
+    double m_drawnStrength = -1;
+    double m_drawnScale = -1;
+    int m_renders = 0;
 };
 
 // Blurs an image in place with a Gaussian-like kernel of the given radius (in device pixels).

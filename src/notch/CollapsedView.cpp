@@ -33,8 +33,14 @@ PulseDot::PulseDot(const QColor& color, QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
-    m_frames.setInterval(33);
-    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_frames.setInterval(frameIntervalMs);
+    connect(&m_frames, &QTimer::timeout, this, [this] {
+        // Only a change the eye can see is drawn.
+        const int level = int(std::lround(opacity() * 255));
+        if (level == m_drawnLevel) return;
+        m_drawnLevel = level;
+        update();
+    });
 }
 
 void PulseDot::setColor(const QColor& color)

@@ -27,6 +27,9 @@ public:
     static constexpr double side = 8;
     static constexpr double dimOpacity = 0.45;
     static constexpr double halfPeriod = 1.4;
+    // The dot fades over 1.4 s: 12 frames a second step its opacity by under 5 % a frame,
+    // which still looks smooth on a dot of 8 points.
+    static constexpr int frameIntervalMs = 83;
 
     void setColor(const QColor& color);
     QColor color() const { return m_color; }
@@ -46,6 +49,7 @@ private:
     QColor m_color;
     QElapsedTimer m_shown;
     QTimer m_frames;
+    int m_drawnLevel = -1;
 };
 
 // The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the

@@ -15,6 +15,7 @@
 #include "notch/NotchController.h"
 #include "notch/NotchControls.h"
 #include "notch/NotchModel.h"
+#include "notch/NotchPanel.h"
 #include "notch/NotchTabStrip.h"
 #include "notch/NotchTabs.h"
 #include "notch/NotesSection.h"
@@ -34,6 +35,7 @@
 #include "platform/Uuid.h"
 #include "store/Store.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -363,12 +365,23 @@ void ExpandedView::refresh()
     m_column->invalidate();
 }
 
+namespace {
+// Hides an inline row. A row that held the focus lets it go first: Qt would otherwise hand it
+// to the next field, the title, with its whole text selected for the next key to replace.
+void showRow(QWidget* row, bool shown)
+{
+    if (!shown && row->isVisible())
+        if (QWidget* f = QApplication::focusWidget(); f && row->isAncestorOf(f)) f->clearFocus();
+    row->setVisible(shown);
+}
+} // namespace
+
 void ExpandedView::refreshInlineRows()
 {
     // The comment row, while its entry exists.
     std::optional<Entry> commented;
     if (const std::optional<QUuid> id = m_model.commentingEntryID()) commented = m_store.entry(id);
-    m_comment->setVisible(commented.has_value());
+    showRow(m_comment, commented.has_value());
     if (commented) {
         m_comment->setPromptName(commented->title.isEmpty() ? m_store.name(commented->projectID)
                                                             : commented->title);
@@ -384,7 +397,7 @@ void ExpandedView::refreshInlineRows()
 
     // The countdown row.
     const bool countdown = m_model.customTimer();
-    m_countdown->setVisible(countdown);
+    showRow(m_countdown, countdown);
     if (countdown && !m_countdownShown) {
         m_countdown->field()->clear();
         focusLater(m_countdown->field());
@@ -392,12 +405,12 @@ void ExpandedView::refreshInlineRows()
     m_countdownShown = countdown;
 
     // The emoji row.
-    m_emoji->setVisible(m_model.pickingEmoji());
+    showRow(m_emoji, m_model.pickingEmoji());
     if (m_model.pickingEmoji()) m_emoji->setCurrent(m_store.currentEmoji());
 
     // The new-project row.
     const bool creating = m_model.creatingProject();
-    m_newProject->setVisible(creating);
+    showRow(m_newProject, creating);
     m_newProject->setRatesOn(m_settings.ratesOn);
     if (creating && !m_newProjectShown) {
         m_newProject->reset(m_store.nextColor());
@@ -665,8 +678,12 @@ void ExpandedView::later(std::function<void(NotchController&)> work)
 
 void ExpandedView::focusLater(QWidget* field)
 {
-    // The panel takes the keyboard first; the field takes the focus on the next turn.
-    if (QWidget* w = window()) w->activateWindow();
+    // The panel takes the keyboard first (it refuses the focus until made key); the field takes
+    // the focus on the next turn.
+    if (auto* panel = qobject_cast<NotchPanel*>(window()))
+        panel->makeKey();
+    else if (QWidget* w = window())
+        w->activateWindow();
     QPointer<QWidget> target(field);
     QTimer::singleShot(0, this, [target] {
         if (target && target->isVisible()) target->setFocus(Qt::OtherFocusReason);

@@ -36,6 +36,12 @@ NotchController::NotchController(Store& store, const Shell& shell, QObject* pare
     , m_menus(*new QtMenuPresenter)
     , m_trayAvailable(&DisplayMode::trayAvailable)
     , m_composites(&desktopComposites)
+    , m_menuBarItemFrame([this]() -> std::optional<QRectF> {
+        if (!m_menuBarItem) return std::nullopt;
+        const QRect frame = m_menuBarItem->geometry();
+        if (frame.isEmpty()) return std::nullopt;
+        return QRectF(frame);
+    })
     , m_ownScreens(&m_screens)
     , m_ownPointer(&m_pointer)
     , m_ownMenus(&m_menus)
@@ -101,6 +107,10 @@ void NotchController::init()
     connect(&m_store, &Store::changed, this, [this](Store::Fields fields) {
         if (fields.testFlag(Store::Field::entries)) entriesChanged();
     });
+    // The pointer on the panel is looked at now, not at the next slow look.
+    connect(m_panel, &NotchPanel::entered, this, [this] {
+        if (m_poll) poll();
+    });
     connect(m_panel, &NotchPanel::resignedKey, this, [this] {
         if (m_model->expanded() && !m_pointerInside && !m_menuOpen && !colorPanelVisible())
             collapse();
@@ -146,8 +156,11 @@ bool NotchController::colorPanelVisible() const
 
 std::optional<QRectF> NotchController::itemFrame() const
 {
-    if (!m_model->menuBarMode() || !m_menuBarItemFrame) return std::nullopt;
-    return m_menuBarItemFrame();
+    if (!m_model->menuBarMode()) return std::nullopt;
+    if (m_menuBarItemFrame)
+        if (auto frame = m_menuBarItemFrame(); frame && !frame->isEmpty()) return frame;
+    // A tray that does not tell where its items are: the item is where it was clicked.
+    return m_itemClickFrame;
 }
 
 // ---- Geometry.
@@ -388,6 +401,8 @@ void NotchController::expand()
         updatePolling();
     }
     m_model->setExpanded(true);
+    // The open panel watches closely for the pointer leaving and for presses elsewhere.
+    if (m_poll) followPointerEvery(pointerPeriod);
     Haptics::perform(Haptics::Pattern::alignment);
 }
 
@@ -507,6 +522,11 @@ MenuBarItem& NotchController::menuBarItem()
     if (!m_menuBarItem) {
         m_menuBarItem = new MenuBarItem(m_store, this);
         connect(m_menuBarItem, &MenuBarItem::leftClicked, this, [this] {
+            // The press that clicked the item is still under way: it must not count as a
+            // press outside the panel that opens now.
+            const QPointF at = m_pointer.position();
+            m_itemClickFrame = QRectF(at.x() - itemClickReach, at.y() - itemClickReach,
+                                      2 * itemClickReach, 2 * itemClickReach);
             if (m_model->expanded())
                 collapse();
             else

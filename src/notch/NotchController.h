@@ -64,11 +64,16 @@ public:
     // How often the pointer is looked at while the panel shows: often while it is open or the
     // pointer is near it, seldom while the pointer is elsewhere (every look wakes the program).
     static constexpr double pointerPeriod = 0.05;
-    static constexpr double pointerIdlePeriod = 0.25;
+    // Far from the panel a pointer needs a while to reach it, and one that comes onto the panel
+    // itself is reported at once by the window: two looks a second are enough there.
+    static constexpr double pointerIdlePeriod = 0.5;
     // "Near": within this distance of the panel's hot rectangle.
     static constexpr double pointerNearDistance = 160;
     // How often a missing tray is looked for again while the chosen mode wants one.
     static constexpr double trayRecheckPeriod = 5.0;
+    // Where the tray does not tell the item's frame: half the side of the square around the
+    // pointer's position at the item's click that stands for the item.
+    static constexpr double itemClickReach = 12;
 
     // `shell` is what the notch asks of the application; it outlives the controller.
     NotchController(Store& store, const Shell& shell, QObject* parent = nullptr);
@@ -161,6 +166,7 @@ private:
     std::function<QWidget*(Store&, NotchModel&, NotchController&)> m_rootView;
     std::function<bool()> m_composites;
     std::function<std::optional<QRectF>()> m_menuBarItemFrame;
+    std::optional<QRectF> m_itemClickFrame;
     // The real sources when the program made them.
     std::unique_ptr<ScreenSource> m_ownScreens;
     std::unique_ptr<PointerSource> m_ownPointer;

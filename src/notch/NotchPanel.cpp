@@ -238,6 +238,7 @@ bool NotchPanel::eventFilter(QObject* watched, QEvent* event)
 
 bool NotchPanel::event(QEvent* event)
 {
+    if (event->type() == QEvent::Enter) emit entered();
     if (event->type() == QEvent::WindowDeactivate) {
         applyFlag(Qt::WindowDoesNotAcceptFocus, true);
         const bool result = QWidget::event(event);

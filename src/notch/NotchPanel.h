@@ -65,6 +65,8 @@ public:
 signals:
     // The panel lost the keyboard.
     void resignedKey();
+    // The pointer came onto the panel's window.
+    void entered();
 
 protected:
     bool event(QEvent* event) override;

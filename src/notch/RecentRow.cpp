@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -92,8 +93,9 @@ bool RecentRow::showsCommentMark() const
 
 QString RecentRow::commentTooltip() const
 {
-    // Tooltips read markup; the comment is shown as it was typed.
-    return m_recent.note.toHtmlEscaped();
+    // A tool tip is read as markup only when it looks like markup: the comment is made markup
+    // that says the text as it was typed, ampersands, angle brackets and line breaks alike.
+    return Qt::convertFromPlainText(m_recent.note, Qt::WhiteSpacePre);
 }
 
 QColor RecentRow::dotColor() const

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QFileSystemWatcher>
+#include <QThread>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -97,6 +101,14 @@ bool textIsTrue(const QString& s)
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
 
+// How often this program wrote each settings file: every Defaults object on a file sees the
+// others' writes at once, without waiting for the watcher.
+QHash<QString, quint64>& writeCounts()
+{
+    static QHash<QString, quint64> counts;
+    return counts;
+}
+
 } // namespace
 
 Defaults::Defaults(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
@@ -115,8 +127,33 @@ QJsonObject Defaults::persistentDomain(const QString& domain)
     return readFile(Paths::domainSettingsFile(domain));
 }
 
+bool Defaults::watch() const
+{
+    // The watcher reports through the event loop of the object's own thread.
+    if (!QCoreApplication::instance() || QThread::currentThread() != thread()) return false;
+    if (!m_watcher) {
+        auto* self = const_cast<Defaults*>(this);
+        m_watcher = new QFileSystemWatcher(self);
+        const auto dirty = [this] { m_dirty = true; };
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, self, dirty);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, self, dirty);
+    }
+    // A write by rename replaces the file and ends its watch: the folder's watch reports the
+    // replacement, and the new file is watched again here.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!m_watcher->directories().contains(folder)) m_watcher->addPath(folder);
+    if (!m_watcher->files().contains(m_path) && QFileInfo::exists(m_path))
+        m_watcher->addPath(m_path);
+    return m_watcher->directories().contains(folder);
+}
+
 void Defaults::reloadIfChanged() const
 {
+    const quint64 writes = writeCounts().value(m_path);
+    if (m_loaded && !m_dirty && writes == m_writesSeen)
+        return;
+    m_dirty = !watch();
+    m_writesSeen = writes;
     const QFileInfo info(m_path);
     const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
@@ -220,6 +257,7 @@ bool Defaults::write(const QJsonObject& next)
     if (!f.commit())
         return false;
     m_values = next;
+    m_writesSeen = ++writeCounts()[m_path];
     const QFileInfo info(m_path);
     m_stamp = info.lastModified();
     m_size = info.size();

@@ -7,10 +7,14 @@
 #include <QObject>
 #include <QString>
 
+class QFileSystemWatcher;
+
 // The user defaults: one JSON object file of typed values (Boolean, number, text, array,
 // object, and binary data kept as {"$data": "<base64>"}). Values keep their type, so a stored
 // false and the text "false" differ. Every read sees the latest write of any Defaults object on
-// the same file: the file is re-read whenever it changed on disk. Writes are atomic.
+// the same file: the file is re-read whenever it changed on disk (another Defaults object of the
+// program writing it, or a change from outside, which a file watcher reports, so that reads
+// cost no look at the disk while nothing changes). Writes are atomic.
 class Defaults : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +53,8 @@ signals:
 
 private:
     void reloadIfChanged() const;
+    // Watches the file and its folder; false when neither can be watched.
+    bool watch() const;
     bool write(const QJsonObject& next);
 
     QString m_path;
@@ -56,4 +62,9 @@ private:
     mutable QDateTime m_stamp;
     mutable qint64 m_size = -1;
     mutable bool m_loaded = false;
+    // Set by the watcher when the file or its folder changed; always set while unwatched.
+    mutable bool m_dirty = true;
+    // The count of this program's writes to the file when it was last read.
+    mutable quint64 m_writesSeen = 0;
+    mutable QFileSystemWatcher* m_watcher = nullptr;
 };

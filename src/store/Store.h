@@ -197,7 +197,8 @@ public:
     bool isMonthClosed(const Interval& interval) const;
 
     // ==== Timer (Store_timer.cpp) ====
-    // The running timer is the first entry of entries() without an end, found by search.
+    // The running timer is the first entry of entries() without an end. Asked every second by
+    // the views: found once after each change of the entries, then kept.
     std::optional<qsizetype> runningIndex() const;
     std::optional<Entry> running() const;
 
@@ -423,7 +424,11 @@ signals:
 
 private:
     void willChange();
-    void didChange(Field field) { emit changed(Fields(field)); }
+    void didChange(Field field)
+    {
+        if (field == Field::entries) m_runningIndex.reset();
+        emit changed(Fields(field));
+    }
     template <typename T> void assign(Field field, T& member, T&& value)
     {
         willChange();
@@ -473,6 +478,8 @@ private:
 
     QList<Project> m_projects;
     QList<Entry> m_entries;
+    // runningIndex() once found; reset by every change of the entries.
+    mutable std::optional<std::optional<qsizetype>> m_runningIndex;
     QString m_draftTitle;
     std::optional<QUuid> m_draftProjectID;
     std::optional<double> m_draftDuration;

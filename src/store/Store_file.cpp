@@ -83,6 +83,7 @@ void Store::take(Snapshot&& s)
     for (Project& p : m_projects)
         dropCustomEmoji(p.emoji);
     m_entries = std::move(s.entries);
+    m_runningIndex.reset();
     for (Entry& e : m_entries)
         dropCustomEmoji(e.emoji);
     // Newest first, equal starts in file order; a file the store wrote is in order already.

@@ -24,9 +24,17 @@ void Store::sortNewestFirst(QList<Entry>& entries) {
 }
 
 std::optional<qsizetype> Store::runningIndex() const {
+    if (m_runningIndex) return *m_runningIndex;
+    // Newest first: a running entry is almost always the first, and an idle list is searched
+    // once per change, not once per question.
+    std::optional<qsizetype> found;
     for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (!m_entries[i].end) return i;
-    return std::nullopt;
+        if (!m_entries[i].end) {
+            found = i;
+            break;
+        }
+    m_runningIndex = found;
+    return found;
 }
 
 std::optional<Entry> Store::running() const {

@@ -130,6 +130,13 @@ TEST_F(NotchTest, ThePointerIsLookedAtOftenOnlyNearTheOpenOrHoveredPanel)
     controller->collapse();
     wait(NotchController::shrinkDelay + 0.3);
     EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerIdlePeriod);
+    // Onto the panel between two slow looks: the window tells, and the pointer is seen at once.
+    wait(0.01);
+    pointer.pos = overNotch();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&panel(), &enter);
+    EXPECT_EQ(controller->lastSeenPointer(), overNotch());
+    EXPECT_EQ(controller->pointerFollowPeriod(), NotchController::pointerPeriod);
 
     tray = true;
     Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
@@ -580,6 +587,57 @@ TEST_F(NotchTest, MenuBarModeUsesTheTrayAndHidesTheCollapsedPanel)
     emit controller->menuBarItem().rightClicked();
     ASSERT_EQ(menus.shown.size(), 1);
     EXPECT_EQ(menus.shown.first().first().title, QStringLiteral("Журнал"));
+}
+
+// Trays that tell no geometry: the item is where it was clicked. The press that clicked it
+// is still down when the panel opens, and is not a press outside.
+TEST_F(NotchTest, ATrayClickOpensThePanelUnderTheItemAndIsNotAClickOutside)
+{
+    Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
+    tray = true;
+    struct Case {
+        QPointF click;
+        QRect frame;
+    };
+    // 1512 wide screen: the panel keeps 8 from the sides and hangs 6 under the item.
+    for (const Case& c :
+         {Case{{1400, 10}, QRect(1004, 28, 500, 900)}, Case{{30, 950}, QRect(8, 968, 500, 900)},
+          Case{{700, 12}, QRect(450, 30, 500, 900)}}) {
+        SCOPED_TRACE(c.click.x());
+        make();
+        pointer.pos = c.click;
+        pointer.held = Qt::LeftButton;
+        emit controller->menuBarItem().leftClicked();
+        EXPECT_EQ(panel().frame(), c.frame);
+        wait(0.3);
+        EXPECT_TRUE(model().expanded()) << "the item's own press closed it";
+        pointer.held = Qt::NoButton;
+        wait(0.1);
+        pointer.pos = away();
+        pointer.held = Qt::LeftButton;
+        wait(0.3);
+        EXPECT_FALSE(model().expanded()) << "a press elsewhere still closes it";
+        pointer.held = Qt::NoButton;
+    }
+}
+
+TEST_F(NotchTest, TheTraysOwnFrameWinsOverTheClickPoint)
+{
+    Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
+    tray = true;
+    NotchController::Deps deps{clock,
+                               scheduler,
+                               screens,
+                               pointer,
+                               menus,
+                               [this] { return tray; },
+                               [](Store&, NotchModel&, NotchController&) { return new QWidget; },
+                               [this] { return composites; },
+                               [] { return std::optional<QRectF>(QRectF(1200, 0, 24, 24)); }};
+    controller = std::make_unique<NotchController>(*store, shell, deps);
+    pointer.pos = QPointF(1212, 400); // a tray that reports the click late or elsewhere
+    emit controller->menuBarItem().leftClicked();
+    EXPECT_EQ(panel().frame(), QRect(962, 30, 500, 900));
 }
 
 TEST_F(NotchTest, WithoutATrayThePanelStaysAndTheTrayIsLookedForAgain)

@@ -7,6 +7,7 @@
 #include "kit/UndoBar.h"
 #include "notch/InlineRows.h"
 #include "notch/NotchControls.h"
+#include "notch/NotchPanel.h"
 #include "notch/PanelControls.h"
 #include "notch/PanelFields.h"
 #include "notch/SmartInputBar.h"
@@ -513,4 +514,71 @@ TEST_F(ExpandedTest, NewProjectRowShakesOnABlankNameAndHidesTheRateWithoutRates)
     ASSERT_EQ(store->projects().size(), before + 1);
     EXPECT_EQ(store->projects().last().name, u8("Без ставки"));
     EXPECT_FALSE(store->projects().last().rate);
+}
+
+// The panel refuses the keyboard until it is made key: a row opened from a menu must make it
+// key itself, or typing goes nowhere until the field is clicked.
+TEST_F(ExpandedTest, RowsOpenedFromAMenuTakeTheKeyboardAtOnce)
+{
+    const Entry done = addEntry("done", std::nullopt, 3600, 1800);
+    store->start(u8("running"), std::nullopt, Given<double>::none());
+    // The panel in its own window, as the notch hosts it.
+    NotchPanel panel;
+    ExpandedView* expanded = new ExpandedView(*store, model(), *controller, shell, pieces);
+    expanded->setScheduler(scheduler);
+    panel.setContent(expanded);
+    panel.resize(500, 700);
+    panel.orderFront();
+    settle();
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<QWidget*()> field;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"countdown", [&] { model().setCustomTimer(true); },
+         [&] { return expanded->countdownRow()->field(); }, [&] { model().setCustomTimer(false); }},
+        {"new project", [&] { model().setCreatingProject(true); },
+         [&] { return expanded->newProjectRow()->nameField(); },
+         [&] { model().setCreatingProject(false); }},
+        {"comment", [&] { model().setCommentingEntryID(done.id); },
+         [&] { return expanded->commentRow()->field(); },
+         [&] { model().setCommentingEntryID(std::nullopt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.endKey();
+        settle();
+        ASSERT_TRUE(panel.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        c.open();
+        settle();
+        // The headless platform never activates a window; the panel must stop refusing it.
+        EXPECT_FALSE(panel.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(panel.focusWidget(), c.field());
+        c.close();
+        settle();
+    }
+}
+
+// Confirming a countdown while a timer runs must not leave the keyboard in the title with its
+// text selected: the next key would replace the running entry's title.
+TEST_F(ExpandedTest, ClosingARowDoesNotHandTheFocusToTheTitle)
+{
+    store->start(u8("Quarterly report"), std::nullopt, Given<double>::none());
+    ExpandedView& v = open();
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(key);
+        model().setCustomTimer(true);
+        settle();
+        QLineEdit* field = v.countdownRow()->field();
+        ASSERT_TRUE(field->hasFocus());
+        field->setText(u8("25"));
+        QTest::keyClick(field, Qt::Key(key));
+        settle();
+        EXPECT_FALSE(model().customTimer());
+        EXPECT_FALSE(v.inputRow()->titleField()->hasFocus());
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, u8("x"));
+        EXPECT_EQ(store->running()->title, u8("Quarterly report"));
+    }
 }

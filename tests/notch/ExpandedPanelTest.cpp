@@ -13,8 +13,10 @@
 #include "notch/NotchTabStrip.h"
 #include "notch/PanelControls.h"
 #include "notch/RecentRow.h"
+
 #include "notch/TimerInputRow.h"
 #include "platform/Language.h"
+#include <QTextDocument>
 
 #include <QMouseEvent>
 #include <QTest>
@@ -295,9 +297,8 @@ TEST_F(ExpandedTest, ThePanelAndTheStoreReadTheSwitchesFromTheSettingsTheStoreWa
     Defaults own(dir.path() + QStringLiteral("/own-settings.json"));
     controller.reset();
     store.reset();
-    store = std::make_unique<Store>(
-        Store::Deps{dir.path() + QStringLiteral("/data"), own, clock, scheduler,
-                    AppLanguage::shared()});
+    store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), own, clock,
+                                                scheduler, AppLanguage::shared()});
     controller = std::make_unique<NotchController>(*store, shell);
     set("feature.countdown", true);
     set("extra.goal", false);
@@ -555,4 +556,26 @@ TEST_F(ExpandedTest, TheCollapseAClickAsksForMayTakeThePanelAwayAtOnce)
         model().setTimeUp(store->entries().first());
     }
     EXPECT_EQ(opened, 1);
+}
+
+// The comment's tool tip shows the note as stored, whatever it holds: Qt reads a tip as markup
+// only when it looks like markup, so escaping alone shows "&amp;" for "&".
+TEST_F(ExpandedTest, ACommentsToolTipShowsTheNoteLiterally)
+{
+    for (const char* note : {"Tom & Jerry", "<b>bold</b>", "a < b > c", "two\nlines", "&amp;"}) {
+        SCOPED_TRACE(note);
+        Recent r;
+        r.title = u8("t");
+        r.note = u8(note);
+        RecentRow row(*store, r, false);
+        const QString tip = row.commentTooltip();
+        // What the tool tip's label shows.
+        QString shown = tip;
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument doc;
+            doc.setHtml(tip);
+            shown = doc.toPlainText();
+        }
+        EXPECT_EQ(shown, u8(note));
+    }
 }

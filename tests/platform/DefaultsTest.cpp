@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,49 @@ TEST(Defaults, KeepsValueTypesAcrossInstances)
     EXPECT_TRUE(reader.boolValue(QStringLiteral("flag")));
     writer.remove(QStringLiteral("flag"));
     EXPECT_FALSE(reader.has(QStringLiteral("flag")));
+}
+
+// Edits from outside the program (a text editor saving in place or by rename, the file
+// removed) are seen once the event loop has passed them on.
+TEST(Defaults, SeesChangesMadeOutsideTheProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/settings.json");
+    Defaults d(path);
+    ASSERT_TRUE(d.set(QStringLiteral("n"), 1));
+    const auto writeOutside = [&](const QByteArray& text, bool byRename) {
+        const QString target = byRename ? path + QStringLiteral(".new") : path;
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        if (byRename) {
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::rename(target, path));
+        }
+    };
+    struct Step {
+        const char* what;
+        QByteArray text;
+        bool byRename;
+        qint64 expected;
+    };
+    for (const Step& step : {Step{"in place", "{\"n\": 22}", false, 22},
+                             Step{"by rename", "{\"n\": 333}", true, 333},
+                             Step{"in place again", "{\"n\": 4444}", false, 4444},
+                             Step{"removed", {}, false, 0}}) {
+        SCOPED_TRACE(step.what);
+        if (step.text.isEmpty())
+            QFile::remove(path);
+        else
+            writeOutside(step.text, step.byRename);
+        for (int i = 0; i < 200 && d.integerValue(QStringLiteral("n")) != step.expected; ++i)
+        {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(d.integerValue(QStringLiteral("n")), step.expected);
+    }
 }
 
 TEST(Defaults, RefusesNonFiniteNumbers)
@@ -119,6 +164,10 @@ TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)
     Defaults d(path);
     EXPECT_EQ(d.string(QStringLiteral("language")), QStringLiteral("ru"));
     QFile::remove(path); // a missing file is no damage either
+    for (int i = 0; i < 200 && d.has(QStringLiteral("language")); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
     EXPECT_FALSE(d.has(QStringLiteral("language")));
     Log::setSink({});
     EXPECT_TRUE(log.isEmpty());
