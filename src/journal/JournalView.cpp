@@ -1,6 +1,7 @@
 #include "journal/JournalView.h"
 
 #include "journal/EntriesPage.h"
+#include "journal/TasksPage.h"
 #include "journal/JournalNav.h"
 #include "kit/AppIcon.h"
 #include "kit/ProjectColors.h"
@@ -148,6 +149,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
 
     m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
         return new EntriesPage(m_store, m_defaults, m_sheets);
+    });
+    m_factories.insert(SidebarItem::tasks, [this](const SidebarItem&) -> JournalPane* {
+        return new TasksPage(m_store, m_defaults);
     });
 
     connect(m_sidebar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

@@ -82,7 +82,8 @@ template <class E, class T> struct PerCase {
     X(settingsTab,         QString,     "settings.tab",         "Основные",           exact)       \
     X(onboardingDone,      bool,        "onboardingDone",       false,                coerced)     \
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
-    X(journalMode,         QString,     "journal.mode",         "Список",             exact)
+    X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \

@@ -105,6 +105,7 @@ QList<Row> expectedRows()
         {QStringLiteral("onboardingDone"), boolean, false, R::coerced},
         {QStringLiteral("migration.fromMivra"), boolean, false, R::coerced},
         {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
+        {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
     };
 }
 
