@@ -434,7 +434,6 @@ void TaskCard::paintEvent(QPaintEvent*)
     // The shadow: a faint copy one point lower.
     p.fillPath(roundedPath(r.translated(0, 1), 8), Theme::color(Role::Shadow, this, 0.12));
     const QPainterPath path = roundedPath(r, 8);
-    p.fillPath(path, palette().color(QPalette::Base));
     p.fillPath(path, Theme::color(Role::Primary, this, m_hover ? 0.12 : 0.07));
     if (isRunning()) {
         const QRectF inner = r.adjusted(0.75, 0.75, -0.75, -0.75);
