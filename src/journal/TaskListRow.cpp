@@ -105,8 +105,9 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
 
     auto* block = new QVBoxLayout;
     block->setSpacing(2);
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
+    // A long title ends in an ellipsis rather than widening the list.
+    m_title = new TextLine(QString(), this);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     block->addWidget(m_title);
     m_project = new ProjectMenuButton(false, 11, this);
     block->addWidget(m_project, 0, Qt::AlignLeft);
@@ -166,10 +167,7 @@ void TaskListRow::refresh()
     f.setStrikeOut(m_task.done);
     m_title->setFont(f);
     m_title->setText(titleText());
-    QPalette pal = m_title->palette();
-    pal.setColor(QPalette::WindowText,
-                 Theme::color(m_task.done ? Role::Secondary : Role::Primary, this));
-    m_title->setPalette(pal);
+    m_title->setTint(Tint::of(m_task.done ? Role::Secondary : Role::Primary));
 
     m_project->set(project);
     m_project->setVisible(m_task.projectID || m_hover);

@@ -10,7 +10,7 @@
 
 class Store;
 class TaskCheckmark;
-class QLabel;
+class TextLine;
 class Popover;
 class DuePicker;
 class EmojiGrid;
@@ -101,7 +101,7 @@ private:
     QPoint m_pressAt;
     bool m_pressed = false;
     TaskCheckmark* m_check;
-    QLabel* m_title;
+    TextLine* m_title;
     ProjectMenuButton* m_project;
     TaskViews::DueButton* m_due;
     TaskViews::IconButton* m_emoji;

@@ -624,6 +624,11 @@ TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
     js->setDue(Cal::addDays(today(), 5), std::nullopt, plan.id);
     const TodoTask done = add("Старый отчёт", 0, design.id);
     js->toggleTask(done.id);
+    js.project("Без задач");
+    const TodoTask tonight = add("Выложить сборку", 0, site.id);
+    js->setDue(today(), 20 * 60, tonight.id);
+    // The undo bar of the completion would cover the sidebar.
+    js->setUndoOffer(std::nullopt);
 
     const QString dir =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
@@ -631,8 +636,8 @@ TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
     const QList<std::pair<TaskLayout, QSize>> shots = {{TaskLayout::list, QSize(760, 520)},
                                                        {TaskLayout::kanban, QSize(900, 520)},
                                                        {TaskLayout::priority, QSize(1160, 520)},
-                                                       {TaskLayout::project, QSize(1000, 520)},
-                                                       {TaskLayout::due, QSize(1460, 520)}};
+                                                       {TaskLayout::project, QSize(1400, 520)},
+                                                       {TaskLayout::due, QSize(1700, 520)}};
     for (Scheme scheme : {Scheme::Dark, Scheme::Light}) {
         QApplication::setPalette(scheme == Scheme::Dark ? Theme::darkPalette()
                                                         : Theme::lightPalette());
