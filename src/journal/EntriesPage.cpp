@@ -6,8 +6,8 @@
 #include "platform/Language.h"
 #include "store/Store.h"
 
-#include "platform/Settings.h"
 #include <QAction>
+#include "platform/Settings.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
