@@ -1,8 +1,8 @@
 #include "journal/JournalView.h"
 
 #include "journal/EntriesPage.h"
-#include "journal/TasksPage.h"
 #include "journal/JournalNav.h"
+#include "journal/TasksPage.h"
 #include "kit/AppIcon.h"
 #include "kit/ProjectColors.h"
 #include "kit/StoreBound.h"
