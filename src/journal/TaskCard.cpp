@@ -431,9 +431,11 @@ void TaskCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-    // The shadow: a faint copy one point lower.
-    p.fillPath(roundedPath(r.translated(0, 1), 8), Theme::color(Role::Shadow, this, 0.12));
     const QPainterPath path = roundedPath(r, 8);
+    // The shadow: a faint copy one point lower, only where it shows past the card (the card
+    // itself is translucent).
+    p.fillPath(roundedPath(r.translated(0, 1), 8).subtracted(path),
+               Theme::color(Role::Shadow, this, 0.12));
     p.fillPath(path, Theme::color(Role::Primary, this, m_hover ? 0.12 : 0.07));
     if (isRunning()) {
         const QRectF inner = r.adjusted(0.75, 0.75, -0.75, -0.75);

@@ -636,7 +636,7 @@ TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
     const QList<std::pair<TaskLayout, QSize>> shots = {{TaskLayout::list, QSize(760, 520)},
                                                        {TaskLayout::kanban, QSize(900, 520)},
                                                        {TaskLayout::priority, QSize(1160, 520)},
-                                                       {TaskLayout::project, QSize(1400, 520)},
+                                                       {TaskLayout::project, QSize(1600, 520)},
                                                        {TaskLayout::due, QSize(1700, 520)}};
     for (Scheme scheme : {Scheme::Dark, Scheme::Light}) {
         QApplication::setPalette(scheme == Scheme::Dark ? Theme::darkPalette()
