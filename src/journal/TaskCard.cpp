@@ -85,10 +85,13 @@ RenameDialog::RenameDialog(Store& store, const TodoTask& task, QWidget* parent)
 void RenameDialog::save()
 {
     const QString title = Text::trimmed(m_field->text());
-    if (!title.isEmpty()) {
-        TodoTask changed = m_task;
-        changed.title = title;
-        m_store.updateTask(changed);
+    // The task as the store holds it now: changes made while the dialog was open stay.
+    std::optional<TodoTask> current;
+    for (const TodoTask& t : m_store.tasks())
+        if (t.id == m_task.id) current = t;
+    if (!title.isEmpty() && current) {
+        current->title = title;
+        m_store.updateTask(*current);
     }
     accept();
 }

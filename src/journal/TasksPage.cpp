@@ -202,7 +202,9 @@ TasksPage::TasksPage(Store& store, Defaults& defaults, QWidget* parent)
         if (!Settings::extra[Extra::dueDates].is(key) && !Settings::tasksLayout.is(key)) return;
         buildSegments();
         buildContent();
+        // Rows and cards show due dates only while the extra is on.
         if (m_list) refreshList();
+        if (m_board) m_board->refresh();
         emit headerChanged();
     });
 }

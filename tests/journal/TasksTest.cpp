@@ -483,6 +483,13 @@ TEST_F(TasksFixture, TheLayoutSwitchFollowsTheDueDatesExtra)
     ASSERT_TRUE(page.board());
     EXPECT_EQ(page.board()->layout(), TaskLayout::kanban);
     EXPECT_EQ(page.layoutControl()->items()[1].help, ru("Канбан"));
+    // Switching due dates off and on again shows and hides the cards' due captions.
+    const TodoTask a = add("Срочная");
+    js->setDue(today(), 20 * 60, a.id);
+    ASSERT_TRUE(page.board()->card(a.id));
+    EXPECT_EQ(page.board()->card(a.id)->dueText(), ru("Сегодня 20:00"));
+    Settings::set(js.defaults, Settings::extra[Extra::dueDates], false);
+    EXPECT_EQ(page.board()->card(a.id)->dueText(), QString());
     Settings::set(js.defaults, Settings::tasksLayout, QStringLiteral("кривое"));
     EXPECT_TRUE(page.list());
 }
