@@ -3,6 +3,7 @@
 #include "journal/DayCalendarPage.h"
 #include "journal/EntriesPage.h"
 #include "journal/JournalNav.h"
+#include "journal/TasksPage.h"
 #include "kit/AppIcon.h"
 #include "kit/ProjectColors.h"
 #include "kit/StoreBound.h"
@@ -151,6 +152,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
         return new EntriesPage(m_store, m_defaults, m_sheets, [this](Moment day) {
             return new DayCalendarPage(m_store, m_defaults, m_sheets, day);
         });
+    });
+    m_factories.insert(SidebarItem::tasks, [this](const SidebarItem&) -> JournalPane* {
+        return new TasksPage(m_store, m_defaults);
     });
 
     connect(m_sidebar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

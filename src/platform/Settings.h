@@ -83,7 +83,8 @@ template <class E, class T> struct PerCase {
     X(onboardingDone,      bool,        "onboardingDone",       false,                coerced)     \
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
     X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
-    X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)
+    X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \

@@ -300,6 +300,8 @@ public:
     Moment now() const;
     Defaults& defaults() const { return m_defaults; }
     const AppLanguage& language() const { return m_language; }
+    // The scheduler of its delayed work; views schedule theirs on it too.
+    Scheduler& scheduler() const { return m_scheduler; }
     // Wraps an action on this store so that it holds the store weakly and does nothing once
     // the store is gone (for undo restore actions).
     std::function<void()> weakly(std::function<void(Store&)> action);

@@ -106,6 +106,7 @@ QList<Row> expectedRows()
         {QStringLiteral("migration.fromMivra"), boolean, false, R::coerced},
         {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
+        {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
     };
 }
 

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "journal/core/TaskBoard.h"
+#include "kit/Views.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QWidget>
+
+class QScrollArea;
+class QHBoxLayout;
+class QVBoxLayout;
+class QMimeData;
+class Store;
+class TaskCard;
+class TextLine;
+
+// The colour of a column's dot in a widget's scheme.
+QColor columnDotColor(const ColumnDot& dot, const QWidget* w);
+
+// "Новая задача" with a plus, faint until the pointer is over it.
+class BoardGhostButton : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit BoardGhostButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The add row's field: Escape and a loss of focus are told to its column.
+class BoardAddField : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+signals:
+    void escaped();
+    void focusLost();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// One column of the board: its header, its cards, and, where the column adds tasks, the ghost
+// button that turns into a field. The whole column's height takes drops of task ids.
+class TaskColumnView : public QWidget {
+    Q_OBJECT
+public:
+    TaskColumnView(Store& store, const TaskColumn& column, TaskLayout layout,
+                   QWidget* parent = nullptr);
+
+    // The column as the model built it now; cards of tasks still listed are kept.
+    void setColumn(const TaskColumn& column);
+    const TaskColumn& column() const { return m_column; }
+    QList<TaskCard*> cards() const;
+    TaskCard* card(const QUuid& id) const { return m_cards.value(id); }
+    QString countText() const;
+    bool isTargeted() const { return m_targeted; }
+    bool isAdding() const { return m_adding; }
+    BoardGhostButton* ghostButton() const { return m_ghost; }
+    BoardAddField* addField() const { return m_field; }
+
+    // What the add row does.
+    void beginAdding();
+    void commit();
+    void cancelAdding();
+
+    static constexpr int width = 272;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void setTargeted(bool targeted);
+    void closeField();
+
+    Store& m_store;
+    TaskColumn m_column;
+    TaskLayout m_layout;
+    bool m_targeted = false;
+    bool m_adding = false;
+    bool m_closing = false;
+    QWidget* m_panel;
+    QWidget* m_pill;
+    TextLine* m_count;
+    QVBoxLayout* m_cardBox;
+    QHash<QUuid, TaskCard*> m_cards;
+    BoardGhostButton* m_ghost;
+    BoardAddField* m_field;
+};
+
+// One empty column in the list of empty columns: its dot and title, a drop target.
+class EmptyColumnRow : public QWidget {
+    Q_OBJECT
+public:
+    EmptyColumnRow(Store& store, const TaskColumn& column, QWidget* parent = nullptr);
+    const TaskColumn& column() const { return m_column; }
+    bool isTargeted() const { return m_targeted; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    Store& m_store;
+    TaskColumn m_column;
+    bool m_targeted = false;
+};
+
+// The task board: the columns of a layout side by side in a horizontally scrolling row, then
+// the empty columns that step aside, listed under "Пустые". It rebuilds from the store on
+// every change.
+class TaskBoardView : public QWidget {
+    Q_OBJECT
+public:
+    TaskBoardView(Store& store, TaskLayout layout, QWidget* parent = nullptr);
+
+    TaskLayout layout() const { return m_layout; }
+    // The columns in the row, in order.
+    QList<TaskColumnView*> columnViews() const;
+    TaskColumnView* columnView(const QString& id) const { return m_columns.value(id); }
+    // The rows of the empty columns' list, in order; none while every column shows.
+    QList<EmptyColumnRow*> emptyRows() const;
+    QWidget* emptyList() const { return m_emptyList; }
+    TaskCard* card(const QUuid& id) const;
+
+    // Runs a column's drop action for each task id of the data; false when the column takes no
+    // drop or the data names no id.
+    static bool dropOn(const TaskColumn& column, Store& store, const QMimeData* data);
+
+    void refresh();
+
+private:
+    Store& m_store;
+    TaskLayout m_layout;
+    QScrollArea* m_scroll;
+    QWidget* m_row;
+    QHBoxLayout* m_rowBox;
+    QHash<QString, TaskColumnView*> m_columns;
+    QList<QString> m_order;
+    QWidget* m_emptyList = nullptr;
+};

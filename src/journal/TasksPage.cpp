@@ -1,0 +1,653 @@
+#include "journal/TasksPage.h"
+
+#include "journal/TaskBoardView.h"
+#include "journal/TaskCard.h"
+#include "journal/TaskListRow.h"
+#include "kit/AppIcon.h"
+#include "kit/Popover.h"
+#include "kit/PriorityImage.h"
+#include "kit/TavrineSegments.h"
+#include "kit/Views.h"
+#include "model/Extra.h"
+#include "model/Priority.h"
+#include "notch/DuePicker.h"
+#include "notch/TaskCheckmark.h"
+#include "notch/TaskEmoji.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+#include "platform/Uuid.h"
+#include "store/Store.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The new task's emoji button: the chosen emoji, else the smile icon.
+class EmojiButton : public PaintedButton {
+public:
+    explicit EmojiButton(QWidget* parent)
+        : PaintedButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize(22, 22);
+        setToolTip(L("Эмодзи"));
+    }
+    void set(const std::optional<QString>& emoji)
+    {
+        m_emoji = emoji;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_emoji) {
+            QFont f = font();
+            f.setPixelSize(15);
+            p.setFont(f);
+            p.drawText(QRectF(rect()), Qt::AlignCenter, *m_emoji);
+            return;
+        }
+        const AppIcon::Image& img = AppIcon::image(QStringLiteral("smile"), 14);
+        QRectF box(QPointF(), img.size());
+        box.moveCenter(QRectF(rect()).center());
+        img.paint(p, box, Theme::color(Role::Secondary, this));
+    }
+
+private:
+    std::optional<QString> m_emoji;
+};
+
+// A plain text button in the secondary style.
+class TextButton : public PaintedButton {
+public:
+    TextButton(const QString& text, QWidget* parent)
+        : PaintedButton(parent)
+    {
+        setText(text);
+        setFocusPolicy(Qt::NoFocus);
+        setFont(Theme::font(13));
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(text()) + 2, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(Theme::color(Role::Secondary, this, isHovered() ? 1.0 : 0.85));
+        p.drawText(QRectF(rect()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    }
+};
+
+QWidget* padded(QWidget* content)
+{
+    auto* holder = new QWidget;
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(12, 12, 12, 12);
+    box->addWidget(content);
+    return holder;
+}
+
+} // namespace
+
+// ---- TaskListArea
+
+int TaskListArea::destination(int y) const
+{
+    const QList<QWidget*> rows = openRows ? openRows() : QList<QWidget*>();
+    for (int i = 0; i < rows.size(); ++i)
+        if (y < rows[i]->geometry().center().y()) return i;
+    return int(rows.size());
+}
+
+QMimeData* TaskListArea::rowData(int index, const QUuid& id)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(rowMime), QByteArray::number(index));
+    data->setText(Uuid::text(id));
+    return data;
+}
+
+void TaskListArea::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!e->mimeData()->hasFormat(QString::fromLatin1(rowMime))) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+}
+
+void TaskListArea::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!e->mimeData()->hasFormat(QString::fromLatin1(rowMime))) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    const int to = destination(e->position().toPoint().y());
+    const QList<QWidget*> rows = openRows ? openRows() : QList<QWidget*>();
+    int y = 0;
+    if (!rows.isEmpty())
+        y = to < rows.size() ? rows[to]->geometry().top() : rows.last()->geometry().bottom();
+    if (m_marker != y) {
+        m_marker = y;
+        update();
+    }
+}
+
+void TaskListArea::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    QWidget::dragLeaveEvent(e);
+    m_marker.reset();
+    update();
+}
+
+void TaskListArea::dropEvent(QDropEvent* e)
+{
+    m_marker.reset();
+    update();
+    bool ok = false;
+    const int from = e->mimeData()->data(QString::fromLatin1(rowMime)).toInt(&ok);
+    if (!ok || !moved) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    moved(from, destination(e->position().toPoint().y()));
+}
+
+void TaskListArea::paintEvent(QPaintEvent*)
+{
+    if (!m_marker) return;
+    QPainter p(this);
+    p.fillRect(QRectF(0, *m_marker - 1, width(), 2), Theme::color(Role::Accent, this));
+}
+
+// ---- TasksPage
+
+TasksPage::TasksPage(Store& store, Defaults& defaults, QWidget* parent)
+    : JournalPane(parent)
+    , m_store(store)
+    , m_defaults(defaults)
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    buildSegments();
+    buildContent();
+    connect(&store, &Store::changed, this, [this](Store::Fields f) {
+        if (!(f & (Store::Field::tasks | Store::Field::projects | Store::Field::draftProjectID |
+                   Store::Field::entries)))
+            return;
+        if (m_list) refreshList();
+        if (f & Store::Field::tasks) emit headerChanged();
+    });
+    connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
+        if (!Settings::extra[Extra::dueDates].is(key) && !Settings::tasksLayout.is(key)) return;
+        buildSegments();
+        buildContent();
+        // Rows and cards show due dates only while the extra is on.
+        if (m_list) refreshList();
+        if (m_board) m_board->refresh();
+        emit headerChanged();
+    });
+}
+
+bool TasksPage::dueOn() const
+{
+    return Settings::get(m_defaults, Settings::extra[Extra::dueDates]);
+}
+
+QString TasksPage::title() const
+{
+    return L("Задачи");
+}
+
+QString TasksPage::subtitle() const
+{
+    const qsizetype open = m_store.openTasks().size();
+    if (open == 0) return {};
+    const QLocale locale(AppLanguage::shared().locale());
+    return formatL("Открытых: %lld", {locale.toString(qlonglong(open))});
+}
+
+QList<QWidget*> TasksPage::toolbarWidgets() const
+{
+    return {m_segments};
+}
+
+TaskLayout TasksPage::current() const
+{
+    return TaskLayouts::effective(
+        TaskLayouts::stored(Settings::get(m_defaults, Settings::tasksLayout)), dueOn());
+}
+
+void TasksPage::chooseLayout(TaskLayout layout)
+{
+    // The settings change rebuilds what shows.
+    Settings::set(m_defaults, Settings::tasksLayout, TaskLayouts::rawValue(layout));
+}
+
+void TasksPage::buildSegments()
+{
+    QList<TavrineSegments::Item> items;
+    for (TaskLayout layout : TaskLayouts::choices(dueOn()))
+        items.append({int(layout), std::nullopt, TaskLayouts::icon(layout),
+                      L(TaskLayouts::tooltipKey(layout))});
+    if (m_segments) {
+        // The old control lives in the header; it goes once the header has the new one.
+        m_segments->hide();
+        m_segments->deleteLater();
+    }
+    m_segments = new TavrineSegments(items, TavrineSegments::Size::compact, this);
+    m_segments->hide();
+    m_segments->setSelection(int(current()));
+    connect(m_segments, &TavrineSegments::picked, this,
+            [this](const QVariant& v) { chooseLayout(TaskLayout(v.toInt())); });
+}
+
+void TasksPage::buildContent()
+{
+    const TaskLayout layout = current();
+    if (m_content && m_shown == layout) return;
+    if (m_content) {
+        static_cast<QVBoxLayout*>(this->layout())->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+        m_content = nullptr;
+        m_board = nullptr;
+        m_list = nullptr;
+        m_open.clear();
+        m_done.clear();
+        m_openOrder.clear();
+        m_doneOrder.clear();
+        if (m_popover) m_popover->close();
+    }
+    m_shown = layout;
+    if (layout == TaskLayout::list) {
+        buildList();
+    } else {
+        m_board = new TaskBoardView(m_store, layout, this);
+        m_content = m_board;
+    }
+    static_cast<QVBoxLayout*>(this->layout())->addWidget(m_content);
+}
+
+void TasksPage::buildList()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new TaskListArea;
+    m_list->setAcceptDrops(true);
+    m_list->setAutoFillBackground(false);
+    m_listBox = new QVBoxLayout(m_list);
+    m_listBox->setContentsMargins(24, 10, 24, 16);
+    m_listBox->setSpacing(0);
+    m_list->openRows = [this] {
+        QList<QWidget*> out;
+        for (const QUuid& id : m_openOrder)
+            out << m_open.value(id);
+        return out;
+    };
+    m_list->moved = [this](int from, int to) { m_store.moveOpenTasks({from}, to); };
+
+    // The new-task row.
+    m_newRow = new QWidget(m_list);
+    m_newRow->setAttribute(Qt::WA_Hover);
+    m_newRow->installEventFilter(this);
+    m_newRow->setMinimumHeight(24 + 14);
+    auto* row = new QHBoxLayout(m_newRow);
+    row->setContentsMargins(0, 7, 0, 7);
+    row->setSpacing(12);
+    auto* plus = new IconView(QStringLiteral("circle-plus"), 20, m_newRow);
+    plus->setTint(Tint::of(Role::Secondary));
+    plus->setBox(QSize(22, 22));
+    row->addWidget(plus);
+    m_field = new QLineEdit(m_newRow);
+    m_field->setFrame(false);
+    m_field->setPlaceholderText(L("Новая задача"));
+    m_field->setFont(Theme::font(15));
+    QPalette fp = m_field->palette();
+    fp.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(fp);
+    row->addWidget(m_field, 1);
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_draft.title = text;
+        refreshNewRow();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, &TasksPage::addTask);
+
+    m_controls = new QWidget(m_newRow);
+    auto* controls = new QHBoxLayout(m_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(12);
+    m_priority = new TaskCheckmark(0, false, 15, Theme::color(Role::Secondary, this),
+                                   Qt::transparent, m_controls);
+    m_priority->setFixedSize(22, 22);
+    m_priority->setToolTip(L("Приоритет"));
+    controls->addWidget(m_priority);
+    connect(m_priority, &QAbstractButton::clicked, this, [this] {
+        QList<TaskMenuItem> items;
+        QPointer<TasksPage> self(this);
+        for (int p : PriorityPicker::order) {
+            TaskMenuItem item;
+            item.title = L(Priority::titles().value(p));
+            item.icon = Priority::menuImage(p, Theme::schemeOf(this));
+            item.action = [self, p] {
+                if (self) self->chooseNewPriority(p);
+            };
+            items << item;
+        }
+        popUpTaskMenuBelow(items, m_priority);
+    });
+    auto* emoji = new EmojiButton(m_controls);
+    m_emojiButton = emoji;
+    controls->addWidget(emoji);
+    connect(emoji, &QAbstractButton::clicked, this, &TasksPage::pickNewEmoji);
+    m_projectButton = new ProjectMenuButton(true, 12, m_controls);
+    controls->addWidget(m_projectButton);
+    connect(m_projectButton, &QAbstractButton::clicked, this, [this] {
+        QPointer<TasksPage> self(this);
+        QList<TaskMenuItem> items;
+        TaskMenuItem none;
+        none.title = L("Без проекта");
+        none.action = [self] {
+            if (self) self->chooseNewProject(std::nullopt);
+        };
+        items << none << TaskMenuItem::divider();
+        for (const Project& p : m_store.activeProjects()) {
+            TaskMenuItem item;
+            item.title = EmojiText::text(p.emoji, p.name);
+            const QUuid id = p.id;
+            item.action = [self, id] {
+                if (self) self->chooseNewProject(id);
+            };
+            items << item;
+        }
+        popUpTaskMenuBelow(items, m_projectButton);
+    });
+    m_dueButton = new TaskViews::DueButton(14, m_controls);
+    controls->addWidget(m_dueButton);
+    connect(m_dueButton, &QAbstractButton::clicked, this, &TasksPage::pickNewDue);
+    row->addWidget(m_controls);
+
+    // The done section's header.
+    m_doneHeader = new QWidget(m_list);
+    auto* header = new QHBoxLayout(m_doneHeader);
+    header->setContentsMargins(0, 14, 0, 4);
+    header->setSpacing(6);
+    m_doneToggle = new TextButton(QString(), m_doneHeader);
+    m_doneToggle->setFont(Theme::font(13, QFont::DemiBold));
+    header->addWidget(m_doneToggle);
+    m_chevron = new IconView(QStringLiteral("chevron-right"), 11, m_doneHeader);
+    m_chevron->setTint(Tint::of(Role::Secondary));
+    header->addWidget(m_chevron);
+    header->addStretch(1);
+    auto* clear = new TextButton(L("Очистить"), m_doneHeader);
+    clear->setToolTip(L("Удалить все выполненные задачи"));
+    header->addWidget(clear);
+    connect(m_doneToggle, &QAbstractButton::clicked, this, &TasksPage::toggleDone);
+    connect(clear, &QAbstractButton::clicked, this, &TasksPage::clearDone);
+
+    m_listBox->addWidget(m_newRow);
+    m_listBox->addWidget(m_doneHeader);
+    m_listBox->addStretch(1);
+    scroll->setWidget(m_list);
+    m_content = scroll;
+    refreshList();
+    refreshNewRow();
+}
+
+QList<TaskListRow*> TasksPage::openRows() const
+{
+    QList<TaskListRow*> out;
+    for (const QUuid& id : m_openOrder)
+        out << m_open.value(id);
+    return out;
+}
+
+QList<TaskListRow*> TasksPage::doneRows() const
+{
+    QList<TaskListRow*> out;
+    for (const QUuid& id : m_doneOrder)
+        out << m_done.value(id);
+    return out;
+}
+
+TaskListRow* TasksPage::row(const QUuid& id) const
+{
+    if (TaskListRow* r = m_open.value(id)) return r;
+    return m_done.value(id);
+}
+
+void TasksPage::refreshList()
+{
+    if (!m_list) return;
+    const auto sync = [this](const QList<TodoTask>& tasks, QHash<QUuid, TaskListRow*>& rows,
+                             QList<QUuid>& order, int at) {
+        QSet<QUuid> listed;
+        for (const TodoTask& t : tasks)
+            listed.insert(t.id);
+        for (auto it = rows.begin(); it != rows.end();) {
+            if (listed.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            m_listBox->removeWidget(*it);
+            (*it)->hide();
+            (*it)->deleteLater();
+            it = rows.erase(it);
+        }
+        order.clear();
+        for (const TodoTask& t : tasks) {
+            TaskListRow* row = rows.value(t.id);
+            if (row) {
+                row->setTask(t);
+                m_listBox->removeWidget(row);
+            } else {
+                row = new TaskListRow(m_store, t, m_list);
+                rows.insert(t.id, row);
+                connect(row, &TaskListRow::dragStarted, this,
+                        [this, row](const QPoint&) { startRowDrag(row); });
+            }
+            m_listBox->insertWidget(at++, row);
+            row->show();
+            order.append(t.id);
+        }
+    };
+    sync(m_store.openTasks(), m_open, m_openOrder, 0);
+    const QList<TodoTask> done = m_store.doneTasks();
+    m_doneHeader->setVisible(!done.isEmpty());
+    m_doneToggle->setText(doneHeaderText());
+    m_doneToggle->updateGeometry();
+    m_chevron->setRotation(m_showDone ? 90 : 0);
+    const int doneAt = m_listBox->indexOf(m_doneHeader) + 1;
+    sync(m_showDone ? done : QList<TodoTask>(), m_done, m_doneOrder, doneAt);
+    refreshNewRow();
+}
+
+QString TasksPage::doneHeaderText() const
+{
+    const QLocale locale(AppLanguage::shared().locale());
+    return formatL("Выполненные · %lld", {locale.toString(qlonglong(m_store.doneTasks().size()))});
+}
+
+void TasksPage::startRowDrag(TaskListRow* row)
+{
+    const int index = int(m_openOrder.indexOf(row->task().id));
+    if (index < 0) return;
+    auto* drag = new QDrag(row);
+    drag->setMimeData(TaskListArea::rowData(index, row->task().id));
+    drag->setPixmap(row->grab());
+    drag->exec(Qt::MoveAction);
+}
+
+// ---- The new task
+
+std::optional<QUuid> TasksPage::newProjectID() const
+{
+    return m_draft.project ? *m_draft.project : m_store.draftProjectID();
+}
+
+bool TasksPage::showsNewTaskControls(const Draft& draft, bool rowHover, bool pickingEmoji,
+                                     bool pickingDue)
+{
+    return rowHover || !draft.title.isEmpty() || draft.priority > 0 || draft.emoji.has_value() ||
+           draft.due.has_value() || draft.project.has_value() || pickingEmoji || pickingDue;
+}
+
+bool TasksPage::newTaskControlsShown() const
+{
+    return showsNewTaskControls(m_draft, m_rowHover, m_pickingEmoji, m_pickingDue);
+}
+
+QList<QWidget*> TasksPage::newTaskControls() const
+{
+    QList<QWidget*> out;
+    if (!m_controls || !m_controls->isVisibleTo(m_newRow)) return out;
+    for (QWidget* w : QList<QWidget*>{m_priority, m_emojiButton, m_projectButton, m_dueButton})
+        if (w->isVisibleTo(m_controls)) out << w;
+    return out;
+}
+
+void TasksPage::setNewRowHover(bool hover)
+{
+    m_rowHover = hover;
+    refreshNewRow();
+}
+
+bool TasksPage::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_newRow) {
+        if (e->type() == QEvent::Enter) setNewRowHover(true);
+        if (e->type() == QEvent::Leave) setNewRowHover(false);
+    }
+    return JournalPane::eventFilter(watched, e);
+}
+
+void TasksPage::refreshNewRow()
+{
+    if (!m_controls) return;
+    m_controls->setVisible(newTaskControlsShown());
+    m_priority->setPriority(m_draft.priority);
+    static_cast<EmojiButton*>(m_emojiButton)->set(m_draft.emoji);
+    m_projectButton->set(m_store.project(newProjectID()));
+    m_dueButton->set(m_draft.due, m_draft.dueMinutes, m_store.now());
+    m_dueButton->setVisible(dueOn());
+}
+
+void TasksPage::addTask()
+{
+    const QString typed = m_field->text();
+    m_store.addTask(typed, newProjectID(), m_draft.due, m_draft.dueMinutes, m_draft.priority,
+                    m_draft.emoji);
+    if (!Text::isBlank(typed)) {
+        m_draft.due.reset();
+        m_draft.dueMinutes.reset();
+        m_draft.priority = 0;
+        m_draft.emoji.reset();
+    }
+    m_field->clear();
+    refreshNewRow();
+}
+
+void TasksPage::chooseNewPriority(int priority)
+{
+    m_draft.priority = priority;
+    refreshNewRow();
+}
+
+void TasksPage::chooseNewProject(std::optional<QUuid> project)
+{
+    m_draft.project = project;
+    refreshNewRow();
+}
+
+void TasksPage::chooseNewEmoji(const std::optional<QString>& emoji)
+{
+    m_draft.emoji = emoji;
+    if (m_popover && m_pickingEmoji) m_popover->close();
+    refreshNewRow();
+}
+
+void TasksPage::chooseNewDue(std::optional<Moment> day, std::optional<int> minutes)
+{
+    m_draft.due = day;
+    m_draft.dueMinutes = minutes;
+    refreshNewRow();
+}
+
+void TasksPage::pickNewEmoji()
+{
+    if (m_popover) m_popover->close();
+    auto* grid = new EmojiGrid(m_draft.emoji);
+    m_popover = new Popover(padded(grid), this);
+    m_pickingEmoji = true;
+    QPointer<TasksPage> self(this);
+    connect(grid, &EmojiGrid::picked, this, &TasksPage::chooseNewEmoji);
+    connect(m_popover, &Popover::closed, this, [self] {
+        if (!self) return;
+        self->m_pickingEmoji = false;
+        self->refreshNewRow();
+    });
+    refreshNewRow();
+    m_popover->showAt(m_emojiButton, QPointF(0.5, 1.0));
+}
+
+void TasksPage::pickNewDue()
+{
+    if (m_popover) m_popover->close();
+    Store* store = &m_store;
+    auto* picker = new DuePicker(m_draft.due, m_draft.dueMinutes, [store] { return store->now(); });
+    picker->setFixedWidth(390);
+    m_popover = new Popover(padded(picker), this);
+    m_pickingDue = true;
+    QPointer<TasksPage> self(this);
+    connect(picker, &DuePicker::changed, this,
+            [this, picker](std::optional<Moment> day, std::optional<int> minutes) {
+                chooseNewDue(day, minutes);
+                picker->setValues(day, minutes);
+            });
+    connect(picker, &DuePicker::done, this, [this] {
+        if (m_popover) m_popover->close();
+    });
+    connect(m_popover, &Popover::closed, this, [self] {
+        if (!self) return;
+        self->m_pickingDue = false;
+        self->refreshNewRow();
+    });
+    refreshNewRow();
+    m_popover->showAt(m_dueButton, QPointF(0.5, 1.0));
+}
+
+// ---- The done section
+
+void TasksPage::toggleDone()
+{
+    m_showDone = !m_showDone;
+    refreshList();
+}
+
+void TasksPage::clearDone()
+{
+    m_store.clearDoneTasks();
+}

@@ -1,0 +1,678 @@
+// The tasks page, its list rows, the board and its cards, driven offscreen: drags end in
+// synthetic drop events (a real drag does nothing without a screen), clicks in the widgets'
+// own actions, and time on the fake scheduler.
+
+#include "JournalStore.h"
+
+#include "journal/JournalNav.h"
+#include "journal/JournalView.h"
+#include "journal/TaskBoardView.h"
+#include "journal/TaskCard.h"
+#include "journal/TaskListRow.h"
+#include "journal/TasksPage.h"
+#include "kit/Shell.h"
+#include "kit/TavrineSegments.h"
+#include "kit/Theme.h"
+#include "model/Cal.h"
+#include "model/Extra.h"
+#include "notch/TaskCheckmark.h"
+#include "platform/Settings.h"
+#include "platform/Uuid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ru(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Ends a drag over a widget: the drag enters at `at` and is dropped there. Returns whether the
+// drop was accepted; `entered` tells whether the widget took the drag on entering.
+bool dropOn(QWidget* target, QMimeData* data, QPoint at = QPoint(10, 10), bool* entered = nullptr)
+{
+    QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (entered) *entered = enter.isAccepted();
+    QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+bool dropTask(QWidget* target, const QUuid& id, bool* entered = nullptr)
+{
+    std::unique_ptr<QMimeData> data(TaskViews::dragData(id));
+    return dropOn(target, data.get(), QPoint(10, 10), entered);
+}
+
+struct TasksFixture : ::testing::Test {
+    JournalStore js;
+
+    TasksFixture() { Settings::set(js.defaults, Settings::extra[Extra::dueDates], true); }
+
+    TodoTask add(const char* title, int priority = 0, std::optional<QUuid> project = std::nullopt)
+    {
+        js->addTask(ru(title), project, std::nullopt, std::nullopt, priority);
+        for (const TodoTask& t : js->tasks())
+            if (t.title == ru(title)) return t;
+        ADD_FAILURE() << title;
+        return {};
+    }
+    TodoTask stored(const QUuid& id)
+    {
+        for (const TodoTask& t : js->tasks())
+            if (t.id == id) return t;
+        ADD_FAILURE() << "no task";
+        return {};
+    }
+    QStringList openTitles()
+    {
+        QStringList out;
+        for (const TodoTask& t : js->openTasks())
+            out << t.title;
+        return out;
+    }
+    Moment today() { return Cal::startOfDay(js.clock.now()); }
+};
+
+QStringList cardTitles(TaskColumnView* column)
+{
+    QStringList out;
+    for (TaskCard* c : column->cards())
+        out << c->task().title;
+    return out;
+}
+
+// ---- The board: drops move tasks between columns.
+
+TEST_F(TasksFixture, KanbanDropsMoveATaskThroughItsColumnsAndBack)
+{
+    const TodoTask a = add("Макет");
+    add("Код");
+    TaskBoardView board(*js, TaskLayout::kanban);
+    TaskColumnView* todo = board.columnView(QStringLiteral("todo"));
+    TaskColumnView* doing = board.columnView(QStringLiteral("doing"));
+    TaskColumnView* done = board.columnView(QStringLiteral("done"));
+    ASSERT_TRUE(todo && doing && done);
+    EXPECT_EQ(cardTitles(todo), (QStringList{ru("Макет"), ru("Код")}));
+    EXPECT_EQ(todo->countText(), QStringLiteral("2"));
+
+    EXPECT_TRUE(dropTask(doing, a.id));
+    EXPECT_TRUE(stored(a.id).inProgress);
+    EXPECT_EQ(cardTitles(doing), QStringList{ru("Макет")});
+    EXPECT_EQ(cardTitles(todo), QStringList{ru("Код")});
+    EXPECT_EQ(doing->countText(), QStringLiteral("1"));
+
+    EXPECT_TRUE(dropTask(done, a.id));
+    EXPECT_TRUE(stored(a.id).done);
+    EXPECT_FALSE(stored(a.id).inProgress);
+    EXPECT_EQ(cardTitles(done), QStringList{ru("Макет")});
+    EXPECT_TRUE(js->undoOffer());
+
+    EXPECT_TRUE(dropTask(todo, a.id));
+    EXPECT_FALSE(stored(a.id).done);
+    EXPECT_EQ(cardTitles(todo), (QStringList{ru("Макет"), ru("Код")}));
+    EXPECT_TRUE(cardTitles(done).isEmpty());
+}
+
+TEST_F(TasksFixture, PriorityAndProjectDropsChangeTheTask)
+{
+    const Project client = js.project("Клиент");
+    const Project spare = js.project("Запас");
+    const TodoTask a = add("Отчёт");
+    {
+        TaskBoardView board(*js, TaskLayout::priority);
+        EXPECT_TRUE(dropTask(board.columnView(QStringLiteral("p3")), a.id));
+        EXPECT_EQ(stored(a.id).priority, 3);
+        EXPECT_EQ(cardTitles(board.columnView(QStringLiteral("p3"))), QStringList{ru("Отчёт")});
+        EXPECT_TRUE(cardTitles(board.columnView(QStringLiteral("p0"))).isEmpty());
+    }
+    TaskBoardView board(*js, TaskLayout::project);
+    // Both projects are empty: they step aside into the list of empty columns.
+    QStringList shown;
+    for (TaskColumnView* c : board.columnViews())
+        shown << c->column().id;
+    EXPECT_EQ(shown, QStringList{QStringLiteral("none")});
+    QList<EmptyColumnRow*> empty = board.emptyRows();
+    ASSERT_EQ(empty.size(), 2);
+    EXPECT_EQ(empty[0]->column().title, ru("Клиент"));
+    bool entered = false;
+    EXPECT_TRUE(dropTask(empty[0], a.id, &entered));
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(stored(a.id).projectID, client.id);
+    shown.clear();
+    for (TaskColumnView* c : board.columnViews())
+        shown << c->column().id;
+    // The project's column is back in the row; "Без проекта" is empty now and steps aside.
+    EXPECT_EQ(shown, QStringList{Uuid::text(client.id)});
+    empty = board.emptyRows();
+    ASSERT_EQ(empty.size(), 2);
+    EXPECT_EQ(empty[0]->column().title, ru("Запас"));
+    EXPECT_EQ(empty[1]->column().id, QStringLiteral("none"));
+    EXPECT_TRUE(dropTask(empty[1], a.id));
+    EXPECT_FALSE(stored(a.id).projectID);
+    (void)spare;
+}
+
+TEST_F(TasksFixture, DueDropsSetTheDayAndTheOverdueColumnRefuses)
+{
+    const TodoTask a = add("Счёт");
+    js->setDue(Cal::addDays(today(), -1), std::nullopt, a.id);
+    TaskBoardView board(*js, TaskLayout::due);
+    TaskColumnView* late = board.columnView(QStringLiteral("late"));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(cardTitles(late), QStringList{ru("Счёт")});
+    bool entered = true;
+    EXPECT_FALSE(dropTask(late, a.id, &entered));
+    EXPECT_FALSE(entered);
+    EXPECT_FALSE(late->isTargeted());
+    EXPECT_FALSE(late->ghostButton()->isVisibleTo(late));
+
+    EXPECT_TRUE(dropTask(board.columnView(QStringLiteral("tomorrow")), a.id));
+    EXPECT_EQ(stored(a.id).due, Cal::addDays(today(), 1));
+    EXPECT_FALSE(stored(a.id).dueMinutes);
+    EXPECT_EQ(cardTitles(board.columnView(QStringLiteral("tomorrow"))), QStringList{ru("Счёт")});
+
+    EXPECT_TRUE(dropTask(board.columnView(QStringLiteral("later")), a.id));
+    EXPECT_EQ(stored(a.id).due, Cal::addDays(today(), 7));
+    EXPECT_TRUE(dropTask(board.columnView(QStringLiteral("none")), a.id));
+    EXPECT_FALSE(stored(a.id).due);
+}
+
+// A card let go over its own column (an abandoned drag) keeps its due day and time.
+TEST_F(TasksFixture, DroppingOnItsOwnDueColumnChangesNothing)
+{
+    const TodoTask soon = add("Сегодня в шесть");
+    js->setDue(today(), 18 * 60, soon.id);
+    const TodoTask far = add("Через месяц");
+    js->setDue(Cal::addDays(today(), 30), 9 * 60, far.id);
+    TaskBoardView board(*js, TaskLayout::due);
+    const TodoTask soonBefore = stored(soon.id), farBefore = stored(far.id);
+    EXPECT_TRUE(dropTask(board.columnView(QStringLiteral("today")), soon.id));
+    EXPECT_TRUE(dropTask(board.columnView(QStringLiteral("later")), far.id));
+    EXPECT_EQ(stored(soon.id), soonBefore);
+    EXPECT_EQ(stored(far.id), farBefore);
+}
+
+TEST_F(TasksFixture, ADropReadsEveryLineAsATaskIdAndRefusesOtherText)
+{
+    const TodoTask a = add("Один"), b = add("Два");
+    TaskBoardView board(*js, TaskLayout::priority);
+    TaskColumnView* high = board.columnView(QStringLiteral("p3"));
+    QMimeData other;
+    other.setText(QStringLiteral("просто текст"));
+    EXPECT_FALSE(dropOn(high, &other));
+    QMimeData both;
+    both.setText(Uuid::text(a.id) + QStringLiteral("\nчепуха\n") + Uuid::text(b.id).toLower());
+    EXPECT_TRUE(dropOn(high, &both));
+    EXPECT_EQ(stored(a.id).priority, 3);
+    EXPECT_EQ(stored(b.id).priority, 3);
+    // A drag carries the id in its upper-case form.
+    std::unique_ptr<QMimeData> data(TaskViews::dragData(a.id));
+    EXPECT_EQ(data->text(), a.id.toString(QUuid::WithoutBraces).toUpper());
+}
+
+TEST_F(TasksFixture, TheAddRowAddsOnReturnDiscardsOnEscapeAndCommitsOnLeaving)
+{
+    TaskBoardView board(*js, TaskLayout::kanban);
+    board.resize(900, 500);
+    board.show();
+    TaskColumnView* doing = board.columnView(QStringLiteral("doing"));
+    EXPECT_FALSE(board.columnView(QStringLiteral("done"))->ghostButton()->isVisibleTo(&board));
+    doing->ghostButton()->click();
+    EXPECT_TRUE(doing->isAdding());
+    QApplication::processEvents();
+    QLineEdit* field = doing->addField();
+    EXPECT_TRUE(field->isVisibleTo(&board));
+    field->setText(QStringLiteral("   "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(js->tasks().isEmpty());
+    EXPECT_EQ(field->text(), QStringLiteral("   "));
+    field->setText(ru("Вёрстка"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(js->tasks().size(), 1);
+    EXPECT_TRUE(js->tasks()[0].inProgress);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(doing->isAdding());
+    field->setText(ru("Лишнее"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(doing->isAdding());
+    EXPECT_EQ(js->tasks().size(), 1);
+    doing->beginAdding();
+    field->setText(ru("Тесты"));
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(field, &out);
+    EXPECT_FALSE(doing->isAdding());
+    EXPECT_EQ(js->tasks().size(), 2);
+}
+
+// ---- The card.
+
+TEST_F(TasksFixture, CardCompletesAQuarterSecondAfterItsClick)
+{
+    const TodoTask a = add("Письмо");
+    TaskBoardView board(*js, TaskLayout::kanban);
+    TaskCard* card = board.card(a.id);
+    ASSERT_TRUE(card);
+    card->setHovered(true);
+    EXPECT_EQ(card->hoverIcons(), (QStringList{QStringLiteral("play"), QStringLiteral("check")}));
+    card->completeButton()->click();
+    EXPECT_TRUE(card->looksDone());
+    EXPECT_EQ(card->hoverIcons(), QStringList{QStringLiteral("undo")});
+    EXPECT_FALSE(stored(a.id).done);
+    js.scheduler.advance(0.2);
+    EXPECT_FALSE(stored(a.id).done);
+    js.scheduler.advance(0.1);
+    EXPECT_TRUE(stored(a.id).done);
+    EXPECT_EQ(cardTitles(board.columnView(QStringLiteral("done"))), QStringList{ru("Письмо")});
+}
+
+// "Вернуть" during the wait cancels the completion; a second click changes nothing; a task
+// completed elsewhere during the wait stays completed.
+TEST_F(TasksFixture, CardCompletionNeverReopensAndVernutCancelsIt)
+{
+    const TodoTask a = add("Первая"), b = add("Вторая"), c = add("Третья");
+    TaskBoardView board(*js, TaskLayout::kanban);
+    board.card(a.id)->complete();
+    board.card(a.id)->reopenButton()->click();
+    EXPECT_FALSE(board.card(a.id)->isChecking());
+    js.scheduler.advance(1);
+    EXPECT_FALSE(stored(a.id).done);
+
+    board.card(b.id)->complete();
+    board.card(b.id)->complete();
+    js.scheduler.advance(1);
+    EXPECT_TRUE(stored(b.id).done);
+
+    board.card(c.id)->complete();
+    js->toggleTask(c.id);
+    js.scheduler.advance(1);
+    EXPECT_TRUE(stored(c.id).done);
+
+    // A done card's "Вернуть" reopens it.
+    board.card(b.id)->reopenButton()->click();
+    EXPECT_FALSE(stored(b.id).done);
+}
+
+TEST_F(TasksFixture, CardChipsLeaveOutWhatTheColumnSays)
+{
+    const Project client = js.project("Клиент");
+    const TodoTask a = add("Созвон", 3, client.id);
+    js->setDue(today(), 20 * 60, a.id);
+    struct Case {
+        TaskLayout layout;
+        QStringList chips;
+        bool due;
+    };
+    const QList<Case> cases = {
+        {TaskLayout::kanban, {ru("Клиент"), ru("Высокий")}, true},
+        {TaskLayout::priority, {ru("Клиент")}, true},
+        {TaskLayout::project, {ru("Высокий")}, true},
+        {TaskLayout::due, {ru("Клиент"), ru("Высокий")}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(TaskLayouts::rawValue(k.layout).toStdString());
+        TaskBoardView board(*js, k.layout);
+        TaskCard* card = board.card(a.id);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->chipTexts(), k.chips);
+        EXPECT_EQ(card->dueText(), k.due ? ru("Сегодня 20:00") : QString());
+    }
+    // A running entry of the same title and project, started anywhere, makes the card running.
+    js->start(ru("Созвон"), client.id, Given<double>::none());
+    TaskBoardView board(*js, TaskLayout::kanban);
+    TaskCard* card = board.card(a.id);
+    EXPECT_TRUE(card->isRunning());
+    EXPECT_EQ(card->chipTexts().value(0), ru("Идёт"));
+    card->setHovered(true);
+    EXPECT_EQ(card->startButton()->iconName(), QStringLiteral("square"));
+    card->startButton()->click();
+    EXPECT_FALSE(js->running());
+    EXPECT_FALSE(board.card(a.id)->isRunning());
+}
+
+TEST_F(TasksFixture, CardStartsATimerAndRenamesAndOffersItsMenu)
+{
+    TodoTask a = add("Ревью");
+    // A title with spaces at its ends (as an older file may hold) starts trimmed.
+    a.title = ru("  Ревью  ");
+    js->updateTask(a);
+    TaskBoardView board(*js, TaskLayout::kanban);
+    board.card(a.id)->start();
+    ASSERT_TRUE(js->running());
+    EXPECT_EQ(js->running()->title, ru("Ревью"));
+
+    TaskCard* card = board.card(a.id);
+    QStringList titles;
+    for (const TaskMenuItem& i : card->menuItems())
+        titles << (i.separator ? QStringLiteral("-") : i.title);
+    EXPECT_EQ(titles, (QStringList{ru("Начать"), ru("Переименовать…"), ru("Приоритет"),
+                                   ru("Проект"), QStringLiteral("-"), ru("Удалить")}));
+    card->beginRename();
+    ASSERT_TRUE(card->renameDialog());
+    card->renameDialog()->field()->setText(QStringLiteral("   "));
+    card->renameDialog()->save();
+    EXPECT_EQ(stored(a.id).title, ru("  Ревью  "));
+    card->beginRename();
+    card->renameDialog()->field()->setText(ru("  Код ревью \n"));
+    card->renameDialog()->save();
+    EXPECT_EQ(stored(a.id).title, ru("Код ревью"));
+}
+
+// ---- The list row.
+
+TEST_F(TasksFixture, RowCompletesAfterItsDelayAndReopensAtOnce)
+{
+    const TodoTask a = add("Почта");
+    TasksPage page(*js, js.defaults);
+    TaskListRow* row = page.row(a.id);
+    ASSERT_TRUE(row);
+    row->check()->click();
+    EXPECT_TRUE(row->check()->isDone());
+    EXPECT_FALSE(row->titleText().isEmpty());
+    EXPECT_FALSE(stored(a.id).done);
+    js.scheduler.advance(0.4);
+    EXPECT_FALSE(stored(a.id).done);
+    js.scheduler.advance(0.1);
+    EXPECT_TRUE(stored(a.id).done);
+    page.toggleDone();
+    TaskListRow* doneRow = page.row(a.id);
+    ASSERT_TRUE(doneRow);
+    EXPECT_TRUE(doneRow->task().done);
+    doneRow->check()->click();
+    EXPECT_FALSE(stored(a.id).done);
+}
+
+// Two clicks (a double click) on the check complete the task once and never reopen it; a task
+// completed elsewhere during the wait stays completed.
+TEST_F(TasksFixture, RowDoubleClickCompletesOnce)
+{
+    const TodoTask a = add("Первая"), b = add("Вторая");
+    TasksPage page(*js, js.defaults);
+    page.row(a.id)->check()->click();
+    page.row(a.id)->check()->click();
+    js.scheduler.advance(1);
+    EXPECT_TRUE(stored(a.id).done);
+
+    page.row(b.id)->check()->click();
+    js->toggleTask(b.id);
+    js.scheduler.advance(1);
+    EXPECT_TRUE(stored(b.id).done);
+}
+
+TEST_F(TasksFixture, RowShowsItsButtonsByHoverAndState)
+{
+    const TodoTask a = add("Без срока");
+    TasksPage page(*js, js.defaults);
+    TaskListRow* row = page.row(a.id);
+    EXPECT_FALSE(row->projectButton()->isVisibleTo(row));
+    EXPECT_FALSE(row->dueButton()->isVisibleTo(row));
+    EXPECT_TRUE(row->emojiButton()->isFaded());
+    EXPECT_TRUE(row->startButton()->isFaded());
+    row->setHovered(true);
+    EXPECT_TRUE(row->projectButton()->isVisibleTo(row));
+    EXPECT_EQ(row->projectButton()->text(), ru("Проект"));
+    EXPECT_TRUE(row->dueButton()->isVisibleTo(row));
+    EXPECT_FALSE(row->startButton()->isFaded());
+    Settings::set(js.defaults, Settings::extra[Extra::dueDates], false);
+    row->setHovered(false);
+    row->setHovered(true);
+    EXPECT_FALSE(row->dueButton()->isVisibleTo(row));
+    QStringList titles;
+    for (const TaskMenuItem& i : row->menuItems())
+        titles << (i.separator ? QStringLiteral("-") : i.title);
+    EXPECT_EQ(titles,
+              (QStringList{ru("Начать"), ru("Переименовать…"), ru("Приоритет"), ru("Эмодзи…"),
+                           ru("Проект"), QStringLiteral("-"), ru("Удалить")}));
+}
+
+// ---- The page.
+
+TEST_F(TasksFixture, DraggingARowReordersTheOpenTasks)
+{
+    for (const char* t : {"А", "Б", "В", "Г"})
+        add(t);
+    TasksPage page(*js, js.defaults);
+    page.resize(700, 500);
+    page.show();
+    QApplication::processEvents();
+    TaskListArea* list = page.list();
+    ASSERT_TRUE(list);
+    const QList<TaskListRow*> rows = page.openRows();
+    ASSERT_EQ(rows.size(), 4);
+    // "А" let go below "В": it goes before "Г" (position 3 of the list as shown).
+    std::unique_ptr<QMimeData> data(TaskListArea::rowData(0, rows[0]->task().id));
+    const QPoint below(20, rows[2]->geometry().bottom() - 2);
+    EXPECT_EQ(list->destination(below.y()), 3);
+    EXPECT_TRUE(dropOn(list, data.get(), below));
+    EXPECT_EQ(openTitles(), (QStringList{ru("Б"), ru("В"), ru("А"), ru("Г")}));
+    EXPECT_EQ(page.openRows()[2]->task().title, ru("А"));
+    // "Г" let go above everything goes first.
+    data.reset(TaskListArea::rowData(3, page.openRows()[3]->task().id));
+    EXPECT_TRUE(dropOn(list, data.get(), QPoint(20, page.openRows()[0]->geometry().top() + 1)));
+    EXPECT_EQ(openTitles(), (QStringList{ru("Г"), ru("Б"), ru("В"), ru("А")}));
+    // A task id alone (a card's drag) is no row of this list.
+    data.reset(TaskViews::dragData(page.openRows()[0]->task().id));
+    EXPECT_FALSE(dropOn(list, data.get(), below));
+}
+
+TEST_F(TasksFixture, TheLayoutSwitchFollowsTheDueDatesExtra)
+{
+    Settings::set(js.defaults, Settings::extra[Extra::dueDates], false);
+    Settings::set(js.defaults, Settings::tasksLayout, QStringLiteral("due"));
+    TasksPage page(*js, js.defaults);
+    EXPECT_EQ(page.current(), TaskLayout::list);
+    EXPECT_TRUE(page.list());
+    EXPECT_EQ(page.layoutControl()->items().size(), 4);
+    EXPECT_EQ(page.layoutControl()->selection(), QVariant(int(TaskLayout::list)));
+    Settings::set(js.defaults, Settings::extra[Extra::dueDates], true);
+    EXPECT_EQ(page.layoutControl()->items().size(), 5);
+    ASSERT_TRUE(page.board());
+    EXPECT_EQ(page.board()->layout(), TaskLayout::due);
+    page.layoutControl()->click(1);
+    EXPECT_EQ(Settings::get(js.defaults, Settings::tasksLayout), QStringLiteral("kanban"));
+    ASSERT_TRUE(page.board());
+    EXPECT_EQ(page.board()->layout(), TaskLayout::kanban);
+    EXPECT_EQ(page.layoutControl()->items()[1].help, ru("Канбан"));
+    // Switching due dates off and on again shows and hides the cards' due captions.
+    const TodoTask a = add("Срочная");
+    js->setDue(today(), 20 * 60, a.id);
+    ASSERT_TRUE(page.board()->card(a.id));
+    EXPECT_EQ(page.board()->card(a.id)->dueText(), ru("Сегодня 20:00"));
+    Settings::set(js.defaults, Settings::extra[Extra::dueDates], false);
+    EXPECT_EQ(page.board()->card(a.id)->dueText(), QString());
+    Settings::set(js.defaults, Settings::tasksLayout, QStringLiteral("кривое"));
+    EXPECT_TRUE(page.list());
+}
+
+TEST_F(TasksFixture, NewTaskRowAddsAndKeepsTheChosenProject)
+{
+    const Project client = js.project("Клиент");
+    TasksPage page(*js, js.defaults);
+    EXPECT_EQ(page.subtitle(), QString());
+    EXPECT_FALSE(page.newTaskControlsShown());
+    page.chooseNewProject(client.id);
+    page.chooseNewPriority(2);
+    page.chooseNewEmoji(QStringLiteral("🔥"));
+    page.chooseNewDue(Cal::addDays(today(), 1), 600);
+    EXPECT_TRUE(page.newTaskControlsShown());
+    EXPECT_EQ(page.newProjectButton()->text(), ru("Клиент"));
+    page.newTaskField()->setText(ru("Смета"));
+    QTest::keyClick(page.newTaskField(), Qt::Key_Return);
+    ASSERT_EQ(js->tasks().size(), 1);
+    const TodoTask t = js->tasks()[0];
+    EXPECT_EQ(t.title, ru("Смета"));
+    EXPECT_EQ(t.projectID, client.id);
+    EXPECT_EQ(t.priority, 2);
+    EXPECT_EQ(t.emoji, QStringLiteral("🔥"));
+    EXPECT_EQ(t.due, Cal::addDays(today(), 1));
+    EXPECT_EQ(t.dueMinutes, 600);
+    EXPECT_EQ(page.draft().priority, 0);
+    EXPECT_FALSE(page.draft().emoji);
+    EXPECT_FALSE(page.draft().due);
+    EXPECT_EQ(page.newProjectID(), client.id);
+    EXPECT_TRUE(page.newTaskField()->text().isEmpty());
+    EXPECT_EQ(page.subtitle(), ru("Открытых: 1"));
+    // A blank Return adds nothing and keeps what was chosen.
+    page.chooseNewPriority(3);
+    page.newTaskField()->setText(QStringLiteral("  "));
+    QTest::keyClick(page.newTaskField(), Qt::Key_Return);
+    EXPECT_EQ(js->tasks().size(), 1);
+    EXPECT_EQ(page.draft().priority, 3);
+    // "Без проекта" chosen: no project, label "Проект".
+    page.chooseNewProject(std::nullopt);
+    EXPECT_FALSE(page.newProjectID());
+    EXPECT_EQ(page.newProjectButton()->text(), ru("Проект"));
+}
+
+TEST(TasksPageRules, NewTaskControlsShowWhileAnythingIsSetOrOpen)
+{
+    using Draft = TasksPage::Draft;
+    struct Case {
+        const char* name;
+        Draft draft;
+        bool hover, emoji, due, shown;
+    };
+    Draft typed, space, priority, emoji, dueDay, chosen, noneChosen;
+    typed.title = QStringLiteral("x");
+    space.title = QStringLiteral(" ");
+    priority.priority = 1;
+    emoji.emoji = QStringLiteral("🔥");
+    dueDay.due = Moment{};
+    chosen.project = std::optional<QUuid>(Uuid::make());
+    noneChosen.project = std::optional<QUuid>();
+    const QList<Case> cases = {
+        {"nothing", Draft{}, false, false, false, false},
+        {"hover", Draft{}, true, false, false, true},
+        {"typed", typed, false, false, false, true},
+        {"a space", space, false, false, false, true},
+        {"priority", priority, false, false, false, true},
+        {"emoji", emoji, false, false, false, true},
+        {"due", dueDay, false, false, false, true},
+        {"project", chosen, false, false, false, true},
+        {"no project chosen", noneChosen, false, false, false, true},
+        {"emoji popover", Draft{}, false, true, false, true},
+        {"due popover", Draft{}, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TasksPage::showsNewTaskControls(c.draft, c.hover, c.emoji, c.due), c.shown);
+    }
+}
+
+TEST_F(TasksFixture, DoneSectionTogglesAndClearsWithAnUndo)
+{
+    const TodoTask a = add("Готовая"), b = add("Открытая");
+    js->toggleTask(a.id);
+    TasksPage page(*js, js.defaults);
+    EXPECT_TRUE(page.doneHeader()->isVisibleTo(&page));
+    EXPECT_EQ(page.doneHeaderText(), ru("Выполненные · 1"));
+    EXPECT_TRUE(page.doneRows().isEmpty());
+    page.toggleDone();
+    ASSERT_EQ(page.doneRows().size(), 1);
+    EXPECT_FALSE(page.doneRows()[0]->startButton()->isVisibleTo(page.doneRows()[0]));
+    page.clearDone();
+    EXPECT_FALSE(page.doneHeader()->isVisibleTo(&page));
+    EXPECT_TRUE(page.doneRows().isEmpty());
+    ASSERT_TRUE(js->undoOffer());
+    EXPECT_EQ(js->undoOffer()->message, ru("Выполненные задачи удалены"));
+    js->undoOffer()->restore();
+    EXPECT_EQ(page.doneHeaderText(), ru("Выполненные · 1"));
+    EXPECT_EQ(page.openRows().size(), 1);
+    (void)b;
+}
+
+TEST_F(TasksFixture, TheJournalShowsThePageForItsTasksItem)
+{
+    JournalNav nav;
+    nav.setSelection(SidebarItem(SidebarItem::tasks));
+    js.defaults.set(QStringLiteral("feature.tasks"), true);
+    add("Одна");
+    JournalView view(*js, js.defaults, nav);
+    view.show();
+    auto* page = qobject_cast<TasksPage*>(view.pane());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(view.shownTitle(), ru("Задачи"));
+    EXPECT_EQ(view.shownSubtitle(), ru("Открытых: 1"));
+}
+
+// ---- Pictures of the list and of each board, in both appearances, with a running task and
+// overdue tasks, for review.
+
+TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
+{
+    const Project client = js.project("Клиент", QStringLiteral("🚀"));
+    const Project design = js.project("Дизайн");
+    Project site = js.project("Сайт");
+    site.color = ProjectColor(QStringLiteral("green"));
+    js->updateProject(site);
+    const TodoTask call = add("Созвон с командой", 3, client.id);
+    js->setDue(today(), 10 * 60, call.id);
+    const TodoTask mock =
+        add("Макет главной страницы с длинным названием, которое переносится", 2, design.id);
+    js->setDue(Cal::addDays(today(), -2), std::nullopt, mock.id);
+    const TodoTask review = add("Код ревью", 0, site.id);
+    js->moveTask(review.id, true);
+    js->start(ru("Код ревью"), site.id, Given<double>::none());
+    const TodoTask bill = add("Счёт клиенту", 1, client.id);
+    js->setDue(Cal::addDays(today(), 1), 14 * 60, bill.id);
+    TodoTask plan = add("План на неделю");
+    plan.emoji = QStringLiteral("📌");
+    js->updateTask(plan);
+    js->setDue(Cal::addDays(today(), 5), std::nullopt, plan.id);
+    const TodoTask done = add("Старый отчёт", 0, design.id);
+    js->toggleTask(done.id);
+    js.project("Без задач");
+    const TodoTask tonight = add("Выложить сборку", 0, site.id);
+    js->setDue(today(), 20 * 60, tonight.id);
+    // The undo bar of the completion would cover the sidebar.
+    js->setUndoOffer(std::nullopt);
+
+    const QString dir =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
+    QDir().mkpath(dir);
+    const QList<std::pair<TaskLayout, QSize>> shots = {{TaskLayout::list, QSize(760, 520)},
+                                                       {TaskLayout::kanban, QSize(900, 520)},
+                                                       {TaskLayout::priority, QSize(1160, 520)},
+                                                       {TaskLayout::project, QSize(1600, 520)},
+                                                       {TaskLayout::due, QSize(1700, 520)}};
+    for (Scheme scheme : {Scheme::Dark, Scheme::Light}) {
+        QApplication::setPalette(scheme == Scheme::Dark ? Theme::darkPalette()
+                                                        : Theme::lightPalette());
+        for (const auto& [layout, size] : shots) {
+            Settings::set(js.defaults, Settings::tasksLayout, TaskLayouts::rawValue(layout));
+            JournalNav nav;
+            nav.setSelection(SidebarItem(SidebarItem::tasks));
+            js.defaults.set(QStringLiteral("feature.tasks"), true);
+            JournalView view(*js, js.defaults, nav);
+            auto* page = qobject_cast<TasksPage*>(view.pane());
+            ASSERT_TRUE(page);
+            if (layout == TaskLayout::list) {
+                page->toggleDone();
+                page->setNewRowHover(true);
+                page->row(call.id)->setHovered(true);
+            } else {
+                page->board()->card(call.id)->setHovered(true);
+            }
+            view.resize(size);
+            view.show();
+            QApplication::processEvents();
+            const QString name = QStringLiteral("/tasks-") + TaskLayouts::rawValue(layout) +
+                                 (scheme == Scheme::Dark ? QStringLiteral("-dark.png")
+                                                         : QStringLiteral("-light.png"));
+            EXPECT_TRUE(view.grab().save(dir + name));
+        }
+    }
+    QApplication::setPalette(Theme::lightPalette());
+}
+
+} // namespace
