@@ -179,7 +179,7 @@ void ArchiveRow::paintEvent(QPaintEvent*)
 // ---- ArchiveView
 
 ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage, QWidget* parent)
-    : QWidget(parent)
+    : JournalPane(parent)
     , m_store(&store)
     , m_openPage(std::move(openPage))
     , m_clear(new QToolButton)
