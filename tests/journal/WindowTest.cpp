@@ -170,6 +170,11 @@ TEST_F(WindowFixture, TheArchivePageIsAPageOfTheWindowAndOpensArchivedProjects)
     EXPECT_FALSE(archive->subtitle().isEmpty());
     // Its clear button sits in the window's header.
     EXPECT_TRUE(archive->clearButton()->isVisible());
+    // Archived projects are not cleared by it: it is disabled, and looks it (not red).
+    EXPECT_FALSE(archive->clearButton()->isEnabled());
+    const QPalette& pal = archive->clearButton()->palette();
+    EXPECT_NE(pal.color(QPalette::Disabled, QPalette::ButtonText),
+              pal.color(QPalette::Active, QPalette::ButtonText));
     // A double click on the archived project's row opens its page.
     ArchiveRow* row = nullptr;
     for (ArchiveRow* r : archive->rows())
