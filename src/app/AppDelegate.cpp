@@ -1,12 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "journal/JournalView.h"
+#include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
 #include "platform/Language.h"
-#include "platform/Sounds.h"
 #include "platform/Settings.h"
+#include "platform/Sounds.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -49,6 +51,10 @@ AppDelegate::AppDelegate()
 AppDelegate::AppDelegate(Store& store)
     : m_store(store)
 {
+    // Every way into the journal window: the notch's more menu, header button and tab footers,
+    // the tray item's panel, the main menu's settings item (Ctrl+,).
+    m_shell.showJournal = [this](std::optional<SidebarItem> page) { journal().show(page); };
+    m_shell.openSettings = [this] { journal().show(SidebarItem(SidebarItem::settings)); };
     // The store says when a click is due; the shell's player makes it heard.
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
@@ -58,6 +64,7 @@ AppDelegate::AppDelegate(Store& store)
 AppDelegate::~AppDelegate()
 {
     if (g_shared == this) g_shared = nullptr;
+    m_journal.reset();
     delete m_mainMenu;
 }
 
@@ -148,4 +155,27 @@ void AppDelegate::toggleTimer()
 void AppDelegate::openSettings()
 {
     m_shell.settings();
+}
+
+JournalWindowController& AppDelegate::journal()
+{
+    if (m_journal) return *m_journal;
+    JournalWindowController::Deps deps{
+        m_store,
+        m_store.defaults(),
+        m_shell,
+        AppLanguage::shared(),
+        [this](QMenuBar* bar) {
+            if (m_mainMenu) m_mainMenu->fill(bar);
+        },
+        [this] {
+            if (m_notch) m_notch->applyDisplayMode();
+        },
+    };
+    m_journal = std::make_unique<JournalWindowController>(std::move(deps));
+    // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
+    m_journal->onViewBuilt = [this](JournalView& view) {
+        if (m_mainMenu) m_mainMenu->attach(view.window());
+    };
+    return *m_journal;
 }

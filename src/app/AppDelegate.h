@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Defaults;
+class JournalWindowController;
 class MainMenu;
 class NotchController;
 class Store;
@@ -62,6 +64,11 @@ public:
     void toggleTimer();
     // "Настройки…": the journal window on its settings page.
     void openSettings();
+    // The journal window's controller, made on first use and kept to the end; every way into
+    // the journal (the shell's showJournal and openSettings) goes through it.
+    JournalWindowController& journal();
+    // Whether the journal's controller was made yet.
+    bool hasJournal() const { return bool(m_journal); }
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -77,4 +84,6 @@ private:
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
+    // After the shell it is handed, so it goes first.
+    std::unique_ptr<JournalWindowController> m_journal;
 };

@@ -14,20 +14,16 @@
 #include "journal/core/CoreChecks.h"
 #include "journal/core/DayGridMath.h"
 #include "kit/Shell.h"
-#include "kit/TavrineSheet.h"
 #include "model/Cal.h"
 #include "platform/Defaults.h"
-#include "platform/Language.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -51,8 +47,6 @@ struct Run {
     qsizetype entriesBefore = 0;
     QPointer<QWidget> mouseWindow;
     QPointer<QWidget> pressed; // the widget that took the last press, until its release
-    Shell shell;
-    std::unique_ptr<JournalWindowController> journal;
 };
 
 Moment wall(Moment dayStart, int hour, int minute)
@@ -61,30 +55,10 @@ Moment wall(Moment dayStart, int hour, int minute)
     return Cal::date(f.year, f.month, f.day, hour, minute).value_or(dayStart);
 }
 
-// The sheet that stands for the entry editor in this run: it shows the proposed times and
-// stores nothing; closing it discards the proposal.
-void openProposal(QWidget* host, const Entry& entry, bool isNew)
+// The journal's own sheets: the entry editor and the split sheet over the host's window.
+EntriesList::Sheets sheetsFor(Run& run, QWidget* host)
 {
-    if (!host) return;
-    auto* dialog = new QDialog(host->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto* times = new QLabel(timeRange(entry.start, entry.end.value_or(entry.start)));
-    auto* close = new QPushButton(L("Закрыть"));
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* sheet = new TavrineSheet(isNew ? QString() : entry.title, 360, times, {close});
-    auto* box = new QVBoxLayout(dialog);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(sheet);
-    dialog->open();
-}
-
-EntriesList::Sheets sheetsFor(QWidget* host)
-{
-    QPointer<QWidget> guard(host);
-    EntriesList::Sheets sheets;
-    sheets.edit = [guard](const Entry& e, bool isNew, bool) { openProposal(guard, e, isNew); };
-    return sheets;
+    return JournalView::standardSheets(run.store, host);
 }
 
 QDialog* attachedSheet(QWidget* window)
@@ -103,7 +77,7 @@ void hosted(Run& run, Moment day, std::optional<QUuid> hover, QSize size, const 
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setWindowTitle(name);
     window->setPalette(Theme::darkPalette());
-    auto* page = new DayCalendarPage(run.store, run.defaults, sheetsFor(window), day, hover);
+    auto* page = new DayCalendarPage(run.store, run.defaults, sheetsFor(run, window), day, hover);
     page->setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());
     page->setAutoFillBackground(true);
     auto* box = new QVBoxLayout(window);
@@ -258,8 +232,7 @@ void runCalendarTest(AppDelegate& delegate, const QString& folder)
     const Moment now = store.now();
     const Interval day = CalendarDays::day(Cal::ru(), now);
     const Moment b = CalendarDays::addDays(Cal::ru(), day.start, -1).value_or(day.start - 86400.0);
-    const auto run =
-        std::make_shared<Run>(Run{store, defaults, folder, b, {}, 0, 0, {}, {}, {}, {}});
+    const auto run = std::make_shared<Run>(Run{store, defaults, folder, b, {}, 0, 0, {}, {}});
 
     for (const CheckLine& line : CoreChecks::calendar(day))
         check(line.ok, line.label);
@@ -295,17 +268,14 @@ void runCalendarTest(AppDelegate& delegate, const QString& folder)
     hosted(*run, b, run->sample.id, QSize(760, 620), QStringLiteral("cal-hover"), Scheme::Dark);
 
     // The journal window on its entries page in calendar mode.
-    Settings::set(defaults, Settings::journalMode, QString::fromUtf8(JournalMode{JournalMode::calendar}.rawValue()));
-    run->journal = std::make_unique<JournalWindowController>(
-        JournalWindowController::Deps{store, defaults, run->shell, AppLanguage::shared(), {}});
-    run->journal->onViewBuilt = [](JournalView& view) { view.setEntrySheets(sheetsFor(&view)); };
-    run->journal->show(SidebarItem(SidebarItem::journal));
-    after(1.2, [run] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == L("Журнал")) {
-                capture(w, run->folder + QStringLiteral("/cal-window.png"));
-                break;
-            }
+    Settings::set(defaults, Settings::journalMode,
+                  QString::fromUtf8(JournalMode{JournalMode::calendar}.rawValue()));
+    // The application's journal, opened the way the program's menus open it.
+    delegate.shell().journal(SidebarItem(SidebarItem::journal));
+    QPointer<QWidget> journal(delegate.journal().window());
+    after(1.2, [run, journal] {
+        if (journal && journal->isVisible())
+            capture(journal, run->folder + QStringLiteral("/cal-window.png"));
         run->defaults.remove(Settings::journalMode.key());
     });
 
@@ -321,7 +291,8 @@ void runCalendarTest(AppDelegate& delegate, const QString& folder)
     after(1.5, [run] {
         QWidget* window = run->mouseWindow;
         if (!window) return;
-        auto* page = new DayCalendarPage(run->store, run->defaults, sheetsFor(window), run->b);
+        auto* page =
+            new DayCalendarPage(run->store, run->defaults, sheetsFor(*run, window), run->b);
         auto* box = new QVBoxLayout(window);
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(page);

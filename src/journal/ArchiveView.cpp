@@ -179,7 +179,7 @@ void ArchiveRow::paintEvent(QPaintEvent*)
 // ---- ArchiveView
 
 ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage, QWidget* parent)
-    : QWidget(parent)
+    : JournalPane(parent)
     , m_store(&store)
     , m_openPage(std::move(openPage))
     , m_clear(new QToolButton)
@@ -226,8 +226,10 @@ ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage
     m_clear->setAutoRaise(true);
     m_clear->setIcon(QIcon(AppIcon::image(QStringLiteral("trash-2"), 15)
                                .pixmap(Theme::system(SystemColor::Red), devicePixelRatioF())));
+    // Red while it can be used; the disabled look is the style's own.
     QPalette pal = m_clear->palette();
-    pal.setColor(QPalette::ButtonText, Theme::system(SystemColor::Red));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::ButtonText, Theme::system(SystemColor::Red));
     m_clear->setPalette(pal);
     connect(m_clear, &QToolButton::clicked, this, &ArchiveView::requestClear);
 

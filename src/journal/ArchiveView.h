@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/JournalPane.h"
 #include "model/SidebarItem.h"
 
 #include <QColor>
@@ -69,17 +70,17 @@ private:
 // "Записи", "Расходы", "Задачи" and "Заметки", each item restored or erased for good after a
 // confirmation, and the whole archive cleared after another. The list is rebuilt from the store
 // on every change. The confirmations are window-modal message boxes opened without blocking.
-class ArchiveView : public QWidget {
+class ArchiveView : public JournalPane {
     Q_OBJECT
 public:
     // `openPage` switches the journal to another page (an archived project's).
     ArchiveView(Store& store, std::function<void(SidebarItem)> openPage, QWidget* parent = nullptr);
 
     // The page's header, as the journal window shows it.
-    QString title() const;
+    QString title() const override;
     // The number of archived things while there are any, else empty.
-    QString subtitle() const;
-    QList<QWidget*> toolbarWidgets() const;
+    QString subtitle() const override;
+    QList<QWidget*> toolbarWidgets() const override;
     QToolButton* clearButton() const { return m_clear; }
 
     // The sections shown, in order, with their rows.
@@ -112,9 +113,6 @@ public:
 
     // The date text of the details: "5 мая, 14:30".
     static QString dateText(double secondsSince1970);
-
-signals:
-    void headerChanged();
 
 private:
     struct Erase {

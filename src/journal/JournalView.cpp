@@ -2,7 +2,9 @@
 
 #include "journal/DayCalendarPage.h"
 #include "journal/EntriesPage.h"
+#include "journal/EntryEditor.h"
 #include "journal/JournalNav.h"
+#include "journal/SplitEntrySheet.h"
 #include "journal/TasksPage.h"
 #include "kit/AppIcon.h"
 #include "kit/ProjectColors.h"
@@ -80,11 +82,27 @@ QString JournalView::titleFor(const std::optional<SidebarItem>& item,
     return L("Журнал");
 }
 
+EntriesList::Sheets JournalView::standardSheets(Store& store, QWidget* host)
+{
+    // The sheets may be asked for after the store or the host went (a page deleted later).
+    QPointer<Store> s(&store);
+    QPointer<QWidget> h(host);
+    EntriesList::Sheets sheets;
+    sheets.edit = [s, h](const Entry& entry, bool isNew, bool focusNote) {
+        if (s && h) EntryEditor::present(*s, entry, isNew, focusNote, h->window());
+    };
+    sheets.split = [s, h](const Entry& entry) {
+        if (s && h) SplitEntrySheet::present(*s, entry, h->window());
+    };
+    return sheets;
+}
+
 JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_defaults(defaults)
     , m_nav(nav)
+    , m_sheets(standardSheets(store, this))
 {
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -33,7 +33,8 @@ public:
 
     // Later pages register here (tasks, notes, report, settings, archive, project).
     void setPaneFactory(SidebarItem::Case page, PaneFactory factory);
-    // The sheets the entries list opens (editor, split sheet, export).
+    // The sheets the entries list, the day calendar and the project pages open (editor, split
+    // sheet, export). By default the entry editor and the split sheet over this view's window.
     void setEntrySheets(EntriesList::Sheets sheets);
     const EntriesList::Sheets& entrySheets() const { return m_sheets; }
     // Run by the sidebar's "Новый проект" button.
@@ -47,6 +48,9 @@ public:
     // The header's texts.
     QString shownTitle() const;
     QString shownSubtitle() const;
+    // The entry editor and the split sheet, each presented over `host`'s window while `host`
+    // exists; no export.
+    static EntriesList::Sheets standardSheets(Store& store, QWidget* host);
     // The title of a page, as the window and the page header show it.
     static QString titleFor(const std::optional<SidebarItem>& item, const QList<Project>& projects);
 

@@ -1,5 +1,6 @@
 #include "journal/JournalWindowController.h"
 
+#include "journal/ArchiveView.h"
 #include "journal/JournalNav.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindow.h"
@@ -72,6 +73,11 @@ void JournalWindowController::registerPages()
     view.setPaneFactory(SidebarItem::project, [this](const SidebarItem& item) -> JournalPane* {
         return new ProjectPage(m_deps.store, m_deps.defaults, *m_nav, item.projectId(),
                                m_view ? m_view->entrySheets() : EntriesList::Sheets{});
+    });
+    view.setPaneFactory(SidebarItem::archive, [this](const SidebarItem&) -> JournalPane* {
+        return new ArchiveView(m_deps.store, [nav = QPointer<JournalNav>(m_nav)](SidebarItem item) {
+            if (nav) nav->setSelection(item);
+        });
     });
     view.setPaneFactory(SidebarItem::settings, [this](const SidebarItem&) -> JournalPane* {
         SettingsPage::Deps deps{m_deps.defaults, m_deps.applyDisplayMode, &m_deps.shell};

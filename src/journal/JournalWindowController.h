@@ -55,7 +55,7 @@ signals:
 
 private:
     void build();
-    // The notes, project and settings pages, and the new-project sheet.
+    // The notes, project, archive and settings pages, and the new-project sheet.
     void registerPages();
     void retitleSoon();
     void setRegular(bool regular);

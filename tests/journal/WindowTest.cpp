@@ -1,12 +1,16 @@
 #include "JournalStore.h"
 
+#include "journal/ArchiveView.h"
 #include "journal/EntriesList.h"
 #include "journal/EntriesModel.h"
 #include "journal/EntriesPage.h"
+#include "journal/EntryEditor.h"
 #include "journal/JournalNav.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindow.h"
 #include "journal/JournalWindowController.h"
+#include "journal/ProjectPage.h"
+#include "journal/SplitEntrySheet.h"
 #include "kit/Shell.h"
 #include "kit/TavrineSegments.h"
 #include "kit/Theme.h"
@@ -19,6 +23,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +34,14 @@ QStringList S(std::initializer_list<const char*> texts)
     for (const char* t : texts)
         out << QString::fromUtf8(t);
     return out;
+}
+
+// The sheet of that kind shown over the window, if any.
+template <class Sheet> Sheet* shownOver(QWidget* window)
+{
+    for (Sheet* s : window->findChildren<Sheet*>())
+        if (s->isVisible()) return s;
+    return nullptr;
 }
 
 struct WindowFixture : ::testing::Test {
@@ -100,6 +113,76 @@ TEST_F(WindowFixture, ClosingLeavesTheProgramInThePanelAndShowReturnsToThePage)
     EXPECT_EQ(title(), QStringLiteral("🚀 Клиент"));
     js->eraseProject(p.id);
     EXPECT_EQ(title(), QStringLiteral("Проект"));
+}
+
+// Whatever hosts the journal, its lists open the entry editor and the split sheet over the
+// journal window without being told to.
+TEST_F(WindowFixture, ListsOpenTheEditorAndTheSplitSheetOverTheWindowByDefault)
+{
+    const Project p = js.project("Клиент");
+    const Entry e = js.entry("Созвон", 1, 10, 0, 60, p.id);
+    controller->show(SidebarItem::forProject(p.id));
+    auto* page = qobject_cast<ProjectPage*>(controller->view()->pane());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->entries());
+    EXPECT_FALSE(controller->view()->entrySheets().exportEntries);
+    const struct {
+        const char* item;
+        bool editor;
+    } cases[] = {{"Изменить…", true}, {"Разделить…", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        EntriesList& list = *page->entries();
+        const QModelIndex i = list.model()->index(list.model()->row(e.id));
+        const QList<MenuAction> menu = list.menuAt(list.view()->visualRect(i).center());
+        const auto it = std::find_if(menu.begin(), menu.end(), [&](const MenuAction& a) {
+            return a.title == QString::fromUtf8(c.item);
+        });
+        ASSERT_NE(it, menu.end());
+        ASSERT_TRUE(it->run);
+        it->run();
+        if (c.editor) {
+            auto* editor = shownOver<EntryEditor>(controller->window());
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->draft().id, e.id);
+            EXPECT_FALSE(editor->isNew());
+            editor->reject();
+        } else {
+            auto* sheet = shownOver<SplitEntrySheet>(controller->window());
+            ASSERT_TRUE(sheet);
+            EXPECT_EQ(sheet->entry().id, e.id);
+            sheet->reject();
+        }
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(WindowFixture, TheArchivePageIsAPageOfTheWindowAndOpensArchivedProjects)
+{
+    const Project p = js.project("Клиент");
+    js->setArchived(true, p.id);
+    controller->show(SidebarItem(SidebarItem::archive));
+    auto* archive = qobject_cast<ArchiveView*>(controller->view()->pane());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(title(), QStringLiteral("Архив"));
+    EXPECT_EQ(controller->view()->shownTitle(), archive->title());
+    EXPECT_EQ(controller->view()->shownSubtitle(), archive->subtitle());
+    EXPECT_FALSE(archive->subtitle().isEmpty());
+    // Its clear button sits in the window's header.
+    EXPECT_TRUE(archive->clearButton()->isVisible());
+    // Archived projects are not cleared by it: it is disabled, and looks it (not red).
+    EXPECT_FALSE(archive->clearButton()->isEnabled());
+    const QPalette& pal = archive->clearButton()->palette();
+    EXPECT_NE(pal.color(QPalette::Disabled, QPalette::ButtonText),
+              pal.color(QPalette::Active, QPalette::ButtonText));
+    // A double click on the archived project's row opens its page.
+    ArchiveRow* row = nullptr;
+    for (ArchiveRow* r : archive->rows())
+        if (r->canOpen()) row = r;
+    ASSERT_TRUE(row);
+    row->open();
+    EXPECT_EQ(controller->nav().page(), SidebarItem::forProject(p.id));
+    EXPECT_TRUE(qobject_cast<ProjectPage*>(controller->view()->pane()));
 }
 
 TEST_F(WindowFixture, TitleFollowsTheLanguage)
