@@ -80,6 +80,11 @@ ExpandedView::Pieces withRealPieces(ExpandedView::Pieces pieces)
 
 } // namespace
 
+QSize ExpandedView::sizeHint() const
+{
+    return QSize(panelWidth, QWidget::sizeHint().height());
+}
+
 std::optional<int> ExpandedView::parseMinutes(const QString& text)
 {
     return CountdownLength::parseMinutes(text);
