@@ -3,6 +3,7 @@
 
 #include "kit/AppTheme.h"
 #include "notch/ExpandedView.h"
+#include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
 #include "notch/TimerInputRow.h"
 
@@ -49,6 +50,59 @@ TEST_F(PanelOutlineTest, TheOpenPanelKeepsItsWidthAndPaddingWhateverTheProjectNa
         EXPECT_EQ(row.right() + 1, 500 - 24);
         controller().collapse();
     }
+}
+
+// Mid-motion and at rest, the content (its rows, the stop burst) is cut to the outline: the
+// corners outside the shape stay clear.
+TEST_F(PanelOutlineTest, TheContentIsCutToTheOutline)
+{
+    start();
+    auto r = openRoot();
+    const QRegion open = r->content()->mask();
+    ASSERT_FALSE(open.isEmpty());
+    const int h = r->content()->height();
+    EXPECT_FALSE(open.contains(QPoint(3, 100))) << "beside the body, under the left shoulder";
+    EXPECT_FALSE(open.contains(QPoint(496, 100)));
+    EXPECT_FALSE(open.contains(QPoint(13, h - 2))) << "the rounded lower corner";
+    EXPECT_TRUE(open.contains(QPoint(250, 100)));
+    EXPECT_TRUE(open.contains(QPoint(6, 0))) << "the top edge reaches past the body";
+
+    controller().collapse();
+    r->layoutNow();
+    const QRegion closed = r->content()->mask();
+    EXPECT_FALSE(closed.contains(QPoint(0, 31)));
+    EXPECT_FALSE(closed.contains(QPoint(r->content()->width() - 1, 31)));
+    EXPECT_TRUE(closed.contains(QPoint(r->content()->width() / 2, 16)));
+}
+
+// Without a compositor the window itself is cut to the notch's outline, not to its bounding
+// rectangle: no black corners beside the collapsed notch, no black bars beside the open panel.
+TEST_F(PanelOutlineTest, WithoutACompositorThePanelWindowIsCutToTheOutline)
+{
+    NotchController::Deps deps{m_clock, m_scheduler,          m_screens, m_pointer,
+                               m_menus, [] { return false; }, {},        [] { return false; }};
+    m_controller = std::make_unique<NotchController>(*m_store, m_shell, deps);
+    QApplication::processEvents();
+    NotchPanel& panel = controller().panel();
+    auto* root = qobject_cast<NotchRootView*>(panel.content());
+    ASSERT_TRUE(root);
+    root->layoutNow();
+    ASSERT_TRUE(panel.outline());
+    const QRegion closed = panel.mask();
+    const QRect notch = closed.boundingRect();
+    EXPECT_FALSE(closed.contains(notch.bottomLeft()));
+    EXPECT_FALSE(closed.contains(notch.bottomRight()));
+    EXPECT_TRUE(closed.contains(notch.center()));
+
+    controller().expand();
+    root->layoutNow();
+    const QRegion open = panel.mask();
+    const QRect frame = panel.rect();
+    EXPECT_EQ(frame.width(), 500);
+    EXPECT_GT(open.boundingRect().width(), 490);
+    EXPECT_FALSE(open.contains(QPoint(frame.left() + 3, frame.top() + 60)));
+    EXPECT_FALSE(open.contains(QPoint(frame.right() - 3, frame.top() + 60)));
+    EXPECT_TRUE(open.contains(QPoint(frame.center().x(), frame.top() + 60)));
 }
 
 } // namespace
