@@ -5,6 +5,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace NotchBackground;
 
 Layers NotchBackground::layers(bool glass, bool expanded, Scheme scheme) {
@@ -15,6 +17,7 @@ Layers NotchBackground::layers(bool glass, bool expanded, Scheme scheme) {
     l.glassOpacity = shown ? 1 : 0;
     l.solidOpacity = shown ? 0 : 1;
     l.outline = l.light;
+    l.lightMix = l.light ? 1 : 0;
     return l;
 }
 
@@ -22,11 +25,18 @@ Layers NotchBackground::blend(const Layers& from, const Layers& to, double t) {
     Layers l = to;
     l.glassOpacity = from.glassOpacity + (to.glassOpacity - from.glassOpacity) * t;
     l.solidOpacity = from.solidOpacity + (to.solidOpacity - from.solidOpacity) * t;
+    l.lightMix = from.lightMix + (to.lightMix - from.lightMix) * t;
     return l;
 }
 
 QColor NotchBackground::base(const Layers& l) {
-    return Theme::color(Role::NotchPaper, l.light ? Scheme::Light : Scheme::Dark);
+    const QColor dark = Theme::color(Role::NotchPaper, Scheme::Dark);
+    const QColor light = Theme::color(Role::NotchPaper, Scheme::Light);
+    const double m = std::clamp(l.lightMix, 0.0, 1.0);
+    return QColor::fromRgbF(float(dark.redF() + (light.redF() - dark.redF()) * m),
+                            float(dark.greenF() + (light.greenF() - dark.greenF()) * m),
+                            float(dark.blueF() + (light.blueF() - dark.blueF()) * m),
+                            float(dark.alphaF() + (light.alphaF() - dark.alphaF()) * m));
 }
 
 void BehindWindowBlur::paint(QPainter& p, const QRectF& frame, bool light) {

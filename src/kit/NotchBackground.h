@@ -20,15 +20,19 @@ struct Layers {
     double solidOpacity = 1; // 0 when glass is shown, else 1
     bool light = false;      // expanded in the light scheme: white base
     bool outline = false;    // the 1 pt black outline at 0.12 (light only)
+    // How far the base has turned from black to white: follows `light` but blends, so a light
+    // panel that closes does not turn black at full size before it shrinks.
+    double lightMix = 0;
 
     bool operator==(const Layers&) const = default;
 };
 
 Layers layers(bool glass, bool expanded, Scheme scheme);
-// Halfway states while the panel expands or collapses: opacities blend, flags come from `to`.
+// Halfway states while the panel expands or collapses: opacities and the base colour blend,
+// flags come from `to`.
 Layers blend(const Layers& from, const Layers& to, double t);
 
-// The base colour: white when light, black otherwise.
+// The base colour: white when light, black otherwise, and between them while blending.
 QColor base(const Layers& l);
 
 // Paints the layers into `frame`. The caller clips the panel to `shape`.

@@ -80,6 +80,11 @@ ExpandedView::Pieces withRealPieces(ExpandedView::Pieces pieces)
 
 } // namespace
 
+QSize ExpandedView::sizeHint() const
+{
+    return QSize(panelWidth, QWidget::sizeHint().height());
+}
+
 std::optional<int> ExpandedView::parseMinutes(const QString& text)
 {
     return CountdownLength::parseMinutes(text);
@@ -357,8 +362,16 @@ void ExpandedView::refresh()
     if (m_settings.todayOn && !m_today) {
         m_today = m_pieces.todayStrip(m_store);
         if (m_today) m_todayHost->layout()->addWidget(m_today);
+        if (auto* strip = qobject_cast<TodayStrip*>(m_today)) {
+            strip->refresh();
+            connect(strip, &TodayStrip::emptyChanged, this, [this, strip] {
+                m_todayHost->setVisible(m_settings.todayOn && !strip->isEmpty());
+            });
+        }
     }
-    m_todayHost->setVisible(m_settings.todayOn && m_today);
+    // An empty day takes no row at all, not even the gap before it.
+    const auto* strip = qobject_cast<TodayStrip*>(m_today);
+    m_todayHost->setVisible(m_settings.todayOn && m_today && !(strip && strip->isEmpty()));
 
     refreshTabs();
 

@@ -68,6 +68,9 @@ public:
     static std::optional<int> parseMinutes(const QString& text);
 
     static constexpr int panelWidth = 500;
+    // Always the panel's width: rows that would like more (a long project name) elide instead
+    // of widening the notch past its window.
+    QSize sizeHint() const override;
     static constexpr double burstLifetime = 3.2;
 
     // Delayed work (the burst's clearing) runs on this scheduler; the main one by default.

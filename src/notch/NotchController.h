@@ -64,9 +64,10 @@ public:
     // How often the pointer is looked at while the panel shows: often while it is open or the
     // pointer is near it, seldom while the pointer is elsewhere (every look wakes the program).
     static constexpr double pointerPeriod = 0.05;
-    // Far from the panel a pointer needs a while to reach it, and one that comes onto the panel
-    // itself is reported at once by the window: two looks a second are enough there.
-    static constexpr double pointerIdlePeriod = 0.5;
+    // Far from the panel the window's own Enter event reports a pointer that comes onto it, at
+    // once and at no cost; the look every few seconds only catches up with a window system that
+    // missed it. Every look wakes the program, which is most of what an idle notch costs.
+    static constexpr double pointerIdlePeriod = 3.0;
     // "Near": within this distance of the panel's hot rectangle.
     static constexpr double pointerNearDistance = 160;
     // How often a missing tray is looked for again while the chosen mode wants one.

@@ -150,22 +150,39 @@ void NotchPanel::setVisibleArea(std::optional<QRect> area)
 {
     if (area == m_visibleArea) return;
     m_visibleArea = area;
-    if (m_clips) {
-        if (area && !area->isEmpty())
-            setMask(QRegion(*area));
-        else
-            clearMask();
-    }
+    applyMask();
 }
 
 void NotchPanel::setClipsToVisibleArea(bool on)
 {
     if (on == m_clips) return;
     m_clips = on;
-    if (m_clips && m_visibleArea && !m_visibleArea->isEmpty())
-        setMask(QRegion(*m_visibleArea));
-    else
-        clearMask();
+    applyMask();
+}
+
+void NotchPanel::setOutline(std::optional<QRegion> outline)
+{
+    if (outline == m_outline) return;
+    m_outline = std::move(outline);
+    applyMask();
+}
+
+void NotchPanel::applyMask()
+{
+    QRegion mask;
+    if (m_clips) {
+        if (m_outline && !m_outline->isEmpty())
+            mask = *m_outline;
+        else if (m_visibleArea && !m_visibleArea->isEmpty())
+            mask = QRegion(*m_visibleArea);
+    }
+    if (mask.isEmpty()) {
+        if (m_masked) clearMask();
+        m_masked = false;
+        return;
+    }
+    if (!m_masked || this->mask() != mask) setMask(mask);
+    m_masked = true;
 }
 
 QWidget* NotchPanel::focusedChild() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -44,6 +45,11 @@ public:
     // keep the rest see-through on a desktop that does not blend windows.
     void setVisibleArea(std::optional<QRect> area);
     std::optional<QRect> visibleArea() const { return m_visibleArea; }
+    // The outline of what the views draw, in the panel's coordinates: while clipping is on the
+    // panel is cut to it rather than to the visible area's rectangle, so a desktop without a
+    // compositor shows no black corners or bars around the notch.
+    void setOutline(std::optional<QRegion> outline);
+    const std::optional<QRegion>& outline() const { return m_outline; }
     void setClipsToVisibleArea(bool on);
     bool clipsToVisibleArea() const { return m_clips; }
 
@@ -75,6 +81,7 @@ protected:
 
 private:
     void applyFlag(Qt::WindowType flag, bool on);
+    void applyMask();
     QWidget* focusedChild() const;
 
     QWidget* m_content = nullptr;
@@ -82,4 +89,6 @@ private:
     bool m_hasShadow = false;
     bool m_clips = false;
     std::optional<QRect> m_visibleArea;
+    std::optional<QRegion> m_outline;
+    bool m_masked = false;
 };

@@ -8,6 +8,7 @@
 #include "notch/ExpandedView.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
+#include "notch/NotchPanel.h"
 #include "platform/Defaults.h"
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
@@ -403,6 +404,13 @@ void NotchRootView::placeNotch()
         m_content->setGeometry(contentX, 0, int(std::lround(m_toSize.width())),
                                int(std::lround(m_toSize.height())));
     }
+    // Nothing the content draws (rows mid-motion, the stop burst) leaves the outline; the
+    // panel's window is cut to it too where the desktop does not blend windows.
+    const QRegion outline(m_shape.path(QRectF(QPointF(0, 0), m_size)).toFillPolygon().toPolygon(),
+                          Qt::WindingFill);
+    if (m_content) m_content->setMask(outline.translated(-m_content->pos()));
+    if (auto* panel = qobject_cast<NotchPanel*>(window()))
+        panel->setOutline(outline.translated(m_notch->mapTo(panel, QPoint(0, 0))));
 }
 
 void NotchRootView::resizeEvent(QResizeEvent*)

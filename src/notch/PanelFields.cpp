@@ -39,6 +39,10 @@ PanelLineField::PanelLineField(const char* prompt, double pixelSize, double prom
     applyColours();
     connect(&AppLanguage::shared(), &AppLanguage::changed, this,
             [this] { setPlaceholderText(L(m_prompt)); });
+    // Unfocused, a text longer than the field shows its beginning, not its end.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus()) setCursorPosition(0);
+    });
 }
 
 void PanelLineField::setPromptKey(const char* prompt)
@@ -60,6 +64,12 @@ void PanelLineField::keyPressEvent(QKeyEvent* e)
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void PanelLineField::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    setCursorPosition(0);
 }
 
 void PanelLineField::changeEvent(QEvent* e)

@@ -104,7 +104,10 @@ void TodayStrip::refresh()
     m_totals = std::move(totals);
     m_bar->setTotals(m_totals);
     m_bar->setVisible(!m_totals.isEmpty());
-    if (emptinessChanged) updateGeometry();
+    if (emptinessChanged) {
+        updateGeometry();
+        emit emptyChanged();
+    }
     update();
 }
 

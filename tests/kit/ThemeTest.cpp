@@ -118,9 +118,9 @@ TEST(NotchBackground, LooksOfEveryPanelState) {
         {false, Scheme::Light, true, {true, 0, 1, false, false}},
         {false, Scheme::Dark, true, {true, 0, 1, false, false}},
         {true, Scheme::Dark, false, {false, 0, 1, false, false}},
-        {true, Scheme::Light, false, {false, 0, 1, true, true}},
+        {true, Scheme::Light, false, {false, 0, 1, true, true, 1}},
         {true, Scheme::Dark, true, {true, 1, 0, false, false}},
-        {true, Scheme::Light, true, {true, 1, 0, true, true}},
+        {true, Scheme::Light, true, {true, 1, 0, true, true, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.expanded << int(c.scheme) << c.glass);
@@ -155,4 +155,17 @@ TEST(NotchBackground, ExpandingWithGlassFadesTheGroupInAndTheFillOut) {
     EXPECT_DOUBLE_EQ(half.glassOpacity, 0.5);
     EXPECT_DOUBLE_EQ(half.solidOpacity, 0.5);
     EXPECT_TRUE(half.glassGroup);
+}
+
+// A light panel that closes turns dark while it shrinks: early in the motion it is still
+// nearly white, never a black block of the open panel's size.
+TEST(NotchBackground, ClosingALightPanelBlendsItsBaseTowardsBlack) {
+    const auto open = NotchBackground::layers(false, true, Scheme::Light);
+    const auto closed = NotchBackground::layers(false, false, Scheme::Light);
+    for (double t : {0.0, 0.1, 0.3}) {
+        SCOPED_TRACE(t);
+        EXPECT_GT(NotchBackground::base(NotchBackground::blend(open, closed, t)).lightness(), 150);
+    }
+    EXPECT_EQ(NotchBackground::base(NotchBackground::blend(open, closed, 1)), QColor(Qt::black));
+    EXPECT_LT(NotchBackground::base(NotchBackground::blend(open, closed, 0.7)).lightness(), 128);
 }

@@ -144,6 +144,25 @@ TEST_F(NotchTest, ThePointerIsLookedAtOftenOnlyNearTheOpenOrHoveredPanel)
     EXPECT_EQ(controller->pointerFollowPeriod(), 0) << "a hidden panel has nothing to follow";
 }
 
+// Far from the collapsed notch the program wakes only seldom to look at the pointer: a pointer
+// moved elsewhere is not seen for seconds, while one that comes onto the panel is seen at once.
+TEST_F(NotchTest, FarFromTheNotchThePointerIsLookedAtEveryFewSecondsOnly)
+{
+    make();
+    moveTo(away());
+    wait(0.3);
+    const QPointF elsewhere(300, 800);
+    pointer.pos = elsewhere;
+    wait(2.0);
+    EXPECT_EQ(controller->lastSeenPointer(), away()) << "looked at within two seconds";
+    pointer.pos = overNotch();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&panel(), &enter);
+    EXPECT_EQ(controller->lastSeenPointer(), overNotch());
+    wait(NotchController::hoverDelay + 0.05);
+    EXPECT_TRUE(controller->model().expanded());
+}
+
 TEST_F(NotchTest, APointerThatOnlyCrossesTheNotchDoesNotExpandIt)
 {
     make();

@@ -12,6 +12,7 @@
 #include "notch/NotchControls.h"
 #include "notch/NotchTabStrip.h"
 #include "notch/PanelControls.h"
+#include "notch/PanelFields.h"
 #include "notch/RecentRow.h"
 
 #include "notch/TimerInputRow.h"
@@ -579,3 +580,37 @@ TEST_F(ExpandedTest, ACommentsToolTipShowsTheNoteLiterally)
         EXPECT_EQ(shown, u8(note));
     }
 }
+
+namespace {
+
+// A day with nothing recorded takes no room for its strip: the panel is exactly as tall as with
+// the strip switched off. Once something is recorded the strip (and its gap) comes back.
+TEST_F(ExpandedTest, AnEmptyTodayStripTakesNoSpace)
+{
+    set("feature.today", false);
+    const int without = open().sizeHint().height();
+    delete view.data();
+    set("feature.today", true);
+    ExpandedView& v = open();
+    EXPECT_EQ(v.sizeHint().height(), without);
+    addEntry("Работа", std::nullopt, 3600, 60);
+    settle();
+    EXPECT_GT(v.sizeHint().height(), without + 12);
+}
+
+// Unfocused, a long title shows its beginning.
+TEST_F(ExpandedTest, AnUnfocusedLongTitleShowsItsBeginning)
+{
+    store->start(u8("A rather long title of the running entry that does not fit the field"),
+                 std::nullopt, Given<double>(std::nullopt), std::nullopt);
+    ExpandedView& v = open();
+    PanelLineField* title = v.inputRow()->titleField();
+    title->setFocus();
+    title->end(false);
+    title->clearFocus();
+    EXPECT_EQ(title->cursorPosition(), 0) << "left after typing";
+    title->setText(u8("Another long title that the running entry was given in the journal"));
+    EXPECT_EQ(title->cursorPosition(), 0) << "changed elsewhere";
+}
+
+} // namespace

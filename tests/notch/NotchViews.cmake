@@ -8,6 +8,7 @@ tav_add_gtest(tav_notchviews_tests
         StopBurstTest.cpp
         TodayStripTest.cpp
         NotchRootViewTest.cpp
+        PanelOutlineTest.cpp
     LIBS tav_notch Qt6::Test
     GUI
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru)

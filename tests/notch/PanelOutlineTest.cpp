@@ -1,0 +1,108 @@
+// The open panel keeps its outline whatever it holds, and nothing it draws leaves that outline.
+#include "NotchViewsFixture.h"
+
+#include "kit/AppTheme.h"
+#include "notch/ExpandedView.h"
+#include "notch/NotchPanel.h"
+#include "notch/NotchRootView.h"
+#include "notch/TimerInputRow.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class PanelOutlineTest : public NotchViewsTest {
+protected:
+    std::unique_ptr<NotchRootView> openRoot()
+    {
+        auto r = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell);
+        r->resize(500, 700);
+        r->show();
+        r->layoutNow();
+        controller().expand();
+        r->layoutNow();
+        return r;
+    }
+    void startIn(const QString& projectName)
+    {
+        const Project p = store().addProject(projectName, ProjectColor(QStringLiteral("blue")));
+        start(QStringLiteral("Работа"), p.id);
+    }
+};
+
+// A long project name, a short one, an emoji-wide one: the panel stays 500 wide and the input
+// row keeps its 24 points on each side.
+TEST_F(PanelOutlineTest, TheOpenPanelKeepsItsWidthAndPaddingWhateverTheProjectName)
+{
+    for (const QString& name :
+         {QStringLiteral("Quarterly planning for ACME Corporation"), QStringLiteral("Клиент"),
+          QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")}) {
+        SCOPED_TRACE(name.toStdString());
+        if (auto i = store().runningIndex()) store().stop();
+        startIn(name);
+        auto r = openRoot();
+        ASSERT_TRUE(r->expandedView());
+        EXPECT_EQ(r->targetSize().width(), 500);
+        EXPECT_EQ(model().shapeSize().width(), 500);
+        TimerInputRow* input = r->expandedView()->inputRow();
+        const QRect row(input->mapTo(r->expandedView(), QPoint(0, 0)), input->size());
+        EXPECT_EQ(row.left(), 24);
+        EXPECT_EQ(row.right() + 1, 500 - 24);
+        controller().collapse();
+    }
+}
+
+// Mid-motion and at rest, the content (its rows, the stop burst) is cut to the outline: the
+// corners outside the shape stay clear.
+TEST_F(PanelOutlineTest, TheContentIsCutToTheOutline)
+{
+    start();
+    auto r = openRoot();
+    const QRegion open = r->content()->mask();
+    ASSERT_FALSE(open.isEmpty());
+    const int h = r->content()->height();
+    EXPECT_FALSE(open.contains(QPoint(3, 100))) << "beside the body, under the left shoulder";
+    EXPECT_FALSE(open.contains(QPoint(496, 100)));
+    EXPECT_FALSE(open.contains(QPoint(13, h - 2))) << "the rounded lower corner";
+    EXPECT_TRUE(open.contains(QPoint(250, 100)));
+    EXPECT_TRUE(open.contains(QPoint(6, 0))) << "the top edge reaches past the body";
+
+    controller().collapse();
+    r->layoutNow();
+    const QRegion closed = r->content()->mask();
+    EXPECT_FALSE(closed.contains(QPoint(0, 31)));
+    EXPECT_FALSE(closed.contains(QPoint(r->content()->width() - 1, 31)));
+    EXPECT_TRUE(closed.contains(QPoint(r->content()->width() / 2, 16)));
+}
+
+// Without a compositor the window itself is cut to the notch's outline, not to its bounding
+// rectangle: no black corners beside the collapsed notch, no black bars beside the open panel.
+TEST_F(PanelOutlineTest, WithoutACompositorThePanelWindowIsCutToTheOutline)
+{
+    NotchController::Deps deps{m_clock, m_scheduler,          m_screens, m_pointer,
+                               m_menus, [] { return false; }, {},        [] { return false; }};
+    m_controller = std::make_unique<NotchController>(*m_store, m_shell, deps);
+    QApplication::processEvents();
+    NotchPanel& panel = controller().panel();
+    auto* root = qobject_cast<NotchRootView*>(panel.content());
+    ASSERT_TRUE(root);
+    root->layoutNow();
+    ASSERT_TRUE(panel.outline());
+    const QRegion closed = panel.mask();
+    const QRect notch = closed.boundingRect();
+    EXPECT_FALSE(closed.contains(notch.bottomLeft()));
+    EXPECT_FALSE(closed.contains(notch.bottomRight()));
+    EXPECT_TRUE(closed.contains(notch.center()));
+
+    controller().expand();
+    root->layoutNow();
+    const QRegion open = panel.mask();
+    const QRect frame = panel.rect();
+    EXPECT_EQ(frame.width(), 500);
+    EXPECT_GT(open.boundingRect().width(), 490);
+    EXPECT_FALSE(open.contains(QPoint(frame.left() + 3, frame.top() + 60)));
+    EXPECT_FALSE(open.contains(QPoint(frame.right() - 3, frame.top() + 60)));
+    EXPECT_TRUE(open.contains(QPoint(frame.center().x(), frame.top() + 60)));
+}
+
+} // namespace
