@@ -1,6 +1,6 @@
 #include "model/Json.h"
 
-#include "model/RecordFields.h"
+#include "model/JsonRecord.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -60,8 +60,10 @@ static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(daysFromCivil(2000, 3, 1) == 11017);
 static_assert(civilFromDays(11017).year == 2000 && civilFromDays(11017).month == 3);
 
-// The upper-case hyphenated text of a UUID, as Uuid::text gives it, without the general case
-// mapping (the save writes tens of thousands of them).
+} // namespace
+
+namespace Json::detail {
+
 QString uuidText(const QUuid& id) {
     static constexpr char16_t hex[] = u"0123456789ABCDEF";
     char16_t buf[36];
@@ -84,8 +86,6 @@ QString uuidText(const QUuid& id) {
     return QString(reinterpret_cast<const QChar*>(buf), 36);
 }
 
-// Reads the strict 8-4-4-4-12 hexadecimal form in either case, as Uuid::parse does, in one
-// pass (the load reads tens of thousands of them).
 std::optional<QUuid> parseUuid(const QString& s) {
     if (s.size() != 36) return std::nullopt;
     const QChar* c = s.constData();
@@ -116,21 +116,6 @@ std::optional<QUuid> parseUuid(const QString& s) {
     return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
 }
 
-// ---- reading ----
-
-[[noreturn]] void fail(QLatin1String key, const char* what) {
-    throw DecodeError(std::string(key.data(), size_t(key.size())) + ": " + what);
-}
-
-// Re-throws an error of a nested value with the key in front of its path.
-template <typename F> auto nested(QLatin1String key, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const DecodeError& e) {
-        throw DecodeError(std::string(key.data(), size_t(key.size())) + "." + e.what());
-    }
-}
-
 const char* typeName(QJsonValue::Type t) {
     switch (t) {
     case QJsonValue::Null:
@@ -151,310 +136,7 @@ const char* typeName(QJsonValue::Type t) {
     return "missing";
 }
 
-// Reads the keys of one JSON object. Required readers refuse missing and null values; the
-// optional and defaulted ones take missing and null alike as absent; every reader refuses a
-// value of the wrong JSON type.
-class Reader {
-public:
-    Reader(const QJsonValue& v, const Coder& c)
-        : m_coder(c) {
-        if (!v.isObject())
-            throw DecodeError(std::string("expected an object, found ") + typeName(v.type()));
-        m_object = v.toObject();
-    }
-
-    const QJsonObject& object() const { return m_object; }
-
-    QJsonValue required(QLatin1String key) const {
-        const QJsonValue v = m_object.value(key);
-        if (v.isUndefined()) fail(key, "missing");
-        if (v.isNull()) fail(key, "null");
-        return v;
-    }
-    // Undefined for a missing or null value.
-    QJsonValue optional(QLatin1String key) const {
-        const QJsonValue v = m_object.value(key);
-        return v.isNull() ? QJsonValue(QJsonValue::Undefined) : v;
-    }
-
-    QString text(QLatin1String key) const { return asText(key, required(key)); }
-    std::optional<QString> optText(QLatin1String key) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return std::nullopt;
-        return asText(key, v);
-    }
-
-    QUuid uuid(QLatin1String key) const { return asUuid(key, required(key)); }
-    std::optional<QUuid> optUuid(QLatin1String key) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return std::nullopt;
-        return asUuid(key, v);
-    }
-
-    Moment moment(QLatin1String key) const { return asMoment(key, required(key)); }
-    std::optional<Moment> optMoment(QLatin1String key) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return std::nullopt;
-        return asMoment(key, v);
-    }
-    Moment momentOr(QLatin1String key, Moment fallback) const {
-        return optMoment(key).value_or(fallback);
-    }
-
-    double number(QLatin1String key) const { return asNumber(key, required(key)); }
-    std::optional<double> optNumber(QLatin1String key) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return std::nullopt;
-        return asNumber(key, v);
-    }
-    double numberOr(QLatin1String key, double fallback) const {
-        return optNumber(key).value_or(fallback);
-    }
-
-    std::optional<int> optInteger(QLatin1String key) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return std::nullopt;
-        return asInteger(key, v);
-    }
-    int integerOr(QLatin1String key, int fallback) const {
-        return optInteger(key).value_or(fallback);
-    }
-
-    bool flagOr(QLatin1String key, bool fallback) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return fallback;
-        if (!v.isBool()) fail(key, "expected a flag");
-        return v.toBool();
-    }
-
-    QSet<QUuid> uuidSet(QLatin1String key) const {
-        const QJsonValue v = required(key);
-        if (!v.isArray()) fail(key, "expected an array");
-        const QJsonArray array = v.toArray();
-        QSet<QUuid> out;
-        out.reserve(array.size());
-        for (const QJsonValue& item : array)
-            out.insert(asUuid(key, item));
-        return out;
-    }
-
-    // The value of a field of a described record, by the member's type.
-    template <typename V> V get(QLatin1String key) const { return as<V>(key, required(key)); }
-    template <typename V> std::optional<V> getOptional(QLatin1String key) const
-    {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return std::nullopt;
-        return as<V>(key, v);
-    }
-
-    template <typename T> QList<T> listOrEmpty(QLatin1String key) const {
-        const QJsonValue v = optional(key);
-        if (v.isUndefined()) return {};
-        return nested(key, [&] { return Json::decodeList<T>(v, m_coder); });
-    }
-
-    template <typename T> T record(QLatin1String key) const {
-        const QJsonValue v = required(key);
-        return nested(key, [&] { return Json::decode<T>(v, m_coder); });
-    }
-
-private:
-    template <typename V> V as(QLatin1String key, const QJsonValue& v) const
-    {
-        if constexpr (std::is_same_v<V, QString>)
-            return asText(key, v);
-        else if constexpr (std::is_same_v<V, QUuid>)
-            return asUuid(key, v);
-        else if constexpr (std::is_same_v<V, Moment>)
-            return asMoment(key, v);
-        else if constexpr (std::is_same_v<V, double>)
-            return asNumber(key, v);
-        else if constexpr (std::is_same_v<V, int>)
-            return asInteger(key, v);
-        else if constexpr (std::is_same_v<V, bool>)
-            return asFlag(key, v);
-        else if constexpr (std::is_same_v<V, ProjectColor>)
-            return ProjectColor(asText(key, v));
-        else if constexpr (std::is_same_v<V, QSet<QUuid>>)
-            return asUuidSet(key, v);
-        else if constexpr (RecordFields::isList<V>)
-            return nested(key,
-                          [&] { return Json::decodeList<typename V::value_type>(v, m_coder); });
-        else
-            return nested(key, [&] { return Json::decode<V>(v, m_coder); });
-    }
-    static bool asFlag(QLatin1String key, const QJsonValue& v)
-    {
-        if (!v.isBool()) fail(key, "expected a flag");
-        return v.toBool();
-    }
-    static QSet<QUuid> asUuidSet(QLatin1String key, const QJsonValue& v)
-    {
-        if (!v.isArray()) fail(key, "expected an array");
-        const QJsonArray array = v.toArray();
-        QSet<QUuid> out;
-        out.reserve(array.size());
-        for (const QJsonValue& item : array)
-            out.insert(asUuid(key, item));
-        return out;
-    }
-    static QString asText(QLatin1String key, const QJsonValue& v) {
-        if (!v.isString()) fail(key, "expected a text");
-        return v.toString();
-    }
-    static QUuid asUuid(QLatin1String key, const QJsonValue& v) {
-        if (!v.isString()) fail(key, "expected a UUID text");
-        const std::optional<QUuid> id = parseUuid(v.toString());
-        if (!id) fail(key, "not a UUID");
-        return *id;
-    }
-    Moment asMoment(QLatin1String key, const QJsonValue& v) const {
-        return nested(key, [&] { return Json::decodeMoment(v, m_coder.dates); });
-    }
-    static double asNumber(QLatin1String key, const QJsonValue& v) {
-        if (!v.isDouble()) fail(key, "expected a number");
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) fail(key, "not a finite number");
-        return d;
-    }
-    // A whole number that fits an int; 2.0 reads as 2, 2.5 and 1e10 are refused.
-    static int asInteger(QLatin1String key, const QJsonValue& v) {
-        if (!v.isDouble()) fail(key, "expected a whole number");
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || std::trunc(d) != d) fail(key, "expected a whole number");
-        if (d < double(std::numeric_limits<int>::min()) ||
-            d > double(std::numeric_limits<int>::max()))
-            fail(key, "whole number out of range");
-        return int(d);
-    }
-
-    QJsonObject m_object;
-    const Coder& m_coder;
-};
-
-// ---- writing ----
-
-class Writer {
-public:
-    explicit Writer(const Coder& c)
-        : m_coder(c) {}
-
-    QJsonObject take() { return std::move(m_object); }
-
-    void text(QLatin1String key, const QString& v) { m_object.insert(key, v); }
-    void text(QLatin1String key, const std::optional<QString>& v) {
-        if (v) text(key, *v);
-    }
-    void uuid(QLatin1String key, const QUuid& v) { m_object.insert(key, uuidText(v)); }
-    void uuid(QLatin1String key, const std::optional<QUuid>& v) {
-        if (v) uuid(key, *v);
-    }
-    void moment(QLatin1String key, Moment v) {
-        try {
-            m_object.insert(key, Json::encodeMoment(v, m_coder.dates));
-        } catch (const EncodeError& e) {
-            throw EncodeError(std::string(key.data(), size_t(key.size())) + ": " + e.what());
-        }
-    }
-    void moment(QLatin1String key, const std::optional<Moment>& v) {
-        if (v) moment(key, *v);
-    }
-    void number(QLatin1String key, double v) {
-        if (!std::isfinite(v))
-            throw EncodeError(std::string(key.data(), size_t(key.size())) +
-                              ": not a finite number");
-        m_object.insert(key, v);
-    }
-    void number(QLatin1String key, const std::optional<double>& v) {
-        if (v) number(key, *v);
-    }
-    void integer(QLatin1String key, int v) { m_object.insert(key, v); }
-    void integer(QLatin1String key, const std::optional<int>& v) {
-        if (v) integer(key, *v);
-    }
-    void flag(QLatin1String key, bool v) { m_object.insert(key, v); }
-    void value(QLatin1String key, const QJsonValue& v) { m_object.insert(key, v); }
-
-    // The value of a field of a described record, by the member's type; an unset optional is
-    // left out.
-    template <typename V> void put(QLatin1String key, const V& v)
-    {
-        if constexpr (RecordFields::isOptional<V>) {
-            if (v) put(key, *v);
-        } else if constexpr (std::is_same_v<V, QString>)
-            text(key, v);
-        else if constexpr (std::is_same_v<V, QUuid>)
-            uuid(key, v);
-        else if constexpr (std::is_same_v<V, Moment>)
-            moment(key, v);
-        else if constexpr (std::is_same_v<V, double>)
-            number(key, v);
-        else if constexpr (std::is_same_v<V, int>)
-            integer(key, v);
-        else if constexpr (std::is_same_v<V, bool>)
-            flag(key, v);
-        else if constexpr (std::is_same_v<V, ProjectColor>)
-            value(key, Json::encode(v));
-        else if constexpr (std::is_same_v<V, QSet<QUuid>>)
-            uuidSet(key, v);
-        else if constexpr (RecordFields::isList<V>)
-            value(key, Json::encodeList(v, m_coder));
-        else
-            value(key, Json::encode(v, m_coder));
-    }
-
-    // A set of UUIDs, written in sorted order so that equal sets give equal text.
-    void uuidSet(QLatin1String key, const QSet<QUuid>& ids) {
-        QStringList texts;
-        texts.reserve(ids.size());
-        for (const QUuid& id : ids)
-            texts.append(uuidText(id));
-        texts.sort();
-        m_object.insert(key, QJsonArray::fromStringList(texts));
-    }
-
-private:
-    QJsonObject m_object;
-    const Coder& m_coder;
-};
-
-QLatin1String keyOf(std::string_view name)
-{
-    return QLatin1String(name.data(), qsizetype(name.size()));
-}
-
-// A described record as a JSON object: every field under its key, an unset optional left out.
-template <RecordFields::Record R> QJsonObject encodeRecord(const R& record, const Coder& c)
-{
-    Writer w(c);
-    RecordFields::forEachField<R>([&](const auto& f) { w.put(keyOf(f.name), record.*(f.member)); });
-    return w.take();
-}
-
-// A described record from a JSON object, the fields checked in the order of the description.
-template <RecordFields::Record R> R decodeRecord(const QJsonValue& v, const Coder& c)
-{
-    using RecordFields::Presence;
-    const Reader r(v, c);
-    R out = RecordFields::Described<R>::blank();
-    RecordFields::forEachField<R>([&](const auto& f) {
-        using M = typename std::decay_t<decltype(f)>::Member;
-        const QLatin1String key = keyOf(f.name);
-        M& member = out.*(f.member);
-        if constexpr (RecordFields::isOptional<M>) {
-            member = r.getOptional<typename M::value_type>(key);
-        } else if (f.presence == Presence::Required) {
-            member = r.get<M>(key);
-        } else if (std::optional<M> value = r.getOptional<M>(key)) {
-            member = std::move(*value);
-        } else if constexpr (std::is_same_v<M, Moment>) {
-            if (f.presence == Presence::Reading) member = c.now;
-        }
-    });
-    return out;
-}
-
-} // namespace
+} // namespace Json::detail
 
 // ---- moments ----
 
@@ -583,7 +265,8 @@ QJsonValue Json::encode(const ProjectColor& c) {
 
 template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const Coder&) {
     if (!v.isString())
-        throw DecodeError(std::string("colour: expected a text, found ") + typeName(v.type()));
+        throw DecodeError(std::string("colour: expected a text, found ") +
+                          detail::typeName(v.type()));
     return ProjectColor(v.toString());
 }
 

@@ -25,9 +25,9 @@
 // lists, so a field added here is written and read by both.
 //
 // How a value is written follows from the member's type: QString as text, QUuid as its
-// upper-case text, Moment as a date, double as a number, int as a whole number, bool as a flag,
-// ProjectColor as its text, QSet<QUuid> as a sorted array of ids, a described record as an
-// object, a QList of described records as an array.
+// upper-case text, Moment as a date, double as a number, int and qint64 as a whole number, bool
+// as a flag, ProjectColor as its text, QSet<QUuid> as a sorted array of ids, a described record
+// as an object, a QList of described records as an array.
 namespace RecordFields {
 
 enum class Presence {
@@ -39,6 +39,9 @@ enum class Presence {
     Defaulted,
     // A moment, always written; missing or null reads as the moment of reading.
     Reading,
+    // Always written as the member's value in a blank record; read as any value of its type,
+    // and then required.
+    Fixed,
 };
 
 template <typename R, typename M> struct Field {
@@ -69,6 +72,11 @@ template <typename R, typename M>
 constexpr Field<R, M> defaulted(std::string_view name, M R::*member)
 {
     return {name, member, Presence::Defaulted};
+}
+template <typename R, typename M> constexpr Field<R, M> fixed(std::string_view name, M R::*member)
+{
+    static_assert(!isOptional<M>, "a fixed field is always written");
+    return {name, member, Presence::Fixed};
 }
 template <typename R> constexpr Field<R, Moment> atReading(std::string_view name, Moment R::*member)
 {

@@ -4,6 +4,7 @@
 #include "model/RecordFields.h"
 #include "platform/Uuid.h"
 #include "store/Snapshot.h"
+#include "store/SnapshotFields.h"
 
 #include <QLocale>
 #include <QSet>
@@ -157,7 +158,7 @@ void formatUuid(const QUuid& id, char* out)
 
 // Indented JSON in the layout of QJsonDocument::toJson(): four spaces a level, "key": value,
 // a line break after every opening bracket, also of an empty object or array. Members are
-// written in the order given, which the callers keep sorted; an absent optional is left out.
+// written in the order given, which the callers keep sorted.
 // With a sink, the text is handed over in pieces whenever the buffer is full, and the buffer
 // is used again; without one, the buffer grows to hold the whole text.
 class TextWriter {
@@ -189,7 +190,6 @@ public:
     void endArray() { close(']'); }
 
     // Starts a member of the current object (the keys are plain ASCII) or an array element.
-    void key(const char* name) { key(std::string_view(name)); }
     void key(std::string_view name)
     {
         next();
@@ -202,44 +202,6 @@ public:
         m_p += 3;
     }
     void element() { next(); }
-
-    void text(const char* k, const QString& v)
-    {
-        key(k);
-        text(v);
-    }
-    void uuid(const char* k, const QUuid& v)
-    {
-        key(k);
-        uuid(v);
-    }
-    void moment(const char* k, Moment v)
-    {
-        key(k);
-        moment(v);
-    }
-    void number(const char* k, double v)
-    {
-        key(k);
-        number(v);
-    }
-    void integer(const char* k, qint64 v)
-    {
-        key(k);
-        integer(v);
-    }
-    void flag(const char* k, bool v)
-    {
-        key(k);
-        flag(v);
-    }
-    template <typename T> void optional(const char* k, const std::optional<T>& v)
-    {
-        if (v) {
-            key(k);
-            value(*v);
-        }
-    }
 
     void text(const QString& s)
     {
@@ -310,12 +272,6 @@ public:
     }
 
 private:
-    void value(const QString& v) { text(v); }
-    void value(const QUuid& v) { uuid(v); }
-    void value(Moment v) { moment(v); }
-    void value(double v) { number(v); }
-    void value(int v) { integer(v); }
-
     void room(qsizetype n)
     {
         if (m_end - m_p < n) grow(n);
@@ -480,12 +436,6 @@ template <typename T> void putArray(TextWriter& w, const QList<T>& list)
     w.endArray();
 }
 
-template <typename T> void putList(TextWriter& w, const char* key, const QList<T>& list)
-{
-    w.key(key);
-    putArray(w, list);
-}
-
 // The value of a field, by the member's type (see RecordFields.h).
 template <typename V> void putValue(TextWriter& w, const V& v)
 {
@@ -497,7 +447,7 @@ template <typename V> void putValue(TextWriter& w, const V& v)
         w.moment(v);
     else if constexpr (std::is_same_v<V, double>)
         w.number(v);
-    else if constexpr (std::is_same_v<V, int>)
+    else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, qint64>)
         w.integer(v);
     else if constexpr (std::is_same_v<V, bool>)
         w.flag(v);
@@ -511,7 +461,8 @@ template <typename V> void putValue(TextWriter& w, const V& v)
         put(w, v);
 }
 
-// A described record: its fields in the order of their keys, an unset optional left out.
+// A described record: its fields in the order of their keys, an unset optional left out, a fixed
+// field as the blank record has it.
 template <RecordFields::Record R> void put(TextWriter& w, const R& record)
 {
     static_assert(RecordFields::plainDistinctKeys<R>());
@@ -524,7 +475,10 @@ template <RecordFields::Record R> void put(TextWriter& w, const R& record)
             putValue(w, *value);
         } else {
             w.key(f.name);
-            putValue(w, value);
+            if (f.presence == RecordFields::Presence::Fixed)
+                putValue(w, RecordFields::Described<R>::blank().*(f.member));
+            else
+                putValue(w, value);
         }
     });
     w.endObject();
@@ -674,6 +628,14 @@ public:
             d > double(std::numeric_limits<int>::max()))
             giveUp();
         return int(d);
+    }
+
+    // A whole number of 64 bits, read through a double as the JSON values do.
+    qint64 longInteger()
+    {
+        const double d = number();
+        if (std::trunc(d) != d || std::fabs(d) >= 9.2e18) giveUp();
+        return qint64(d);
     }
 
     bool flag()
@@ -827,41 +789,6 @@ private:
     Moment m_now;
 };
 
-// The keys of one kind of record, the first `required` of them required. Each key may come
-// once; an unknown key or a missing required one is not ours to decide.
-class Keys {
-public:
-    Keys(std::initializer_list<std::string_view> keys, int required)
-        : m_count(int(keys.size()))
-        , m_required(required)
-    {
-        std::copy(keys.begin(), keys.end(), m_keys.begin());
-    }
-
-    // The position of the key in the list, marked as read.
-    int operator()(std::string_view key)
-    {
-        for (int i = 0; i < m_count; ++i) {
-            if (m_keys[i] != key) continue;
-            if (m_seen & (1u << i)) giveUp();
-            m_seen |= 1u << i;
-            return i;
-        }
-        giveUp();
-    }
-    void check() const
-    {
-        const unsigned required = (1u << m_required) - 1;
-        if ((m_seen & required) != required) giveUp();
-    }
-
-private:
-    std::array<std::string_view, 12> m_keys;
-    int m_count;
-    int m_required;
-    unsigned m_seen = 0;
-};
-
 template <RecordFields::Record R> R get(TextReader& r);
 
 QSet<QUuid> getIds(TextReader& r)
@@ -891,6 +818,8 @@ template <typename V> V getValue(TextReader& r)
         return r.number();
     else if constexpr (std::is_same_v<V, int>)
         return r.integer();
+    else if constexpr (std::is_same_v<V, qint64>)
+        return r.longInteger();
     else if constexpr (std::is_same_v<V, bool>)
         return r.flag();
     else if constexpr (std::is_same_v<V, ProjectColor>)
@@ -909,7 +838,9 @@ template <RecordFields::Record R> constexpr std::uint32_t requiredFields()
     std::uint32_t mask = 0;
     std::uint32_t bit = 1;
     RecordFields::forEachField<R>([&](const auto& f) {
-        if (f.presence == RecordFields::Presence::Required) mask |= bit;
+        if (f.presence == RecordFields::Presence::Required ||
+            f.presence == RecordFields::Presence::Fixed)
+            mask |= bit;
         bit <<= 1;
     });
     return mask;
@@ -963,28 +894,6 @@ template <RecordFields::Record R> R get(TextReader& r)
 
 } // namespace
 
-namespace {
-
-void putDocument(TextWriter& w, const Snapshot& s)
-{
-    w.beginObject();
-    w.key("archive");
-    put(w, s.archive);
-    w.optional("draftDuration", s.draftDuration);
-    w.optional("draftProjectID", s.draftProjectID);
-    putList(w, "entries", s.entries);
-    putList(w, "expenses", s.expenses);
-    w.optional("lockedBefore", s.lockedBefore);
-    putList(w, "notes", s.notes);
-    putList(w, "pins", s.pins);
-    putList(w, "projects", s.projects);
-    putList(w, "tasks", s.tasks);
-    w.integer("version", 1);
-    w.endObject();
-}
-
-} // namespace
-
 QByteArray DocumentText::write(const Snapshot& s)
 {
     // About 300 bytes a record; a little more than needed saves copying the text as it grows.
@@ -993,14 +902,14 @@ QByteArray DocumentText::write(const Snapshot& s)
                               s.archive.tasks.size() + s.archive.notes.size() +
                               s.archive.expenses.size() + 4 * s.archive.projects.size();
     TextWriter w(4096 + records * 448);
-    putDocument(w, s);
+    put(w, s);
     return w.take();
 }
 
 void DocumentText::write(const Snapshot& s, const Sink& out)
 {
     TextWriter w(pieceSize, &out);
-    putDocument(w, s);
+    put(w, s);
     w.finish();
 }
 
@@ -1008,52 +917,8 @@ std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now)
 {
     try {
         TextReader r(text, now);
-        Snapshot s;
-        Keys keys({"version", "projects", "entries", "draftProjectID", "draftDuration", "tasks",
-                   "notes", "pins", "archive", "expenses", "lockedBefore"},
-                  3);
-        r.object([&](std::string_view k) {
-            switch (keys(k)) {
-            case 0: {
-                const double v = r.number();
-                if (std::trunc(v) != v || std::fabs(v) >= 9.2e18) giveUp();
-                s.version = qint64(v);
-                break;
-            }
-            case 1:
-                s.projects = getList<Project>(r);
-                break;
-            case 2:
-                s.entries = getList<Entry>(r);
-                break;
-            case 3:
-                s.draftProjectID = r.uuid();
-                break;
-            case 4:
-                s.draftDuration = r.number();
-                break;
-            case 5:
-                s.tasks = getList<TodoTask>(r);
-                break;
-            case 6:
-                s.notes = getList<Note>(r);
-                break;
-            case 7:
-                s.pins = getList<PinnedTask>(r);
-                break;
-            case 8:
-                s.archive = get<ArchiveBox>(r);
-                break;
-            case 9:
-                s.expenses = getList<Expense>(r);
-                break;
-            case 10:
-                s.lockedBefore = r.moment();
-                break;
-            }
-        });
+        Snapshot s = get<Snapshot>(r);
         r.finish();
-        keys.check();
         return s;
     } catch (const GiveUp&) {
         return std::nullopt;

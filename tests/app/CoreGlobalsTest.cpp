@@ -1,6 +1,6 @@
-// The model and the store take the language, the clock and the settings they work with as
-// parameters and leave the clicks to the shell. This reads their sources for the calls that
-// would reach the program's globals instead.
+// The model, the store and the platform's text helpers take the language, the clock and the
+// settings they work with as parameters and leave the clicks to the shell. This reads their
+// sources for the calls that would reach the program's globals instead.
 
 #include "Printing.h"
 
@@ -57,9 +57,9 @@ QString codeOnly(const QString& src)
 // The calls of a source that reach a global: "name (line)" for each.
 QStringList globalCalls(const QString& source)
 {
-    static const QRegularExpression call(
-        QStringLiteral(R"((?<![\w:])(L|formatL)\s*\(|\bAppLanguage::shared\b|\bClock::system\b|)"
-                       R"(\bDefaults::standard\b|\bSounds::\w+|\bSystemSound::\w+)"));
+    static const QRegularExpression call(QStringLiteral(
+        R"((?<![\w:])(L|formatL)\s*\(|\bAppLanguage::shared\b|\bClock::system\b|)"
+        R"(\bDefaults::standard\b|\bScheduler::main\b|\bSounds::\w+|\bSystemSound::\w+)"));
     const QString code = codeOnly(source);
     QStringList out;
     for (auto it = call.globalMatch(code); it.hasNext();) {
@@ -90,6 +90,9 @@ TEST(CoreGlobals, TheScanFindsCallsInCodeOnly)
         {"the clock and a setting",
          "Clock::system().now(); Defaults::standard();",
          {QStringLiteral("Clock::system (1)"), QStringLiteral("Defaults::standard (1)")}},
+        {"the event loop's timers",
+         "Scheduler::main().after(1, f);",
+         {QStringLiteral("Scheduler::main (1)")}},
         {"a click",
          "Sounds::play(Sounds::Kind::start);",
          {QStringLiteral("Sounds::play (1)"), QStringLiteral("Sounds::Kind (1)")}},
@@ -107,34 +110,39 @@ TEST(CoreGlobals, TheScanFindsCallsInCodeOnly)
 
 TEST(CoreGlobals, TheModelAndTheStoreReachNoGlobal)
 {
-    // The program's one store is made on the real clock, settings and language; the former
-    // product's settings are moved into the real settings; the extras and features still read
-    // the real settings.
+    // The program's one store (Store::shared) is made on the real clock, timers, settings and
+    // language; the former product's settings are moved into the real settings. Both are
+    // called from the program's start.
     const QMap<QString, QStringList> allowed{
         {QStringLiteral("store/Store.cpp"),
          {QStringLiteral("Defaults::standard"), QStringLiteral("Clock::system"),
-          QStringLiteral("AppLanguage::shared")}},
+          QStringLiteral("Scheduler::main"), QStringLiteral("AppLanguage::shared")}},
         {QStringLiteral("store/LegacyMigration.cpp"), {QStringLiteral("Defaults::standard")}},
-        {QStringLiteral("model/Extra.cpp"), {QStringLiteral("Defaults::standard")}},
-        {QStringLiteral("model/Feature.cpp"), {QStringLiteral("Defaults::standard")}},
     };
-    int files = 0;
-    QStringList found;
+    // Every source of the model and the store, and the platform's text helpers (the language
+    // itself, the settings file, the clock and the sounds are the globals).
+    QStringList paths;
     for (const QString& folder : {QStringLiteral("model"), QStringLiteral("store")}) {
         QDirIterator it(kSources + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString rel = path.mid(kSources.size() + 1);
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel.toStdString();
-            ++files;
-            for (const QString& hit : globalCalls(QString::fromUtf8(f.readAll()))) {
-                const QString name = hit.section(u' ', 0, 0);
-                if (!allowed.value(rel).contains(name)) found << rel + u':' + u' ' + hit;
-            }
+        while (it.hasNext())
+            paths << it.next();
+    }
+    for (const char* name :
+         {"Moment.h", "Settings.h", "Text.cpp", "Text.h", "TextEnum.h", "Uuid.cpp", "Uuid.h"})
+        paths << kSources + QStringLiteral("/platform/") + QLatin1String(name);
+    int files = 0;
+    QStringList found;
+    for (const QString& path : paths) {
+        const QString rel = path.mid(kSources.size() + 1);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel.toStdString();
+        ++files;
+        for (const QString& hit : globalCalls(QString::fromUtf8(f.readAll()))) {
+            const QString name = hit.section(u' ', 0, 0);
+            if (!allowed.value(rel).contains(name)) found << rel + u':' + u' ' + hit;
         }
     }
-    EXPECT_GT(files, 20);
+    EXPECT_GT(files, 27);
     EXPECT_EQ(found, QStringList());
 }

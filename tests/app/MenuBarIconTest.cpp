@@ -8,6 +8,7 @@
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
+#include "support/TestStore.h"
 
 #include "Printing.h"
 #include <QCoreApplication>
@@ -148,14 +149,14 @@ TEST(MenuBarIcon, RunningTimeShowsTheRingTheTextAndTheLogo)
 
 namespace {
 
-class MenuBarItemTest : public ::testing::Test {
+class MenuBarItemTest : public ::testing::Test, protected TestStore {
 protected:
-    QTemporaryDir dir;
-    Defaults defaults{dir.filePath(QStringLiteral("settings.json"))};
-    FakeClock clock{kNow};
-    FakeScheduler scheduler{clock};
-    Store store{Store::Deps{dir.filePath(QStringLiteral("data")), defaults, clock, scheduler,
-                            AppLanguage::shared()}};
+    MenuBarItemTest()
+        : TestStore(kNow)
+    {
+    }
+    std::unique_ptr<Store> opened = open();
+    Store& store = *opened;
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 #   -DPROGRAM=<path> -DWORK=<scratch folder> -DMODE=<VAR[=value]>[|<VAR[=value]>...]
 #   -DEXPECT=<regex on stdout> -DEXPECT_ERR=<regex on stderr> -DEXIT=<status or "nonzero">
 #   -DNO_DATA_DIR=1: run without TAVRINE_DATA_DIR
+# The program runs in an empty working directory, which must still be empty when it has ended.
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/config" "${WORK}/share" "${WORK}/runtime")
+file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/config" "${WORK}/share" "${WORK}/runtime"
+     "${WORK}/cwd")
 set(env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${WORK}/config XDG_DATA_HOME=${WORK}/share
         XDG_RUNTIME_DIR=${WORK}/runtime)
 string(REPLACE "|" ";" MODE "${MODE}")
@@ -21,6 +23,7 @@ else()
 endif()
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${unset} ${env} ${PROGRAM}
+    WORKING_DIRECTORY "${WORK}/cwd"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 message(STATUS "status: ${status}\nstdout:\n${out}\nstderr:\n${err}")
 if(EXIT STREQUAL "nonzero")
@@ -35,6 +38,10 @@ if(DEFINED EXPECT AND NOT out MATCHES "${EXPECT}")
 endif()
 if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
     message(FATAL_ERROR "stderr does not match '${EXPECT_ERR}'")
+endif()
+file(GLOB left LIST_DIRECTORIES true "${WORK}/cwd/*" "${WORK}/cwd/.*")
+if(left)
+    message(FATAL_ERROR "files left in the working directory: ${left}")
 endif()
 if(NO_DATA_DIR)
     # Refused before anything was read or written.

@@ -6,22 +6,26 @@
 # VALUE "out" stands for the mode's output folder (made fresh); any other text is passed as it
 # is. The program must end by itself with status 0 within SECONDS. Every --line must match a
 # whole line of standard output (extended regular expression); every --png must be a PNG file
-# in the output folder; --pngs PREFIX N checks PREFIX00.png to PREFIX<N-1>.png.
+# in the output folder; --pngs PREFIX N checks PREFIX00.png to PREFIX<N-1>.png. The program is
+# started in an empty working directory, which must still be empty when it has ended (the timer
+# mode plays the chime, whose sound file belongs in the temporary folder).
 set -euo pipefail
 program=$1 variable=$2 value=$3 limit=$4
 shift 4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrine-mode.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data" "$work/config" "$work/share" "$work/out"
+mkdir -p "$work/data" "$work/config" "$work/share" "$work/out" "$work/cwd"
 mkdir -p -m 700 "$work/runtime"
 [ "$value" = out ] && value="$work/out"
 
 set +e
+cd "$work/cwd"
 env XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" XDG_RUNTIME_DIR="$work/runtime" \
     TAVRINE_DATA_DIR="$work/data" QT_QPA_PLATFORM=offscreen "$variable=$value" \
     timeout "$limit" "$program" >"$work/stdout" 2>"$work/stderr"
 status=$?
+cd /
 set -e
 
 failed=0
@@ -34,6 +38,8 @@ is_png() {
 }
 
 [ "$status" -eq 0 ] || fail "exit status $status"
+left=$(ls -A "$work/cwd")
+[ -z "$left" ] || fail "files left in the working directory: $left"
 while [ $# -gt 0 ]; do
     case $1 in
     --line)

@@ -1,25 +1,16 @@
 #pragma once
 
 #include "model/Cal.h"
-#include "platform/Language.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
-
-#include <QTemporaryDir>
-#include <memory>
+#include "support/TestStore.h"
 
 // A store for the journal's views: a temporary data folder, its own settings, a fake clock at
 // Thursday 2026-03-12 15:00 and a fake scheduler that runs as the clock is advanced.
-struct JournalStore {
-    QTemporaryDir dir;
-    Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
-    FakeClock clock{*Cal::date(2026, 3, 12, 15, 0)};
-    FakeScheduler scheduler{clock};
-    std::unique_ptr<Store> store = std::make_unique<Store>(
-        Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
-                    AppLanguage::shared()});
+struct JournalStore : TestStore {
+    JournalStore()
+        : TestStore(*Cal::date(2026, 3, 12, 15, 0))
+    {
+    }
+    std::unique_ptr<Store> store = open();
 
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }

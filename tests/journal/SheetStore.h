@@ -1,35 +1,23 @@
 #pragma once
 
 #include "model/Cal.h"
-#include "platform/Language.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
+#include "support/TestStore.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <memory>
 
 // A store for the journal's sheets: a temporary data folder, its own settings, a fake clock at
 // Thursday 2026-03-12 10:00 in the test's time zone (Berlin) and a fake scheduler that runs as
 // the clock is advanced; and a window for the sheets to sit over.
-struct SheetStore {
-    QTemporaryDir dir;
-    Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
-    FakeClock clock{*Cal::date(2026, 3, 12, 10, 0)};
-    FakeScheduler scheduler{clock};
+struct SheetStore : TestStore {
+    SheetStore()
+        : TestStore(*Cal::date(2026, 3, 12, 10, 0))
+    {
+    }
     std::unique_ptr<Store> store = open();
     QWidget window;
 
-    std::unique_ptr<Store> open()
-    {
-        return std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
-                        AppLanguage::shared()});
-    }
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }
 

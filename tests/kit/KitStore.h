@@ -1,25 +1,17 @@
 #pragma once
 
 #include "model/Cal.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Language.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
-
-#include <QTemporaryDir>
-#include <memory>
+#include "support/TestStore.h"
 
 // A store for the kit's views: a temporary data folder, its own settings, a fake clock at
 // Thursday 2026-03-12 10:00 in the test's time zone and a fake scheduler that runs as the clock
 // is advanced.
-struct KitStore {
-    QTemporaryDir dir;
-    Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
-    FakeClock clock{*Cal::date(2026, 3, 12, 10, 0)};
-    FakeScheduler scheduler{clock};
-    std::unique_ptr<Store> store = std::make_unique<Store>(Store::Deps{
-        dir.path() + QStringLiteral("/data"), defaults, clock, scheduler, AppLanguage::shared()});
+struct KitStore : TestStore {
+    KitStore()
+        : TestStore(*Cal::date(2026, 3, 12, 10, 0))
+    {
+    }
+    std::unique_ptr<Store> store = open();
 
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }

@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Sounds.h"
 #include "store/Store.h"
+#include "support/TestStore.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -52,8 +53,13 @@ inline void typeInto(QWidget* field, const QString& text)
 // An expanded panel on a store of its own (temporary folder, fake clock and scheduler) and a
 // controller, shown offscreen. The settings file is the test program's own and is emptied
 // before every test; clicks are counted.
-class ExpandedTest : public ::testing::Test {
+class ExpandedTest : public ::testing::Test, protected TestStore {
 protected:
+    ExpandedTest()
+        : TestStore(utcMoment("2025-03-12T10:00:00Z"), &Defaults::standard())
+    {
+    }
+
     void SetUp() override
     {
         Defaults& d = Defaults::standard();
@@ -61,8 +67,7 @@ protected:
             d.remove(key);
         d.set(QStringLiteral("sounds.enabled"), true);
         pieces.haptic = [this](bool alignment) { haptics.append(alignment); };
-        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), d, clock,
-                                                    scheduler, AppLanguage::shared()});
+        store = TestStore::open();
         QObject::connect(store.get(), &Store::soundRequested, [this](Store::Sound sound) {
             clicks.append(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
         });
@@ -122,9 +127,6 @@ protected:
 
     int count(Sounds::Kind kind) const { return int(clicks.count(kind)); }
 
-    QTemporaryDir dir;
-    FakeClock clock{utcMoment("2025-03-12T10:00:00Z")};
-    FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store;
     // What the shell would do; tests fill in what they watch.
     Shell shell;

@@ -14,6 +14,7 @@
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
+#include "support/TestStore.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -87,8 +88,13 @@ inline NotchGeometry::Screen plainScreen(double x = 0, double bar = 24, double w
 
 // A store on a fake clock, a controller on fake screens, pointer and menus; the sounds and
 // haptic taps are recorded.
-class NotchTest : public ::testing::Test {
+class NotchTest : public ::testing::Test, protected TestStore {
 protected:
+    NotchTest()
+        : TestStore(Moment(1765000000.0), &Defaults::standard())
+    {
+    }
+
     void SetUp() override
     {
         Defaults& d = Defaults::standard();
@@ -99,9 +105,7 @@ protected:
         SystemSound::setPlayer([this](const QString& name) { sounds << name; });
         Haptics::setObserver([this](Haptics::Pattern p) { taps << p; });
         screens.list = {plainScreen()};
-        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"),
-                                                    Defaults::standard(), clock, scheduler,
-                                                    AppLanguage::shared()});
+        store = TestStore::open();
     }
     void TearDown() override
     {
@@ -154,9 +158,6 @@ protected:
         ASSERT_TRUE(model().expanded());
     }
 
-    QTemporaryDir dir;
-    FakeClock clock{Moment(1765000000.0)};
-    FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store;
     FakeScreens screens;
     FakePointer pointer;

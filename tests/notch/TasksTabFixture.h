@@ -22,8 +22,13 @@ inline QString u8s(const char* s)
 // controller on fake screens, pointer and menus, its once-a-second check on the fake scheduler,
 // and the expanded panel made by the test on the tasks or the notes tab. Clicks, haptic taps
 // and journal requests are recorded; animations are off.
-class TasksTabTest : public ::testing::Test {
+class TasksTabTest : public ::testing::Test, protected TestStore {
 protected:
+    TasksTabTest()
+        : TestStore(berlin(2025, 3, 12, 10, 0), &Defaults::standard())
+    {
+    }
+
     void SetUp() override
     {
         Defaults& d = Defaults::standard();
@@ -36,9 +41,7 @@ protected:
         Haptics::setObserver([this](Haptics::Pattern p) { taps.append(p); });
         shell.showJournal = [this](std::optional<SidebarItem> page) { journal.append(page); };
         screens.list = {plainScreen()};
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler,
-                        AppLanguage::shared()});
+        store = TestStore::open();
         NotchController::Deps deps{
             clock,
             scheduler,
@@ -118,9 +121,6 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     }
 
-    QTemporaryDir dir;
-    FakeClock clock{berlin(2025, 3, 12, 10, 0)};
-    FakeScheduler scheduler{clock};
     FakeScreens screens;
     FakePointer pointer;
     RecordingMenus menus;

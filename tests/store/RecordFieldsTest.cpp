@@ -1,15 +1,19 @@
-// Every field in the records' description is written and read by both codings: the general
-// one through Qt's JSON values and the store's direct text coder. A field one of them missed
-// would be lost on the next save without a word.
+// Every field in the records' and the document's description is written and read by both
+// codings: the general one through Qt's JSON values and the store's direct text coder. A field
+// one of them missed would be lost on the next save without a word.
 #include "model/RecordFields.h"
 #include "model/Json.h"
 #include "store/DocumentText.h"
 #include "store/Snapshot.h"
+#include "store/SnapshotFields.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,8 @@ template <typename V> V sample(int seed)
         return 12.25 + seed;
     else if constexpr (std::is_same_v<V, int>)
         return seed + 2;
+    else if constexpr (std::is_same_v<V, qint64>)
+        return qint64(seed) + 5000000000;
     else if constexpr (std::is_same_v<V, bool>)
         return true;
     else if constexpr (std::is_same_v<V, ProjectColor>)
@@ -219,6 +225,73 @@ TEST(RecordFields, MissingDefaultedFieldsReadAlikeInBothReaders)
         EXPECT_EQ(s->entries[0].note, QString());
         EXPECT_EQ(s->entries[0].pausedTotal, 0);
     }
+}
+
+// The document's top level: each described key alone, written alike by both coders and read
+// back by both readers; `version` is written as 1 whatever the document holds.
+TEST(DocumentFields, EachKeyAloneSurvivesBothCoders)
+{
+    const Snapshot blank = Described<Snapshot>::blank();
+    int index = 0;
+    RecordFields::forEachField<Snapshot>([&](const auto& f) {
+        SCOPED_TRACE(std::string(f.name));
+        using M = typename std::decay_t<decltype(f)>::Member;
+        Snapshot document = blank;
+        document.*(f.member) = sample<M>(++index);
+        ASSERT_FALSE(alike(document.*(f.member), blank.*(f.member)))
+            << "the sample is the blank value";
+        Snapshot expected = document;
+        if (f.presence == RecordFields::Presence::Fixed) expected.*(f.member) = blank.*(f.member);
+
+        const QByteArray text = DocumentText::write(document);
+        EXPECT_EQ(text, document.encodeGeneral()) << "the two codings write different text";
+        const QJsonObject json = QJsonDocument::fromJson(text).object();
+        EXPECT_TRUE(json.contains(QLatin1String(f.name.data(), qsizetype(f.name.size()))))
+            << "the text leaves out " << f.name;
+        const std::optional<Snapshot> direct = DocumentText::read(text, kNow);
+        ASSERT_TRUE(direct) << "the direct coder does not read its own text";
+        EXPECT_EQ(difference(*direct, expected), "") << "direct coder";
+        EXPECT_EQ(difference(Snapshot::decodeGeneral(text, kNow), expected), "")
+            << "general reading";
+    });
+    EXPECT_EQ(index, int(RecordFields::fieldCount<Snapshot>));
+}
+
+// A member added to the document without a row in its description would never be saved.
+TEST(DocumentFields, EveryMemberOfTheDocumentIsDescribed)
+{
+    Snapshot s;
+    // Names every member: a member added to Snapshot stops this from compiling until it is
+    // named here too.
+    auto& [version, projects, entries, draftProjectID, draftDuration, tasks, notes, pins, archive,
+           expenses, lockedBefore] = s;
+    const std::vector<const void*> members{&version,       &projects, &entries,     &draftProjectID,
+                                           &draftDuration, &tasks,    &notes,       &pins,
+                                           &archive,       &expenses, &lockedBefore};
+    std::set<const void*> described;
+    RecordFields::forEachField<Snapshot>(
+        [&](const auto& f) { described.insert(&(s.*(f.member))); });
+    for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_TRUE(described.count(members[i])) << "member " << i << " is not described";
+    EXPECT_EQ(described.size(), members.size());
+}
+
+// Required keys missing from a document make both readers refuse it; the others may be left out.
+TEST(DocumentFields, BothReadersRequireTheSameKeys)
+{
+    RecordFields::forEachField<Snapshot>([&](const auto& f) {
+        SCOPED_TRACE(std::string(f.name));
+        QJsonObject json = QJsonDocument::fromJson(Snapshot().encodeGeneral()).object();
+        json.remove(QLatin1String(f.name.data(), qsizetype(f.name.size())));
+        const QByteArray text = QJsonDocument(json).toJson();
+        const bool required = f.presence == RecordFields::Presence::Required ||
+                              f.presence == RecordFields::Presence::Fixed;
+        EXPECT_EQ(DocumentText::read(text, kNow).has_value(), !required);
+        if (required)
+            EXPECT_THROW(Snapshot::decodeGeneral(text, kNow), Json::DecodeError);
+        else
+            EXPECT_NO_THROW(Snapshot::decodeGeneral(text, kNow));
+    });
 }
 
 } // namespace

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Language.h"
 #include "platform/Log.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
+#include "support/TestStore.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -45,14 +40,11 @@ protected:
     }
     void TearDown() override { Log::setSink({}); }
 
-    QString folder() const { return m_dir.path() + QStringLiteral("/data"); }
+    QString folder() const { return m_data.dataFolder(); }
     QString path(const QString& name) const { return folder() + QLatin1Char('/') + name; }
     QString dataFile() const { return path(QStringLiteral("data.json")); }
 
-    std::unique_ptr<Store> open() {
-        return std::make_unique<Store>(
-            Store::Deps{folder(), m_defaults, m_clock, m_scheduler, m_language});
-    }
+    std::unique_ptr<Store> open() { return m_data.open(); }
 
     void write(const QString& name, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path(name)).path());
@@ -71,11 +63,12 @@ protected:
     // Lets the debounced save run.
     void settle() { m_scheduler.advance(Store::saveDelay); }
 
-    QTemporaryDir m_dir;
-    Defaults m_defaults{m_dir.path() + QStringLiteral("/settings.json")};
-    FakeClock m_clock{utc("2025-03-10T11:00:00Z")};
-    FakeScheduler m_scheduler{m_clock};
     AppLanguage m_language{QStringLiteral("ru")};
+    TestStore m_data{utc("2025-03-10T11:00:00Z"), nullptr, m_language};
+    QTemporaryDir& m_dir = m_data.dir;
+    Defaults& m_defaults = m_data.defaults;
+    FakeClock& m_clock = m_data.clock;
+    FakeScheduler& m_scheduler = m_data.scheduler;
     QStringList m_log;
 };
 
