@@ -18,7 +18,7 @@ QJsonObject encodeDocument(const TenYear::Document& d)
     o.insert(QLatin1String("version"), 1);
     o.insert(QLatin1String("projects"), Json::encodeList(d.projects, kCoder));
     o.insert(QLatin1String("entries"), Json::encodeList(d.entries, kCoder));
-    if (d.draftProjectID) o.insert(QLatin1String("draftProjectID"), Uuid::text(*d.draftProjectID));
+    if (d.draftProjectID) o.insert(QLatin1String("draftProjectID"), tav::Uuid::text(*d.draftProjectID));
     if (d.draftDuration) o.insert(QLatin1String("draftDuration"), *d.draftDuration);
     o.insert(QLatin1String("tasks"), Json::encodeList(d.tasks, kCoder));
     o.insert(QLatin1String("notes"), Json::encodeList(d.notes, kCoder));
@@ -35,7 +35,7 @@ TenYear::Document decodeDocument(const QJsonObject& o)
     TenYear::Document d;
     d.projects = Json::decodeList<Project>(o.value(QLatin1String("projects")), kCoder);
     d.entries = Json::decodeList<Entry>(o.value(QLatin1String("entries")), kCoder);
-    d.draftProjectID = Uuid::parse(o.value(QLatin1String("draftProjectID")).toString());
+    d.draftProjectID = tav::Uuid::parse(o.value(QLatin1String("draftProjectID")).toString());
     if (o.value(QLatin1String("draftDuration")).isDouble())
         d.draftDuration = o.value(QLatin1String("draftDuration")).toDouble();
     d.tasks = Json::decodeList<TodoTask>(o.value(QLatin1String("tasks")), kCoder);

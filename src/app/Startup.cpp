@@ -40,7 +40,7 @@ void choosePlatform()
 QString dataFolderIdentity()
 {
     const QString folder =
-        Paths::dataDirOverride() ? Paths::dataFolder() : LegacyMigration::dataFolder();
+        tav::Paths::dataDirOverride() ? tav::Paths::dataFolder() : LegacyMigration::dataFolder();
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
@@ -66,7 +66,7 @@ bool SingleInstance::acquire()
 {
     if (m_fd >= 0) return true;
     m_error.clear();
-    if (!Files::makePrivateFolder(m_folder, &m_error)) {
+    if (!tav::Files::makePrivateFolder(m_folder, &m_error)) {
         m_error = m_folder + QStringLiteral(": ") + m_error;
         return false;
     }

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 
     // Before the store exists, so it finds what the former product left; and before the lock,
     // which lives in the data folder that the taking over may make.
-    if (!Paths::dataDirOverride()) {
+    if (!tav::Paths::dataDirOverride()) {
         LegacyMigration::moveSettings();
         LegacyMigration::copyData();
     }

@@ -151,12 +151,12 @@ std::optional<QString> requestedVariable()
 
 std::optional<QString> refusal()
 {
-    const auto folder = Paths::dataDirOverride();
+    const auto folder = tav::Paths::dataDirOverride();
     if (!folder || folder->isEmpty())
         return QStringLiteral("a diagnostic mode changes the data and settings it works on, so it "
                               "runs only with TAVRINE_DATA_DIR naming a folder made for it");
-    const QString users[] = {Paths::defaultDataFolder(),
-                             Paths::appSupport() + QStringLiteral("/Mivra")};
+    const QString users[] = {tav::Paths::defaultDataFolder(),
+                             tav::Paths::appSupport() + QStringLiteral("/Mivra")};
     for (const QString& user : users)
         if (sameFolder(*folder, user))
             return QStringLiteral("TAVRINE_DATA_DIR names the user's own data folder (") + *folder +

@@ -40,7 +40,7 @@ void runSelfTest(AppDelegate& delegate)
     auto id = std::make_shared<QString>();
     after(0.5, [store, id] {
         if (store)
-            *id = Uuid::text(
+            *id = tav::Uuid::text(
                 store->addProject(QStringLiteral("Тест"), ProjectColor(QStringLiteral("blue"))).id);
     });
     after(2.0, [store, id] {

@@ -314,7 +314,7 @@ void ArchiveView::requestClear()
 void ArchiveView::requestErase(const QString& title, std::function<void()> action)
 {
     if (m_dialog) return;
-    m_pending = Erase{Uuid::make(), title, std::move(action)};
+    m_pending = Erase{tav::Uuid::make(), title, std::move(action)};
     showConfirmation(eraseConfirmation(title), [this] {
         if (m_pending && m_pending->action) m_pending->action();
     });

@@ -300,7 +300,7 @@ void EntriesList::setQuery(const QString& text)
 
 void EntriesList::reloaded()
 {
-    const bool searching = !Text::isBlank(m_model->query());
+    const bool searching = !tav::Text::isBlank(m_model->query());
     if (m_model->rowCount() > 0)
         m_stack->setCurrentWidget(m_view);
     else
@@ -432,7 +432,7 @@ QString EntriesList::subtitle() const
 QString EntriesList::computeSubtitle() const
 {
     const Moment now = m_store.now();
-    if (!Text::isBlank(m_model->query())) {
+    if (!tav::Text::isBlank(m_model->query())) {
         double total = 0;
         for (const DayGroup& g : m_model->groups())
             for (const Entry& e : g.entries)

@@ -41,7 +41,7 @@ QFont calloutFont()
 // The comment's lines as shown: at most three, each cut at the width.
 QStringList commentLines(const QString& note)
 {
-    QStringList lines = Text::splitLines(note);
+    QStringList lines = tav::Text::splitLines(note);
     if (lines.size() > kCommentLines) lines = lines.mid(0, kCommentLines);
     return lines;
 }

@@ -234,7 +234,7 @@ void ProjectEditorSheet::openEmoji()
 
 bool ProjectEditorSheet::canSave() const
 {
-    return !Text::trimmed(m_name->text()).isEmpty();
+    return !tav::Text::trimmed(m_name->text()).isEmpty();
 }
 
 void ProjectEditorSheet::save()
@@ -250,7 +250,7 @@ void ProjectEditorSheet::save()
         if (m_onCreate) m_onCreate(p);
     } else {
         Project p = *m_existing;
-        p.name = Text::trimmed(m_name->text());
+        p.name = tav::Text::trimmed(m_name->text());
         p.color = m_colors->selection();
         p.emoji = m_emoji;
         applyMoney(p, m_ratesOn, m_fixed, price);

@@ -275,7 +275,7 @@ void TaskColumnView::beginAdding()
 void TaskColumnView::commit()
 {
     const QString draft = m_field->text();
-    if (Text::isBlank(draft) || !m_column.add) return;
+    if (tav::Text::isBlank(draft) || !m_column.add) return;
     m_column.add(m_store, draft);
     m_field->clear();
     m_field->setFocus(Qt::OtherFocusReason);

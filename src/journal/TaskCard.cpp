@@ -34,7 +34,7 @@ namespace TaskViews {
 QMimeData* dragData(const QUuid& id)
 {
     auto* data = new QMimeData;
-    data->setText(Uuid::text(id));
+    data->setText(tav::Uuid::text(id));
     return data;
 }
 
@@ -43,7 +43,7 @@ QList<QUuid> droppedIds(const QMimeData* data)
     QList<QUuid> ids;
     if (!data || !data->hasText()) return ids;
     for (const QString& line : data->text().split(QLatin1Char('\n'))) {
-        const std::optional<QUuid> id = Uuid::parse(line.trimmed());
+        const std::optional<QUuid> id = tav::Uuid::parse(line.trimmed());
         if (id) ids.append(*id);
     }
     return ids;
@@ -84,7 +84,7 @@ RenameDialog::RenameDialog(Store& store, const TodoTask& task, QWidget* parent)
 
 void RenameDialog::save()
 {
-    const QString title = Text::trimmed(m_field->text());
+    const QString title = tav::Text::trimmed(m_field->text());
     // The task as the store holds it now: changes made while the dialog was open stay.
     std::optional<TodoTask> current;
     for (const TodoTask& t : m_store.tasks())

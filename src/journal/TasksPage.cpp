@@ -121,7 +121,7 @@ QMimeData* TaskListArea::rowData(int index, const QUuid& id)
 {
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(rowMime), QByteArray::number(index));
-    data->setText(Uuid::text(id));
+    data->setText(tav::Uuid::text(id));
     return data;
 }
 
@@ -560,7 +560,7 @@ void TasksPage::addTask()
     const QString typed = m_field->text();
     m_store.addTask(typed, newProjectID(), m_draft.due, m_draft.dueMinutes, m_draft.priority,
                     m_draft.emoji);
-    if (!Text::isBlank(typed)) {
+    if (!tav::Text::isBlank(typed)) {
         m_draft.due.reset();
         m_draft.dueMinutes.reset();
         m_draft.priority = 0;

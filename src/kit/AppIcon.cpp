@@ -87,7 +87,7 @@ const AppIcon::Image& AppIcon::image(const QString& name, double size) {
     std::shared_ptr<QSvgRenderer> drawing;
     const auto& table = svgs();
     if (auto it = table.constFind(name); it != table.constEnd()) drawing = decode(it.value());
-    if (!drawing) Log::line(QStringLiteral("нет иконки ") + name);
+    if (!drawing) tav::Log::line(QStringLiteral("нет иконки ") + name);
     auto img = std::make_unique<Image>(canvasSide(size), std::move(drawing));
     const Image& ref = *img;
     c.emplace(key, std::move(img));

@@ -210,9 +210,9 @@ void ExpensesSheet::add()
     const std::optional<double> amount = Expense::parseAmount(m_amountField->text());
     if (!amount || !m_store) return;
     Expense expense;
-    expense.id = Uuid::make();
+    expense.id = tav::Uuid::make();
     expense.projectID = m_projectID;
-    expense.title = Text::trimmed(m_titleField->text());
+    expense.title = tav::Text::trimmed(m_titleField->text());
     expense.amount = *amount;
     expense.date = date();
     m_store->editExpenses([&](QList<Expense>& list) { list.append(expense); });

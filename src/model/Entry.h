@@ -10,7 +10,7 @@
 
 // One time entry. The running timer is an entry without an end.
 struct Entry {
-    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
+    QUuid id = tav::Uuid::make(); // a record made without an id gets a fresh one
     QString title;
     std::optional<QUuid> projectID;
     Moment start;

@@ -38,7 +38,7 @@ std::optional<qint64> readNumber(const QString& piece)
     if (piece.startsWith(u'-'))
         return std::nullopt;
     qint64 v = 0;
-    if (!Text::parseAsciiInt(piece, v))
+    if (!tav::Text::parseAsciiInt(piece, v))
         return std::nullopt;
     return v;
 }
@@ -47,7 +47,7 @@ std::optional<qint64> readNumber(const QString& piece)
 
 std::optional<int> EntryTimes::parse(const QString& text)
 {
-    const QString trimmed = Text::trimmed(text);
+    const QString trimmed = tav::Text::trimmed(text);
     if (trimmed.isEmpty())
         return std::nullopt;
 

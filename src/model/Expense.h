@@ -10,7 +10,7 @@
 #include <optional>
 
 struct Expense {
-    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
+    QUuid id = tav::Uuid::make(); // a record made without an id gets a fresh one
     QUuid projectID;
     QString title;
     double amount = 0;

@@ -26,10 +26,10 @@ template <RecordFields::Record R> R decodeRecord(const QJsonValue& v, const Code
 
 namespace detail {
 
-// The upper-case hyphenated text of a UUID, as Uuid::text gives it, without the general case
+// The upper-case hyphenated text of a UUID, as tav::Uuid::text gives it, without the general case
 // mapping (the save writes tens of thousands of them).
 QString uuidText(const QUuid& id);
-// Reads the strict 8-4-4-4-12 hexadecimal form in either case, as Uuid::parse does, in one
+// Reads the strict 8-4-4-4-12 hexadecimal form in either case, as tav::Uuid::parse does, in one
 // pass (the load reads tens of thousands of them).
 std::optional<QUuid> parseUuid(const QString& s);
 // The kind of a JSON value, for messages.

@@ -20,7 +20,7 @@ bool hasInk(const QString& line) {
 
 QStringList Note::lines() const {
     QStringList kept;
-    for (const QString& piece : Text::splitLines(text))
+    for (const QString& piece : tav::Text::splitLines(text))
         if (hasInk(piece)) kept.append(piece);
     return kept;
 }
@@ -28,10 +28,10 @@ QStringList Note::lines() const {
 QString Note::title(const AppLanguage& language) const
 {
     const QStringList kept = lines();
-    return kept.isEmpty() ? language.translate("Новая заметка") : Text::trimmed(kept.first());
+    return kept.isEmpty() ? language.translate("Новая заметка") : tav::Text::trimmed(kept.first());
 }
 
 QString Note::preview() const {
     const QStringList kept = lines();
-    return kept.size() < 2 ? QString() : Text::trimmed(kept.at(1));
+    return kept.size() < 2 ? QString() : tav::Text::trimmed(kept.at(1));
 }

@@ -11,7 +11,7 @@
 class AppLanguage;
 
 struct Note {
-    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
+    QUuid id = tav::Uuid::make(); // a record made without an id gets a fresh one
     QString text;
     Moment created;
     Moment updated;

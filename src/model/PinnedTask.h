@@ -9,7 +9,7 @@
 
 // A start template pinned in the notch (at most three).
 struct PinnedTask {
-    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
+    QUuid id = tav::Uuid::make(); // a record made without an id gets a fresh one
     QString title;
     std::optional<QUuid> projectID;
     std::optional<QString> emoji;

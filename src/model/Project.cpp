@@ -61,7 +61,7 @@ bool isPlainDecimal(const QString& s) {
 } // namespace
 
 std::optional<double> Project::parseRate(const QString& text) {
-    QString s = Text::trimmed(text);
+    QString s = tav::Text::trimmed(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     if (!isPlainDecimal(s)) return std::nullopt;
     // The text is plain ASCII now; read it in the C locale whatever the process locale says.

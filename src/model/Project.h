@@ -31,7 +31,7 @@ struct ProjectColor {
 };
 
 struct Project {
-    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
+    QUuid id = tav::Uuid::make(); // a record made without an id gets a fresh one
     QString name;
     ProjectColor color;
     std::optional<QString> emoji;

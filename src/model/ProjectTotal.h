@@ -22,5 +22,5 @@ struct ProjectTotal {
     QList<TaskTotal> tasks; // the same time by entry title
 
     // The project's id text, or "none"; the same text as a DayPoint's key.
-    QString id() const { return Uuid::idText(projectID); }
+    QString id() const { return tav::Uuid::idText(projectID); }
 };

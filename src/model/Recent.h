@@ -15,5 +15,5 @@ struct Recent {
     std::optional<QString> emoji;
 
     // "<project id or none>|<title>": one row per pair, whatever the note and emoji.
-    QString id() const { return Uuid::idText(projectID) + QLatin1Char('|') + title; }
+    QString id() const { return tav::Uuid::idText(projectID) + QLatin1Char('|') + title; }
 };

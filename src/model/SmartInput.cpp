@@ -34,12 +34,12 @@ template <typename F> bool allCodePoints(const QString& s, F f)
 
 bool allNumeric(const QString& s)
 {
-    return !s.isEmpty() && allCodePoints(s, [](char32_t c) { return Text::isNumericChar(c); });
+    return !s.isEmpty() && allCodePoints(s, [](char32_t c) { return tav::Text::isNumericChar(c); });
 }
 
 bool containsNumeric(const QString& s)
 {
-    return !allCodePoints(s, [](char32_t c) { return !Text::isNumericChar(c); });
+    return !allCodePoints(s, [](char32_t c) { return !tav::Text::isNumericChar(c); });
 }
 
 // Where the first user-perceived character of the text ends.
@@ -68,13 +68,13 @@ bool beginsWithAt(const QString& word)
 // The comparison key of "ignoring case only": canonical form, then Unicode case folding.
 QString folded(const QString& s)
 {
-    return Text::caseFolded(Text::canonical(s));
+    return tav::Text::caseFolded(tav::Text::canonical(s));
 }
 
 // The key of the lower-cased comparisons (prefix and contains).
 QString lowered(const QString& s)
 {
-    return Text::canonical(s).toLower();
+    return tav::Text::canonical(s).toLower();
 }
 
 bool hasPrefix(const QString& lowerName, const QString& lowerQuery)
@@ -176,7 +176,7 @@ qsizetype lastWordStart(const QString& text)
 {
     qsizetype i = text.size();
     // White space is all in the Basic Multilingual Plane, so code units can be tested alone.
-    while (i > 0 && !Text::isWhite(text.at(i - 1).unicode()))
+    while (i > 0 && !tav::Text::isWhite(text.at(i - 1).unicode()))
         --i;
     return i;
 }
@@ -211,7 +211,7 @@ QString SmartInput::Suggestion::id() const
 {
     switch (kind) {
     case Kind::project:
-        return u'p' + Uuid::text(project.id);
+        return u'p' + tav::Uuid::text(project.id);
     case Kind::newProject:
         return u'n' + name;
     case Kind::minutes:
@@ -249,7 +249,7 @@ std::optional<int> SmartInput::minutes(const QString& word)
 SmartInput::Parsed SmartInput::parse(const QString& text, const QList<Project>& projects,
                                      bool allowDue, Moment now)
 {
-    QStringList words = Text::words(text);
+    QStringList words = tav::Text::words(text);
     Parsed parsed;
 
     if (const std::optional<ProjectMatch> match = projectMatch(words, projects)) {
@@ -296,7 +296,7 @@ QList<SmartInput::Suggestion> SmartInput::suggestions(const QString& text,
                                                       const QList<Project>& projects)
 {
     QList<Suggestion> out;
-    if (text.isEmpty() || Text::isWhite(text.back().unicode())) return out;
+    if (text.isEmpty() || tav::Text::isWhite(text.back().unicode())) return out;
     const QString word = text.mid(lastWordStart(text));
 
     if (beginsWithAt(word)) {
@@ -321,7 +321,7 @@ QList<SmartInput::Suggestion> SmartInput::suggestions(const QString& text,
     }
 
     qint64 v = 0;
-    if (allNumeric(word) && Text::parseAsciiInt(word, v) && v >= 1 && v <= 720) {
+    if (allNumeric(word) && tav::Text::parseAsciiInt(word, v) && v >= 1 && v <= 720) {
         out.append(Suggestion::forMinutes(int(v)));
         if (v <= 12) out.append(Suggestion::forMinutes(int(v) * 60));
     }

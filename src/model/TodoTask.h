@@ -9,7 +9,7 @@
 #include <optional>
 
 struct TodoTask {
-    QUuid id = Uuid::make(); // a record made without an id gets a fresh one
+    QUuid id = tav::Uuid::make(); // a record made without an id gets a fresh one
     QString title;
     std::optional<QUuid> projectID;
     bool done = false;

@@ -66,7 +66,7 @@ ExpandedView::Pieces withRealPieces(ExpandedView::Pieces pieces)
         pieces.todayStrip = [](Store& store) -> QWidget* { return new TodayStrip(store); };
     if (!pieces.stopBurst)
         pieces.stopBurst = [](QWidget* host, const QColor& colour) {
-            auto* burst = new StopBurst(StopBurst::Spec{Uuid::make(), colour}, host);
+            auto* burst = new StopBurst(StopBurst::Spec{tav::Uuid::make(), colour}, host);
             burst->setGeometry(host->rect());
             burst->show();
         };
@@ -529,7 +529,7 @@ void ExpandedView::stop()
     m_store.stop();
     haptic(false);
 
-    const BurstSpec spec{Uuid::make(), colour};
+    const BurstSpec spec{tav::Uuid::make(), colour};
     m_burst = spec;
     m_column->activate();
     placeBurstHost();
@@ -616,7 +616,7 @@ void ExpandedView::saveComment(const QUuid& id)
     const QString text = m_comment->field()->text();
     m_store.setNote(text, id);
     const std::optional<Entry> entry = m_store.entry(id);
-    if (entry && entry->note != Text::trimmed(text)) {
+    if (entry && entry->note != tav::Text::trimmed(text)) {
         // The store kept the old comment (the entry lies in a closed month): the row stays
         // open with what was typed, and says why.
         m_comment->setRefused(true);
@@ -628,7 +628,7 @@ void ExpandedView::saveComment(const QUuid& id)
 
 void ExpandedView::createProject()
 {
-    const QString name = Text::trimmed(m_newProject->nameField()->text());
+    const QString name = tav::Text::trimmed(m_newProject->nameField()->text());
     if (name.isEmpty()) {
         shake(m_newProject->nameField());
         return;

@@ -249,5 +249,5 @@ ProjectColor NewProjectRow::color() const
 
 void NewProjectRow::refreshCheck()
 {
-    m_check->setDim(Text::isBlank(m_name->text()));
+    m_check->setDim(tav::Text::isBlank(m_name->text()));
 }

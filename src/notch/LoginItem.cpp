@@ -15,7 +15,7 @@ QString LoginItem::path()
     QString id = QGuiApplication::desktopFileName();
     if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
     if (id.isEmpty() || id.contains(QLatin1Char('/'))) id = QStringLiteral("tavrine");
-    return Paths::configHome() + QStringLiteral("/autostart/") + id + QStringLiteral(".desktop");
+    return tav::Paths::configHome() + QStringLiteral("/autostart/") + id + QStringLiteral(".desktop");
 }
 
 bool LoginItem::isEnabled()
@@ -56,17 +56,17 @@ bool LoginItem::enable(const QString& program)
                             : program;
     const QString exec = execArgument(exe);
     if (exe.isEmpty() || exec.isEmpty()) {
-        Log::line(QStringLiteral("login item not written: the program path cannot be used"));
+        tav::Log::line(QStringLiteral("login item not written: the program path cannot be used"));
         return false;
     }
     const QString file = path();
     if (!QDir().mkpath(QFileInfo(file).path())) {
-        Log::line(QStringLiteral("login item not written: no folder for ") + file);
+        tav::Log::line(QStringLiteral("login item not written: no folder for ") + file);
         return false;
     }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
-        Log::line(QStringLiteral("login item not written: ") + out.errorString());
+        tav::Log::line(QStringLiteral("login item not written: ") + out.errorString());
         return false;
     }
     const QString text = QStringLiteral("[Desktop Entry]\n"
@@ -79,7 +79,7 @@ bool LoginItem::enable(const QString& program)
                                         "X-GNOME-Autostart-enabled=true\n");
     out.write(text.toUtf8());
     if (!out.commit()) {
-        Log::line(QStringLiteral("login item not written: ") + out.errorString());
+        tav::Log::line(QStringLiteral("login item not written: ") + out.errorString());
         return false;
     }
     return true;
@@ -90,7 +90,7 @@ bool LoginItem::disable()
     QFile f(path());
     if (!f.exists()) return true;
     if (!f.remove()) {
-        Log::line(QStringLiteral("login item not removed: ") + f.errorString());
+        tav::Log::line(QStringLiteral("login item not removed: ") + f.errorString());
         return false;
     }
     return true;

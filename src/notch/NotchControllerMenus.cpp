@@ -29,7 +29,7 @@ NotchMenu NotchController::moreMenu()
         // Without a calendar to write into the mirror can only be switched off.
         a.setCalendarMirror = [](bool on) {
             if (on)
-                Log::line(QStringLiteral("no calendar to mirror the entries into"));
+                tav::Log::line(QStringLiteral("no calendar to mirror the entries into"));
             else
                 Settings::set(Defaults::standard(), Settings::calendarSync, false);
         };

@@ -283,12 +283,12 @@ bool NotesSection::eventFilter(QObject* watched, QEvent* e)
 
 void NotesSection::submit()
 {
-    const QString text = Text::trimmed(m_field->text());
+    const QString text = tav::Text::trimmed(m_field->text());
     // A blank note is refused; the field keeps what was typed.
     if (text.isEmpty()) return;
     const Moment now = m_store.now();
     Note note;
-    note.id = Uuid::make();
+    note.id = tav::Uuid::make();
     note.text = text;
     note.created = now;
     note.updated = now;

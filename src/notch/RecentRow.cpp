@@ -211,9 +211,9 @@ void RecentsList::setItems(Store& store, QList<Item> items)
     QStringList shown;
     for (const Item& item : items) {
         const std::optional<Project> p = store.project(item.recent.projectID);
-        shown << QStringList{Uuid::text(item.recent.entryID),
+        shown << QStringList{tav::Uuid::text(item.recent.entryID),
                              item.recent.title,
-                             Uuid::idText(item.recent.projectID),
+                             tav::Uuid::idText(item.recent.projectID),
                              item.recent.note,
                              item.recent.emoji.value_or(QStringLiteral("\x01")),
                              item.pinned ? QStringLiteral("pin") : QStringLiteral("-"),

@@ -705,7 +705,7 @@ void TasksSection::submit()
     const QString typed = m_field->text();
     m_store.addTask(typed, effectiveProject(), m_draft.due, m_draft.dueMinutes, m_draft.priority,
                     m_draft.emoji);
-    if (!Text::isBlank(typed)) {
+    if (!tav::Text::isBlank(typed)) {
         m_draft.due.reset();
         m_draft.dueMinutes.reset();
         m_draft.emoji.reset();

@@ -55,14 +55,14 @@ void keepDamaged(const QString& path, const QByteArray& bytes)
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
         QFile source(path);
         if (source.copy(target)) {
-            Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+            tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
                       QStringLiteral(", копия: ") + target);
             return;
         }
         reason = source.errorString();
         break;
     }
-    Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+    tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
               QStringLiteral(", копию сохранить не удалось: ") + reason);
 }
 
@@ -116,7 +116,7 @@ Defaults::Defaults(QString path, QObject* parent) : QObject(parent), m_path(std:
 Defaults& Defaults::standard()
 {
     static std::unique_ptr<Defaults> instance;
-    const QString path = Paths::settingsFile();
+    const QString path = tav::Paths::settingsFile();
     if (!instance || instance->path() != path)
         instance = std::make_unique<Defaults>(path);
     return *instance;
@@ -124,7 +124,7 @@ Defaults& Defaults::standard()
 
 QJsonObject Defaults::persistentDomain(const QString& domain)
 {
-    return readFile(Paths::domainSettingsFile(domain));
+    return readFile(tav::Paths::domainSettingsFile(domain));
 }
 
 bool Defaults::watch() const

@@ -20,9 +20,9 @@ class Defaults : public QObject {
 public:
     explicit Defaults(QString path, QObject* parent = nullptr);
 
-    // The program's own settings (Paths::settingsFile()); follows TAVRINE_DATA_DIR.
+    // The program's own settings (tav::Paths::settingsFile()); follows TAVRINE_DATA_DIR.
     static Defaults& standard();
-    // The values of another defaults domain (Paths::domainSettingsFile), read once; empty when
+    // The values of another defaults domain (tav::Paths::domainSettingsFile), read once; empty when
     // the file is missing or unreadable.
     static QJsonObject persistentDomain(const QString& domain);
 

@@ -4,14 +4,14 @@
 #include <syslog.h>
 
 namespace {
-Log::Sink& sink()
+tav::Log::Sink& sink()
 {
-    static Log::Sink s;
+    static tav::Log::Sink s;
     return s;
 }
 } // namespace
 
-void Log::line(const QString& message)
+void tav::Log::line(const QString& message)
 {
     const QString text = QStringLiteral("Tavrine: ") + message;
     if (sink()) {
@@ -23,4 +23,4 @@ void Log::line(const QString& message)
     std::fprintf(stderr, "%s\n", utf8.constData());
 }
 
-void Log::setSink(Sink s) { sink() = std::move(s); }
+void tav::Log::setSink(Sink s) { sink() = std::move(s); }

@@ -5,7 +5,7 @@
 
 // The program's log. Every line goes out as "Tavrine: " followed by the message, to the system
 // log and to stderr. Tests swap the sink to read what was logged.
-namespace Log {
+namespace tav::Log {
 
 using Sink = std::function<void(const QString& line)>;
 
@@ -14,4 +14,4 @@ void line(const QString& message);
 // Replaces the sink; an empty function restores the default (syslog + stderr).
 void setSink(Sink sink);
 
-} // namespace Log
+} // namespace tav::Log

@@ -4,7 +4,7 @@
 #include <optional>
 
 // Where the program's files live on Linux.
-namespace Paths {
+namespace tav::Paths {
 
 // "Application Support": the XDG data home (~/.local/share).
 QString appSupport();
@@ -22,4 +22,4 @@ QString settingsFile();
 // The settings file of another defaults domain, <configHome>/<domain>/settings.json.
 QString domainSettingsFile(const QString& domain);
 
-} // namespace Paths
+} // namespace tav::Paths

@@ -24,14 +24,14 @@ template <typename F> void forEachCodePoint(const QString& s, F f)
 
 } // namespace
 
-bool Text::isWhite(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
+bool tav::Text::isWhite(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
 
-bool Text::isNumericChar(char32_t c)
+bool tav::Text::isNumericChar(char32_t c)
 {
     return u_getNumericValue(UChar32(c)) != U_NO_NUMERIC_VALUE;
 }
 
-QString Text::trimmed(const QString& s)
+QString tav::Text::trimmed(const QString& s)
 {
     int first = -1;
     int last = -1;
@@ -50,9 +50,9 @@ QString Text::trimmed(const QString& s)
     return s.mid(first, last - first);
 }
 
-bool Text::isBlank(const QString& s) { return trimmed(s).isEmpty(); }
+bool tav::Text::isBlank(const QString& s) { return trimmed(s).isEmpty(); }
 
-QStringList Text::words(const QString& s)
+QStringList tav::Text::words(const QString& s)
 {
     QStringList out;
     int start = -1;
@@ -71,7 +71,7 @@ QStringList Text::words(const QString& s)
     return out;
 }
 
-QStringList Text::splitLines(const QString& s)
+QStringList tav::Text::splitLines(const QString& s)
 {
     QStringList out;
     int start = 0;
@@ -91,7 +91,7 @@ QStringList Text::splitLines(const QString& s)
     return out;
 }
 
-int Text::graphemeCount(const QString& s)
+int tav::Text::graphemeCount(const QString& s)
 {
     if (s.isEmpty())
         return 0;
@@ -102,26 +102,26 @@ int Text::graphemeCount(const QString& s)
     return count;
 }
 
-QString Text::canonical(const QString& s) { return s.normalized(QString::NormalizationForm_C); }
+QString tav::Text::canonical(const QString& s) { return s.normalized(QString::NormalizationForm_C); }
 
-bool Text::canonicalEqual(const QString& a, const QString& b)
+bool tav::Text::canonicalEqual(const QString& a, const QString& b)
 {
     return a == b || canonical(a) == canonical(b);
 }
 
-QString Text::caseFolded(const QString& s)
+QString tav::Text::caseFolded(const QString& s)
 {
     icu::UnicodeString u(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
     u.foldCase(U_FOLD_CASE_DEFAULT);
     return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
-bool Text::caseInsensitiveEqual(const QString& a, const QString& b)
+bool tav::Text::caseInsensitiveEqual(const QString& a, const QString& b)
 {
     return caseFolded(canonical(a)) == caseFolded(canonical(b));
 }
 
-bool Text::parseAsciiInt(const QString& s, qint64& out)
+bool tav::Text::parseAsciiInt(const QString& s, qint64& out)
 {
     const int n = s.size();
     if (n == 0)

@@ -5,7 +5,7 @@
 
 // Unicode text helpers on ICU, so that white space, digits and case follow Unicode rather than
 // ASCII.
-namespace Text {
+namespace tav::Text {
 
 // Unicode White_Space (includes line breaks and the no-break space).
 bool isWhite(char32_t c);
@@ -31,4 +31,4 @@ QString caseFolded(const QString& s);
 // or does not fit.
 bool parseAsciiInt(const QString& s, qint64& out);
 
-} // namespace Text
+} // namespace tav::Text

@@ -1,15 +1,15 @@
 #include "platform/Uuid.h"
 
-QUuid Uuid::make() { return QUuid::createUuid(); }
+QUuid tav::Uuid::make() { return QUuid::createUuid(); }
 
-QString Uuid::text(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString tav::Uuid::text(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-QString Uuid::idText(const std::optional<QUuid>& id)
+QString tav::Uuid::idText(const std::optional<QUuid>& id)
 {
     return id ? text(*id) : QStringLiteral("none");
 }
 
-std::optional<QUuid> Uuid::parse(const QString& s)
+std::optional<QUuid> tav::Uuid::parse(const QString& s)
 {
     if (s.size() != 36)
         return std::nullopt;

@@ -6,7 +6,7 @@
 
 // UUIDs as the data files write them: 36 characters, hyphenated, upper case on writing,
 // either case on reading.
-namespace Uuid {
+namespace tav::Uuid {
 
 QUuid make();
 QString text(const QUuid& id);
@@ -15,4 +15,4 @@ QString idText(const std::optional<QUuid>& id);
 // Strict reading: exactly the 8-4-4-4-12 hexadecimal form (no braces).
 std::optional<QUuid> parse(const QString& s);
 
-} // namespace Uuid
+} // namespace tav::Uuid

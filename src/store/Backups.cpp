@@ -39,7 +39,7 @@ void prune(const QString& folder)
     const qsizetype extra = names.size() - Backups::kept;
     for (qsizetype i = 0; i < extra; ++i) {
         std::error_code ignored;
-        std::filesystem::remove(Files::native(QDir(folder).filePath(names.at(i))), ignored);
+        std::filesystem::remove(tav::Files::native(QDir(folder).filePath(names.at(i))), ignored);
     }
 }
 
@@ -64,19 +64,19 @@ QString target(const QString& dataFile, Moment now)
         .filePath(QStringLiteral("data-") + Backups::dayText(now) + QStringLiteral(".json"));
 }
 
-void write(const QString& dataFile, const QString& to, const Files::Contents& from)
+void write(const QString& dataFile, const QString& to, const tav::Files::Contents& from)
 {
     const QString folder = Backups::directory(dataFile);
     std::error_code ec;
-    std::filesystem::create_directories(Files::native(folder), ec);
+    std::filesystem::create_directories(tav::Files::native(folder), ec);
     if (ec) {
-        Log::line(QStringLiteral("не удалось сохранить копию данных: ") + folder +
+        tav::Log::line(QStringLiteral("не удалось сохранить копию данных: ") + folder +
                   QStringLiteral(": ") + QString::fromStdString(ec.message()));
         return;
     }
     QString reason;
-    if (!Files::copyAtomically(to, from, &reason)) {
-        Log::line(QStringLiteral("не удалось сохранить копию данных: ") + to +
+    if (!tav::Files::copyAtomically(to, from, &reason)) {
+        tav::Log::line(QStringLiteral("не удалось сохранить копию данных: ") + to +
                   QStringLiteral(": ") + reason);
         return;
     }
@@ -89,8 +89,8 @@ void Backups::run(const QString& dataFile, Moment now)
 {
     // Today's backup is looked for first: most runs end there without reading the file.
     const QString to = target(dataFile, now);
-    if (Files::exists(to)) return;
-    Files::Contents contents;
+    if (tav::Files::exists(to)) return;
+    tav::Files::Contents contents;
     if (!contents.read(dataFile, nullptr)) return;
     QJsonParseError error;
     QJsonDocument::fromJson(contents.bytes(), &error);
@@ -98,18 +98,18 @@ void Backups::run(const QString& dataFile, Moment now)
     write(dataFile, to, contents);
 }
 
-void Backups::run(const QString& dataFile, Moment now, const Files::Contents& read)
+void Backups::run(const QString& dataFile, Moment now, const tav::Files::Contents& read)
 {
     const QString to = target(dataFile, now);
-    if (Files::exists(to)) return;
+    if (tav::Files::exists(to)) return;
     write(dataFile, to, read);
 }
 
 void Backups::runOnWritten(const QString& dataFile, Moment now)
 {
     const QString to = target(dataFile, now);
-    if (Files::exists(to)) return;
-    Files::Contents contents;
+    if (tav::Files::exists(to)) return;
+    tav::Files::Contents contents;
     if (!contents.read(dataFile, nullptr)) return;
     write(dataFile, to, contents);
 }

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Files {
+namespace tav::Files {
 class Contents;
 }
 
@@ -18,7 +18,7 @@ namespace Backups {
 void run(const QString& dataFile, Moment now);
 // The same with the data file read at hand: the store passes what it has just read and
 // decoded (so it is JSON), which spares reading and parsing the file again.
-void run(const QString& dataFile, Moment now, const Files::Contents& read);
+void run(const QString& dataFile, Moment now, const tav::Files::Contents& read);
 // The same right after the store wrote the data file (so it is JSON): the file is copied
 // without being parsed.
 void runOnWritten(const QString& dataFile, Moment now);

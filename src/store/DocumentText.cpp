@@ -416,7 +416,7 @@ void putIds(TextWriter& w, const QSet<QUuid>& ids)
     QStringList texts;
     texts.reserve(ids.size());
     for (const QUuid& id : ids)
-        texts.append(Uuid::text(id));
+        texts.append(tav::Uuid::text(id));
     texts.sort();
     w.beginArray();
     for (const QString& t : texts) {

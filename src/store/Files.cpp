@@ -59,7 +59,7 @@ bool sameState(const struct stat& a, const struct stat& b)
 
 } // namespace
 
-namespace Files {
+namespace tav::Files {
 
 bool makePrivateFolder(const QString& path, QString* reason)
 {
@@ -249,4 +249,4 @@ bool AtomicFile::commit(QString* reason)
     return m_ok;
 }
 
-} // namespace Files
+} // namespace tav::Files

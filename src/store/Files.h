@@ -9,7 +9,7 @@
 #include <system_error>
 
 // Small file-system helpers of the store.
-namespace Files {
+namespace tav::Files {
 
 inline std::filesystem::path native(const QString& path)
 {
@@ -121,4 +121,4 @@ inline bool copyAtomically(const QString& path, const Contents& from, QString* r
     return file.commit(reason);
 }
 
-} // namespace Files
+} // namespace tav::Files

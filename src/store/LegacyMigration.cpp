@@ -20,15 +20,15 @@ const QString kStagingName = QStringLiteral("Tavrine.migrating");
 } // namespace
 
 QString LegacyMigration::dataFolder() {
-    return dataFolder(Paths::appSupport());
+    return dataFolder(tav::Paths::appSupport());
 }
 
 QString LegacyMigration::dataFolder(const QString& appSupport) {
     const QDir base(appSupport);
     const QString own = base.filePath(kOwnName);
-    if (Files::exists(own)) return own;
+    if (tav::Files::exists(own)) return own;
     const QString former = base.filePath(formerName);
-    if (Files::exists(former)) return former;
+    if (tav::Files::exists(former)) return former;
     return own;
 }
 
@@ -46,29 +46,29 @@ void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former) 
 }
 
 void LegacyMigration::copyData() {
-    copyData(Paths::appSupport());
+    copyData(tav::Paths::appSupport());
 }
 
 void LegacyMigration::copyData(const QString& appSupport) {
     const QDir base(appSupport);
     const QString own = base.filePath(kOwnName);
     const QString former = base.filePath(formerName);
-    if (Files::exists(own) || !Files::exists(former)) return;
-    const fs::path staging = Files::native(base.filePath(kStagingName));
+    if (tav::Files::exists(own) || !tav::Files::exists(former)) return;
+    const fs::path staging = tav::Files::native(base.filePath(kStagingName));
     std::error_code ignored;
     fs::remove_all(staging, ignored);
 
     std::error_code ec;
-    fs::copy(Files::native(former), staging,
+    fs::copy(tav::Files::native(former), staging,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (!ec) fs::rename(staging, Files::native(own), ec);
+    if (!ec) fs::rename(staging, tav::Files::native(own), ec);
     if (ec)
-        Log::line(QStringLiteral("не удалось перенести данные: ") +
+        tav::Log::line(QStringLiteral("не удалось перенести данные: ") +
                   QString::fromStdString(ec.message()));
 }
 
 void LegacyMigration::runAtStart() {
-    if (Paths::dataDirOverride()) return;
+    if (tav::Paths::dataDirOverride()) return;
     moveSettings();
     copyData();
 }

@@ -19,13 +19,13 @@ Store::Store(const Deps& deps, QObject* parent)
     , m_language(deps.language)
 {
     // A folder that cannot be made shows up later as a failed save.
-    Files::makePrivateFolder(m_dataFolder);
+    tav::Files::makePrivateFolder(m_dataFolder);
     m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
     // A save or a copy cut short by the end of an earlier run leaves its new file behind.
     for (const QString& name : {QStringLiteral("data.json"), QStringLiteral("data.previous.json")})
-        Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
+        tav::Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
     // What was read stays at hand for the day's backup.
-    Files::Contents contents;
+    tav::Files::Contents contents;
     const bool loaded = load(contents);
     // From here on every announced change schedules the save; loading scheduled none.
     if (loaded)
@@ -46,7 +46,7 @@ Store& Store::shared()
     // Lives until the process ends.
     static Store* const instance = [] {
         const QString folder =
-            Paths::dataDirOverride() ? Paths::dataFolder() : LegacyMigration::dataFolder();
+            tav::Paths::dataDirOverride() ? tav::Paths::dataFolder() : LegacyMigration::dataFolder();
         return new Store(Deps{folder, Defaults::standard(), Clock::system(), Scheduler::main(),
                               AppLanguage::shared()});
     }();

@@ -36,7 +36,7 @@ class Defaults;
 class Extra;
 class Feature;
 struct Snapshot;
-namespace Files {
+namespace tav::Files {
 class Contents;
 }
 
@@ -456,7 +456,7 @@ private:
     static void sortNewestFirst(QList<Entry>& entries);
 
     // Reads data.json at creation into `contents`; true when it decoded.
-    bool load(Files::Contents& contents);
+    bool load(tav::Files::Contents& contents);
     // The save; true when data.json was written.
     bool write();
     void take(Snapshot&& snapshot);

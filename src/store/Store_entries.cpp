@@ -28,8 +28,8 @@ void Store::upsert(Entry entry)
         const qsizetype at = indexOf(m_entries, entry.id);
         if (at >= 0 && isClosed(m_entries[at])) return;
     }
-    entry.title = Text::trimmed(entry.title);
-    entry.note = Text::trimmed(entry.note);
+    entry.title = tav::Text::trimmed(entry.title);
+    entry.note = tav::Text::trimmed(entry.note);
     editEntries([&](QList<Entry>& list) {
         const qsizetype at = indexOf(list, entry.id);
         if (at >= 0)
@@ -125,7 +125,7 @@ void Store::setNote(const QString& note, const QUuid& id)
 {
     const qsizetype at = indexOf(m_entries, id);
     if (at < 0 || isClosed(m_entries[at])) return;
-    editEntries([&](QList<Entry>& list) { list[at].note = Text::trimmed(note); });
+    editEntries([&](QList<Entry>& list) { list[at].note = tav::Text::trimmed(note); });
 }
 
 bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle)
@@ -144,8 +144,8 @@ bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>&
     first.pausedTotal = share * before.pausedTotal;
 
     Entry second;
-    second.id = Uuid::make();
-    const QString typed = secondTitle ? Text::trimmed(*secondTitle) : QString();
+    second.id = tav::Uuid::make();
+    const QString typed = secondTitle ? tav::Text::trimmed(*secondTitle) : QString();
     second.title = typed.isEmpty() ? before.title : typed;
     second.projectID = before.projectID;
     second.note = before.note;
@@ -262,7 +262,7 @@ bool Store::mergeEntries(const QUuid& a, const QUuid& b)
 
 QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID, const QString& query) const
 {
-    const QString text = Text::trimmed(query);
+    const QString text = tav::Text::trimmed(query);
 
     // The projects whose name holds the text, found once for the whole list.
     QSet<QUuid> named;

@@ -28,9 +28,9 @@ void dropCustomEmoji(std::optional<QString>& emoji)
 
 } // namespace
 
-bool Store::load(Files::Contents& contents)
+bool Store::load(tav::Files::Contents& contents)
 {
-    if (!Files::exists(m_fileURL)) {
+    if (!tav::Files::exists(m_fileURL)) {
         m_isFirstLaunch = true;
         return false;
     }
@@ -49,7 +49,7 @@ bool Store::load(Files::Contents& contents)
         return false;
     }
     // A failure here only costs the previous copy.
-    Files::copyAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), contents, nullptr);
+    tav::Files::copyAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), contents, nullptr);
     take(std::move(snapshot));
     return true;
 }
@@ -64,14 +64,14 @@ void Store::copyDamagedFile()
     for (int n = 0; n < 100; ++n) {
         const QString suffix = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
         const QString target = sibling(m_fileURL, suffix + QStringLiteral(".json"));
-        if (Files::exists(target)) continue;
+        if (tav::Files::exists(target)) continue;
         QFile source(m_fileURL);
         if (source.copy(target)) {
             m_damagedDataCopy = target;
             return;
         }
         reason = source.errorString();
-        if (!Files::exists(target)) break;
+        if (!tav::Files::exists(target)) break;
     }
     if (reason.isEmpty()) reason = QStringLiteral("no free name for the copy");
     m_heldDataFile = HeldDataFile{HeldDataFile::Why::damagedNotCopied, reason};
@@ -128,7 +128,7 @@ bool Store::write()
     if (m_heldDataFile) {
         if (!m_heldLogged) {
             m_heldLogged = true;
-            Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
+            tav::Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
                       QStringLiteral(" оставлен без изменений до перезапуска: ") +
                       m_heldDataFile->reason);
         }
@@ -137,16 +137,16 @@ bool Store::write()
     // The text goes into the new file piece by piece as it is made. A failure to write drops
     // the rest but the coding goes on to its end, so that a document that cannot be coded is
     // reported as such whatever the disk did.
-    Files::AtomicFile file(m_fileURL);
+    tav::Files::AtomicFile file(m_fileURL);
     try {
         snapshot().encode([&file](const char* data, qsizetype size) { file.append(data, size); });
     } catch (const Json::EncodeError&) {
-        Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
+        tav::Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
         return false;
     }
     QString reason;
     if (!file.commit(&reason)) {
-        Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
+        tav::Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
                   QStringLiteral(": ") + reason);
         return false;
     }

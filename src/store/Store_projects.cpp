@@ -26,7 +26,7 @@ bool isDeleted(const ArchiveBox& box, const QUuid& id)
 Project Store::addProject(const QString& name, const ProjectColor& color)
 {
     Project p;
-    p.name = Text::trimmed(name);
+    p.name = tav::Text::trimmed(name);
     p.color = color;
     editProjects([&](QList<Project>& projects) { projects.append(p); });
     return p;

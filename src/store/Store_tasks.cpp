@@ -59,13 +59,13 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
             minutes = due ? dueMinutes : std::nullopt;
         }
     } else {
-        const QString trimmed = Text::trimmed(line);
+        const QString trimmed = tav::Text::trimmed(line);
         qsizetype run = 0;
         while (run < trimmed.size() && trimmed.at(run) == QLatin1Char('!'))
             ++run;
         if (run >= 1 && run <= 3) {
             priority = int(run);
-            title = Text::trimmed(trimmed.mid(run));
+            title = tav::Text::trimmed(trimmed.mid(run));
         } else {
             title = trimmed;
         }
@@ -330,7 +330,7 @@ void Store::updateNote(const QUuid& id, const QString& text)
 {
     const qsizetype i = indexOfId(m_notes, id);
     // Texts that differ only in their Unicode composition are the same text.
-    if (i < 0 || Text::canonicalEqual(m_notes.at(i).text, text)) return;
+    if (i < 0 || tav::Text::canonicalEqual(m_notes.at(i).text, text)) return;
     editNotes([&](QList<Note>& notes) {
         notes[i].text = text;
         notes[i].updated = now();
@@ -343,7 +343,7 @@ void Store::deleteNote(const QUuid& id)
     if (!found) return;
     editNotes(
         [&](QList<Note>& notes) { notes.removeIf([&](const Note& n) { return n.id == id; }); });
-    if (Text::isBlank(found->text)) return;
+    if (tav::Text::isBlank(found->text)) return;
     const Note kept = *found;
     editArchive([&](ArchiveBox& box) { box.notes.prepend({kept, now()}); });
     offerUndo(m_language.translate("Заметка удалена"), weakly([kept](Store& s) {
@@ -370,7 +370,7 @@ QList<Note> Store::sortedNotes() const
 void Store::dropBlankNotes()
 {
     const auto drop = [this](const Note& n) {
-        return Text::isBlank(n.text) && !m_heldNotes.isHeld(n.id);
+        return tav::Text::isBlank(n.text) && !m_heldNotes.isHeld(n.id);
     };
     if (std::any_of(m_notes.cbegin(), m_notes.cend(), drop))
         editNotes([&](QList<Note>& notes) { notes.removeIf(drop); });
@@ -391,7 +391,7 @@ void Store::pin(const QString& title, std::optional<QUuid> projectID, std::optio
 bool Store::isPinned(const QString& title, std::optional<QUuid> projectID) const
 {
     return std::any_of(m_pins.cbegin(), m_pins.cend(), [&](const PinnedTask& p) {
-        return p.projectID == projectID && Text::canonicalEqual(p.title, title);
+        return p.projectID == projectID && tav::Text::canonicalEqual(p.title, title);
     });
 }
 
@@ -400,7 +400,7 @@ void Store::unpin(const QString& title, std::optional<QUuid> projectID)
     if (!isPinned(title, projectID)) return;
     editPins([&](QList<PinnedTask>& pins) {
         pins.removeIf([&](const PinnedTask& p) {
-            return p.projectID == projectID && Text::canonicalEqual(p.title, title);
+            return p.projectID == projectID && tav::Text::canonicalEqual(p.title, title);
         });
     });
 }

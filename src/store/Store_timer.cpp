@@ -62,8 +62,8 @@ void Store::endRunningForStart() {
 void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
                           std::optional<double> planned, std::optional<QString> emoji) {
     Entry e;
-    e.id = Uuid::make();
-    e.title = Text::trimmed(title);
+    e.id = tav::Uuid::make();
+    e.title = tav::Text::trimmed(title);
     e.projectID = projectID;
     e.start = now();
     e.planned = planned;
@@ -140,8 +140,8 @@ void Store::stop() {
         e.pausedTotal = e.paused(at);
         e.pausedAt.reset();
         e.end = at;
-        e.title = Text::trimmed(e.title);
-        e.note = Text::trimmed(e.note);
+        e.title = tav::Text::trimmed(e.title);
+        e.note = tav::Text::trimmed(e.note);
         // Too short to be meant: dropped for good, without archive or undo.
         if (e.duration(now()) < 1.0) list.removeAt(*i);
     });
@@ -189,8 +189,8 @@ std::optional<Entry> Store::finishIfDue(Moment at) {
         Entry& due = list[*i];
         // The moment the countdown reached zero, however late this check comes.
         due.end = due.start + *due.planned + due.pausedTotal;
-        due.title = Text::trimmed(due.title);
-        due.note = Text::trimmed(due.note);
+        due.title = tav::Text::trimmed(due.title);
+        due.note = tav::Text::trimmed(due.note);
     });
     return m_entries[*i];
 }

@@ -17,7 +17,7 @@ namespace {
 // The identity of a title and project pair: the project's id text (or "none"), "|" and the
 // title.
 QString pairKey(const std::optional<QUuid>& projectID, const QString& title) {
-    return Uuid::idText(projectID) + QLatin1Char('|') + Text::canonical(title);
+    return tav::Uuid::idText(projectID) + QLatin1Char('|') + tav::Text::canonical(title);
 }
 
 struct Filter {
@@ -32,7 +32,7 @@ public:
     int operator()(const QString& title) {
         auto found = m_numbers.constFind(title);
         if (found != m_numbers.cend()) return *found;
-        const QString key = Text::canonical(title);
+        const QString key = tav::Text::canonical(title);
         found = m_numbers.constFind(key);
         const int number = found != m_numbers.cend() ? *found : m_count++;
         m_numbers.insert(key, number);

@@ -5,7 +5,7 @@
 
 void Store::offerUndo(const QString& message, std::function<void()> restore) {
     if (m_undoWork) m_scheduler.cancel(*m_undoWork);
-    const QUuid id = Uuid::make();
+    const QUuid id = tav::Uuid::make();
     setUndoOffer(UndoOffer{id, message, std::move(restore)});
     m_undoWork = m_scheduler.after(undoLifetime, [store = QPointer<Store>(this), id] {
         if (!store) return;

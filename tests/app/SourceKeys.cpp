@@ -211,7 +211,7 @@ bool isKey(const Literal& literal, bool inDiagnostics)
         return false;
     };
     if (calledBy(QStringLiteral("L")) || calledBy(QStringLiteral("formatL"))) return true;
-    if (inDiagnostics || !literal.plain || calledBy(QStringLiteral("Log::line"))) return false;
+    if (inDiagnostics || !literal.plain || calledBy(QStringLiteral("tav::Log::line"))) return false;
     static const QStringList wrappers = {
         QStringLiteral("QStringLiteral"),    QStringLiteral("QLatin1String"),
         QStringLiteral("QLatin1StringView"), QStringLiteral("QByteArrayLiteral"),

@@ -80,7 +80,7 @@ TEST(Startup, TheDataFolderIsNamedByItsWholePath)
     qputenv("TAVRINE_DATA_DIR", (dir.path() + QStringLiteral("/./x/../x/")).toUtf8());
     EXPECT_EQ(Startup::dataFolderIdentity(), QFileInfo(inner).canonicalFilePath());
     qunsetenv("TAVRINE_DATA_DIR");
-    EXPECT_EQ(Startup::dataFolderIdentity(), Paths::defaultDataFolder());
+    EXPECT_EQ(Startup::dataFolderIdentity(), tav::Paths::defaultDataFolder());
     qputenv("TAVRINE_DATA_DIR", saved);
 }
 

@@ -109,10 +109,10 @@ TEST(Driver, ModesRunOnlyOnADataFolderOfTheirOwn)
     const Case cases[] = {
         {"not set", std::nullopt, true},
         {"empty", QString(), true},
-        {"the user's folder", Paths::defaultDataFolder(), true},
+        {"the user's folder", tav::Paths::defaultDataFolder(), true},
         {"the user's folder, written another way",
-         Paths::appSupport() + QStringLiteral("/./Tavrine/"), true},
-        {"the former product's folder", Paths::appSupport() + QStringLiteral("/Mivra"), true},
+         tav::Paths::appSupport() + QStringLiteral("/./Tavrine/"), true},
+        {"the former product's folder", tav::Paths::appSupport() + QStringLiteral("/Mivra"), true},
         {"a folder of its own", own.path(), false},
         {"a folder not made yet", own.path() + QStringLiteral("/new"), false},
     };

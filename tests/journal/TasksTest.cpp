@@ -153,7 +153,7 @@ TEST_F(TasksFixture, PriorityAndProjectDropsChangeTheTask)
     for (TaskColumnView* c : board.columnViews())
         shown << c->column().id;
     // The project's column is back in the row; "Без проекта" is empty now and steps aside.
-    EXPECT_EQ(shown, QStringList{Uuid::text(client.id)});
+    EXPECT_EQ(shown, QStringList{tav::Uuid::text(client.id)});
     empty = board.emptyRows();
     ASSERT_EQ(empty.size(), 2);
     EXPECT_EQ(empty[0]->column().title, ru("Запас"));
@@ -212,7 +212,7 @@ TEST_F(TasksFixture, ADropReadsEveryLineAsATaskIdAndRefusesOtherText)
     other.setText(QStringLiteral("просто текст"));
     EXPECT_FALSE(dropOn(high, &other));
     QMimeData both;
-    both.setText(Uuid::text(a.id) + QStringLiteral("\nчепуха\n") + Uuid::text(b.id).toLower());
+    both.setText(tav::Uuid::text(a.id) + QStringLiteral("\nчепуха\n") + tav::Uuid::text(b.id).toLower());
     EXPECT_TRUE(dropOn(high, &both));
     EXPECT_EQ(stored(a.id).priority, 3);
     EXPECT_EQ(stored(b.id).priority, 3);
@@ -548,7 +548,7 @@ TEST(TasksPageRules, NewTaskControlsShowWhileAnythingIsSetOrOpen)
     priority.priority = 1;
     emoji.emoji = QStringLiteral("🔥");
     dueDay.due = Moment{};
-    chosen.project = std::optional<QUuid>(Uuid::make());
+    chosen.project = std::optional<QUuid>(tav::Uuid::make());
     noneChosen.project = std::optional<QUuid>();
     const QList<Case> cases = {
         {"nothing", Draft{}, false, false, false, false},

@@ -11,9 +11,9 @@ namespace {
 struct LogCapture {
     QStringList lines;
     LogCapture() {
-        Log::setSink([this](const QString& l) { lines << l; });
+        tav::Log::setSink([this](const QString& l) { lines << l; });
     }
-    ~LogCapture() { Log::setSink({}); }
+    ~LogCapture() { tav::Log::setSink({}); }
 };
 
 // The root element of an SVG text and its direct children, with their attributes.

@@ -13,16 +13,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QUuid kProject = *Uuid::parse(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"));
+const QUuid kProject = *tav::Uuid::parse(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"));
 const QString kProjectText = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 } // namespace
 
 TEST(Derived, Identities) {
-    const Recent plain{Uuid::make(), QStringLiteral("Созвон"), std::nullopt, QString(),
+    const Recent plain{tav::Uuid::make(), QStringLiteral("Созвон"), std::nullopt, QString(),
                        std::nullopt};
     EXPECT_EQ(plain.id(), QStringLiteral("none|Созвон"));
     Recent other = plain;
-    other.entryID = Uuid::make();
+    other.entryID = tav::Uuid::make();
     other.note = QStringLiteral("n");
     other.emoji = QStringLiteral("☕");
     EXPECT_EQ(other.id(), plain.id());

@@ -26,7 +26,7 @@ std::string compact(const QJsonObject& o) {
 }
 
 QUuid uuid(const QString& s) {
-    return *Uuid::parse(s);
+    return *tav::Uuid::parse(s);
 }
 
 } // namespace
@@ -510,7 +510,7 @@ TEST(JsonEncode, UuidsAreWrittenInUpperCase) {
 
     for (int i = 0; i < 100; ++i) {
         PinnedTask p;
-        EXPECT_EQ(Json::encode(p, kCoder).value(QStringLiteral("id")).toString(), Uuid::text(p.id));
+        EXPECT_EQ(Json::encode(p, kCoder).value(QStringLiteral("id")).toString(), tav::Uuid::text(p.id));
     }
 }
 
@@ -622,7 +622,7 @@ TEST(JsonUuid, ReadsExactlyWhatTheStrictParserReads) {
         SCOPED_TRACE(text);
         const QString s = QString::fromUtf8(text);
         QJsonObject o{{QStringLiteral("id"), s}, {QStringLiteral("title"), QStringLiteral("t")}};
-        const std::optional<QUuid> strict = Uuid::parse(s);
+        const std::optional<QUuid> strict = tav::Uuid::parse(s);
         if (strict) {
             EXPECT_EQ(Json::decode<PinnedTask>(o, kCoder).id, *strict);
             EXPECT_EQ(Json::encode(Json::decode<PinnedTask>(o, kCoder), kCoder)

@@ -345,7 +345,7 @@ TEST(SmartInput, Suggestions)
     EXPECT_TRUE(SmartInput::suggestions(QStringLiteral("@"), {}).isEmpty());
 
     const Suggestion p = Suggestion::forProject(kl[1]);
-    EXPECT_EQ(p.id(), QStringLiteral("p") + Uuid::text(kl[1].id));
+    EXPECT_EQ(p.id(), QStringLiteral("p") + tav::Uuid::text(kl[1].id));
     EXPECT_EQ(Suggestion::forNewProject(QStringLiteral("xyz")).id(), QStringLiteral("nxyz"));
     EXPECT_EQ(Suggestion::forMinutes(300).id(), QStringLiteral("m300"));
     EXPECT_EQ(p, SmartInput::suggestions(QStringLiteral("@клие"), kl).first());

@@ -73,8 +73,8 @@ TEST(WeekdayLabels, NeverCutInsideACharacter)
         const QStringList labels = MonthGrid::weekdayLabels(QString::fromLatin1(locale));
         ASSERT_EQ(labels.size(), 7);
         for (const QString& label : labels) {
-            EXPECT_LE(Text::graphemeCount(label), 2) << label.toStdString();
-            EXPECT_GE(Text::graphemeCount(label), 1);
+            EXPECT_LE(tav::Text::graphemeCount(label), 2) << label.toStdString();
+            EXPECT_GE(tav::Text::graphemeCount(label), 1);
             const QChar last = label.back();
             EXPECT_FALSE(last.isHighSurrogate());
         }

@@ -123,14 +123,14 @@ TEST(Defaults, ADamagedFileIsCopiedAsideAndLoggedBeforeDefaultsAreUsed)
             f.write(c.bytes);
         }
         QStringList log;
-        Log::setSink([&log](const QString& line) { log << line; });
+        tav::Log::setSink([&log](const QString& line) { log << line; });
         Defaults d(path);
         EXPECT_FALSE(d.has(QStringLiteral("language")));
         EXPECT_TRUE(d.all().isEmpty());
         // Another reader of the same file keeps no second copy.
         Defaults other(path);
         EXPECT_TRUE(other.all().isEmpty());
-        Log::setSink({});
+        tav::Log::setSink({});
 
         const QStringList copies =
             QDir(dir.path()).entryList({QStringLiteral("settings.broken-*.json")}, QDir::Files);
@@ -155,7 +155,7 @@ TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.json"));
     QStringList log;
-    Log::setSink([&log](const QString& line) { log << line; });
+    tav::Log::setSink([&log](const QString& line) { log << line; });
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -169,15 +169,15 @@ TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)
         QThread::msleep(10);
     }
     EXPECT_FALSE(d.has(QStringLiteral("language")));
-    Log::setSink({});
+    tav::Log::setSink({});
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(Defaults, StandardLivesInTheDataDirWhileOverridden)
 {
-    ASSERT_TRUE(Paths::dataDirOverride().has_value());
-    EXPECT_EQ(Defaults::standard().path(), *Paths::dataDirOverride() + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(tav::Paths::dataDirOverride().has_value());
+    EXPECT_EQ(Defaults::standard().path(), *tav::Paths::dataDirOverride() + QStringLiteral("/settings.json"));
 }
 
 TEST(Language, ResolvesCodesAndLocales)
@@ -192,11 +192,11 @@ TEST(Language, ResolvesCodesAndLocales)
 
 TEST(Uuid, StrictParseAndUpperCaseText)
 {
-    const auto id = Uuid::parse(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"));
+    const auto id = tav::Uuid::parse(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"));
     ASSERT_TRUE(id);
-    EXPECT_EQ(Uuid::text(*id), QStringLiteral("123E4567-E89B-12D3-A456-426614174000"));
+    EXPECT_EQ(tav::Uuid::text(*id), QStringLiteral("123E4567-E89B-12D3-A456-426614174000"));
     for (const char* bad : {"{123e4567-e89b-12d3-a456-426614174000}", "123e4567e89b12d3a456426614174000",
                             "123e4567-e89b-12d3-a456-42661417400g", ""})
-        EXPECT_FALSE(Uuid::parse(QString::fromLatin1(bad))) << bad;
-    EXPECT_EQ(Uuid::idText(std::nullopt), QStringLiteral("none"));
+        EXPECT_FALSE(tav::Uuid::parse(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(tav::Uuid::idText(std::nullopt), QStringLiteral("none"));
 }

@@ -54,11 +54,11 @@ TEST_F(ArchiveTest, UnknownIdsChangeNothing)
 {
     int changes = 0;
     QObject::connect(m_store.get(), &Store::changed, [&] { ++changes; });
-    store().restoreTask(Uuid::make());
-    store().restoreNote(Uuid::make());
-    store().restoreExpense(Uuid::make());
-    store().restoreProject(Uuid::make());
-    store().eraseProject(Uuid::make());
+    store().restoreTask(tav::Uuid::make());
+    store().restoreNote(tav::Uuid::make());
+    store().restoreExpense(tav::Uuid::make());
+    store().restoreProject(tav::Uuid::make());
+    store().eraseProject(tav::Uuid::make());
     EXPECT_EQ(changes, 0);
 }
 

@@ -13,7 +13,7 @@ Moment berlin(int y, int mo, int d, int h, int mi) {
 
 Entry entry(Moment start, std::optional<Moment> end) {
     Entry e;
-    e.id = Uuid::make();
+    e.id = tav::Uuid::make();
     e.start = start;
     e.end = end;
     return e;

@@ -50,8 +50,8 @@ public:
             s.archive.projects.append(d);
         }
         for (int i = 0; i < 3; ++i)
-            s.pins.append(PinnedTask{Uuid::make(), text(), maybe(Uuid::make()), maybe(text())});
-        s.draftProjectID = maybe(Uuid::make());
+            s.pins.append(PinnedTask{tav::Uuid::make(), text(), maybe(tav::Uuid::make()), maybe(text())});
+        s.draftProjectID = maybe(tav::Uuid::make());
         s.draftDuration = maybe(number());
         s.lockedBefore = maybe(moment());
         return s;
@@ -60,31 +60,31 @@ public:
     Project project()
     {
         const QString colors[] = {QStringLiteral("red"), QStringLiteral("#1a2B3c"), text()};
-        return Project{Uuid::make(),   text(),          ProjectColor(colors[pick(3)]),
+        return Project{tav::Uuid::make(),   text(),          ProjectColor(colors[pick(3)]),
                        maybe(text()),  maybe(number()), maybe(number()),
                        maybe(moment())};
     }
     Entry entry()
     {
-        return Entry{Uuid::make(),    text(),  maybe(Uuid::make()), moment(),
+        return Entry{tav::Uuid::make(),    text(),  maybe(tav::Uuid::make()), moment(),
                      maybe(moment()), text(),  maybe(number()),     maybe(text()),
                      maybe(moment()), number()};
     }
     TodoTask task()
     {
-        return TodoTask{Uuid::make(),    text(),          maybe(Uuid::make()),
+        return TodoTask{tav::Uuid::make(),    text(),          maybe(tav::Uuid::make()),
                         pick(2) == 0,    moment(),        int(pick(7)) - 3,
                         maybe(text()),   maybe(moment()), maybe(int(pick(1440))),
                         maybe(moment()), maybe(number()), pick(2) == 0};
     }
-    Note note() { return Note{Uuid::make(), text(), moment(), moment()}; }
-    Expense expense() { return Expense{Uuid::make(), Uuid::make(), text(), number(), moment()}; }
+    Note note() { return Note{tav::Uuid::make(), text(), moment(), moment()}; }
+    Expense expense() { return Expense{tav::Uuid::make(), tav::Uuid::make(), text(), number(), moment()}; }
 
     QSet<QUuid> ids()
     {
         QSet<QUuid> out;
         for (unsigned i = pick(4); i > 0; --i)
-            out.insert(Uuid::make());
+            out.insert(tav::Uuid::make());
         return out;
     }
 
@@ -394,7 +394,7 @@ TEST(DocumentText, ReadsMomentsAndIdsAsTheGeneralReaderDoes)
         QByteArray m =
             QByteArray(Json::iso8601(Moment(double(rng() % 253402300799ULL))).toLatin1());
         if (pick(2)) m.replace(19, 1, pick(2) ? "+05:30" : "-11:45");
-        QByteArray id = Uuid::text(Uuid::make()).toLatin1();
+        QByteArray id = tav::Uuid::text(tav::Uuid::make()).toLatin1();
         for (QByteArray* t : {&m, &id}) {
             switch (pick(4)) {
             case 0:

@@ -89,7 +89,7 @@ TEST_F(DueTest, ADoneTaskIsNeverReturned)
 TEST_F(DueTest, TwoTasksAtOneMomentComeOneAfterTheOther)
 {
     TodoTask second = stored();
-    second.id = Uuid::make();
+    second.id = tav::Uuid::make();
     second.title = QStringLiteral("второй");
     store().editTasks([&](QList<TodoTask>& list) { list.append(second); });
     const Moment at = local(2025, 3, 10, 10, 1);
@@ -142,7 +142,7 @@ TEST_F(DueTest, SnoozeGivesATimeToATaskThatHadNone)
 TEST_F(DueTest, UnknownIdsChangeNothing)
 {
     const QList<TodoTask> before = store().tasks();
-    const QUuid none = Uuid::make();
+    const QUuid none = tav::Uuid::make();
     store().setDue(local(2025, 3, 12), 60, none);
     store().markDueReminded(none);
     store().snoozeDue(none, 15, m_clock.now());

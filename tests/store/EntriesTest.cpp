@@ -78,7 +78,7 @@ TEST_F(EntriesTest, DeletingSkipsClosedAndUnknownEntries)
     lockBefore(t(8, 0));
 
     store().deleteEntries({});
-    store().deleteEntries({Uuid::make()});
+    store().deleteEntries({tav::Uuid::make()});
     store().deleteEntries({closed.id});
     EXPECT_EQ(offered(), QStringLiteral("<none>"));
     EXPECT_TRUE(store().archive().entries.isEmpty());
@@ -262,7 +262,7 @@ TEST_F(EntriesTest, SplitRefusesTheEdgesRunningAndClosedEntries)
     seed({e});
     EXPECT_FALSE(store().splitEntry(e.id, t(8, 0), std::nullopt));
     EXPECT_FALSE(store().splitEntry(e.id, t(9, 0), std::nullopt));
-    EXPECT_FALSE(store().splitEntry(Uuid::make(), t(8, 30), std::nullopt));
+    EXPECT_FALSE(store().splitEntry(tav::Uuid::make(), t(8, 30), std::nullopt));
     store().start(u8("идёт"), std::nullopt);
     m_clock.advance(600);
     EXPECT_FALSE(store().splitEntry(store().running()->id, t(10, 5), std::nullopt));
@@ -274,7 +274,7 @@ TEST_F(EntriesTest, SplitRefusesTheEdgesRunningAndClosedEntries)
 
 TEST_F(EntriesTest, SplitSharesThePausesAndItsUndoPutsTheEntryBack)
 {
-    Entry e = made(t(10, 0), t(12, 0), u8("работа"), Uuid::make(), 1200);
+    Entry e = made(t(10, 0), t(12, 0), u8("работа"), tav::Uuid::make(), 1200);
     e.note = u8("заметка");
     e.planned = 7200;
     seed({e});
@@ -332,7 +332,7 @@ TEST_F(EntriesTest, MergeRefusesWhatIsNotOneRunOfFinishedEntriesOfADay)
         {"one id", {a.id}},
         {"different days", {a.id, yesterday.id}},
         {"another entry between", {a.id, c.id}},
-        {"an unknown id", {a.id, b.id, Uuid::make()}},
+        {"an unknown id", {a.id, b.id, tav::Uuid::make()}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -422,7 +422,7 @@ TEST_F(EntriesTest, NeighborsAreFinishedEntriesOfTheSameDay)
     const QUuid running = store().running()->id;
     EXPECT_FALSE(store().neighbors(b.id).later);
     EXPECT_EQ(store().neighbors(running).earlier->id, b.id);
-    EXPECT_FALSE(store().neighbors(Uuid::make()).earlier);
+    EXPECT_FALSE(store().neighbors(tav::Uuid::make()).earlier);
 }
 
 TEST_F(EntriesTest, DayGroupsFilterSearchAndGroupByDay)
@@ -480,5 +480,5 @@ TEST_F(EntriesTest, ChangesAreAnnouncedAndSaved)
     ASSERT_TRUE(store().splitEntry(a.id, t(9, 10), std::nullopt));
     EXPECT_GT(announced, 0);
     settle();
-    EXPECT_TRUE(readData().contains(Uuid::text(store().entries()[0].id).toLatin1()));
+    EXPECT_TRUE(readData().contains(tav::Uuid::text(store().entries()[0].id).toLatin1()));
 }

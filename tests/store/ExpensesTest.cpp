@@ -41,7 +41,7 @@ protected:
     Expense expense(const char* title, double amount, Moment date,
                     std::optional<QUuid> project = std::nullopt)
     {
-        return Expense{Uuid::make(), project.value_or(m_project.id), QString::fromUtf8(title),
+        return Expense{tav::Uuid::make(), project.value_or(m_project.id), QString::fromUtf8(title),
                        amount, date};
     }
     static QStringList titlesOf(const QList<Expense>& list)
@@ -120,7 +120,7 @@ TEST_F(ExpensesTest, DeletingAndUndoing)
     const Expense a = expense("a", 5, local(2025, 3, 1));
     const Expense b = expense("b", 7, local(2025, 3, 2));
     store().setExpenses({a, b});
-    store().deleteExpense(Uuid::make());
+    store().deleteExpense(tav::Uuid::make());
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 
     m_clock.advance(30);
@@ -218,7 +218,7 @@ TEST_F(ExpensesTest, EconomyTable)
 
 TEST_F(ExpensesTest, EconomyOfNoProjectStillSumsItsEntries)
 {
-    const QUuid gone = Uuid::make();
+    const QUuid gone = tav::Uuid::make();
     work({100, 200}, gone);
     work({400}); // another project's
     Entry loose;

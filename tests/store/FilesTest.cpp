@@ -77,7 +77,7 @@ TEST_F(FilesTest, ReadsWholeFilesOfEverySize)
         SCOPED_TRACE(size);
         const QByteArray bytes = sample(size);
         write(path(QStringLiteral("data.json")), bytes);
-        Files::Contents contents;
+        tav::Files::Contents contents;
         QString reason;
         ASSERT_TRUE(contents.read(path(QStringLiteral("data.json")), &reason))
             << reason.toStdString();
@@ -93,7 +93,7 @@ TEST_F(FilesTest, ReadsFilesWhoseSizeIsNotKnownBeforehand)
     QProcess process;
     const QString file = sizelessFile(process, 1500000);
     ASSERT_EQ(QFileInfo(file).size(), 0);
-    Files::Contents contents;
+    tav::Files::Contents contents;
     QString reason;
     ASSERT_TRUE(contents.read(file, &reason)) << reason.toStdString();
     EXPECT_GT(contents.bytes().size(), 1500000);
@@ -113,11 +113,11 @@ TEST_F(FilesTest, ReadRefusesWhatIsNotARegularFileOrTooLarge)
     {
         QFile large(path(QStringLiteral("large")));
         ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(large.resize(Files::largestRead + 1)); // sparse: takes no room on the disk
+        ASSERT_TRUE(large.resize(tav::Files::largestRead + 1)); // sparse: takes no room on the disk
     }
     for (const char* name : {"pipe", "zero", "null", "large"}) {
         SCOPED_TRACE(name);
-        Files::Contents contents;
+        tav::Files::Contents contents;
         QString reason;
         EXPECT_FALSE(contents.read(path(QString::fromLatin1(name)), &reason));
         EXPECT_FALSE(reason.isEmpty());
@@ -131,7 +131,7 @@ TEST_F(FilesTest, ReadFailsWithAReason)
     QDir().mkpath(path(QStringLiteral("folder")));
     for (const char* name : {"missing.json", "folder"}) {
         SCOPED_TRACE(name);
-        Files::Contents contents;
+        tav::Files::Contents contents;
         QString reason;
         EXPECT_FALSE(contents.read(path(QString::fromLatin1(name)), &reason));
         EXPECT_FALSE(reason.isEmpty());
@@ -160,9 +160,9 @@ TEST_F(FilesTest, CopyHoldsTheBytesReadAndReplacesTheTarget)
             write(source, bytes);
             const QString target = path(QStringLiteral("data.previous.json"));
             write(target, "an older copy");
-            Files::Contents contents;
+            tav::Files::Contents contents;
             ASSERT_TRUE(contents.read(source, nullptr));
-            Files::AtomicFile file(target);
+            tav::Files::AtomicFile file(target);
             file.append(before);
             file.appendCopy(contents);
             QString reason;
@@ -208,11 +208,11 @@ TEST_F(FilesTest, CopyOfAFileChangedSinceItWasReadHoldsTheBytesRead)
         const QString source = path(QStringLiteral("data.json"));
         const QByteArray bytes = sample(1 << 20);
         write(source, bytes);
-        Files::Contents contents;
+        tav::Files::Contents contents;
         ASSERT_TRUE(contents.read(source, nullptr));
         c.change(source);
         const QString target = path(QStringLiteral("copy.json"));
-        ASSERT_TRUE(Files::copyAtomically(target, contents, nullptr));
+        ASSERT_TRUE(tav::Files::copyAtomically(target, contents, nullptr));
         EXPECT_EQ(read(target), bytes);
     }
 }
@@ -221,9 +221,9 @@ TEST_F(FilesTest, CopyOfAFileWithoutASizeHoldsTheBytesRead)
 {
     QProcess process;
     const QString file = sizelessFile(process, 300000);
-    Files::Contents contents;
+    tav::Files::Contents contents;
     ASSERT_TRUE(contents.read(file, nullptr));
-    ASSERT_TRUE(Files::copyAtomically(path(QStringLiteral("copy.json")), contents, nullptr));
+    ASSERT_TRUE(tav::Files::copyAtomically(path(QStringLiteral("copy.json")), contents, nullptr));
     EXPECT_EQ(FilesTest::read(path(QStringLiteral("copy.json"))), read(file));
     process.kill();
     process.waitForFinished();
@@ -241,11 +241,11 @@ TEST_F(FilesTest, CopyKeepsThePermissionBitsOfTheFileRead)
     for (const mode_t bits : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0600)}) {
         SCOPED_TRACE(bits);
         ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), bits), 0);
-        Files::Contents contents;
+        tav::Files::Contents contents;
         ASSERT_TRUE(contents.read(source, nullptr));
         EXPECT_EQ(contents.permissions(), bits);
         for (const QString& copy : {target, path(QStringLiteral("new-%1.json").arg(bits))}) {
-            ASSERT_TRUE(Files::copyAtomically(copy, contents, nullptr));
+            ASSERT_TRUE(tav::Files::copyAtomically(copy, contents, nullptr));
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, bits) << copy.toStdString();
@@ -257,17 +257,17 @@ TEST_F(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsBits)
 {
     const QString folder = path(QStringLiteral("a/b/data"));
     QString reason;
-    ASSERT_TRUE(Files::makePrivateFolder(folder, &reason)) << reason.toStdString();
+    ASSERT_TRUE(tav::Files::makePrivateFolder(folder, &reason)) << reason.toStdString();
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-    ASSERT_TRUE(Files::makePrivateFolder(folder, nullptr));
+    ASSERT_TRUE(tav::Files::makePrivateFolder(folder, nullptr));
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0755));
     // A file in its place is no folder.
     write(path(QStringLiteral("file")), "x");
-    EXPECT_FALSE(Files::makePrivateFolder(path(QStringLiteral("file")), &reason));
+    EXPECT_FALSE(tav::Files::makePrivateFolder(path(QStringLiteral("file")), &reason));
     EXPECT_FALSE(reason.isEmpty());
 }
 
@@ -280,7 +280,7 @@ TEST_F(FilesTest, StaleNewFilesOfAnInterruptedWriteAreRemoved)
         write(path(QString::fromLatin1(name)), "x");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("other.json.aB3xY9")),
                             path(QStringLiteral("data.json.Link00"))));
-    Files::removeStaleWrites(path(QStringLiteral("data.json")));
+    tav::Files::removeStaleWrites(path(QStringLiteral("data.json")));
     QStringList left =
         QDir(m_dir.path())
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
@@ -302,10 +302,10 @@ TEST_F(FilesTest, FailureIsReportedAndLeavesNothingBehind)
 {
     const QString source = path(QStringLiteral("data.json"));
     write(source, "{}");
-    Files::Contents contents;
+    tav::Files::Contents contents;
     ASSERT_TRUE(contents.read(source, nullptr));
     // Into a folder that is not there: nothing can be written, and the commit says why.
-    Files::AtomicFile file(path(QStringLiteral("missing/copy.json")));
+    tav::Files::AtomicFile file(path(QStringLiteral("missing/copy.json")));
     file.append("some bytes");
     file.appendCopy(contents);
     QString reason;

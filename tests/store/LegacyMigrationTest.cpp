@@ -137,14 +137,14 @@ class MigrationAtStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_override = qgetenv("TAVRINE_DATA_DIR");
-        QDir(Paths::appSupport()).removeRecursively();
-        QDir(Paths::configHome()).removeRecursively();
-        const QString former = Paths::appSupport() + QStringLiteral("/Mivra");
+        QDir(tav::Paths::appSupport()).removeRecursively();
+        QDir(tav::Paths::configHome()).removeRecursively();
+        const QString former = tav::Paths::appSupport() + QStringLiteral("/Mivra");
         QDir().mkpath(former);
         QFile data(former + QStringLiteral("/data.json"));
         ASSERT_TRUE(data.open(QIODevice::WriteOnly));
         data.write("{}");
-        const QString settings = Paths::domainSettingsFile(QStringLiteral("Mivra"));
+        const QString settings = tav::Paths::domainSettingsFile(QStringLiteral("Mivra"));
         QDir().mkpath(QFileInfo(settings).path());
         QFile file(settings);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -156,9 +156,9 @@ protected:
 };
 
 TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers) {
-    ASSERT_TRUE(Paths::dataDirOverride());
+    ASSERT_TRUE(tav::Paths::dataDirOverride());
     LegacyMigration::runAtStart();
-    EXPECT_FALSE(QFileInfo::exists(Paths::appSupport() + QStringLiteral("/Tavrine")));
+    EXPECT_FALSE(QFileInfo::exists(tav::Paths::appSupport() + QStringLiteral("/Tavrine")));
     EXPECT_FALSE(Defaults::standard().has(Settings::formerSettingsTaken.key()));
     EXPECT_FALSE(Defaults::standard().has(QStringLiteral("extra.rates")));
 }
@@ -166,11 +166,11 @@ TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers) {
 TEST_F(MigrationAtStartTest, WithoutOverrideSettingsThenDataAreTakenOver) {
     qunsetenv("TAVRINE_DATA_DIR");
     LegacyMigration::runAtStart();
-    EXPECT_EQ(Defaults::standard().path(), Paths::domainSettingsFile(QStringLiteral("Tavrine")));
+    EXPECT_EQ(Defaults::standard().path(), tav::Paths::domainSettingsFile(QStringLiteral("Tavrine")));
     EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("extra.rates")));
     EXPECT_TRUE(Defaults::standard().boolValue(Settings::formerSettingsTaken.key()));
-    QFile copied(Paths::appSupport() + QStringLiteral("/Tavrine/data.json"));
+    QFile copied(tav::Paths::appSupport() + QStringLiteral("/Tavrine/data.json"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), "{}");
-    EXPECT_EQ(LegacyMigration::dataFolder(), Paths::appSupport() + QStringLiteral("/Tavrine"));
+    EXPECT_EQ(LegacyMigration::dataFolder(), tav::Paths::appSupport() + QStringLiteral("/Tavrine"));
 }

@@ -26,7 +26,7 @@ TEST_F(NotesTest, AddKeepsTheTextAsTypedAndFindsItById)
     ASSERT_TRUE(store().note(n.id));
     EXPECT_EQ(*store().note(n.id), n);
     EXPECT_FALSE(store().note(std::nullopt));
-    EXPECT_FALSE(store().note(Uuid::make()));
+    EXPECT_FALSE(store().note(tav::Uuid::make()));
 }
 
 TEST_F(NotesTest, UpdateRenewsTheTimeOnlyForANewText)
@@ -35,7 +35,7 @@ TEST_F(NotesTest, UpdateRenewsTheTimeOnlyForANewText)
     m_clock.advance(60);
     store().updateNote(n.id, QStringLiteral("текст"));
     EXPECT_EQ(store().notes().first().updated, n.updated);
-    store().updateNote(Uuid::make(), QStringLiteral("чужой"));
+    store().updateNote(tav::Uuid::make(), QStringLiteral("чужой"));
     EXPECT_EQ(store().notes().first(), n);
     store().updateNote(n.id, QStringLiteral("другой "));
     EXPECT_EQ(store().notes().first().text, QStringLiteral("другой "));
@@ -105,7 +105,7 @@ TEST_F(NotesTest, SortedNotesNewestChangeFirstTiesInStoredOrder)
 
 TEST_F(PinsTest, AtMostThreeAndNoPairTwice)
 {
-    const QUuid project = Uuid::make();
+    const QUuid project = tav::Uuid::make();
     store().pin(QStringLiteral("созвон"), project, QStringLiteral("📞"));
     store().pin(QStringLiteral("созвон"), project); // already pinned
     store().pin(QStringLiteral("Созвон"), project); // letter case counts
@@ -124,7 +124,7 @@ TEST_F(PinsTest, TitlesCompareUnderCanonicalEquivalence)
     const QString decomposed = QStringLiteral("cafe\u0301");
     store().pin(composed, std::nullopt);
     EXPECT_TRUE(store().isPinned(decomposed, std::nullopt));
-    EXPECT_FALSE(store().isPinned(composed, Uuid::make()));
+    EXPECT_FALSE(store().isPinned(composed, tav::Uuid::make()));
     EXPECT_FALSE(store().isPinned(composed + QLatin1Char(' '), std::nullopt));
     store().pin(decomposed, std::nullopt);
     EXPECT_EQ(store().pins().size(), 1);
@@ -150,7 +150,7 @@ TEST_F(PinsTest, PinsOfArchivedProjectsAreHiddenButStillCount)
     store().setArchived(true, archived.id);
     store().pin(QStringLiteral("a"), archived.id);
     store().pin(QStringLiteral("b"), active.id);
-    store().pin(QStringLiteral("c"), Uuid::make()); // a project that does not exist
+    store().pin(QStringLiteral("c"), tav::Uuid::make()); // a project that does not exist
     EXPECT_EQ(titles(store().visiblePins()), names({"b", "c"}));
     EXPECT_FALSE(store().canPin());
     store().pin(QStringLiteral("d"), std::nullopt);

@@ -79,7 +79,7 @@ TEST_F(ProjectsTest, NamesForDisplay)
     EXPECT_EQ(store().name(withEmoji.id), QStringLiteral("🏠 Дом"));
     EXPECT_EQ(store().name(emptyEmoji.id), QStringLiteral(" Пусто"));
     EXPECT_EQ(store().name(std::nullopt), QStringLiteral("Без проекта"));
-    EXPECT_EQ(store().name(Uuid::make()), QStringLiteral("Без проекта"));
+    EXPECT_EQ(store().name(tav::Uuid::make()), QStringLiteral("Без проекта"));
 }
 
 TEST_F(ProjectsTest, AddTrimsTheNameAndLeavesTheDraftAlone)
@@ -146,7 +146,7 @@ TEST_F(ProjectsTest, DeletingUnlinksAndUndoRelinks)
     PinnedTask pin;
     pin.projectID = p.id;
     store().setPins({pin});
-    const Expense x{Uuid::make(), p.id, QStringLiteral("такси"), 10, Moment(100)};
+    const Expense x{tav::Uuid::make(), p.id, QStringLiteral("такси"), 10, Moment(100)};
     store().setExpenses({x});
 
     m_clock.advance(5);
@@ -257,7 +257,7 @@ TEST_F(ProjectsTest, ErasingAnArchivedProjectUnlinksEverythingButExpenses)
     PinnedTask pin;
     pin.projectID = p.id;
     store().setPins({pin});
-    const Expense x{Uuid::make(), p.id, QString(), 5, Moment(10)};
+    const Expense x{tav::Uuid::make(), p.id, QString(), 5, Moment(10)};
     store().setExpenses({x});
     store().eraseProject(p.id);
     EXPECT_EQ(projectNames(), names({"Другой"}));

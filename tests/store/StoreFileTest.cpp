@@ -21,7 +21,7 @@ namespace {
 
 QUuid uuid(const char* text)
 {
-    return *Uuid::parse(QString::fromLatin1(text));
+    return *tav::Uuid::parse(QString::fromLatin1(text));
 }
 
 Entry finished(const char* id, Moment start, Moment end)
@@ -301,7 +301,7 @@ TEST_F(StoreTest, EveryPublishedWriteIsAnnouncedBeforeItTakesEffect)
     QObject::connect(store.get(), &Store::aboutToChange,
                      [&] { sizesSeen.push_back(int(store->notes().size())); });
     QObject::connect(store.get(), &Store::changed, [&](Store::Fields f) { fields.push_back(f); });
-    store->editNotes([&](QList<Note>& notes) { notes.append(Note{Uuid::make(), {}, {}, {}}); });
+    store->editNotes([&](QList<Note>& notes) { notes.append(Note{tav::Uuid::make(), {}, {}, {}}); });
     store->setNotes(store->notes());
     store->setLockedBefore(std::nullopt);
     EXPECT_EQ(sizesSeen, (std::vector<int>{0, 1, 1}));
@@ -393,7 +393,7 @@ TEST_F(StoreTest, LargeSaveThatFailsPartWayKeepsTheOldFileAndTellsWhy)
         QList<Entry> entries;
         for (int i = 0; i < 5000; ++i) {
             Entry e = finished(kId1, utc("2025-03-01T09:00:00Z"), utc("2025-03-01T10:00:00Z"));
-            e.id = Uuid::make();
+            e.id = tav::Uuid::make();
             e.note = QStringLiteral("запись номер %1").arg(i);
             entries.append(e);
         }
@@ -501,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
                            QFile file(f);
                            file.open(QIODevice::WriteOnly);
                            file.write(kMinimal);
-                           file.resize(Files::largestRead + 1); // sparse
+                           file.resize(tav::Files::largestRead + 1); // sparse
                        },
                        false}),
     [](const auto& info) { return std::string(info.param.name); });

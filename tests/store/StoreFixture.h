@@ -36,9 +36,9 @@ inline bool runningAsRoot() {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::setSink([this](const QString& line) { m_log << line; });
+        tav::Log::setSink([this](const QString& line) { m_log << line; });
     }
-    void TearDown() override { Log::setSink({}); }
+    void TearDown() override { tav::Log::setSink({}); }
 
     QString folder() const { return m_data.dataFolder(); }
     QString path(const QString& name) const { return folder() + QLatin1Char('/') + name; }

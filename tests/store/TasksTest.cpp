@@ -72,7 +72,7 @@ TEST_F(TasksTest, PrefixCasesTable)
 
 TEST_F(TasksTest, AddKeepsProjectEmojiAndTheDueTimeOnlyWithADay)
 {
-    const QUuid project = Uuid::make();
+    const QUuid project = tav::Uuid::make();
     const Moment noonTomorrow = local(2025, 3, 11, 12, 30);
     store().addTask(QStringLiteral("с днём"), project, noonTomorrow, 600, 0, QStringLiteral("🔥"));
     store().addTask(QStringLiteral("без дня"), std::nullopt, std::nullopt, 600, 0);
@@ -355,13 +355,13 @@ TEST_F(TasksTest, OperationsOnUnknownIdsChangeNothing)
 {
     add({{"a", 0}});
     const QList<TodoTask> before = store().tasks();
-    const QUuid none = Uuid::make();
+    const QUuid none = tav::Uuid::make();
     int changes = 0;
     QObject::connect(m_store.get(), &Store::changed, [&] { ++changes; });
     store().toggleTask(none);
     store().deleteTask(none);
     store().setPriority(2, none);
-    store().setProject(Uuid::make(), none);
+    store().setProject(tav::Uuid::make(), none);
     store().moveTask(none, true);
     store().completeTask(none);
     TodoTask stranger = task("чужая");
@@ -379,7 +379,7 @@ TEST_F(TasksTest, UpdateAndProjectKeepTheOrder)
     a.priority = 3;
     store().updateTask(a);
     EXPECT_EQ(findTask(QStringLiteral("  новое  "))->priority, 3); // not trimmed
-    const QUuid project = Uuid::make();
+    const QUuid project = tav::Uuid::make();
     store().setProject(project, taskId("b"));
     EXPECT_EQ(findTask(QStringLiteral("b"))->projectID, project);
     store().setProject(std::nullopt, taskId("b"));
@@ -414,7 +414,7 @@ TEST_F(TasksTest, SmartInputReadsProjectPriorityAndDueWords)
     const Project client = store().addProject(QStringLiteral("Клиент"), ProjectColor());
     const Project old = store().addProject(QStringLiteral("Архив"), ProjectColor());
     store().setArchived(true, old.id);
-    const QUuid chosen = Uuid::make();
+    const QUuid chosen = tav::Uuid::make();
     const Moment chosenDay = local(2025, 3, 20);
 
     struct Case {

@@ -18,7 +18,7 @@ inline Moment berlinAt(int y, int mo, int d, int h, int mi, int s = 0) {
 inline Entry made(Moment start, std::optional<Moment> end, const QString& title = QString(),
                   std::optional<QUuid> projectID = std::nullopt, double pausedTotal = 0) {
     Entry e;
-    e.id = Uuid::make();
+    e.id = tav::Uuid::make();
     e.start = start;
     e.end = end;
     e.title = title;

@@ -126,7 +126,7 @@ TEST_F(TimerTest, TheClicksStayQuietWhileSoundsAreOff) {
 }
 
 TEST_F(TimerTest, StartWithValuesTakesItsCountdownFromThreeStates) {
-    const QUuid p = Uuid::make();
+    const QUuid p = tav::Uuid::make();
     struct Case {
         const char* what;
         Given<double> planned;
@@ -301,8 +301,8 @@ TEST_F(TimerTest, ToggleStartsFromTheDraftsOrStopsEvenWhenPaused) {
 }
 
 TEST_F(TimerTest, CurrentValuesFollowTheRunningEntryElseTheDrafts) {
-    const QUuid a = Uuid::make();
-    const QUuid b = Uuid::make();
+    const QUuid a = tav::Uuid::make();
+    const QUuid b = tav::Uuid::make();
     store().setCurrentTitle(u8("черновик"));
     store().setCurrentEmoji(u8("🎯"));
     store().setCurrentProjectID(a);

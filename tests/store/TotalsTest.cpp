@@ -128,7 +128,7 @@ TEST_F(TotalsTest, DailyPointsCoverWholeDaysTouchedByTheInterval) {
                    QLatin1Char(' ') + QString::number(p.hours);
     EXPECT_EQ(got, names({"9 A 1", "10 none 1.5", "10 B 0.5", "11 A 1"}));
     EXPECT_EQ(points[1].day, berlinAt(2025, 3, 10, 0, 0));
-    EXPECT_EQ(points[0].key, Uuid::text(m_a));
+    EXPECT_EQ(points[0].key, tav::Uuid::text(m_a));
 
     EXPECT_TRUE(store().dailyPoints({sun + 3600.0, sun + 3600.0}, m_clock.now()).isEmpty());
 }
@@ -163,8 +163,8 @@ TEST_F(TotalsTest, RecentsTakeTheNewestOfEachPairAndPassOverTheRest) {
     EXPECT_EQ(recentShape(10), u8("A/T1 A/T4 none/T5 A/T6"));
 
     // Pins take their pairs away, whether or not their project is archived.
-    store().setPins({PinnedTask{Uuid::make(), u8("T1"), m_a, std::nullopt},
-                     PinnedTask{Uuid::make(), u8("T3"), m_c, std::nullopt}});
+    store().setPins({PinnedTask{tav::Uuid::make(), u8("T1"), m_a, std::nullopt},
+                     PinnedTask{tav::Uuid::make(), u8("T3"), m_c, std::nullopt}});
     EXPECT_EQ(recentShape(3), u8("A/T4 none/T5 A/T6"));
     store().setArchived(false, m_c);
     EXPECT_EQ(recentShape(10), u8("A/T4 none/T5 A/T6"));
@@ -174,7 +174,7 @@ TEST_F(TotalsTest, RecentsKeepUntitledEntriesOfAProjectAndCompareCanonically) {
     Entry untitled = made(t(12, 0), t(12, 10), QString(), m_a);
     untitled.note = u8("заметка");
     untitled.emoji = u8("🔧");
-    const Entry unknownProject = made(t(11, 0), t(11, 10), u8("чужой"), Uuid::make());
+    const Entry unknownProject = made(t(11, 0), t(11, 10), u8("чужой"), tav::Uuid::make());
     seed({
         untitled,
         unknownProject,
@@ -190,7 +190,7 @@ TEST_F(TotalsTest, RecentsKeepUntitledEntriesOfAProjectAndCompareCanonically) {
     EXPECT_EQ(recents[2].title, u8("cafe\u0301"));
 
     // A pin typed in the other form still takes the pair away.
-    store().setPins({PinnedTask{Uuid::make(), u8("caf\u00e9"), m_b, std::nullopt}});
+    store().setPins({PinnedTask{tav::Uuid::make(), u8("caf\u00e9"), m_b, std::nullopt}});
     EXPECT_EQ(store().recents(5).size(), 2);
     EXPECT_TRUE(store().recents(0).isEmpty());
 }

@@ -107,7 +107,7 @@ Interval DayGridMath::manualSpan(const Interval& day, Moment now)
 Entry DayGridMath::proposal(const Interval& span, std::optional<QUuid> projectID)
 {
     Entry e;
-    e.id = Uuid::make();
+    e.id = tav::Uuid::make();
     e.projectID = projectID;
     e.start = span.start;
     e.end = span.end;

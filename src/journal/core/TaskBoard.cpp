@@ -120,7 +120,7 @@ QList<TaskColumn> byProject(const Store& store, const QList<TodoTask>& open, con
         const QString title =
             project.emoji ? *project.emoji + QLatin1Char(' ') + project.name : project.name;
         out.append(TaskColumn{
-            Uuid::text(pid), title, ColumnDot{ColumnDot::Role::project, project.color},
+            tav::Uuid::text(pid), title, ColumnDot{ColumnDot::Role::project, project.color},
             filtered(open, member),
             unlessMember(member, [pid](Store& s, const QUuid& id) { s.setProject(pid, id); }),
             [pid](Store& s, const QString& title) { addTask(s, title, pid); }, true});

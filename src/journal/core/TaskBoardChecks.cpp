@@ -83,7 +83,7 @@ CoreChecks::TaskBoardRun CoreChecks::taskBoard(Store& store, std::optional<QUuid
     check(QStringLiteral("доска приоритетов меняет приоритет"),
           board.task() && board.task()->priority == 3);
 
-    if (client) board.dropOn(TaskLayout::project, Uuid::text(*client));
+    if (client) board.dropOn(TaskLayout::project, tav::Uuid::text(*client));
     check(QStringLiteral("доска проектов меняет проект"),
           client && board.task() && board.task()->projectID == client);
 

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(!parsed.priority || (*parsed.priority >= 1 && *parsed.priority <= 3));
     FUZZ_CHECK(allowDue || !parsed.due);
     // The title is whole words joined by single spaces.
-    FUZZ_CHECK(Text::words(parsed.title).join(u' ') == parsed.title);
+    FUZZ_CHECK(tav::Text::words(parsed.title).join(u' ') == parsed.title);
     FUZZ_CHECK(parsed.title.size() <= text.size());
     if (parsed.projectID) {
         bool known = false;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(applied.endsWith(token + u' '));
         FUZZ_CHECK(text.startsWith(applied.left(applied.size() - token.size() - 1)));
     }
-    for (const QString& word : Text::words(text)) {
+    for (const QString& word : tav::Text::words(text)) {
         const std::optional<int> m = SmartInput::minutes(word);
         FUZZ_CHECK(!m || (*m >= 1 && *m <= 720));
     }

@@ -121,7 +121,7 @@ TEST_F(TaskBoardTest, ColumnsOfEachLayout)
          names({"T:Сделать", "T:В работе", "T:Готово"})},
         {TaskLayout::priority, names({"p3", "p2", "p1", "p0"}),
          names({"T:Высокий", "T:Средний", "T:Низкий", "T:Без приоритета"})},
-        {TaskLayout::project, QStringList{Uuid::text(p.id), QStringLiteral("none")},
+        {TaskLayout::project, QStringList{tav::Uuid::text(p.id), QStringLiteral("none")},
          names({"Сайт", "T:Без проекта"})},
         {TaskLayout::due, names({"late", "today", "tomorrow", "later", "none"}),
          names({"T:Просрочено", "T:Сегодня", "T:Завтра", "T:Позже", "T:Без срока"})},
@@ -257,7 +257,7 @@ TEST_F(TaskBoardTest, ProjectBoard)
 
     board[0].drop(store(), a);
     EXPECT_EQ(stored(a).projectID, site.id);
-    EXPECT_EQ(where(TaskLayout::project, a), QStringList{Uuid::text(site.id)});
+    EXPECT_EQ(where(TaskLayout::project, a), QStringList{tav::Uuid::text(site.id)});
     drop(TaskLayout::project, "none", a);
     EXPECT_FALSE(stored(a).projectID);
 
@@ -354,7 +354,7 @@ TEST_F(TaskBoardTest, DroppingOnItsOwnColumnChangesNothing)
         {TaskLayout::due, "Plain", QStringLiteral("none")},
         {TaskLayout::priority, "Later", QStringLiteral("p2")},
         {TaskLayout::priority, "Plain", QStringLiteral("p1")},
-        {TaskLayout::project, "Later", Uuid::text(p.id)},
+        {TaskLayout::project, "Later", tav::Uuid::text(p.id)},
         {TaskLayout::project, "Plain", QStringLiteral("none")},
         {TaskLayout::kanban, "Today", QStringLiteral("doing")},
         {TaskLayout::kanban, "Plain", QStringLiteral("todo")},
