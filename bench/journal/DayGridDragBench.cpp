@@ -3,9 +3,9 @@
 #include "journal/DayCalendarPage.h"
 #include "journal/DayGrid.h"
 #include "model/Cal.h"
-#include "platform/Language.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
 

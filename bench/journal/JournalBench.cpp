@@ -38,9 +38,8 @@ struct Data {
 
     Data()
     {
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
-                    AppLanguage::shared()});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
+                                                    clock, scheduler, AppLanguage::shared()});
         TenYear::Document doc = TenYear::document(1, kEnd);
         store->setProjects(std::move(doc.projects));
         store->setEntries(std::move(doc.entries));

@@ -18,7 +18,8 @@ QJsonObject encodeDocument(const TenYear::Document& d)
     o.insert(QLatin1String("version"), 1);
     o.insert(QLatin1String("projects"), Json::encodeList(d.projects, kCoder));
     o.insert(QLatin1String("entries"), Json::encodeList(d.entries, kCoder));
-    if (d.draftProjectID) o.insert(QLatin1String("draftProjectID"), tav::Uuid::text(*d.draftProjectID));
+    if (d.draftProjectID)
+        o.insert(QLatin1String("draftProjectID"), tav::Uuid::text(*d.draftProjectID));
     if (d.draftDuration) o.insert(QLatin1String("draftDuration"), *d.draftDuration);
     o.insert(QLatin1String("tasks"), Json::encodeList(d.tasks, kCoder));
     o.insert(QLatin1String("notes"), Json::encodeList(d.notes, kCoder));

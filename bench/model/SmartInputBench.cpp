@@ -45,8 +45,8 @@ BENCHMARK(parseManyWords)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexit
 
 void parseOneLongWord(benchmark::State& state)
 {
-    const QString text = QStringLiteral("@") + QString(state.range(0), QChar(u'9'))
-                         + QStringLiteral(" мин ") + QString(state.range(0), QChar(u'!'));
+    const QString text = QStringLiteral("@") + QString(state.range(0), QChar(u'9')) +
+                         QStringLiteral(" мин ") + QString(state.range(0), QChar(u'!'));
     const QList<Project> list = projects(50);
     const Moment now = Clock::system().now();
     for (auto _ : state)

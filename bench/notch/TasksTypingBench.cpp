@@ -35,9 +35,8 @@ struct Panel {
         Defaults& d = Defaults::standard();
         d.set(QStringLiteral("notchTab"), QStringLiteral("tasks"));
         d.set(QStringLiteral("extra.dueDates"), dueDates);
-        store = std::make_unique<Store>(
-            Store::Deps{dir.path() + QStringLiteral("/data"), d, clock, scheduler,
-                        AppLanguage::shared()});
+        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), d, clock,
+                                                    scheduler, AppLanguage::shared()});
         QList<TodoTask> tasks;
         for (int i = 0; i < 5000; ++i) {
             TodoTask t;

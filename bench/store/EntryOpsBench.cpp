@@ -26,7 +26,8 @@ struct TenYearStore {
     FakeScheduler scheduler{clock};
     std::unique_ptr<Store> store;
 
-    TenYearStore() {
+    TenYearStore()
+    {
         store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
                                                     clock, scheduler, AppLanguage::shared()});
         TenYear::Document d = TenYear::document(1, kEnd);
@@ -36,12 +37,14 @@ struct TenYearStore {
     }
 };
 
-TenYearStore& fixture() {
+TenYearStore& fixture()
+{
     static TenYearStore f;
     return f;
 }
 
-void BM_DayGroupsSearch(benchmark::State& state, const char* query) {
+void BM_DayGroupsSearch(benchmark::State& state, const char* query)
+{
     Store& store = *fixture().store;
     const QString text = QString::fromUtf8(query);
     std::size_t groups = 0;
@@ -57,7 +60,8 @@ BENCHMARK_CAPTURE(BM_DayGroupsSearch, title_word, "созвон")->Unit(benchmar
 BENCHMARK_CAPTURE(BM_DayGroupsSearch, note_word, "budget")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DayGroupsSearch, no_match, "нет такого")->Unit(benchmark::kMillisecond);
 
-void BM_DayGroupsOfAProject(benchmark::State& state) {
+void BM_DayGroupsOfAProject(benchmark::State& state)
+{
     Store& store = *fixture().store;
     const QUuid project = store.projects().first().id;
     for (auto _ : state) {
@@ -67,7 +71,8 @@ void BM_DayGroupsOfAProject(benchmark::State& state) {
 }
 BENCHMARK(BM_DayGroupsOfAProject)->Unit(benchmark::kMillisecond);
 
-void BM_TotalsOfAYear(benchmark::State& state) {
+void BM_TotalsOfAYear(benchmark::State& state)
+{
     Store& store = *fixture().store;
     const Interval year = Cal::year(kEnd - 86400.0);
     std::size_t projects = 0;
@@ -80,7 +85,8 @@ void BM_TotalsOfAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalsOfAYear)->Unit(benchmark::kMillisecond);
 
-void BM_TotalsOfTenYears(benchmark::State& state) {
+void BM_TotalsOfTenYears(benchmark::State& state)
+{
     Store& store = *fixture().store;
     const Interval all{Moment::distantPast(), kEnd};
     for (auto _ : state) {
@@ -90,7 +96,8 @@ void BM_TotalsOfTenYears(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalsOfTenYears)->Unit(benchmark::kMillisecond);
 
-void BM_TotalOfAYear(benchmark::State& state) {
+void BM_TotalOfAYear(benchmark::State& state)
+{
     Store& store = *fixture().store;
     const Interval year = Cal::year(kEnd - 86400.0);
     for (auto _ : state)
@@ -98,7 +105,8 @@ void BM_TotalOfAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalOfAYear)->Unit(benchmark::kMillisecond);
 
-void BM_DailyPointsOfAYear(benchmark::State& state) {
+void BM_DailyPointsOfAYear(benchmark::State& state)
+{
     Store& store = *fixture().store;
     const Interval year = Cal::year(kEnd - 86400.0);
     for (auto _ : state) {
@@ -108,7 +116,8 @@ void BM_DailyPointsOfAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyPointsOfAYear)->Unit(benchmark::kMillisecond);
 
-void BM_Recents(benchmark::State& state) {
+void BM_Recents(benchmark::State& state)
+{
     Store& store = *fixture().store;
     const int limit = int(state.range(0));
     for (auto _ : state) {

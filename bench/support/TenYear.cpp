@@ -9,19 +9,24 @@ namespace {
 class Source {
 public:
     explicit Source(quint64 seed)
-        : m_engine(seed) {}
+        : m_engine(seed)
+    {
+    }
 
     int below(int n) { return int(m_engine() % quint64(n)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_engine) < p; }
-    double between(double lo, double hi) {
+    double between(double lo, double hi)
+    {
         return std::uniform_real_distribution<double>(lo, hi)(m_engine);
     }
-    template <typename T> const T& pick(const QList<T>& list) {
+    template <typename T> const T& pick(const QList<T>& list)
+    {
         return list.at(below(int(list.size())));
     }
 
     // A version 4 UUID from the generator, so ids repeat with the seed.
-    QUuid uuid() {
+    QUuid uuid()
+    {
         const quint64 hi = m_engine();
         const quint64 lo = m_engine();
         uchar bytes[16];
@@ -38,11 +43,13 @@ private:
     std::mt19937_64 m_engine;
 };
 
-QStringList words(const char* text) {
+QStringList words(const char* text)
+{
     return QString::fromUtf8(text).split(QLatin1Char(' '));
 }
 
-const QStringList& titles() {
+const QStringList& titles()
+{
     static const QStringList list = words(
         "Созвон Ревью Дизайн Вёрстка Почта Планирование Тесты Релиз Документация Исследование "
         "Встреча Отчёт Рефакторинг Поддержка Интервью Правки Аналитика Standup Review Deploy "
@@ -50,19 +57,22 @@ const QStringList& titles() {
     return list;
 }
 
-const QStringList& vocabulary() {
+const QStringList& vocabulary()
+{
     static const QStringList list = words(
         "проверить обсудить клиент макет сроки бюджет задача идея заметка письмо договор счёт "
         "the a of and to in meeting notes draft plan budget release ship check call list");
     return list;
 }
 
-const QStringList& emojis() {
+const QStringList& emojis()
+{
     static const QStringList list = words("☕ 🚀 📞 🧪 📝 🎨 🐛 📦 💡 🔥");
     return list;
 }
 
-QString sentence(Source& s, int minWords, int maxWords) {
+QString sentence(Source& s, int minWords, int maxWords)
+{
     const int n = minWords + s.below(maxWords - minWords + 1);
     QStringList out;
     for (int i = 0; i < n; ++i)
@@ -70,14 +80,16 @@ QString sentence(Source& s, int minWords, int maxWords) {
     return out.join(QLatin1Char(' '));
 }
 
-std::optional<QUuid> someProject(Source& s, const QList<Project>& projects, double none) {
+std::optional<QUuid> someProject(Source& s, const QList<Project>& projects, double none)
+{
     if (s.chance(none)) return std::nullopt;
     return projects.at(s.below(int(projects.size()))).id;
 }
 
 } // namespace
 
-TenYear::Document TenYear::document(quint64 seed, Moment end) {
+TenYear::Document TenYear::document(quint64 seed, Moment end)
+{
     Source s(seed);
     Document d;
     const double span = 10 * 365.25 * 86400;

@@ -120,8 +120,8 @@ QWidget* burst(const Host& host, const QString& folder)
     window->setAutoFillBackground(true);
     const QScreen* screen = QGuiApplication::primaryScreen();
     window->setGeometry(burstWindowFrame(screen ? screen->geometry() : QRect(0, 0, 800, 800)));
-    auto* burst =
-        new StopBurst(StopBurst::Spec{tav::Uuid::make(), Theme::system(SystemColor::Orange)}, window);
+    auto* burst = new StopBurst(
+        StopBurst::Spec{tav::Uuid::make(), Theme::system(SystemColor::Orange)}, window);
     burst->setGeometry(window->rect());
     window->show();
     window->raise();

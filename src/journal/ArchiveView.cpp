@@ -280,7 +280,8 @@ bool ArchiveView::showsEmptyState() const
 QString ArchiveView::dateText(double secondsSince1970)
 {
     const Moment m(secondsSince1970);
-    return Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(m) + QStringLiteral(", ") +
+    return Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(m) +
+           QStringLiteral(", ") +
            Fmt::formatter(AppLanguage::shared(), QStringLiteral("HH:mm")).format(m);
 }
 
@@ -450,7 +451,8 @@ void ArchiveView::rebuild()
         const double net =
             std::max(0.0, (e.end.value_or(a.deletedAt) - e.start) - e.paused(a.deletedAt));
         entries.append({e.title.isEmpty() ? store->name(e.projectID) : e.title,
-                        Fmt::short_(AppLanguage::shared(), net) + QStringLiteral(", ") + dateText(a.deletedAt.secs),
+                        Fmt::short_(AppLanguage::shared(), net) + QStringLiteral(", ") +
+                            dateText(a.deletedAt.secs),
                         colorOf(*store, e.projectID),
                         {},
                         [weak, id] {
@@ -466,18 +468,18 @@ void ArchiveView::rebuild()
     for (const ArchiveItem<Expense>& a : box.expenses) {
         const Expense& x = a.item;
         const QUuid id = x.id;
-        expenses.append({x.title.isEmpty() ? store->name(x.projectID) : x.title,
-                         Fmt::money(AppLanguage::shared(), Fmt::currency(store->defaults()), x.amount) + QStringLiteral(", ") + dateText(a.deletedAt.secs),
-                         colorOf(*store, x.projectID),
-                         {},
-                         [weak, id] {
-                             if (weak) weak->restoreExpense(id);
-                         },
-                         [weak, id] {
-                             if (weak)
-                                 weak->editArchive(
-                                     [&](ArchiveBox& b) { dropItems(b.expenses, id); });
-                         }});
+        expenses.append(
+            {x.title.isEmpty() ? store->name(x.projectID) : x.title,
+             Fmt::money(AppLanguage::shared(), Fmt::currency(store->defaults()), x.amount) +
+                 QStringLiteral(", ") + dateText(a.deletedAt.secs),
+             colorOf(*store, x.projectID),
+             {},
+             [weak, id] {
+                 if (weak) weak->restoreExpense(id);
+             },
+             [weak, id] {
+                 if (weak) weak->editArchive([&](ArchiveBox& b) { dropItems(b.expenses, id); });
+             }});
     }
     addSection("Расходы", expenses);
 

@@ -41,7 +41,6 @@ private:
 class DayCalendarPage : public QWidget {
     Q_OBJECT
 public:
-
     DayCalendarPage(Store& store, Defaults& defaults, EntriesList::Sheets sheets, Moment day,
                     std::optional<QUuid> previewHover = std::nullopt, QWidget* parent = nullptr);
 

@@ -364,7 +364,8 @@ QString EntriesList::selectionText() const
     double total = 0;
     for (const QUuid& id : ids)
         if (const auto e = m_store.entry(id)) total += e->duration(now);
-    return formatL("Выбрано: %@, всего %@", {QString::number(ids.size()), Fmt::short_(AppLanguage::shared(), total)});
+    return formatL("Выбрано: %@, всего %@",
+                   {QString::number(ids.size()), Fmt::short_(AppLanguage::shared(), total)});
 }
 
 void EntriesList::updateBar()
@@ -437,8 +438,8 @@ QString EntriesList::computeSubtitle() const
         for (const DayGroup& g : m_model->groups())
             for (const Entry& e : g.entries)
                 total += e.duration(now);
-        return formatL("Найдено: %@, всего %@",
-                       {QString::number(m_model->entryCount()), Fmt::short_(AppLanguage::shared(), total)});
+        return formatL("Найдено: %@, всего %@", {QString::number(m_model->entryCount()),
+                                                 Fmt::short_(AppLanguage::shared(), total)});
     }
     const Interval all{Moment::distantPast(), Moment::distantFuture()};
     const QList<ProjectTotal> totals = m_projectID

@@ -7,8 +7,8 @@
 #include "platform/Language.h"
 #include "store/Store.h"
 
-#include <QAction>
 #include "platform/Settings.h"
+#include <QAction>
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -112,7 +112,8 @@ EntryBlock::Content EntryBlock::content(const CalendarPlacement& placement, doub
     c.inset = height >= kWideInset ? 4 : 1;
     c.emoji = e.emoji;
     c.title = e.title.isEmpty() ? store.name(e.projectID) : e.title;
-    if (width > kDurationMin) c.duration = Fmt::short_(AppLanguage::shared(), netDuration(placement));
+    if (width > kDurationMin)
+        c.duration = Fmt::short_(AppLanguage::shared(), netDuration(placement));
     if (height >= kProjectMin && !e.title.isEmpty()) c.project = store.name(e.projectID);
     if (height >= kRangeMin)
         c.range = hhmm(placement.start) + QStringLiteral(" \u2013 ") +
@@ -194,7 +195,8 @@ HoverCard::Content HoverCard::content(const Entry& entry, Moment now, const Stor
     c.duration = Fmt::short_(AppLanguage::shared(), seconds);
     if (ratesOn) {
         const auto project = store.project(entry.projectID);
-        if (project && project->rate) c.amount = Fmt::money(AppLanguage::shared(), Fmt::currency(store.defaults()),
+        if (project && project->rate)
+            c.amount = Fmt::money(AppLanguage::shared(), Fmt::currency(store.defaults()),
                                   seconds * *project->rate / 3600.0);
     }
     c.note = entry.note;

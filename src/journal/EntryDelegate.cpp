@@ -126,9 +126,10 @@ void EntryDelegate::paintHeader(QPainter* p, const QStyleOptionViewItem& option,
     const int totalWidth = QFontMetrics(p->font()).horizontalAdvance(total);
     const QRect totalRect(r.right() - 36 - totalWidth + 1, r.top(), totalWidth, r.height());
     const QRect titleRect(r.left(), r.top(), totalRect.left() - r.left() - 8, r.height());
-    p->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(p->font()).elidedText(Fmt::dayTitle(AppLanguage::shared(), group.day(), now), Qt::ElideRight,
-                                                   titleRect.width()));
+    p->drawText(
+        titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(p->font()).elidedText(Fmt::dayTitle(AppLanguage::shared(), group.day(), now),
+                                           Qt::ElideRight, titleRect.width()));
     p->setPen(Theme::color(Role::Secondary, w));
     p->drawText(totalRect, Qt::AlignRight | Qt::AlignVCenter, total);
 }

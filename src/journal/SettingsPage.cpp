@@ -304,7 +304,7 @@ void SettingsPage::setLaunchAtLogin(bool on)
     const bool done = on ? LoginItem::enable() : LoginItem::disable();
     if (!done)
         tav::Log::line(QString::fromUtf8(on ? "Tavrine: не удалось включить запуск при входе"
-                                       : "Tavrine: не удалось выключить запуск при входе"));
+                                            : "Tavrine: не удалось выключить запуск при входе"));
     // The switch shows what is on disk, never the wish.
     const bool real = LoginItem::isEnabled();
     if (m_login && m_login->isChecked() != real) {

@@ -10,10 +10,12 @@
 
 AppIcon::Image::Image(double canvasSide, std::shared_ptr<QSvgRenderer> drawing)
     : m_side(canvasSide)
-    , m_drawing(std::move(drawing)) {
+    , m_drawing(std::move(drawing))
+{
 }
 
-QImage AppIcon::Image::render(const QColor& tint, qreal dpr) const {
+QImage AppIcon::Image::render(const QColor& tint, qreal dpr) const
+{
     const int px = std::max(1, int(std::ceil(m_side * dpr)));
     QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -28,11 +30,13 @@ QImage AppIcon::Image::render(const QColor& tint, qreal dpr) const {
     return img;
 }
 
-QPixmap AppIcon::Image::pixmap(const QColor& tint, qreal dpr) const {
+QPixmap AppIcon::Image::pixmap(const QColor& tint, qreal dpr) const
+{
     return QPixmap::fromImage(render(tint, dpr));
 }
 
-void AppIcon::Image::paint(QPainter& painter, const QRectF& target, const QColor& tint) const {
+void AppIcon::Image::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
+{
     if (!m_drawing || target.isEmpty()) return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double scale = target.width() / m_side;
@@ -42,7 +46,8 @@ void AppIcon::Image::paint(QPainter& painter, const QRectF& target, const QColor
     painter.restore();
 }
 
-const QHash<QString, QByteArray>& AppIcon::svgs() {
+const QHash<QString, QByteArray>& AppIcon::svgs()
+{
     static const QHash<QString, QByteArray> table = [] {
         QHash<QString, QByteArray> h;
         for (const auto& row : AppIconTable::rows())
@@ -52,7 +57,8 @@ const QHash<QString, QByteArray>& AppIcon::svgs() {
     return table;
 }
 
-const QStringList& AppIcon::names() {
+const QStringList& AppIcon::names()
+{
     static const QStringList list = [] {
         QStringList l;
         for (const auto& row : AppIconTable::rows())
@@ -62,25 +68,29 @@ const QStringList& AppIcon::names() {
     return list;
 }
 
-double AppIcon::canvasSide(double size) {
+double AppIcon::canvasSide(double size)
+{
     // Guard against 15 x 1.15 landing a hair above 17.25 and rounding up a whole point too far.
     return std::ceil(size * 1.15 - 1e-9);
 }
 
 namespace {
-std::unordered_map<QString, std::unique_ptr<AppIcon::Image>>& cache() {
+std::unordered_map<QString, std::unique_ptr<AppIcon::Image>>& cache()
+{
     static std::unordered_map<QString, std::unique_ptr<AppIcon::Image>> c;
     return c;
 }
 
-std::shared_ptr<QSvgRenderer> decode(const QByteArray& svg) {
+std::shared_ptr<QSvgRenderer> decode(const QByteArray& svg)
+{
     auto r = std::make_shared<QSvgRenderer>(svg);
     if (!r->isValid()) return nullptr;
     return r;
 }
 } // namespace
 
-const AppIcon::Image& AppIcon::image(const QString& name, double size) {
+const AppIcon::Image& AppIcon::image(const QString& name, double size)
+{
     const QString key = name + QLatin1Char('-') + QString::number(size);
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return *it->second;
@@ -94,7 +104,8 @@ const AppIcon::Image& AppIcon::image(const QString& name, double size) {
     return ref;
 }
 
-QStringList AppIcon::missing() {
+QStringList AppIcon::missing()
+{
     QStringList out;
     const auto& table = svgs();
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
@@ -104,6 +115,7 @@ QStringList AppIcon::missing() {
     return out;
 }
 
-int AppIcon::cacheSize() {
+int AppIcon::cacheSize()
+{
     return int(cache().size());
 }

@@ -4,15 +4,18 @@
 
 #include <QApplication>
 
-AppTheme AppTheme::stored(const Defaults& defaults) {
+AppTheme AppTheme::stored(const Defaults& defaults)
+{
     return Settings::get(defaults, Settings::theme);
 }
 
-AppTheme AppTheme::stored() {
+AppTheme AppTheme::stored()
+{
     return stored(Defaults::standard());
 }
 
-QString AppTheme::icon() const {
+QString AppTheme::icon() const
+{
     switch (value) {
     case system:
         return QStringLiteral("computer");
@@ -24,7 +27,8 @@ QString AppTheme::icon() const {
     return {};
 }
 
-const char* AppTheme::title() const {
+const char* AppTheme::title() const
+{
     switch (value) {
     case system:
         return "Как в системе";
@@ -36,7 +40,8 @@ const char* AppTheme::title() const {
     return "";
 }
 
-std::optional<Scheme> AppTheme::forcedScheme() const {
+std::optional<Scheme> AppTheme::forcedScheme() const
+{
     switch (value) {
     case light:
         return Scheme::Light;
@@ -48,20 +53,24 @@ std::optional<Scheme> AppTheme::forcedScheme() const {
     return std::nullopt;
 }
 
-void AppTheme::apply() const {
+void AppTheme::apply() const
+{
     Appearance::shared().setForced(forcedScheme());
 }
 
-Appearance& Appearance::shared() {
+Appearance& Appearance::shared()
+{
     static Appearance* a = new Appearance;
     return *a;
 }
 
 Appearance::Appearance()
-    : m_systemPalette(QGuiApplication::palette()) {
+    : m_systemPalette(QGuiApplication::palette())
+{
 }
 
-void Appearance::setForced(std::optional<Scheme> scheme) {
+void Appearance::setForced(std::optional<Scheme> scheme)
+{
     m_forced = scheme;
     if (!scheme)
         QApplication::setPalette(m_systemPalette);
@@ -72,6 +81,7 @@ void Appearance::setForced(std::optional<Scheme> scheme) {
     emit changed();
 }
 
-Scheme Appearance::scheme() const {
+Scheme Appearance::scheme() const
+{
     return Theme::appScheme();
 }

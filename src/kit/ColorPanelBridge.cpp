@@ -3,15 +3,18 @@
 #include <QColorDialog>
 #include <QSignalBlocker>
 
-QtColorPanel::~QtColorPanel() {
+QtColorPanel::~QtColorPanel()
+{
     delete m_dialog.data();
 }
 
-bool QtColorPanel::isVisible() const {
+bool QtColorPanel::isVisible() const
+{
     return m_dialog && m_dialog->isVisible();
 }
 
-void QtColorPanel::create() {
+void QtColorPanel::create()
+{
     if (m_dialog) return;
     m_dialog = new QColorDialog;
     m_dialog->setOptions(QColorDialog::NoButtons);
@@ -23,45 +26,54 @@ void QtColorPanel::create() {
                      });
 }
 
-void QtColorPanel::setColor(const QColor& c) {
+void QtColorPanel::setColor(const QColor& c)
+{
     create();
     const QSignalBlocker quiet(m_dialog);
     m_dialog->setCurrentColor(c);
 }
 
-QColor QtColorPanel::color() const {
+QColor QtColorPanel::color() const
+{
     return m_dialog ? m_dialog->currentColor() : QColor();
 }
 
-void QtColorPanel::orderFront() {
+void QtColorPanel::orderFront()
+{
     create();
     m_dialog->show();
     m_dialog->raise();
 }
 
-void QtColorPanel::orderOut() {
+void QtColorPanel::orderOut()
+{
     if (m_dialog) m_dialog->hide();
 }
 
-void QtColorPanel::setTarget(std::function<void(const QColor&)> target) {
+void QtColorPanel::setTarget(std::function<void(const QColor&)> target)
+{
     m_target = std::move(target);
 }
 
-ColorPanelBridge& ColorPanelBridge::shared() {
+ColorPanelBridge& ColorPanelBridge::shared()
+{
     static ColorPanelBridge bridge;
     return bridge;
 }
 
 ColorPanelBridge::ColorPanelBridge()
-    : m_panel(std::make_unique<QtColorPanel>()) {
+    : m_panel(std::make_unique<QtColorPanel>())
+{
 }
 
-void ColorPanelBridge::setPanel(std::unique_ptr<ColorPanel> panel) {
+void ColorPanelBridge::setPanel(std::unique_ptr<ColorPanel> panel)
+{
     m_panel = std::move(panel);
     m_onChange = nullptr;
 }
 
-void ColorPanelBridge::open(const QColor& initial, OnChange onChange) {
+void ColorPanelBridge::open(const QColor& initial, OnChange onChange)
+{
     m_panel->create();
     m_panel->setTarget({});
     m_panel->setColor(initial);
@@ -70,13 +82,15 @@ void ColorPanelBridge::open(const QColor& initial, OnChange onChange) {
     m_panel->orderFront();
 }
 
-void ColorPanelBridge::close() {
+void ColorPanelBridge::close()
+{
     if (!m_panel->exists()) return;
     m_panel->setTarget({});
     m_panel->orderOut();
     m_onChange = nullptr;
 }
 
-void ColorPanelBridge::changed(const QColor& c) {
+void ColorPanelBridge::changed(const QColor& c)
+{
     if (m_onChange) m_onChange(c);
 }

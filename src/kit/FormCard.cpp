@@ -8,20 +8,24 @@
 
 FormCard::FormCard(QWidget* parent)
     : QWidget(parent)
-    , m_rows(new QVBoxLayout(this)) {
+    , m_rows(new QVBoxLayout(this))
+{
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
 }
 
-void FormCard::addRow(QWidget* row) {
+void FormCard::addRow(QWidget* row)
+{
     m_rows->addWidget(row);
 }
 
-void FormCard::addLine() {
+void FormCard::addLine()
+{
     m_rows->addWidget(new FormLine);
 }
 
-void FormCard::paintEvent(QPaintEvent*) {
+void FormCard::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
@@ -34,7 +38,8 @@ void FormCard::paintEvent(QPaintEvent*) {
 FormRow::FormRow(const char* title, QWidget* control, QWidget* parent)
     : QWidget(parent)
     , m_title(new LocalizedLine(title))
-    , m_control(control) {
+    , m_control(control)
+{
     m_title->setElide(false);
     m_title->setTint(Tint::of(Role::Secondary));
     auto* row = new QHBoxLayout(this);
@@ -47,26 +52,30 @@ FormRow::FormRow(const char* title, QWidget* control, QWidget* parent)
 }
 
 FormLine::FormLine(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void FormLine::paintEvent(QPaintEvent*) {
+void FormLine::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(QRect(12, 0, std::max(0, width() - 12), 1), Theme::color(Role::Primary, this, 0.07));
 }
 
 PickerLine::PickerLine(QWidget* parent)
     : PaintedButton(parent)
-    , m_row(new QHBoxLayout(this)) {
+    , m_row(new QHBoxLayout(this))
+{
     m_row->setContentsMargins(12, 0, 12, 0);
     m_row->setSpacing(8);
     setFixedHeight(lineHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void PickerLine::paintEvent(QPaintEvent*) {
+void PickerLine::paintEvent(QPaintEvent*)
+{
     if (!isHovered()) return;
     QPainter p(this);
     p.fillRect(rect(), Theme::color(Role::Primary, this, 0.04));

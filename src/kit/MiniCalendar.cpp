@@ -17,7 +17,8 @@
 
 namespace {
 
-QString upperFirst(QString s) {
+QString upperFirst(QString s)
+{
     if (!s.isEmpty()) s.replace(0, 1, s.left(1).toUpper());
     return s;
 }
@@ -27,12 +28,14 @@ class ArrowButton : public PaintedButton {
 public:
     ArrowButton(const QString& icon, QWidget* parent = nullptr)
         : PaintedButton(parent)
-        , m_icon(icon) {
+        , m_icon(icon)
+    {
         setFixedSize(26, 26);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         const AppIcon::Image& img = AppIcon::image(m_icon, 12);
         QRectF t(0, 0, img.side(), img.side());
@@ -48,18 +51,21 @@ private:
 class TodayButton : public PaintedButton {
 public:
     TodayButton(QWidget* parent = nullptr)
-        : PaintedButton(parent) {
+        : PaintedButton(parent)
+    {
         setFont(Theme::font(12, QFont::Medium));
         setText(L("Сегодня"));
         connect(&AppLanguage::shared(), &AppLanguage::changed, this,
                 [this] { setText(L("Сегодня")); });
     }
-    QSize sizeHint() const override {
+    QSize sizeHint() const override
+    {
         return QSize(fontMetrics().horizontalAdvance(text()) + 8, fontMetrics().height() + 4);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setPen(Theme::color(Role::Accent, this, isEnabled() ? 1.0 : 0.4));
         p.drawText(rect(), Qt::AlignCenter, text());
@@ -73,17 +79,20 @@ class MonthGridView : public QWidget {
 public:
     explicit MonthGridView(MiniCalendar* cal)
         : QWidget(cal)
-        , m_cal(cal) {
+        , m_cal(cal)
+    {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     int rows() const { return int(m_cal->days().size() / 7); }
-    QSize sizeHint() const override {
+    QSize sizeHint() const override
+    {
         const int n = rows();
         return QSize(7 * MiniCalendar::columnWidth,
                      MiniCalendar::titleHeight +
                          n * (MiniCalendar::cellHeight + MiniCalendar::rowSpacing));
     }
-    QRectF cellRect(int index) const {
+    QRectF cellRect(int index) const
+    {
         const int row = index / 7, col = index % 7;
         return QRectF(col * MiniCalendar::columnWidth,
                       MiniCalendar::titleHeight + MiniCalendar::rowSpacing +
@@ -92,7 +101,8 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(Theme::font(11, QFont::Medium));
@@ -118,7 +128,8 @@ protected:
             p.drawText(circle, Qt::AlignCenter, QString::number(Cal::fields(days[i]).day));
         }
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
         if (e->button() != Qt::LeftButton) return;
         const int n = int(m_cal->days().size());
         for (int i = 0; i < n; ++i) {
@@ -133,7 +144,8 @@ private:
     MiniCalendar* m_cal;
 };
 
-QList<Moment> MonthGrid::days(Moment inMonth) {
+QList<Moment> MonthGrid::days(Moment inMonth)
+{
     QList<Moment> out;
     const Interval month = Cal::month(inMonth);
     Moment weekStart = Cal::week(month.start).start;
@@ -148,7 +160,8 @@ QList<Moment> MonthGrid::days(Moment inMonth) {
     return out;
 }
 
-Moment moveToDay(Moment date, Moment day) {
+Moment moveToDay(Moment date, Moment day)
+{
     const Cal::Fields f = Cal::fields(date);
     return Cal::atClock(day, 0, f.hour, f.minute, f.second).value_or(Cal::startOfDay(day));
 }
@@ -160,7 +173,8 @@ MiniCalendar::MiniCalendar(Moment selection, const Clock* clock, QWidget* parent
     , m_clock(clock ? clock : &Clock::system())
     , m_title(new TextLine)
     , m_grid(new MonthGridView(this))
-    , m_today(new TodayButton) {
+    , m_today(new TodayButton)
+{
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 12, 12, 12);
     stack->setSpacing(8);
@@ -184,7 +198,8 @@ MiniCalendar::MiniCalendar(Moment selection, const Clock* clock, QWidget* parent
     rebuild();
 }
 
-void MiniCalendar::rebuild() {
+void MiniCalendar::rebuild()
+{
     m_title->setText(monthTitle());
     m_today->setEnabled(isTodayEnabled());
     m_grid->updateGeometry();
@@ -193,7 +208,8 @@ void MiniCalendar::rebuild() {
     adjustSize();
 }
 
-void MiniCalendar::step(int months) {
+void MiniCalendar::step(int months)
+{
     const Cal::Fields f = Cal::fields(m_month);
     if (const auto next = Cal::date(f.year, f.month + months, 1)) {
         m_month = *next;
@@ -201,7 +217,8 @@ void MiniCalendar::step(int months) {
     }
 }
 
-MiniCalendar::Flags MiniCalendar::flags(Moment day) const {
+MiniCalendar::Flags MiniCalendar::flags(Moment day) const
+{
     Flags f;
     f.selected = Cal::sameDay(day, m_selection);
     f.today = Cal::sameDay(day, m_clock->now());
@@ -210,17 +227,20 @@ MiniCalendar::Flags MiniCalendar::flags(Moment day) const {
     return f;
 }
 
-QColor MiniCalendar::cellColor(const Flags& f) const {
+QColor MiniCalendar::cellColor(const Flags& f) const
+{
     if (f.selected) return Theme::color(Role::OnAccent, this);
     if (f.today) return Theme::color(Role::Accent, this);
     return Theme::color(Role::Primary, this, f.inMonth ? 0.85 : 0.28);
 }
 
-QStringList MiniCalendar::weekdayTitles(const QString& icuLocale) {
+QStringList MiniCalendar::weekdayTitles(const QString& icuLocale)
+{
     return MonthGrid::weekdayLabels(icuLocale);
 }
 
-QStringList MonthGrid::weekdayLabels(const QString& icuLocale) {
+QStringList MonthGrid::weekdayLabels(const QString& icuLocale)
+{
     UErrorCode status = U_ZERO_ERROR;
     icu::DateFormatSymbols symbols(icu::Locale(icuLocale.toUtf8().constData()), status);
     QStringList out;
@@ -248,21 +268,25 @@ QStringList MonthGrid::weekdayLabels(const QString& icuLocale) {
     return out;
 }
 
-QString MiniCalendar::monthTitle() const {
+QString MiniCalendar::monthTitle() const
+{
     return upperFirst(
         Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("LLLLy")).format(m_month));
 }
 
-bool MiniCalendar::isTodayEnabled() const {
+bool MiniCalendar::isTodayEnabled() const
+{
     return !Cal::sameDay(m_selection, m_clock->now());
 }
 
-void MiniCalendar::clickDay(int index) {
+void MiniCalendar::clickDay(int index)
+{
     const QList<Moment> d = days();
     if (index >= 0 && index < d.size()) emit picked(d[index]);
 }
 
-void MiniCalendar::clickToday() {
+void MiniCalendar::clickToday()
+{
     if (isTodayEnabled()) emit picked(m_clock->now());
 }
 
@@ -271,7 +295,8 @@ DatePill::DatePill(Moment date, bool showYear, QWidget* parent)
     , m_date(date)
     , m_showYear(showYear)
     , m_clock(&Clock::system())
-    , m_text(new TextLine) {
+    , m_text(new TextLine)
+{
     auto* icon = new IconView(QStringLiteral("calendar"), 13);
     icon->setTint(Tint::of(Role::Secondary));
     addWidget(icon);
@@ -283,7 +308,8 @@ DatePill::DatePill(Moment date, bool showYear, QWidget* parent)
 }
 
 void CalendarPopover::open(QWidget* owner, Moment date, const Clock* clock, QPointF anchor,
-                           std::function<void(Moment day)> picked) {
+                           std::function<void(Moment day)> picked)
+{
     if (m_popover) return;
     m_calendar = new MiniCalendar(date, clock);
     QObject::connect(m_calendar, &MiniCalendar::picked, owner, std::move(picked));
@@ -295,21 +321,25 @@ void CalendarPopover::open(QWidget* owner, Moment date, const Clock* clock, QPoi
     m_popover->showAt(owner, anchor);
 }
 
-void CalendarPopover::close() {
+void CalendarPopover::close()
+{
     if (m_popover) m_popover->close();
 }
 
-void DatePill::setDate(Moment date) {
+void DatePill::setDate(Moment date)
+{
     m_date = date;
     refresh();
 }
 
-void DatePill::setClock(const Clock* clock) {
+void DatePill::setClock(const Clock* clock)
+{
     m_clock = clock ? clock : &Clock::system();
     refresh();
 }
 
-QString DatePill::text() const {
+QString DatePill::text() const
+{
     if (m_showYear)
         return upperFirst(
             Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("EEEEdMMMMy"))
@@ -317,12 +347,14 @@ QString DatePill::text() const {
     return Fmt::dayTitle(AppLanguage::shared(), m_date, m_clock->now());
 }
 
-void DatePill::refresh() {
+void DatePill::refresh()
+{
     m_text->setText(text());
     adjustSize();
 }
 
-void DatePill::open() {
+void DatePill::open()
+{
     m_picker.open(this, m_date, m_clock, QPointF(0.5, 1.0), [this](Moment day) {
         m_date = moveToDay(m_date, day);
         refresh();
@@ -331,7 +363,8 @@ void DatePill::open() {
     });
 }
 
-void DatePill::close() {
+void DatePill::close()
+{
     m_picker.close();
 }
 
@@ -339,7 +372,8 @@ DateLine::DateLine(Moment date, QWidget* parent)
     : PickerLine(parent)
     , m_date(date)
     , m_clock(&Clock::system())
-    , m_text(new TextLine) {
+    , m_text(new TextLine)
+{
     auto* icon = new IconView(QStringLiteral("calendar"), 13);
     icon->setTint(Tint::of(Role::Secondary));
     icon->setBox(QSize(14, int(AppIcon::canvasSide(13))));
@@ -352,25 +386,30 @@ DateLine::DateLine(Moment date, QWidget* parent)
     refresh();
 }
 
-void DateLine::setDate(Moment date) {
+void DateLine::setDate(Moment date)
+{
     m_date = date;
     refresh();
 }
 
-void DateLine::setClock(const Clock* clock) {
+void DateLine::setClock(const Clock* clock)
+{
     m_clock = clock ? clock : &Clock::system();
     refresh();
 }
 
-QString DateLine::text() const {
+QString DateLine::text() const
+{
     return Fmt::dayTitle(AppLanguage::shared(), m_date, m_clock->now());
 }
 
-void DateLine::refresh() {
+void DateLine::refresh()
+{
     m_text->setText(text());
 }
 
-void DateLine::open() {
+void DateLine::open()
+{
     m_picker.open(this, m_date, m_clock, QPointF(0.25, 0.85), [this](Moment day) {
         m_date = moveToDay(m_date, day);
         refresh();
@@ -379,6 +418,7 @@ void DateLine::open() {
     });
 }
 
-void DateLine::close() {
+void DateLine::close()
+{
     m_picker.close();
 }

@@ -7,9 +7,9 @@
 #include <QList>
 #include <QPointF>
 
-#include <functional>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class Clock;
 #include "kit/Popover.h"
@@ -24,7 +24,7 @@ QList<Moment> days(Moment inMonth);
 // The column titles Monday to Sunday: each short stand-alone weekday name of the ICU locale cut
 // to its first two user-perceived characters, the first one upper-cased ("ru_RU" -> Пн, Вт, ...).
 QStringList weekdayLabels(const QString& icuLocale);
-}
+} // namespace MonthGrid
 
 // A small month grid for picking a day. It only reports the picked day (`picked`); its owner
 // writes the date and closes the popover it sits in.

@@ -7,7 +7,8 @@ bool g_animations = true;
 bool g_reduceMotion = false;
 } // namespace
 
-double Motion::spring(double response, double damping, double t) {
+double Motion::spring(double response, double damping, double t)
+{
     if (t <= 0) return 0;
     if (response <= 0) return 1;
     const double w0 = 2 * M_PI / response;
@@ -25,7 +26,8 @@ double Motion::spring(double response, double damping, double t) {
     return 1 + c1 * std::exp(r1 * t) + c2 * std::exp(r2 * t);
 }
 
-double Motion::settleTime(double response, double damping) {
+double Motion::settleTime(double response, double damping)
+{
     // Scan forward until the remaining motion stays inside the tolerance for a whole period.
     const double dt = 1.0 / 240.0;
     double lastOutside = 0;
@@ -38,23 +40,28 @@ double Motion::settleTime(double response, double damping) {
     return lastOutside + dt;
 }
 
-bool Motion::animationsEnabled() {
+bool Motion::animationsEnabled()
+{
     return g_animations;
 }
-void Motion::setAnimationsEnabled(bool on) {
+void Motion::setAnimationsEnabled(bool on)
+{
     g_animations = on;
 }
-bool Motion::reduceMotion() {
+bool Motion::reduceMotion()
+{
     return g_reduceMotion;
 }
-void Motion::setReduceMotion(bool on) {
+void Motion::setReduceMotion(bool on)
+{
     g_reduceMotion = on;
 }
 
 SpringAnimation::SpringAnimation(double response, double damping, QObject* parent)
     : QObject(parent)
     , m_response(response)
-    , m_damping(damping) {
+    , m_damping(damping)
+{
     m_clock.setStartValue(0.0);
     m_clock.setEndValue(1.0);
     m_clock.setDuration(int(std::ceil(Motion::settleTime(response, damping) * 1000)));
@@ -67,7 +74,8 @@ SpringAnimation::SpringAnimation(double response, double damping, QObject* paren
     connect(&m_clock, &QVariantAnimation::finished, this, &SpringAnimation::finished);
 }
 
-void SpringAnimation::start() {
+void SpringAnimation::start()
+{
     m_clock.stop();
     if (!Motion::animationsEnabled()) {
         emit progress(1.0);
@@ -77,10 +85,12 @@ void SpringAnimation::start() {
     m_clock.start();
 }
 
-void SpringAnimation::stop() {
+void SpringAnimation::stop()
+{
     m_clock.stop();
 }
 
-bool SpringAnimation::isRunning() const {
+bool SpringAnimation::isRunning() const
+{
     return m_clock.state() == QAbstractAnimation::Running;
 }

@@ -9,7 +9,8 @@
 
 using namespace NotchBackground;
 
-Layers NotchBackground::layers(bool glass, bool expanded, Scheme scheme) {
+Layers NotchBackground::layers(bool glass, bool expanded, Scheme scheme)
+{
     Layers l;
     l.light = expanded && scheme == Scheme::Light;
     const bool shown = expanded && glass;
@@ -21,7 +22,8 @@ Layers NotchBackground::layers(bool glass, bool expanded, Scheme scheme) {
     return l;
 }
 
-Layers NotchBackground::blend(const Layers& from, const Layers& to, double t) {
+Layers NotchBackground::blend(const Layers& from, const Layers& to, double t)
+{
     Layers l = to;
     l.glassOpacity = from.glassOpacity + (to.glassOpacity - from.glassOpacity) * t;
     l.solidOpacity = from.solidOpacity + (to.solidOpacity - from.solidOpacity) * t;
@@ -29,7 +31,8 @@ Layers NotchBackground::blend(const Layers& from, const Layers& to, double t) {
     return l;
 }
 
-QColor NotchBackground::base(const Layers& l) {
+QColor NotchBackground::base(const Layers& l)
+{
     const QColor dark = Theme::color(Role::NotchPaper, Scheme::Dark);
     const QColor light = Theme::color(Role::NotchPaper, Scheme::Light);
     const double m = std::clamp(l.lightMix, 0.0, 1.0);
@@ -39,13 +42,15 @@ QColor NotchBackground::base(const Layers& l) {
                             float(dark.alphaF() + (light.alphaF() - dark.alphaF()) * m));
 }
 
-void BehindWindowBlur::paint(QPainter& p, const QRectF& frame, bool light) {
+void BehindWindowBlur::paint(QPainter& p, const QRectF& frame, bool light)
+{
     QColor c = Theme::color(Role::NotchPaper, light ? Scheme::Light : Scheme::Dark, tintOpacity);
     p.fillRect(frame, c);
 }
 
 void NotchBackground::paint(QPainter& p, const QPainterPath& shape, const QRectF& frame,
-                            const Layers& l) {
+                            const Layers& l)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QColor b = base(l);
@@ -89,7 +94,8 @@ void NotchBackground::paint(QPainter& p, const QPainterPath& shape, const QRectF
 
 NotchBackgroundView::NotchBackgroundView(QWidget* parent)
     : QWidget(parent)
-    , m_anim(new SpringAnimation(0.35, 1.0, this)) {
+    , m_anim(new SpringAnimation(0.35, 1.0, this))
+{
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_shape = [](const QSizeF& s) {
         QPainterPath p;
@@ -103,27 +109,32 @@ NotchBackgroundView::NotchBackgroundView(QWidget* parent)
     });
 }
 
-void NotchBackgroundView::setShape(ShapeFn shape) {
+void NotchBackgroundView::setShape(ShapeFn shape)
+{
     m_shape = std::move(shape);
     update();
 }
 
-void NotchBackgroundView::setGlass(bool glass) {
+void NotchBackgroundView::setGlass(bool glass)
+{
     m_glass = glass;
     retarget(false);
 }
 
-void NotchBackgroundView::setExpanded(bool expanded, bool animated) {
+void NotchBackgroundView::setExpanded(bool expanded, bool animated)
+{
     m_expanded = expanded;
     retarget(animated);
 }
 
-void NotchBackgroundView::setScheme(Scheme scheme) {
+void NotchBackgroundView::setScheme(Scheme scheme)
+{
     m_scheme = scheme;
     retarget(false);
 }
 
-void NotchBackgroundView::retarget(bool animated) {
+void NotchBackgroundView::retarget(bool animated)
+{
     m_from = m_current;
     m_target = layers(m_glass, m_expanded, m_scheme);
     if (animated) {
@@ -135,7 +146,8 @@ void NotchBackgroundView::retarget(bool animated) {
     }
 }
 
-void NotchBackgroundView::paintEvent(QPaintEvent*) {
+void NotchBackgroundView::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     const QRectF frame = rect();
     const QPainterPath shape = m_shape(frame.size());

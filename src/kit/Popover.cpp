@@ -10,7 +10,8 @@
 
 Popover::Popover(QWidget* content, QWidget* parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
-    , m_content(content) {
+    , m_content(content)
+{
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* box = new QVBoxLayout(this);
@@ -18,12 +19,14 @@ Popover::Popover(QWidget* content, QWidget* parent)
     box->addWidget(content);
 }
 
-QPoint Popover::anchor(const QRect& s, const QPointF& u) {
+QPoint Popover::anchor(const QRect& s, const QPointF& u)
+{
     return QPoint(int(std::lround(s.x() + s.width() * u.x())),
                   int(std::lround(s.y() + s.height() * u.y())));
 }
 
-void Popover::showAt(QWidget* source, const QPointF& unitPoint) {
+void Popover::showAt(QWidget* source, const QPointF& unitPoint)
+{
     const QRect global(source->mapToGlobal(QPoint(0, 0)), source->size());
     const QPoint tip = anchor(global, unitPoint);
     adjustSize();
@@ -40,7 +43,8 @@ void Popover::showAt(QWidget* source, const QPointF& unitPoint) {
     raise();
 }
 
-void Popover::paintEvent(QPaintEvent*) {
+void Popover::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
@@ -57,7 +61,8 @@ void Popover::paintEvent(QPaintEvent*) {
     p.drawPath(path);
 }
 
-void Popover::hideEvent(QHideEvent* e) {
+void Popover::hideEvent(QHideEvent* e)
+{
     QFrame::hideEvent(e);
     emit closed();
 }

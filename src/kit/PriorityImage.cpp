@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-QColor Priority::menuColor(int priority, Scheme scheme) {
+QColor Priority::menuColor(int priority, Scheme scheme)
+{
     switch (tint(priority)) {
     case Tint::Red:
         return Theme::system(SystemColor::Red);
@@ -17,7 +18,8 @@ QColor Priority::menuColor(int priority, Scheme scheme) {
     return Theme::color(Role::Secondary, scheme);
 }
 
-QImage Priority::menuImage(int priority, Scheme scheme, qreal dpr) {
+QImage Priority::menuImage(int priority, Scheme scheme, qreal dpr)
+{
     const int px = int(std::ceil(menuImageSide * dpr));
     QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -39,6 +41,7 @@ QImage Priority::menuImage(int priority, Scheme scheme, qreal dpr) {
     return img;
 }
 
-QImage Priority::menuImage(int priority, qreal dpr) {
+QImage Priority::menuImage(int priority, qreal dpr)
+{
     return menuImage(priority, Theme::appScheme(), dpr);
 }

@@ -17,42 +17,50 @@ ProjectColorRow::ProjectColorRow(const ProjectColor& selection, double side, con
     : QWidget(parent)
     , m_selection(selection)
     , m_side(side)
-    , m_ring(ring) {
+    , m_ring(ring)
+{
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ProjectColorRow::setSelection(const ProjectColor& c) {
+void ProjectColorRow::setSelection(const ProjectColor& c)
+{
     m_selection = c;
     update();
 }
 
-void ProjectColorRow::select(const ProjectColor& c) {
+void ProjectColorRow::select(const ProjectColor& c)
+{
     m_selection = c;
     update();
     emit selectionChanged(c);
 }
 
-QRectF ProjectColorRow::swatchBox(int index) const {
+QRectF ProjectColorRow::swatchBox(int index) const
+{
     const double box = m_side + 8;
     return QRectF(index * (box + 4), 0, box, box);
 }
 
-QSize ProjectColorRow::sizeHint() const {
+QSize ProjectColorRow::sizeHint() const
+{
     const double box = m_side + 8;
     return QSize(int(std::ceil(13 * box + 12 * 4)), int(std::ceil(box)));
 }
 
-int ProjectColorRow::ringedIndex() const {
+int ProjectColorRow::ringedIndex() const
+{
     if (m_selection.isCustom()) return freeIndex;
     return int(ProjectColor::allCases().indexOf(m_selection.rawValue));
 }
 
-std::optional<QColor> ProjectColorRow::freeFill() const {
+std::optional<QColor> ProjectColorRow::freeFill() const
+{
     if (m_selection.isCustom()) return ProjectColorGui::nsColor(m_selection);
     return std::nullopt;
 }
 
-QConicalGradient ProjectColorRow::spectrum(const QPointF& centre) {
+QConicalGradient ProjectColorRow::spectrum(const QPointF& centre)
+{
     // Qt's conical gradient runs counter-clockwise from its start angle; the spectrum runs
     // clockwise from angle 0, so the stops are laid out in reverse.
     const QColor colours[] = {
@@ -67,7 +75,8 @@ QConicalGradient ProjectColorRow::spectrum(const QPointF& centre) {
     return g;
 }
 
-void ProjectColorRow::clickSwatch(int index) {
+void ProjectColorRow::clickSwatch(int index)
+{
     if (index < 0 || index > freeIndex) return;
     if (index < freeIndex) {
         ColorPanelBridge::shared().close();
@@ -80,7 +89,8 @@ void ProjectColorRow::clickSwatch(int index) {
     });
 }
 
-int ProjectColorRow::swatchAt(const QPointF& p) const {
+int ProjectColorRow::swatchAt(const QPointF& p) const
+{
     for (int i = 0; i <= freeIndex; ++i) {
         const QRectF b = swatchBox(i);
         if (std::hypot(p.x() - b.center().x(), p.y() - b.center().y()) <= b.width() / 2) return i;
@@ -88,11 +98,13 @@ int ProjectColorRow::swatchAt(const QPointF& p) const {
     return -1;
 }
 
-void ProjectColorRow::mouseReleaseEvent(QMouseEvent* e) {
+void ProjectColorRow::mouseReleaseEvent(QMouseEvent* e)
+{
     if (e->button() == Qt::LeftButton) clickSwatch(swatchAt(e->position()));
 }
 
-bool ProjectColorRow::event(QEvent* e) {
+bool ProjectColorRow::event(QEvent* e)
+{
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         if (swatchAt(QPointF(he->pos())) == freeIndex)
@@ -104,7 +116,8 @@ bool ProjectColorRow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void ProjectColorRow::paintEvent(QPaintEvent*) {
+void ProjectColorRow::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int ringed = ringedIndex();

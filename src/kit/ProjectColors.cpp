@@ -17,13 +17,15 @@ constexpr Named kPalette[] = {
     {"brown", SystemColor::Brown},   {"gray", SystemColor::Gray},
 };
 
-int component(float c) {
+int component(float c)
+{
     if (!(c > 0)) return 0;
     return int(std::lround(std::min(double(c), 1.0) * 255.0));
 }
 } // namespace
 
-QColor ProjectColorGui::nsColor(const ProjectColor& color) {
+QColor ProjectColorGui::nsColor(const ProjectColor& color)
+{
     const QString& raw = color.rawValue;
     for (const Named& n : kPalette) {
         if (raw == QLatin1String(n.name)) return Theme::system(n.color);
@@ -41,7 +43,8 @@ QColor ProjectColorGui::nsColor(const ProjectColor& color) {
     return Theme::system(SystemColor::Gray);
 }
 
-ProjectColor ProjectColorGui::custom(const QColor& colour) {
+ProjectColor ProjectColorGui::custom(const QColor& colour)
+{
     QColor c = colour.isValid() ? colour.toExtendedRgb() : Theme::system(SystemColor::Blue);
     return ProjectColor(QString::asprintf("#%02X%02X%02X", component(c.redF()),
                                           component(c.greenF()), component(c.blueF())));

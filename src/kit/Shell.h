@@ -21,13 +21,16 @@ struct Shell {
     std::function<void()> openCalendar;
     std::function<void()> quit;
 
-    void journal(std::optional<SidebarItem> page = std::nullopt) const {
+    void journal(std::optional<SidebarItem> page = std::nullopt) const
+    {
         if (showJournal) showJournal(page);
     }
-    void settings() const {
+    void settings() const
+    {
         if (openSettings) openSettings();
     }
-    void onboarding() const {
+    void onboarding() const
+    {
         if (showOnboarding) showOnboarding();
     }
     bool calendarOn() const { return calendarMirrorOn && calendarMirrorOn(); }

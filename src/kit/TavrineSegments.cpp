@@ -12,7 +12,8 @@ TavrineSegments::TavrineSegments(const QList<Item>& items, Size size, QWidget* p
     : QWidget(parent)
     , m_items(items)
     , m_size(size)
-    , m_anim(new SpringAnimation(0.22, 0.85, this)) {
+    , m_anim(new SpringAnimation(0.22, 0.85, this))
+{
     setFont(Theme::font(titleFontSize(size), QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_anim, &SpringAnimation::progress, this, [this](double t) {
@@ -26,14 +27,16 @@ TavrineSegments::TavrineSegments(const QList<Item>& items, Size size, QWidget* p
     });
 }
 
-double TavrineSegments::segmentWidth(const Item& item) const {
+double TavrineSegments::segmentWidth(const Item& item) const
+{
     if (item.icon) return iconFrame;
     const QFontMetricsF fm(font());
     return std::ceil(fm.horizontalAdvance(item.title.value_or(QString()))) +
            2 * titleMargin(m_size);
 }
 
-QList<QRectF> TavrineSegments::segmentRects() const {
+QList<QRectF> TavrineSegments::segmentRects() const
+{
     QList<QRectF> out;
     double x = padding(m_size);
     for (const Item& item : m_items) {
@@ -44,7 +47,8 @@ QList<QRectF> TavrineSegments::segmentRects() const {
     return out;
 }
 
-QSize TavrineSegments::sizeHint() const {
+QSize TavrineSegments::sizeHint() const
+{
     const QList<QRectF> rects = segmentRects();
     const double pad = padding(m_size);
     if (rects.isEmpty()) return QSize(int(2 * pad), int(2 * pad));
@@ -52,14 +56,16 @@ QSize TavrineSegments::sizeHint() const {
                  int(std::ceil(segmentHeight(m_size) + 2 * pad)));
 }
 
-int TavrineSegments::selectedIndex() const {
+int TavrineSegments::selectedIndex() const
+{
     for (int i = 0; i < m_items.size(); ++i) {
         if (m_selection.isValid() && m_items[i].value == m_selection) return i;
     }
     return -1;
 }
 
-std::optional<QRectF> TavrineSegments::highlightRect() const {
+std::optional<QRectF> TavrineSegments::highlightRect() const
+{
     const int i = selectedIndex();
     if (i < 0) return std::nullopt;
     const QRectF to = segmentRects().at(i);
@@ -71,17 +77,20 @@ std::optional<QRectF> TavrineSegments::highlightRect() const {
                   f.height() + (to.height() - f.height()) * t);
 }
 
-QString TavrineSegments::helpText(const Item& item) {
+QString TavrineSegments::helpText(const Item& item)
+{
     if (item.help) return *item.help;
     return item.title.value_or(QString());
 }
 
-QColor TavrineSegments::foreground(int index) const {
+QColor TavrineSegments::foreground(int index) const
+{
     return index == selectedIndex() ? Theme::color(Role::OnAccent, this)
                                     : Theme::color(Role::Primary, this, 0.8);
 }
 
-void TavrineSegments::setSelection(const QVariant& value) {
+void TavrineSegments::setSelection(const QVariant& value)
+{
     if (value == m_selection && m_selection.isValid()) return;
     const std::optional<QRectF> old = highlightRect();
     m_selection = value;
@@ -97,14 +106,16 @@ void TavrineSegments::setSelection(const QVariant& value) {
     emit selectionChanged(value);
 }
 
-void TavrineSegments::click(int index) {
+void TavrineSegments::click(int index)
+{
     if (index < 0 || index >= m_items.size()) return;
     const QVariant value = m_items[index].value;
     setSelection(value);
     emit picked(value);
 }
 
-int TavrineSegments::segmentAt(const QPointF& p) const {
+int TavrineSegments::segmentAt(const QPointF& p) const
+{
     const QList<QRectF> rects = segmentRects();
     for (int i = 0; i < rects.size(); ++i) {
         if (capsuleContains(rects[i], p)) return i;
@@ -112,11 +123,13 @@ int TavrineSegments::segmentAt(const QPointF& p) const {
     return -1;
 }
 
-void TavrineSegments::mouseReleaseEvent(QMouseEvent* e) {
+void TavrineSegments::mouseReleaseEvent(QMouseEvent* e)
+{
     if (e->button() == Qt::LeftButton) click(segmentAt(e->position()));
 }
 
-bool TavrineSegments::event(QEvent* e) {
+bool TavrineSegments::event(QEvent* e)
+{
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         const int i = segmentAt(QPointF(he->pos()));
@@ -130,7 +143,8 @@ bool TavrineSegments::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void TavrineSegments::paintEvent(QPaintEvent*) {
+void TavrineSegments::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(QPointF(0, 0), QSizeF(sizeHint()));

@@ -11,7 +11,8 @@ TavrineSheet::TavrineSheet(const QString& title, int width, QWidget* content,
     : QWidget(parent)
     , m_title(new TextLine(title))
     , m_content(content)
-    , m_buttons(new QHBoxLayout) {
+    , m_buttons(new QHBoxLayout)
+{
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(14);

@@ -5,25 +5,30 @@
 #include <QWidget>
 
 namespace {
-QColor withOpacity(QColor c, double opacity) {
+QColor withOpacity(QColor c, double opacity)
+{
     c.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
     return c;
 }
 } // namespace
 
-Scheme Theme::schemeOf(const QPalette& palette) {
+Scheme Theme::schemeOf(const QPalette& palette)
+{
     return palette.color(QPalette::Window).lightness() < 128 ? Scheme::Dark : Scheme::Light;
 }
 
-Scheme Theme::schemeOf(const QWidget* widget) {
+Scheme Theme::schemeOf(const QWidget* widget)
+{
     return widget ? schemeOf(widget->palette()) : appScheme();
 }
 
-Scheme Theme::appScheme() {
+Scheme Theme::appScheme()
+{
     return schemeOf(QGuiApplication::palette());
 }
 
-QColor Theme::system(SystemColor c, double opacity) {
+QColor Theme::system(SystemColor c, double opacity)
+{
     QColor base;
     switch (c) {
     case SystemColor::Red:
@@ -69,7 +74,8 @@ QColor Theme::system(SystemColor c, double opacity) {
     return withOpacity(base, opacity);
 }
 
-QColor Theme::color(Role role, Scheme scheme, double opacity) {
+QColor Theme::color(Role role, Scheme scheme, double opacity)
+{
     const bool dark = scheme == Scheme::Dark;
     const QColor ink = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
     const QColor paper = dark ? QColor(0, 0, 0) : QColor(255, 255, 255);
@@ -96,18 +102,21 @@ QColor Theme::color(Role role, Scheme scheme, double opacity) {
     return ink;
 }
 
-QColor Theme::color(Role role, const QWidget* widget, double opacity) {
+QColor Theme::color(Role role, const QWidget* widget, double opacity)
+{
     return color(role, schemeOf(widget), opacity);
 }
 
-QFont Theme::font(double pixelSize, QFont::Weight weight) {
+QFont Theme::font(double pixelSize, QFont::Weight weight)
+{
     QFont f = QApplication::font();
     f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     f.setWeight(weight);
     return f;
 }
 
-QPalette Theme::lightPalette() {
+QPalette Theme::lightPalette()
+{
     QPalette p;
     const QColor window(236, 236, 236), base(255, 255, 255), text(0, 0, 0);
     p.setColor(QPalette::Window, window);
@@ -135,7 +144,8 @@ QPalette Theme::lightPalette() {
     return p;
 }
 
-QPalette Theme::darkPalette() {
+QPalette Theme::darkPalette()
+{
     QPalette p;
     const QColor window(40, 40, 42), base(30, 30, 32), text(255, 255, 255);
     p.setColor(QPalette::Window, window);

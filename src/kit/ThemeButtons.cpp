@@ -9,7 +9,8 @@
 
 ThemeButton::ThemeButton(AppTheme theme, QWidget* parent)
     : PaintedButton(parent)
-    , m_theme(theme) {
+    , m_theme(theme)
+{
     setFixedSize(34, 30);
     setToolTip(L(theme.title()));
     setAccessibleName(L(theme.title()));
@@ -19,16 +20,19 @@ ThemeButton::ThemeButton(AppTheme theme, QWidget* parent)
     });
 }
 
-void ThemeButton::setSelected(bool on) {
+void ThemeButton::setSelected(bool on)
+{
     m_selected = on;
     update();
 }
 
-bool ThemeButton::inShape(const QPointF& p) const {
+bool ThemeButton::inShape(const QPointF& p) const
+{
     return capsuleContains(QRectF(rect()), p);
 }
 
-void ThemeButton::paintEvent(QPaintEvent*) {
+void ThemeButton::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
@@ -42,12 +46,14 @@ void ThemeButton::paintEvent(QPaintEvent*) {
 }
 
 ThemeButtons::ThemeButtons(QWidget* parent)
-    : ThemeButtons(Defaults::standard(), parent) {
+    : ThemeButtons(Defaults::standard(), parent)
+{
 }
 
 ThemeButtons::ThemeButtons(Defaults& defaults, QWidget* parent)
     : QWidget(parent)
-    , m_defaults(defaults) {
+    , m_defaults(defaults)
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -63,13 +69,15 @@ ThemeButtons::ThemeButtons(Defaults& defaults, QWidget* parent)
     refresh();
 }
 
-void ThemeButtons::pick(AppTheme theme) {
+void ThemeButtons::pick(AppTheme theme)
+{
     Settings::set(m_defaults, Settings::theme, theme);
     AppTheme::stored(m_defaults).apply();
     refresh();
 }
 
-void ThemeButtons::refresh() {
+void ThemeButtons::refresh()
+{
     const std::optional<AppTheme> stored = Settings::storedCase(m_defaults, Settings::theme);
     for (ThemeButton* b : m_buttons)
         b->setSelected(b->theme() == stored);
@@ -77,7 +85,8 @@ void ThemeButtons::refresh() {
 
 ThemePicker::ThemePicker(QWidget* parent)
     : QWidget(parent)
-    , m_buttons(new ThemeButtons) {
+    , m_buttons(new ThemeButtons)
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new SettingLabel(QStringLiteral("contrast"), "Тема",

@@ -14,7 +14,8 @@
 TimeField::TimeField(int minutes, QWidget* parent)
     : QWidget(parent)
     , m_minutes(minutes)
-    , m_edit(new QLineEdit) {
+    , m_edit(new QLineEdit)
+{
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(4, 0, 4, 0);
     box->addWidget(m_edit);
@@ -32,11 +33,13 @@ TimeField::TimeField(int minutes, QWidget* parent)
     setFixedSize(fieldWidth + 8, fieldHeight);
 }
 
-QString TimeField::display(int minutes) {
+QString TimeField::display(int minutes)
+{
     return QString::asprintf("%02d:%02d", minutes / 60, minutes % 60);
 }
 
-TimeField::Commit TimeField::commitText(const QString& text, int minutes) {
+TimeField::Commit TimeField::commitText(const QString& text, int minutes)
+{
     const std::optional<int> parsed = EntryTimes::parse(text);
     Commit c;
     if (parsed && *parsed != minutes) c.write = parsed;
@@ -44,19 +47,22 @@ TimeField::Commit TimeField::commitText(const QString& text, int minutes) {
     return c;
 }
 
-int TimeField::nudgeValue(const QString& text, int minutes, int step) {
+int TimeField::nudgeValue(const QString& text, int minutes, int step)
+{
     const int base = EntryTimes::parse(text).value_or(minutes);
     int value = (base + step) % 1440;
     if (value < 0) value += 1440;
     return value;
 }
 
-void TimeField::setMinutes(int minutes) {
+void TimeField::setMinutes(int minutes)
+{
     m_minutes = minutes;
     if (!m_edit->hasFocus()) m_edit->setText(display(minutes));
 }
 
-void TimeField::commit() {
+void TimeField::commit()
+{
     const Commit c = commitText(m_edit->text(), m_minutes);
     if (c.write) {
         m_minutes = *c.write;
@@ -65,14 +71,16 @@ void TimeField::commit() {
     m_edit->setText(c.text);
 }
 
-void TimeField::nudge(int step) {
+void TimeField::nudge(int step)
+{
     const int value = nudgeValue(m_edit->text(), m_minutes, step);
     m_minutes = value;
     emit minutesChanged(value);
     m_edit->setText(display(value));
 }
 
-bool TimeField::eventFilter(QObject* watched, QEvent* event) {
+bool TimeField::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == m_edit) {
         switch (event->type()) {
         case QEvent::FocusIn:
@@ -102,7 +110,8 @@ bool TimeField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TimeField::paintEvent(QPaintEvent*) {
+void TimeField::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());

@@ -15,7 +15,8 @@ class NotchUndoButton : public PaintedButton {
 public:
     explicit NotchUndoButton(UndoBar* bar)
         : PaintedButton(bar)
-        , m_bar(bar) {
+        , m_bar(bar)
+    {
         setFont(Theme::font(12, QFont::DemiBold));
         setText(L("Отменить"));
         setFixedHeight(24);
@@ -25,14 +26,16 @@ public:
             updateGeometry();
         });
     }
-    QSize sizeHint() const override {
+    QSize sizeHint() const override
+    {
         return QSize(fontMetrics().horizontalAdvance(text()) + 22, 24);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     bool inShape(const QPointF& p) const override { return capsuleContains(QRectF(rect()), p); }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Scheme s = Theme::schemeOf(m_bar);
@@ -57,7 +60,8 @@ private:
 UndoBar::UndoBar(Style style, QWidget* parent)
     : QWidget(parent)
     , m_style(style)
-    , m_text(new TextLine) {
+    , m_text(new TextLine)
+{
     auto* row = new QHBoxLayout(this);
     if (style == Style::notch) {
         row->setContentsMargins(12, 0, 6, 0);
@@ -94,21 +98,24 @@ UndoBar::UndoBar(Style style, QWidget* parent)
     setVisible(false);
 }
 
-void UndoBar::setScheme(Scheme scheme) {
+void UndoBar::setScheme(Scheme scheme)
+{
     m_scheme = scheme;
     m_text->setTint(m_style == Style::notch ? Tint::exactly(NotchInk::color(scheme, 0.7))
                                             : Tint::of(Role::Primary));
     update();
 }
 
-void UndoBar::setOffer(const std::optional<QString>& message) {
+void UndoBar::setOffer(const std::optional<QString>& message)
+{
     m_message = message;
     m_text->setText(message.value_or(QString()));
     setVisible(message.has_value());
     updateGeometry();
 }
 
-void UndoBar::paintEvent(QPaintEvent*) {
+void UndoBar::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());

@@ -13,56 +13,66 @@
 
 TextLine::TextLine(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(text) {
+    , m_text(text)
+{
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TextLine::setText(const QString& text) {
+void TextLine::setText(const QString& text)
+{
     if (text == m_text) return;
     m_text = text;
     updateGeometry();
     update();
 }
 
-void TextLine::setTint(const Tint& tint) {
+void TextLine::setTint(const Tint& tint)
+{
     m_tint = tint;
     update();
 }
 
-void TextLine::setElide(bool elide) {
+void TextLine::setElide(bool elide)
+{
     m_elide = elide;
     setSizePolicy(elide ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
 }
 
-void TextLine::setAlignment(Qt::Alignment a) {
+void TextLine::setAlignment(Qt::Alignment a)
+{
     m_align = a;
     update();
 }
 
-QString TextLine::shownText() const {
+QString TextLine::shownText() const
+{
     return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
 }
 
-QSize TextLine::sizeHint() const {
+QSize TextLine::sizeHint() const
+{
     const QFontMetrics fm = fontMetrics();
     return QSize(fm.horizontalAdvance(m_text) + 1, fm.height());
 }
 
-QSize TextLine::minimumSizeHint() const {
+QSize TextLine::minimumSizeHint() const
+{
     if (!m_elide) return sizeHint();
     return QSize(
         std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) + 1),
         fontMetrics().height());
 }
 
-void TextLine::paintEvent(QPaintEvent*) {
+void TextLine::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setPen(m_tint.resolve(this));
     p.drawText(rect(), int(m_align) | Qt::TextSingleLine, shownText());
 }
 
-void TextLine::changeEvent(QEvent* e) {
+void TextLine::changeEvent(QEvent* e)
+{
     if (e->type() == QEvent::FontChange) {
         updateGeometry();
         update();
@@ -72,11 +82,13 @@ void TextLine::changeEvent(QEvent* e) {
 
 LocalizedLine::LocalizedLine(const char* key, QWidget* parent)
     : TextLine(L(key), parent)
-    , m_key(key) {
+    , m_key(key)
+{
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] { setText(L(m_key)); });
 }
 
-void LocalizedLine::setKey(const char* key) {
+void LocalizedLine::setKey(const char* key)
+{
     m_key = key;
     setText(L(key));
 }
@@ -84,38 +96,45 @@ void LocalizedLine::setKey(const char* key) {
 IconView::IconView(const QString& name, double size, QWidget* parent)
     : QWidget(parent)
     , m_name(name)
-    , m_size(size) {
+    , m_size(size)
+{
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void IconView::setIcon(const QString& name) {
+void IconView::setIcon(const QString& name)
+{
     m_name = name;
     update();
 }
 
-void IconView::setTint(const Tint& tint) {
+void IconView::setTint(const Tint& tint)
+{
     m_tint = tint;
     update();
 }
 
-void IconView::setRotation(double degrees) {
+void IconView::setRotation(double degrees)
+{
     m_rotation = degrees;
     update();
 }
 
-void IconView::setBox(const QSize& box) {
+void IconView::setBox(const QSize& box)
+{
     m_box = box;
     setFixedSize(box);
 }
 
-QSize IconView::sizeHint() const {
+QSize IconView::sizeHint() const
+{
     if (m_box) return *m_box;
     const int side = int(AppIcon::canvasSide(m_size));
     return QSize(side, side);
 }
 
-void IconView::paintEvent(QPaintEvent*) {
+void IconView::paintEvent(QPaintEvent*)
+{
     const AppIcon::Image& img = AppIcon::image(m_name, m_size);
     QPainter p(this);
     const QRectF r = rect();
@@ -132,15 +151,18 @@ void IconView::paintEvent(QPaintEvent*) {
 SettingIcon::SettingIcon(const QString& name, double side, QWidget* parent)
     : QWidget(parent)
     , m_name(name)
-    , m_side(side) {
+    , m_side(side)
+{
     setFixedSize(int(std::ceil(side)), int(std::ceil(side)));
 }
 
-double SettingIcon::glyphSize() const {
+double SettingIcon::glyphSize() const
+{
     return std::round(m_side * 0.6);
 }
 
-void SettingIcon::paintEvent(QPaintEvent*) {
+void SettingIcon::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_side, m_side);
@@ -152,13 +174,15 @@ void SettingIcon::paintEvent(QPaintEvent*) {
 }
 
 IconLabel::IconLabel(const QString& text, const QString& icon, QWidget* parent)
-    : IconLabel(new TextLine(text), icon, parent) {
+    : IconLabel(new TextLine(text), icon, parent)
+{
 }
 
 IconLabel::IconLabel(TextLine* title, const QString& icon, QWidget* parent)
     : QWidget(parent)
     , m_icon(new IconView(icon, 15))
-    , m_title(title) {
+    , m_title(title)
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -166,17 +190,20 @@ IconLabel::IconLabel(TextLine* title, const QString& icon, QWidget* parent)
     row->addWidget(m_title, 1, Qt::AlignVCenter);
 }
 
-IconLabel* IconLabel::localized(const char* key, const QString& icon, QWidget* parent) {
+IconLabel* IconLabel::localized(const char* key, const QString& icon, QWidget* parent)
+{
     return new IconLabel(new LocalizedLine(key), icon, parent);
 }
 
-QString IconLabel::text() const {
+QString IconLabel::text() const
+{
     return m_title->text();
 }
 
 SettingLabel::SettingLabel(const QString& icon, const char* title, const char* subtitle,
                            QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -196,32 +223,38 @@ SettingLabel::SettingLabel(const QString& icon, const char* title, const char* s
 }
 
 PaintedButton::PaintedButton(QWidget* parent)
-    : QAbstractButton(parent) {
+    : QAbstractButton(parent)
+{
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PaintedButton::enterEvent(QEnterEvent* e) {
+void PaintedButton::enterEvent(QEnterEvent* e)
+{
     m_hover = true;
     update();
     QAbstractButton::enterEvent(e);
 }
 
-void PaintedButton::leaveEvent(QEvent* e) {
+void PaintedButton::leaveEvent(QEvent* e)
+{
     m_hover = false;
     update();
     QAbstractButton::leaveEvent(e);
 }
 
-bool PaintedButton::inShape(const QPointF& p) const {
+bool PaintedButton::inShape(const QPointF& p) const
+{
     return rect().contains(p.toPoint());
 }
 
-bool PaintedButton::hitButton(const QPoint& pos) const {
+bool PaintedButton::hitButton(const QPoint& pos) const
+{
     return inShape(QPointF(pos));
 }
 
-bool capsuleContains(const QRectF& r, const QPointF& p) {
+bool capsuleContains(const QRectF& r, const QPointF& p)
+{
     if (!r.contains(p)) return false;
     const double rad = std::min(r.width(), r.height()) / 2;
     if (r.width() >= r.height()) {
@@ -232,11 +265,13 @@ bool capsuleContains(const QRectF& r, const QPointF& p) {
     return std::hypot(p.x() - r.center().x(), p.y() - cy) <= rad;
 }
 
-QPainterPath capsulePath(const QRectF& rect) {
+QPainterPath capsulePath(const QRectF& rect)
+{
     return roundedPath(rect, std::min(rect.width(), rect.height()) / 2);
 }
 
-QPainterPath roundedPath(const QRectF& rect, double radius) {
+QPainterPath roundedPath(const QRectF& rect, double radius)
+{
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;

@@ -19,7 +19,8 @@ struct Tint {
 
     static Tint of(Role r, double opacity = 1.0) { return Tint{r, opacity, std::nullopt}; }
     static Tint exactly(const QColor& c) { return Tint{Role::Primary, 1.0, c}; }
-    QColor resolve(const QWidget* w) const {
+    QColor resolve(const QWidget* w) const
+    {
         return fixed ? *fixed : Theme::color(role, w, opacity);
     }
 };

@@ -34,8 +34,7 @@ std::unique_ptr<icu::GregorianCalendar> makeCalendar(const QString& zoneId)
         zone = icu::TimeZone::createTimeZone(icu::UnicodeString(
             reinterpret_cast<const UChar*>(zoneId.utf16()), int32_t(zoneId.size())));
     }
-    if (!zone)
-        zone = icu::TimeZone::getGMT()->clone();
+    if (!zone) zone = icu::TimeZone::getGMT()->clone();
     UErrorCode status = U_ZERO_ERROR;
     auto cal = std::make_unique<icu::GregorianCalendar>(zone, icu::Locale("ru", "RU"), status);
     if (U_FAILURE(status)) {
@@ -68,7 +67,10 @@ State& state()
     return s;
 }
 
-icu::Calendar& work() { return *state().work; }
+icu::Calendar& work()
+{
+    return *state().work;
+}
 
 // Sets the scratch calendar to m; every field is computed afterwards.
 void setMoment(Moment m)
@@ -93,8 +95,7 @@ qint64 julianDay(Moment m)
 // The moment of a wall time on the day with the given Julian day number.
 std::optional<Moment> atJulianDay(qint64 jd, int hour, int minute, int second)
 {
-    if (jd < kMinJulianDay || jd > kMaxJulianDay)
-        return std::nullopt;
+    if (jd < kMinJulianDay || jd > kMaxJulianDay) return std::nullopt;
     icu::Calendar& cal = work();
     cal.clear();
     cal.set(UCAL_JULIAN_DAY, int32_t(jd));
@@ -104,8 +105,7 @@ std::optional<Moment> atJulianDay(qint64 jd, int hour, int minute, int second)
     cal.set(UCAL_MILLISECOND, 0);
     UErrorCode status = U_ZERO_ERROR;
     const UDate t = cal.getTime(status);
-    if (U_FAILURE(status) || !std::isfinite(t))
-        return std::nullopt;
+    if (U_FAILURE(status) || !std::isfinite(t)) return std::nullopt;
     return Moment::fromUDate(t);
 }
 
@@ -115,7 +115,10 @@ Moment startOfJulianDay(qint64 jd, Moment fallback)
 }
 
 // The moment as the calendar reads it: finite and inside its range.
-Moment clamped(Moment m) { return Moment::fromUDate(Cal::toUDate(m)); }
+Moment clamped(Moment m)
+{
+    return Moment::fromUDate(Cal::toUDate(m));
+}
 
 // The month or year (by its day-number field) that contains m, from the start of its first day
 // to the start of the day after its last. `days` stands in when the calendar cannot tell its
@@ -133,19 +136,27 @@ Interval spanContaining(Moment m, UCalendarDateFields dayField, int days)
 }
 
 // Day of week with Monday = 1 .. Sunday = 7.
-int mondayBased(int icuDayOfWeek) { return (icuDayOfWeek + 5) % 7 + 1; }
+int mondayBased(int icuDayOfWeek)
+{
+    return (icuDayOfWeek + 5) % 7 + 1;
+}
 
 } // namespace
 
-const icu::Calendar& Cal::ru() { return *state().proto; }
+const icu::Calendar& Cal::ru()
+{
+    return *state().proto;
+}
 
-const icu::TimeZone& Cal::timeZone() { return state().proto->getTimeZone(); }
+const icu::TimeZone& Cal::timeZone()
+{
+    return state().proto->getTimeZone();
+}
 
 double Cal::toUDate(Moment m)
 {
     const double ms = m.secs * 1000.0;
-    if (std::isnan(ms))
-        return 0;
+    if (std::isnan(ms)) return 0;
     return std::clamp(ms, -kLimitMs, kLimitMs);
 }
 
@@ -176,12 +187,14 @@ std::optional<Moment> Cal::date(int year, int month, int day, int hour, int minu
     cal.set(UCAL_MILLISECOND, 0);
     UErrorCode status = U_ZERO_ERROR;
     const UDate t = cal.getTime(status);
-    if (U_FAILURE(status) || !std::isfinite(t) || std::fabs(t) > kLimitMs)
-        return std::nullopt;
+    if (U_FAILURE(status) || !std::isfinite(t) || std::fabs(t) > kLimitMs) return std::nullopt;
     return Moment::fromUDate(t);
 }
 
-Moment Cal::startOfDay(Moment m) { return startOfJulianDay(julianDay(m), clamped(m)); }
+Moment Cal::startOfDay(Moment m)
+{
+    return startOfJulianDay(julianDay(m), clamped(m));
+}
 
 Interval Cal::day(Moment m)
 {
@@ -199,22 +212,25 @@ std::optional<Moment> Cal::atClock(Moment ref, int days, int hour, int minute, i
 
 std::optional<Moment> Cal::addDays(Moment m, int days)
 {
-    if (days == 0)
-        return m;
-    if (!std::isfinite(m.secs))
-        return std::nullopt;
+    if (days == 0) return m;
+    if (!std::isfinite(m.secs)) return std::nullopt;
     const Fields f = fields(m);
     const qint64 jd = get(UCAL_JULIAN_DAY);
     const std::optional<Moment> placed = atJulianDay(jd + days, f.hour, f.minute, f.second);
-    if (!placed)
-        return std::nullopt;
+    if (!placed) return std::nullopt;
     // Keep the fraction of the second.
     return *placed + (m.secs - std::floor(m.secs));
 }
 
-qint64 Cal::daysBetween(Moment from, Moment to) { return julianDay(to) - julianDay(from); }
+qint64 Cal::daysBetween(Moment from, Moment to)
+{
+    return julianDay(to) - julianDay(from);
+}
 
-bool Cal::sameDay(Moment a, Moment b) { return julianDay(a) == julianDay(b); }
+bool Cal::sameDay(Moment a, Moment b)
+{
+    return julianDay(a) == julianDay(b);
+}
 
 bool Cal::sameYear(Moment a, Moment b)
 {
@@ -224,9 +240,15 @@ bool Cal::sameYear(Moment a, Moment b)
     return ya == get(UCAL_EXTENDED_YEAR);
 }
 
-bool Cal::isToday(Moment m, Moment now) { return sameDay(m, now); }
+bool Cal::isToday(Moment m, Moment now)
+{
+    return sameDay(m, now);
+}
 
-bool Cal::isYesterday(Moment m, Moment now) { return julianDay(now) - julianDay(m) == 1; }
+bool Cal::isYesterday(Moment m, Moment now)
+{
+    return julianDay(now) - julianDay(m) == 1;
+}
 
 Interval Cal::week(Moment m)
 {
@@ -253,6 +275,12 @@ int Cal::weekOfYear(Moment m)
     return get(UCAL_WEEK_OF_YEAR);
 }
 
-void Cal::setTimeZoneForTesting(const QString& zoneId) { install(state(), zoneId); }
+void Cal::setTimeZoneForTesting(const QString& zoneId)
+{
+    install(state(), zoneId);
+}
 
-quint64 Cal::generation() { return state().generation; }
+quint64 Cal::generation()
+{
+    return state().generation;
+}

@@ -22,8 +22,8 @@ std::optional<int> CountdownLength::parseMinutes(const QString& text)
     if (pieces.size() == 2 && !pieces[0].isEmpty() && !pieces[1].isEmpty()) {
         qint64 hours = 0;
         qint64 minutes = 0;
-        if (tav::Text::parseAsciiInt(pieces[0], hours) && tav::Text::parseAsciiInt(pieces[1], minutes) &&
-            minutes >= 0 && minutes <= 59) {
+        if (tav::Text::parseAsciiInt(pieces[0], hours) &&
+            tav::Text::parseAsciiInt(pieces[1], minutes) && minutes >= 0 && minutes <= 59) {
             // Hours far outside the range would overflow the product; they are out of range
             // anyway.
             if (hours > maxMinutes || hours < -maxMinutes) return std::nullopt;

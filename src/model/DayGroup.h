@@ -9,7 +9,9 @@ class DayGroup {
 public:
     explicit DayGroup(Moment day, QList<Entry> entries = {})
         : entries(std::move(entries))
-        , m_day(day) {}
+        , m_day(day)
+    {
+    }
 
     // The start of the day in the shared calendar; fixed when the group is made.
     Moment day() const { return m_day; }

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-QString DayPoint::secondsText(double secs) {
+QString DayPoint::secondsText(double secs)
+{
     if (std::isnan(secs)) return QStringLiteral("nan");
     if (std::isinf(secs)) return secs > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     char buf[64];
@@ -17,6 +18,7 @@ QString DayPoint::secondsText(double secs) {
     return text;
 }
 
-QString DayPoint::id() const {
+QString DayPoint::id() const
+{
     return secondsText(day.secs) + QLatin1Char('|') + key;
 }

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int kLastMinute = 24 * 60 - 1;
 
-int clampMinutes(int m) { return std::clamp(m, 0, kLastMinute); }
+int clampMinutes(int m)
+{
+    return std::clamp(m, 0, kLastMinute);
+}
 
 // The clock time `minutes`:`second` on the day `days` days after the day of `ref`. When the
 // calendar cannot form it, the start of that day, else the start of the reference day.
@@ -18,14 +21,19 @@ Moment place(Moment ref, int days, int minutes, int second)
     minutes = clampMinutes(minutes);
     if (const auto placed = Cal::atClock(ref, days, minutes / 60, minutes % 60, second))
         return *placed;
-    if (const auto day = Cal::atClock(ref, days, 0, 0, 0))
-        return *day;
+    if (const auto day = Cal::atClock(ref, days, 0, 0, 0)) return *day;
     return Cal::startOfDay(ref);
 }
 
-int secondOf(Moment m) { return Cal::fields(m).second; }
+int secondOf(Moment m)
+{
+    return Cal::fields(m).second;
+}
 
-bool isSeparator(QChar c) { return c == u':' || c == u'.' || c == u',' || c == u'-' || c == u' '; }
+bool isSeparator(QChar c)
+{
+    return c == u':' || c == u'.' || c == u',' || c == u'-' || c == u' ';
+}
 
 bool allAsciiDigits(const QString& s)
 {
@@ -35,11 +43,9 @@ bool allAsciiDigits(const QString& s)
 // A piece read as a decimal number of ASCII digits, optionally after "+".
 std::optional<qint64> readNumber(const QString& piece)
 {
-    if (piece.startsWith(u'-'))
-        return std::nullopt;
+    if (piece.startsWith(u'-')) return std::nullopt;
     qint64 v = 0;
-    if (!tav::Text::parseAsciiInt(piece, v))
-        return std::nullopt;
+    if (!tav::Text::parseAsciiInt(piece, v)) return std::nullopt;
     return v;
 }
 
@@ -48,15 +54,13 @@ std::optional<qint64> readNumber(const QString& piece)
 std::optional<int> EntryTimes::parse(const QString& text)
 {
     const QString trimmed = tav::Text::trimmed(text);
-    if (trimmed.isEmpty())
-        return std::nullopt;
+    if (trimmed.isEmpty()) return std::nullopt;
 
     QStringList pieces;
     qsizetype begin = 0;
     for (qsizetype i = 0; i <= trimmed.size(); ++i) {
         if (i == trimmed.size() || isSeparator(trimmed.at(i))) {
-            if (i > begin)
-                pieces.append(trimmed.mid(begin, i - begin));
+            if (i > begin) pieces.append(trimmed.mid(begin, i - begin));
             begin = i + 1;
         }
     }
@@ -66,8 +70,7 @@ std::optional<int> EntryTimes::parse(const QString& text)
     if (pieces.size() == 1) {
         // Digits only: H, HH, HMM or HHMM. Number characters of other scripts do not read.
         const QString& piece = pieces.first();
-        if (!allAsciiDigits(piece))
-            return std::nullopt;
+        if (!allAsciiDigits(piece)) return std::nullopt;
         switch (piece.size()) {
         case 1:
         case 2:
@@ -115,8 +118,7 @@ Entry EntryTimes::settingStart(const Entry& entry, int minutes)
     const int offset = dayOffset(entry);
     Entry out = entry;
     out.start = place(entry.start, 0, minutes, 0);
-    if (!entry.end)
-        return out;
+    if (!entry.end) return out;
     const Moment end = *entry.end;
     const int endMinutes = EntryTimes::minutes(end);
     const int days = offset >= 2 ? offset : (endMinutes < minutes ? 1 : 0);
@@ -126,8 +128,7 @@ Entry EntryTimes::settingStart(const Entry& entry, int minutes)
 
 Entry EntryTimes::settingEnd(const Entry& entry, int minutes)
 {
-    if (!entry.end)
-        return entry;
+    if (!entry.end) return entry;
     Entry out = entry;
     out.end = moment(entry, minutes);
     return out;
@@ -138,8 +139,7 @@ Entry EntryTimes::settingDay(const Entry& entry, Moment day)
     const int offset = dayOffset(entry);
     Entry out = entry;
     out.start = moveDay(entry.start, day);
-    if (!entry.end)
-        return out;
+    if (!entry.end) return out;
     const Moment end = *entry.end;
     out.end = place(out.start, offset, EntryTimes::minutes(end), secondOf(end));
     return out;
@@ -152,7 +152,6 @@ Moment EntryTimes::moveDay(Moment date, Moment day)
 
 int EntryTimes::dayOffset(const Entry& entry)
 {
-    if (!entry.end)
-        return 0;
+    if (!entry.end) return 0;
     return int(Cal::daysBetween(entry.start, *entry.end));
 }

@@ -18,7 +18,8 @@ struct Expense {
 
     // Reads an amount typed by the user: the number notation of Project::parseRate (a decimal
     // comma allowed, no "inf", "nan" or hex, nothing that overflows), greater than 0.
-    static std::optional<double> parseAmount(const QString& text) {
+    static std::optional<double> parseAmount(const QString& text)
+    {
         const std::optional<double> value = Project::parseRate(text);
         if (!value || !(*value > 0)) return std::nullopt;
         return value;
@@ -27,6 +28,7 @@ struct Expense {
     bool operator==(const Expense&) const = default;
 };
 
-inline size_t qHash(const Expense& x, size_t seed = 0) {
+inline size_t qHash(const Expense& x, size_t seed = 0)
+{
     return RecordHash::combine(seed, x.id, x.projectID, x.title, x.amount, x.date);
 }

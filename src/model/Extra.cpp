@@ -2,7 +2,8 @@
 
 #include "platform/Settings.h"
 
-QString Extra::key() const {
+QString Extra::key() const
+{
     return Settings::extra[*this].key();
 }
 

@@ -2,7 +2,8 @@
 
 #include "platform/Settings.h"
 
-QString Feature::key() const {
+QString Feature::key() const
+{
     return Settings::feature[*this].key();
 }
 

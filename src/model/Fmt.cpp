@@ -31,19 +31,19 @@ icu::UnicodeString toIcu(const QString& s)
     return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
 }
 
-icu::Locale icuLocale(const QString& id) { return icu::Locale(id.toLatin1().constData()); }
+icu::Locale icuLocale(const QString& id)
+{
+    return icu::Locale(id.toLatin1().constData());
+}
 
 // A double as a 64-bit integer: truncated toward zero, NaN as 0, out-of-range values held at
 // the ends of the range (a plain cast of those is undefined).
 qint64 saturate(double v)
 {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     constexpr double kTwo63 = 9223372036854775808.0;
-    if (v >= kTwo63)
-        return std::numeric_limits<qint64>::max();
-    if (v < -kTwo63)
-        return std::numeric_limits<qint64>::min();
+    if (v >= kTwo63) return std::numeric_limits<qint64>::max();
+    if (v < -kTwo63) return std::numeric_limits<qint64>::min();
     return qint64(v);
 }
 
@@ -76,13 +76,11 @@ const icu::NumberFormat* decimalHours(const QString& locale)
     auto& numbers = cache().numbers;
     const QString key = QStringLiteral("hours|") + locale;
     auto it = numbers.find(key);
-    if (it != numbers.end())
-        return it->second.get();
+    if (it != numbers.end()) return it->second.get();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> nf(
         icu::NumberFormat::createInstance(icuLocale(locale), status));
-    if (U_FAILURE(status) || !nf)
-        return nullptr;
+    if (U_FAILURE(status) || !nf) return nullptr;
     nf->setGroupingUsed(false);
     nf->setMinimumFractionDigits(2);
     nf->setMaximumFractionDigits(2);
@@ -91,12 +89,10 @@ const icu::NumberFormat* decimalHours(const QString& locale)
 
 bool isIsoCurrencyCode(const QString& code)
 {
-    if (code.size() != 3)
-        return false;
+    if (code.size() != 3) return false;
     for (QChar c : code) {
         const char16_t u = c.unicode();
-        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
-            return false;
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))) return false;
     }
     return true;
 }
@@ -106,13 +102,11 @@ const icu::NumberFormat* currencyFormat(const QString& locale, const QString& co
     auto& numbers = cache().numbers;
     const QString key = QStringLiteral("money|") + locale + u'|' + code;
     auto it = numbers.find(key);
-    if (it != numbers.end())
-        return it->second.get();
+    if (it != numbers.end()) return it->second.get();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> nf(
         icu::NumberFormat::createCurrencyInstance(icuLocale(locale), status));
-    if (U_FAILURE(status) || !nf)
-        return nullptr;
+    if (U_FAILURE(status) || !nf) return nullptr;
     if (isIsoCurrencyCode(code)) {
         const QString upper = code.toUpper();
         nf->setCurrency(reinterpret_cast<const char16_t*>(upper.utf16()), status);
@@ -132,8 +126,7 @@ const icu::NumberFormat* currencyFormat(const QString& locale, const QString& co
 
 QString formatNumber(const icu::NumberFormat* nf, double v)
 {
-    if (!nf)
-        return QString::number(v, 'f', 2);
+    if (!nf) return QString::number(v, 'f', 2);
     icu::UnicodeString out;
     nf->format(v, out);
     return fromIcu(out);
@@ -141,12 +134,10 @@ QString formatNumber(const icu::NumberFormat* nf, double v)
 
 QString upperFirst(const QString& text)
 {
-    if (text.isEmpty())
-        return text;
+    if (text.isEmpty()) return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     const qsizetype end = finder.toNextBoundary();
-    if (end <= 0)
-        return text;
+    if (end <= 0) return text;
     return text.left(end).toUpper() + text.mid(end);
 }
 
@@ -180,8 +171,7 @@ const Fmt::DateFormatter& Fmt::formatter(const AppLanguage& language, const QStr
     const QString key = language.code() + u'|' + format + u'|' + dateTemplate;
     auto& formatters = cache().formatters;
     auto it = formatters.find(key);
-    if (it != formatters.end())
-        return *it->second;
+    if (it != formatters.end()) return *it->second;
 
     const QString localeId = language.locale();
     const icu::Locale locale = icuLocale(localeId);
@@ -194,8 +184,7 @@ const Fmt::DateFormatter& Fmt::formatter(const AppLanguage& language, const QStr
             icu::DateTimePatternGenerator::createInstance(locale, status));
         if (U_SUCCESS(status) && generator) {
             pattern = generator->getBestPattern(toIcu(dateTemplate), status);
-            if (U_FAILURE(status))
-                pattern.remove();
+            if (U_FAILURE(status)) pattern.remove();
         }
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -231,10 +220,8 @@ QString Fmt::clock(double seconds)
 QString Fmt::compact(double seconds)
 {
     qint64 s = saturate(seconds);
-    if (s >= 3600)
-        return clock(seconds);
-    if (s < 0)
-        s = 0;
+    if (s >= 3600) return clock(seconds);
+    if (s < 0) s = 0;
     return QString::asprintf("%lld:%02lld", static_cast<long long>(s / 60),
                              static_cast<long long>(s % 60));
 }
@@ -258,8 +245,7 @@ QString Fmt::hours(const AppLanguage& language, double seconds)
 
 QString Fmt::percent(double share)
 {
-    if (share > 0 && share < 0.005)
-        return QStringLiteral("<1") + kNoBreakSpace + u'%';
+    if (share > 0 && share < 0.005) return QStringLiteral("<1") + kNoBreakSpace + u'%';
     const qint64 n = saturate(std::round(share * 100.0));
     return QString::number(n) + kNoBreakSpace + u'%';
 }
@@ -300,8 +286,7 @@ QString Fmt::noteFull(const AppLanguage& language, Moment date)
 {
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
         icu::DateFormat::kLong, icu::DateFormat::kShort, icuLocale(language.locale())));
-    if (!format)
-        return QString();
+    if (!format) return QString();
     format->setTimeZone(Cal::timeZone());
     icu::UnicodeString out;
     format->format(Cal::toUDate(date), out);

@@ -12,29 +12,37 @@
 // its value.
 namespace RecordHash {
 
-inline size_t of(double d) {
+inline size_t of(double d)
+{
     return qHash(d + 0.0);
 }
-inline size_t of(Moment m) {
+inline size_t of(Moment m)
+{
     return of(m.secs);
 }
-inline size_t of(int i) {
+inline size_t of(int i)
+{
     return qHash(i);
 }
-inline size_t of(bool b) {
+inline size_t of(bool b)
+{
     return qHash(b);
 }
-inline size_t of(const QString& s) {
+inline size_t of(const QString& s)
+{
     return qHash(s);
 }
-inline size_t of(const QUuid& u) {
+inline size_t of(const QUuid& u)
+{
     return qHash(u);
 }
-template <typename T> size_t of(const std::optional<T>& o) {
+template <typename T> size_t of(const std::optional<T>& o)
+{
     return o ? qHashMulti(1, of(*o)) : size_t(0x5bd1e995);
 }
 
-template <typename... T> size_t combine(size_t seed, const T&... fields) {
+template <typename... T> size_t combine(size_t seed, const T&... fields)
+{
     return qHashMulti(seed, of(fields)...);
 }
 

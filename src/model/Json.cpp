@@ -19,7 +19,8 @@ constexpr double kFirstWritable = -62167219200.0;
 constexpr double kLastWritable = 253402300799.0;
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-constexpr qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
+constexpr qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
+{
     y -= m <= 2;
     const qint64 era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = unsigned(y - era * 400);
@@ -34,7 +35,8 @@ struct Civil {
     unsigned day;
 };
 
-constexpr Civil civilFromDays(qint64 z) {
+constexpr Civil civilFromDays(qint64 z)
+{
     z += 719468;
     const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = unsigned(z - era * 146097);
@@ -47,11 +49,13 @@ constexpr Civil civilFromDays(qint64 z) {
     return {y + (m <= 2), m, d};
 }
 
-constexpr bool isLeap(qint64 y) {
+constexpr bool isLeap(qint64 y)
+{
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-constexpr unsigned daysInMonth(qint64 y, unsigned m) {
+constexpr unsigned daysInMonth(qint64 y, unsigned m)
+{
     constexpr unsigned table[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeap(y) ? 29 : table[m - 1];
 }
@@ -64,7 +68,8 @@ static_assert(civilFromDays(11017).year == 2000 && civilFromDays(11017).month ==
 
 namespace Json::detail {
 
-QString uuidText(const QUuid& id) {
+QString uuidText(const QUuid& id)
+{
     static constexpr char16_t hex[] = u"0123456789ABCDEF";
     char16_t buf[36];
     int at = 0;
@@ -86,7 +91,8 @@ QString uuidText(const QUuid& id) {
     return QString(reinterpret_cast<const QChar*>(buf), 36);
 }
 
-std::optional<QUuid> parseUuid(const QString& s) {
+std::optional<QUuid> parseUuid(const QString& s)
+{
     if (s.size() != 36) return std::nullopt;
     const QChar* c = s.constData();
     quint8 bytes[16];
@@ -116,7 +122,8 @@ std::optional<QUuid> parseUuid(const QString& s) {
     return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
 }
 
-const char* typeName(QJsonValue::Type t) {
+const char* typeName(QJsonValue::Type t)
+{
     switch (t) {
     case QJsonValue::Null:
         return "null";
@@ -140,7 +147,8 @@ const char* typeName(QJsonValue::Type t) {
 
 // ---- moments ----
 
-QString Json::iso8601(Moment m) {
+QString Json::iso8601(Moment m)
+{
     if (!std::isfinite(m.secs)) return QString();
     const double whole = std::floor(m.secs);
     if (whole < kFirstWritable || whole > kLastWritable) return QString();
@@ -178,7 +186,8 @@ QString Json::iso8601(Moment m) {
     return QString(reinterpret_cast<const QChar*>(buf), 20);
 }
 
-QString Json::storedIso8601(Moment m) {
+QString Json::storedIso8601(Moment m)
+{
     const QString utc = iso8601(m);
     if (!utc.isNull() || !std::isfinite(m.secs)) return utc;
     // An offset of at most 23:59 either way, as the reader takes.
@@ -192,12 +201,13 @@ QString Json::storedIso8601(Moment m) {
     QString text = iso8601(Moment(whole + double(minutes) * 60.0));
     text.chop(1); // the "Z"
     const qint64 size = minutes < 0 ? -minutes : minutes;
-    text += QString::asprintf("%c%02d:%02d", minutes < 0 ? '-' : '+', int(size / 60),
-                              int(size % 60));
+    text +=
+        QString::asprintf("%c%02d:%02d", minutes < 0 ? '-' : '+', int(size / 60), int(size % 60));
     return text;
 }
 
-std::optional<Moment> Json::parseIso8601(const QString& text) {
+std::optional<Moment> Json::parseIso8601(const QString& text)
+{
     const qsizetype n = text.size();
     if (n != 20 && n != 25) return std::nullopt;
     const QChar* s = text.constData();
@@ -236,7 +246,8 @@ std::optional<Moment> Json::parseIso8601(const QString& text) {
     return Moment(double(secs));
 }
 
-QJsonValue Json::encodeMoment(Moment m, DateForm form) {
+QJsonValue Json::encodeMoment(Moment m, DateForm form)
+{
     if (!std::isfinite(m.secs)) throw EncodeError("moment is not a finite number");
     if (form == DateForm::ReferenceSeconds) return QJsonValue(m.sinceReference());
     const QString text = storedIso8601(m);
@@ -244,7 +255,8 @@ QJsonValue Json::encodeMoment(Moment m, DateForm form) {
     return QJsonValue(text);
 }
 
-Moment Json::decodeMoment(const QJsonValue& v, DateForm form) {
+Moment Json::decodeMoment(const QJsonValue& v, DateForm form)
+{
     if (form == DateForm::ReferenceSeconds) {
         if (!v.isDouble()) throw DecodeError("expected a date as a number");
         const double d = v.toDouble();
@@ -259,11 +271,13 @@ Moment Json::decodeMoment(const QJsonValue& v, DateForm form) {
 
 // ---- records ----
 
-QJsonValue Json::encode(const ProjectColor& c) {
+QJsonValue Json::encode(const ProjectColor& c)
+{
     return QJsonValue(c.rawValue);
 }
 
-template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const Coder&) {
+template <> ProjectColor Json::decode<ProjectColor>(const QJsonValue& v, const Coder&)
+{
     if (!v.isString())
         throw DecodeError(std::string("colour: expected a text, found ") +
                           detail::typeName(v.type()));
@@ -299,18 +313,21 @@ template QJsonObject Json::encode(const ArchiveItem<TodoTask>&, const Coder&);
 template QJsonObject Json::encode(const ArchiveItem<Note>&, const Coder&);
 template QJsonObject Json::encode(const ArchiveItem<Expense>&, const Coder&);
 
-template <>
-ArchiveItem<Entry> Json::decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c) {
+template <> ArchiveItem<Entry> Json::decode<ArchiveItem<Entry>>(const QJsonValue& v, const Coder& c)
+{
     return decodeRecord<ArchiveItem<Entry>>(v, c);
 }
 template <>
-ArchiveItem<TodoTask> Json::decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c) {
+ArchiveItem<TodoTask> Json::decode<ArchiveItem<TodoTask>>(const QJsonValue& v, const Coder& c)
+{
     return decodeRecord<ArchiveItem<TodoTask>>(v, c);
 }
-template <> ArchiveItem<Note> Json::decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c) {
+template <> ArchiveItem<Note> Json::decode<ArchiveItem<Note>>(const QJsonValue& v, const Coder& c)
+{
     return decodeRecord<ArchiveItem<Note>>(v, c);
 }
 template <>
-ArchiveItem<Expense> Json::decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c) {
+ArchiveItem<Expense> Json::decode<ArchiveItem<Expense>>(const QJsonValue& v, const Coder& c)
+{
     return decodeRecord<ArchiveItem<Expense>>(v, c);
 }

@@ -6,11 +6,13 @@
 namespace {
 
 // Spaces of any width and tabs: what a line may hold and still count as blank.
-bool isSpaceOrTab(QChar c) {
+bool isSpaceOrTab(QChar c)
+{
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-bool hasInk(const QString& line) {
+bool hasInk(const QString& line)
+{
     for (const QChar c : line)
         if (!isSpaceOrTab(c)) return true;
     return false;
@@ -18,7 +20,8 @@ bool hasInk(const QString& line) {
 
 } // namespace
 
-QStringList Note::lines() const {
+QStringList Note::lines() const
+{
     QStringList kept;
     for (const QString& piece : tav::Text::splitLines(text))
         if (hasInk(piece)) kept.append(piece);
@@ -31,7 +34,8 @@ QString Note::title(const AppLanguage& language) const
     return kept.isEmpty() ? language.translate("Новая заметка") : tav::Text::trimmed(kept.first());
 }
 
-QString Note::preview() const {
+QString Note::preview() const
+{
     const QStringList kept = lines();
     return kept.size() < 2 ? QString() : tav::Text::trimmed(kept.at(1));
 }

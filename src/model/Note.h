@@ -27,6 +27,7 @@ private:
     QStringList lines() const;
 };
 
-inline size_t qHash(const Note& n, size_t seed = 0) {
+inline size_t qHash(const Note& n, size_t seed = 0)
+{
     return RecordHash::combine(seed, n.id, n.text, n.created, n.updated);
 }

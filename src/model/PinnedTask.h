@@ -17,6 +17,7 @@ struct PinnedTask {
     bool operator==(const PinnedTask&) const = default;
 };
 
-inline size_t qHash(const PinnedTask& p, size_t seed = 0) {
+inline size_t qHash(const PinnedTask& p, size_t seed = 0)
+{
     return RecordHash::combine(seed, p.id, p.title, p.projectID, p.emoji);
 }

@@ -2,7 +2,8 @@
 
 #include <QtGlobal>
 
-const QMap<int, QString>& Priority::titles() {
+const QMap<int, QString>& Priority::titles()
+{
     static const QMap<int, QString> map{
         {3, QString::fromUtf8(QT_TRID_NOOP("Высокий"))},
         {2, QString::fromUtf8(QT_TRID_NOOP("Средний"))},
@@ -12,13 +13,15 @@ const QMap<int, QString>& Priority::titles() {
     return map;
 }
 
-Priority::Tint Priority::tint(int priority) {
+Priority::Tint Priority::tint(int priority)
+{
     if (priority == 3) return Tint::Red;
     if (priority == 2) return Tint::Orange;
     if (priority > 0) return Tint::Yellow;
     return Tint::SecondaryLabel;
 }
 
-bool Priority::isFilled(int priority) {
+bool Priority::isFilled(int priority)
+{
     return priority > 0;
 }

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <locale.h>
 
-const QStringList& ProjectColor::allCases() {
+const QStringList& ProjectColor::allCases()
+{
     static const QStringList list{
         QStringLiteral("blue"),   QStringLiteral("indigo"), QStringLiteral("purple"),
         QStringLiteral("pink"),   QStringLiteral("red"),    QStringLiteral("orange"),
@@ -17,7 +18,8 @@ const QStringList& ProjectColor::allCases() {
     return list;
 }
 
-const QStringList& ProjectColor::quick() {
+const QStringList& ProjectColor::quick()
+{
     static const QStringList list{QStringLiteral("red"),    QStringLiteral("orange"),
                                   QStringLiteral("yellow"), QStringLiteral("green"),
                                   QStringLiteral("teal"),   QStringLiteral("blue"),
@@ -30,7 +32,8 @@ namespace {
 // The POSIX notation of a floating-point number: optional sign, digits with an optional
 // fraction (or a fraction alone), optional exponent. ASCII only; no "inf", "nan" or hex, which
 // strtod would also take.
-bool isPlainDecimal(const QString& s) {
+bool isPlainDecimal(const QString& s)
+{
     qsizetype i = 0;
     const qsizetype n = s.size();
     auto isDigit = [&](qsizetype at) { return at < n && s.at(at) >= u'0' && s.at(at) <= u'9'; };
@@ -60,7 +63,8 @@ bool isPlainDecimal(const QString& s) {
 
 } // namespace
 
-std::optional<double> Project::parseRate(const QString& text) {
+std::optional<double> Project::parseRate(const QString& text)
+{
     QString s = tav::Text::trimmed(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     if (!isPlainDecimal(s)) return std::nullopt;

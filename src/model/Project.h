@@ -15,9 +15,13 @@ struct ProjectColor {
     QString rawValue;
 
     ProjectColor()
-        : rawValue(QStringLiteral("blue")) {}
+        : rawValue(QStringLiteral("blue"))
+    {
+    }
     explicit ProjectColor(QString raw)
-        : rawValue(std::move(raw)) {}
+        : rawValue(std::move(raw))
+    {
+    }
 
     const QString& id() const { return rawValue; }
     bool isCustom() const { return rawValue.startsWith(QLatin1Char('#')); }
@@ -46,11 +50,13 @@ struct Project {
     bool operator==(const Project&) const = default;
 };
 
-inline size_t qHash(const ProjectColor& c, size_t seed = 0) {
+inline size_t qHash(const ProjectColor& c, size_t seed = 0)
+{
     return qHash(c.rawValue, seed);
 }
 
-inline size_t qHash(const Project& p, size_t seed = 0) {
+inline size_t qHash(const Project& p, size_t seed = 0)
+{
     return RecordHash::combine(seed, p.id, p.name, p.color.rawValue, p.emoji, p.rate, p.fixedPrice,
                                p.archivedAt);
 }

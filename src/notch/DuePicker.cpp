@@ -443,7 +443,8 @@ void DuePicker::setValues(std::optional<Moment> date, std::optional<int> minutes
 
 QString DuePicker::monthTitle() const
 {
-    QString s = Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("LLLLy")).format(m_month);
+    QString s =
+        Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("LLLLy")).format(m_month);
     if (!s.isEmpty()) s.replace(0, 1, s.left(1).toUpper());
     return s;
 }

@@ -15,7 +15,8 @@ QString LoginItem::path()
     QString id = QGuiApplication::desktopFileName();
     if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
     if (id.isEmpty() || id.contains(QLatin1Char('/'))) id = QStringLiteral("tavrine");
-    return tav::Paths::configHome() + QStringLiteral("/autostart/") + id + QStringLiteral(".desktop");
+    return tav::Paths::configHome() + QStringLiteral("/autostart/") + id +
+           QStringLiteral(".desktop");
 }
 
 bool LoginItem::isEnabled()

@@ -212,7 +212,8 @@ DueLabel::DueLabel(QWidget* parent)
 
 void DueLabel::set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now)
 {
-    const bool resize = text() != (due ? DueDate::text(AppLanguage::shared(), *due, minutes, now) : QString());
+    const bool resize =
+        text() != (due ? DueDate::text(AppLanguage::shared(), *due, minutes, now) : QString());
     m_due = due;
     m_minutes = minutes;
     m_active = active;

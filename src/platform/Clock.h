@@ -20,7 +20,10 @@ public:
 
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(Moment start = Moment(1765000000.0)) : m_now(start) {}
+    explicit FakeClock(Moment start = Moment(1765000000.0))
+        : m_now(start)
+    {
+    }
     Moment now() const override { return m_now; }
     void set(Moment m) { m_now = m; }
     void advance(double seconds) { m_now += seconds; }

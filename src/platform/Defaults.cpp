@@ -3,17 +3,17 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QFileSystemWatcher>
-#include <QThread>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QThread>
 #include <cmath>
 #include <memory>
 
@@ -24,8 +24,7 @@ const QString kDataKey = QStringLiteral("$data");
 QJsonObject readFile(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     return doc.isObject() ? doc.object() : QJsonObject{};
 }
@@ -56,30 +55,27 @@ void keepDamaged(const QString& path, const QByteArray& bytes)
         QFile source(path);
         if (source.copy(target)) {
             tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
-                      QStringLiteral(", копия: ") + target);
+                           QStringLiteral(", копия: ") + target);
             return;
         }
         reason = source.errorString();
         break;
     }
     tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
-              QStringLiteral(", копию сохранить не удалось: ") + reason);
+                   QStringLiteral(", копию сохранить не удалось: ") + reason);
 }
 
 bool allFinite(const QJsonValue& v)
 {
-    if (v.isDouble())
-        return std::isfinite(v.toDouble());
+    if (v.isDouble()) return std::isfinite(v.toDouble());
     if (v.isArray()) {
         for (const QJsonValue& x : v.toArray())
-            if (!allFinite(x))
-                return false;
+            if (!allFinite(x)) return false;
     }
     if (v.isObject()) {
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!allFinite(it.value()))
-                return false;
+            if (!allFinite(it.value())) return false;
     }
     return true;
 }
@@ -91,12 +87,10 @@ bool textIsTrue(const QString& s)
     int i = 0;
     while (i < s.size() && s.at(i).isSpace())
         ++i;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
-        ++i;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) ++i;
     while (i < s.size() && s.at(i) == u'0')
         ++i;
-    if (i >= s.size())
-        return false;
+    if (i >= s.size()) return false;
     const QChar c = s.at(i);
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
@@ -111,14 +105,17 @@ QHash<QString, quint64>& writeCounts()
 
 } // namespace
 
-Defaults::Defaults(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
+Defaults::Defaults(QString path, QObject* parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+{
+}
 
 Defaults& Defaults::standard()
 {
     static std::unique_ptr<Defaults> instance;
     const QString path = tav::Paths::settingsFile();
-    if (!instance || instance->path() != path)
-        instance = std::make_unique<Defaults>(path);
+    if (!instance || instance->path() != path) instance = std::make_unique<Defaults>(path);
     return *instance;
 }
 
@@ -150,15 +147,13 @@ bool Defaults::watch() const
 void Defaults::reloadIfChanged() const
 {
     const quint64 writes = writeCounts().value(m_path);
-    if (m_loaded && !m_dirty && writes == m_writesSeen)
-        return;
+    if (m_loaded && !m_dirty && writes == m_writesSeen) return;
     m_dirty = !watch();
     m_writesSeen = writes;
     const QFileInfo info(m_path);
     const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
-    if (m_loaded && stamp == m_stamp && size == m_size)
-        return;
+    if (m_loaded && stamp == m_stamp && size == m_size) return;
     m_values = {};
     QFile f(m_path);
     if (info.exists() && f.open(QIODevice::ReadOnly)) {
@@ -196,22 +191,17 @@ QJsonObject Defaults::all() const
 bool Defaults::boolValue(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (v.isBool())
-        return v.toBool();
-    if (v.isDouble())
-        return v.toDouble() != 0;
-    if (v.isString())
-        return textIsTrue(v.toString());
+    if (v.isBool()) return v.toBool();
+    if (v.isDouble()) return v.toDouble() != 0;
+    if (v.isString()) return textIsTrue(v.toString());
     return false;
 }
 
 double Defaults::doubleValue(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isBool())
-        return v.toBool() ? 1 : 0;
+    if (v.isDouble()) return v.toDouble();
+    if (v.isBool()) return v.toBool() ? 1 : 0;
     if (v.isString()) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
@@ -223,12 +213,9 @@ double Defaults::doubleValue(const QString& key) const
 qint64 Defaults::integerValue(const QString& key) const
 {
     const double d = doubleValue(key);
-    if (!std::isfinite(d))
-        return 0;
-    if (d >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
+    if (!std::isfinite(d)) return 0;
+    if (d >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
     return qint64(d);
 }
 
@@ -241,8 +228,7 @@ QString Defaults::string(const QString& key) const
 QByteArray Defaults::data(const QString& key) const
 {
     const QJsonValue v = object(key);
-    if (!v.isObject())
-        return {};
+    if (!v.isObject()) return {};
     const QJsonValue d = v.toObject().value(kDataKey);
     return d.isString() ? QByteArray::fromBase64(d.toString().toLatin1()) : QByteArray();
 }
@@ -251,11 +237,9 @@ bool Defaults::write(const QJsonObject& next)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(QJsonDocument(next).toJson(QJsonDocument::Indented));
-    if (!f.commit())
-        return false;
+    if (!f.commit()) return false;
     m_values = next;
     m_writesSeen = ++writeCounts()[m_path];
     const QFileInfo info(m_path);
@@ -271,13 +255,11 @@ bool Defaults::set(const QString& key, const QJsonValue& value)
         remove(key);
         return true;
     }
-    if (!allFinite(value))
-        return false;
+    if (!allFinite(value)) return false;
     reloadIfChanged();
     QJsonObject next = m_values;
     next.insert(key, value);
-    if (!write(next))
-        return false;
+    if (!write(next)) return false;
     emit changed(key);
     return true;
 }
@@ -290,24 +272,20 @@ bool Defaults::setData(const QString& key, const QByteArray& bytes)
 void Defaults::remove(const QString& key)
 {
     reloadIfChanged();
-    if (!m_values.contains(key))
-        return;
+    if (!m_values.contains(key)) return;
     QJsonObject next = m_values;
     next.remove(key);
-    if (write(next))
-        emit changed(key);
+    if (write(next)) emit changed(key);
 }
 
 bool Defaults::merge(const QJsonObject& values)
 {
-    if (!allFinite(values))
-        return false;
+    if (!allFinite(values)) return false;
     reloadIfChanged();
     QJsonObject next = m_values;
     for (auto it = values.begin(); it != values.end(); ++it)
         next.insert(it.key(), it.value());
-    if (!write(next))
-        return false;
+    if (!write(next)) return false;
     for (auto it = values.begin(); it != values.end(); ++it)
         emit changed(it.key());
     return true;

@@ -23,4 +23,7 @@ void tav::Log::line(const QString& message)
     std::fprintf(stderr, "%s\n", utf8.constData());
 }
 
-void tav::Log::setSink(Sink s) { sink() = std::move(s); }
+void tav::Log::setSink(Sink s)
+{
+    sink() = std::move(s);
+}

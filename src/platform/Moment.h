@@ -10,7 +10,10 @@ struct Moment {
     double secs = 0;
 
     constexpr Moment() = default;
-    constexpr explicit Moment(double secondsSince1970) : secs(secondsSince1970) {}
+    constexpr explicit Moment(double secondsSince1970)
+        : secs(secondsSince1970)
+    {
+    }
 
     static constexpr Moment fromUnix(double s) { return Moment(s); }
     // Seconds since 2001-01-01 00:00:00 UTC, the reference date of the settings' date form.
@@ -27,13 +30,30 @@ struct Moment {
     constexpr bool operator==(const Moment& o) const { return secs == o.secs; }
     constexpr auto operator<=>(const Moment& o) const { return secs <=> o.secs; }
 
-    constexpr Moment& operator+=(double s) { secs += s; return *this; }
-    constexpr Moment& operator-=(double s) { secs -= s; return *this; }
+    constexpr Moment& operator+=(double s)
+    {
+        secs += s;
+        return *this;
+    }
+    constexpr Moment& operator-=(double s)
+    {
+        secs -= s;
+        return *this;
+    }
 };
 
-constexpr Moment operator+(Moment m, double s) { return Moment(m.secs + s); }
-constexpr Moment operator-(Moment m, double s) { return Moment(m.secs - s); }
-constexpr double operator-(Moment a, Moment b) { return a.secs - b.secs; }
+constexpr Moment operator+(Moment m, double s)
+{
+    return Moment(m.secs + s);
+}
+constexpr Moment operator-(Moment m, double s)
+{
+    return Moment(m.secs - s);
+}
+constexpr double operator-(Moment a, Moment b)
+{
+    return a.secs - b.secs;
+}
 
 // A half-open span [start, end) of time.
 struct Interval {

@@ -15,17 +15,18 @@ QString tav::Paths::configHome()
 
 std::optional<QString> tav::Paths::dataDirOverride()
 {
-    if (!qEnvironmentVariableIsSet("TAVRINE_DATA_DIR"))
-        return std::nullopt;
+    if (!qEnvironmentVariableIsSet("TAVRINE_DATA_DIR")) return std::nullopt;
     return qEnvironmentVariable("TAVRINE_DATA_DIR");
 }
 
-QString tav::Paths::defaultDataFolder() { return appSupport() + QStringLiteral("/Tavrine"); }
+QString tav::Paths::defaultDataFolder()
+{
+    return appSupport() + QStringLiteral("/Tavrine");
+}
 
 QString tav::Paths::dataFolder()
 {
-    if (auto dir = dataDirOverride())
-        return dir->isEmpty() ? QDir::currentPath() : *dir;
+    if (auto dir = dataDirOverride()) return dir->isEmpty() ? QDir::currentPath() : *dir;
     return defaultDataFolder();
 }
 

@@ -50,8 +50,7 @@ Scheduler::Id QtScheduler::every(double seconds, std::function<void()> work)
 void QtScheduler::cancel(Id id)
 {
     auto it = m_timers.find(id);
-    if (it == m_timers.end())
-        return;
+    if (it == m_timers.end()) return;
     it->second->stop();
     it->second.release()->deleteLater();
     m_timers.erase(it);
@@ -66,8 +65,8 @@ Scheduler& Scheduler::main()
 Scheduler::Id FakeScheduler::after(double seconds, std::function<void()> work)
 {
     const Id id = m_next++;
-    m_jobs.emplace(id, Job{m_clock.now().secs + std::max(0.0, seconds), 0, m_order++,
-                           std::move(work)});
+    m_jobs.emplace(id,
+                   Job{m_clock.now().secs + std::max(0.0, seconds), 0, m_order++, std::move(work)});
     return id;
 }
 
@@ -79,7 +78,10 @@ Scheduler::Id FakeScheduler::every(double seconds, std::function<void()> work)
     return id;
 }
 
-void FakeScheduler::cancel(Id id) { m_jobs.erase(id); }
+void FakeScheduler::cancel(Id id)
+{
+    m_jobs.erase(id);
+}
 
 void FakeScheduler::advance(double seconds)
 {
@@ -87,17 +89,14 @@ void FakeScheduler::advance(double seconds)
     for (;;) {
         auto next = m_jobs.end();
         for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-            if (it->second.due > target)
-                continue;
-            if (next == m_jobs.end() || it->second.due < next->second.due
-                || (it->second.due == next->second.due && it->second.order < next->second.order))
+            if (it->second.due > target) continue;
+            if (next == m_jobs.end() || it->second.due < next->second.due ||
+                (it->second.due == next->second.due && it->second.order < next->second.order))
                 next = it;
         }
-        if (next == m_jobs.end())
-            break;
+        if (next == m_jobs.end()) break;
         const Id id = next->first;
-        if (next->second.due > m_clock.now().secs)
-            m_clock.set(Moment(next->second.due));
+        if (next->second.due > m_clock.now().secs) m_clock.set(Moment(next->second.due));
         auto work = next->second.work;
         if (next->second.period > 0) {
             next->second.due += next->second.period;

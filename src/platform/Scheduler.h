@@ -43,7 +43,10 @@ private:
 
 class FakeScheduler final : public Scheduler {
 public:
-    explicit FakeScheduler(FakeClock& clock) : m_clock(clock) {}
+    explicit FakeScheduler(FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
     Id after(double seconds, std::function<void()> work) override;
     Id every(double seconds, std::function<void()> work) override;
     void cancel(Id id) override;

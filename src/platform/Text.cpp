@@ -16,15 +16,17 @@ template <typename F> void forEachCodePoint(const QString& s, F f)
             c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
             len = 2;
         }
-        if (!f(i, len, c))
-            return;
+        if (!f(i, len, c)) return;
         i += len;
     }
 }
 
 } // namespace
 
-bool tav::Text::isWhite(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
+bool tav::Text::isWhite(char32_t c)
+{
+    return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
+}
 
 bool tav::Text::isNumericChar(char32_t c)
 {
@@ -37,20 +39,20 @@ QString tav::Text::trimmed(const QString& s)
     int last = -1;
     forEachCodePoint(s, [&](int i, int len, char32_t c) {
         if (!isWhite(c)) {
-            if (first < 0)
-                first = i;
+            if (first < 0) first = i;
             last = i + len;
         }
         return true;
     });
-    if (first < 0)
-        return QString();
-    if (first == 0 && last == s.size())
-        return s;
+    if (first < 0) return QString();
+    if (first == 0 && last == s.size()) return s;
     return s.mid(first, last - first);
 }
 
-bool tav::Text::isBlank(const QString& s) { return trimmed(s).isEmpty(); }
+bool tav::Text::isBlank(const QString& s)
+{
+    return trimmed(s).isEmpty();
+}
 
 QStringList tav::Text::words(const QString& s)
 {
@@ -58,16 +60,14 @@ QStringList tav::Text::words(const QString& s)
     int start = -1;
     forEachCodePoint(s, [&](int i, int, char32_t c) {
         if (isWhite(c)) {
-            if (start >= 0)
-                out.append(s.mid(start, i - start));
+            if (start >= 0) out.append(s.mid(start, i - start));
             start = -1;
         } else if (start < 0) {
             start = i;
         }
         return true;
     });
-    if (start >= 0)
-        out.append(s.mid(start));
+    if (start >= 0) out.append(s.mid(start));
     return out;
 }
 
@@ -78,13 +78,11 @@ QStringList tav::Text::splitLines(const QString& s)
     const int n = s.size();
     for (int i = 0; i < n; ++i) {
         const char16_t c = s.at(i).unicode();
-        const bool br = c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85
-            || c == 0x2028 || c == 0x2029;
-        if (!br)
-            continue;
+        const bool br = c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 ||
+                        c == 0x2028 || c == 0x2029;
+        if (!br) continue;
         out.append(s.mid(start, i - start));
-        if (c == 0x0D && i + 1 < n && s.at(i + 1).unicode() == 0x0A)
-            ++i;
+        if (c == 0x0D && i + 1 < n && s.at(i + 1).unicode() == 0x0A) ++i;
         start = i + 1;
     }
     out.append(s.mid(start));
@@ -93,8 +91,7 @@ QStringList tav::Text::splitLines(const QString& s)
 
 int tav::Text::graphemeCount(const QString& s)
 {
-    if (s.isEmpty())
-        return 0;
+    if (s.isEmpty()) return 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
     int count = 0;
     while (finder.toNextBoundary() > 0)
@@ -102,7 +99,10 @@ int tav::Text::graphemeCount(const QString& s)
     return count;
 }
 
-QString tav::Text::canonical(const QString& s) { return s.normalized(QString::NormalizationForm_C); }
+QString tav::Text::canonical(const QString& s)
+{
+    return s.normalized(QString::NormalizationForm_C);
+}
 
 bool tav::Text::canonicalEqual(const QString& a, const QString& b)
 {
@@ -124,27 +124,22 @@ bool tav::Text::caseInsensitiveEqual(const QString& a, const QString& b)
 bool tav::Text::parseAsciiInt(const QString& s, qint64& out)
 {
     const int n = s.size();
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     int i = 0;
     bool negative = false;
     if (s.at(0) == u'+' || s.at(0) == u'-') {
         negative = s.at(0) == u'-';
         i = 1;
     }
-    if (i >= n)
-        return false;
+    if (i >= n) return false;
     unsigned long long v = 0;
     for (; i < n; ++i) {
         const char16_t c = s.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        if (v > (9223372036854775808ULL - (c - u'0')) / 10)
-            return false;
+        if (c < u'0' || c > u'9') return false;
+        if (v > (9223372036854775808ULL - (c - u'0')) / 10) return false;
         v = v * 10 + (c - u'0');
     }
-    if (!negative && v > 9223372036854775807ULL)
-        return false;
+    if (!negative && v > 9223372036854775807ULL) return false;
     out = negative ? qint64(0 - v) : qint64(v);
     return true;
 }

@@ -1,8 +1,14 @@
 #include "platform/Uuid.h"
 
-QUuid tav::Uuid::make() { return QUuid::createUuid(); }
+QUuid tav::Uuid::make()
+{
+    return QUuid::createUuid();
+}
 
-QString tav::Uuid::text(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString tav::Uuid::text(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 QString tav::Uuid::idText(const std::optional<QUuid>& id)
 {
@@ -11,15 +17,13 @@ QString tav::Uuid::idText(const std::optional<QUuid>& id)
 
 std::optional<QUuid> tav::Uuid::parse(const QString& s)
 {
-    if (s.size() != 36)
-        return std::nullopt;
+    if (s.size() != 36) return std::nullopt;
     for (int i = 0; i < 36; ++i) {
         const char16_t c = s.at(i).unicode();
         if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != u'-')
-                return std::nullopt;
-        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')
-                     || (c >= u'A' && c <= u'F'))) {
+            if (c != u'-') return std::nullopt;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') ||
+                     (c >= u'A' && c <= u'F'))) {
             return std::nullopt;
         }
     }

@@ -71,13 +71,13 @@ void write(const QString& dataFile, const QString& to, const tav::Files::Content
     std::filesystem::create_directories(tav::Files::native(folder), ec);
     if (ec) {
         tav::Log::line(QStringLiteral("не удалось сохранить копию данных: ") + folder +
-                  QStringLiteral(": ") + QString::fromStdString(ec.message()));
+                       QStringLiteral(": ") + QString::fromStdString(ec.message()));
         return;
     }
     QString reason;
     if (!tav::Files::copyAtomically(to, from, &reason)) {
         tav::Log::line(QStringLiteral("не удалось сохранить копию данных: ") + to +
-                  QStringLiteral(": ") + reason);
+                       QStringLiteral(": ") + reason);
         return;
     }
     prune(folder);

@@ -16,10 +16,14 @@ public:
     Given() = default;
     Given(T value)
         : m_given(true)
-        , m_value(std::move(value)) {}
+        , m_value(std::move(value))
+    {
+    }
     Given(std::optional<T> value)
         : m_given(true)
-        , m_value(std::move(value)) {}
+        , m_value(std::move(value))
+    {
+    }
 
     static Given none() { return Given(std::optional<T>()); }
 

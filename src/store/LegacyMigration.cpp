@@ -19,11 +19,13 @@ const QString kStagingName = QStringLiteral("Tavrine.migrating");
 
 } // namespace
 
-QString LegacyMigration::dataFolder() {
+QString LegacyMigration::dataFolder()
+{
     return dataFolder(tav::Paths::appSupport());
 }
 
-QString LegacyMigration::dataFolder(const QString& appSupport) {
+QString LegacyMigration::dataFolder(const QString& appSupport)
+{
     const QDir base(appSupport);
     const QString own = base.filePath(kOwnName);
     if (tav::Files::exists(own)) return own;
@@ -32,11 +34,13 @@ QString LegacyMigration::dataFolder(const QString& appSupport) {
     return own;
 }
 
-void LegacyMigration::moveSettings() {
+void LegacyMigration::moveSettings()
+{
     moveSettings(Defaults::standard(), Defaults::persistentDomain(formerName));
 }
 
-void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former) {
+void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former)
+{
     if (Settings::get(target, Settings::formerSettingsTaken)) return;
     QJsonObject missing;
     for (auto it = former.begin(); it != former.end(); ++it)
@@ -45,11 +49,13 @@ void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former) 
     Settings::set(target, Settings::formerSettingsTaken, true);
 }
 
-void LegacyMigration::copyData() {
+void LegacyMigration::copyData()
+{
     copyData(tav::Paths::appSupport());
 }
 
-void LegacyMigration::copyData(const QString& appSupport) {
+void LegacyMigration::copyData(const QString& appSupport)
+{
     const QDir base(appSupport);
     const QString own = base.filePath(kOwnName);
     const QString former = base.filePath(formerName);
@@ -64,10 +70,11 @@ void LegacyMigration::copyData(const QString& appSupport) {
     if (!ec) fs::rename(staging, tav::Files::native(own), ec);
     if (ec)
         tav::Log::line(QStringLiteral("не удалось перенести данные: ") +
-                  QString::fromStdString(ec.message()));
+                       QString::fromStdString(ec.message()));
 }
 
-void LegacyMigration::runAtStart() {
+void LegacyMigration::runAtStart()
+{
     if (tav::Paths::dataDirOverride()) return;
     moveSettings();
     copyData();

@@ -45,8 +45,8 @@ Store& Store::shared()
 {
     // Lives until the process ends.
     static Store* const instance = [] {
-        const QString folder =
-            tav::Paths::dataDirOverride() ? tav::Paths::dataFolder() : LegacyMigration::dataFolder();
+        const QString folder = tav::Paths::dataDirOverride() ? tav::Paths::dataFolder()
+                                                             : LegacyMigration::dataFolder();
         return new Store(Deps{folder, Defaults::standard(), Clock::system(), Scheduler::main(),
                               AppLanguage::shared()});
     }();

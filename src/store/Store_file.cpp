@@ -49,7 +49,8 @@ bool Store::load(tav::Files::Contents& contents)
         return false;
     }
     // A failure here only costs the previous copy.
-    tav::Files::copyAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), contents, nullptr);
+    tav::Files::copyAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), contents,
+                               nullptr);
     take(std::move(snapshot));
     return true;
 }
@@ -129,8 +130,8 @@ bool Store::write()
         if (!m_heldLogged) {
             m_heldLogged = true;
             tav::Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
-                      QStringLiteral(" оставлен без изменений до перезапуска: ") +
-                      m_heldDataFile->reason);
+                           QStringLiteral(" оставлен без изменений до перезапуска: ") +
+                           m_heldDataFile->reason);
         }
         return false;
     }
@@ -147,7 +148,7 @@ bool Store::write()
     QString reason;
     if (!file.commit(&reason)) {
         tav::Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
-                  QStringLiteral(": ") + reason);
+                       QStringLiteral(": ") + reason);
         return false;
     }
     return true;

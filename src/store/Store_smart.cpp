@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-void Store::accept(const SmartInput::Suggestion& suggestion) {
+void Store::accept(const SmartInput::Suggestion& suggestion)
+{
     QString token;
     switch (suggestion.kind) {
     case SmartInput::Suggestion::Kind::project:
@@ -24,7 +25,8 @@ void Store::accept(const SmartInput::Suggestion& suggestion) {
     setCurrentTitle(SmartInput::applying(token, currentTitle()));
 }
 
-void Store::applySmartInputToRunning(Moment at) {
+void Store::applySmartInputToRunning(Moment at)
+{
     const auto i = runningIndex();
     if (!i) return;
     const SmartInput::Parsed parsed =

@@ -18,12 +18,14 @@ bool Store::featureOn(Feature feature) const
     return feature.isOn(m_defaults);
 }
 
-void Store::sortNewestFirst(QList<Entry>& entries) {
+void Store::sortNewestFirst(QList<Entry>& entries)
+{
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.start > b.start; });
 }
 
-std::optional<qsizetype> Store::runningIndex() const {
+std::optional<qsizetype> Store::runningIndex() const
+{
     if (m_runningIndex) return *m_runningIndex;
     // Newest first: a running entry is almost always the first, and an idle list is searched
     // once per change, not once per question.
@@ -37,7 +39,8 @@ std::optional<qsizetype> Store::runningIndex() const {
     return found;
 }
 
-std::optional<Entry> Store::running() const {
+std::optional<Entry> Store::running() const
+{
     const auto i = runningIndex();
     if (!i) return std::nullopt;
     return m_entries[*i];
@@ -50,7 +53,8 @@ void Store::requestSound(Sound sound)
     emit soundRequested(sound);
 }
 
-void Store::endRunningForStart() {
+void Store::endRunningForStart()
+{
     {
         const bool was = std::exchange(m_soundsHushed, true);
         const auto restore = qScopeGuard([this, was] { m_soundsHushed = was; });
@@ -60,7 +64,8 @@ void Store::endRunningForStart() {
 }
 
 void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
-                          std::optional<double> planned, std::optional<QString> emoji) {
+                          std::optional<double> planned, std::optional<QString> emoji)
+{
     Entry e;
     e.id = tav::Uuid::make();
     e.title = tav::Text::trimmed(title);
@@ -78,7 +83,8 @@ void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
 }
 
 void Store::start(const QString& title, std::optional<QUuid> projectID, Given<double> planned,
-                  std::optional<QString> emoji) {
+                  std::optional<QString> emoji)
+{
     endRunningForStart();
     std::optional<double> length;
     if (planned.isGiven())
@@ -89,7 +95,8 @@ void Store::start(const QString& title, std::optional<QUuid> projectID, Given<do
     setDraftProjectID(projectID);
 }
 
-void Store::start() {
+void Store::start()
+{
     QString title = m_draftTitle;
     std::optional<QUuid> projectID = m_draftProjectID;
     std::optional<int> minutes;
@@ -114,7 +121,8 @@ void Store::start() {
     setDraftEmoji(std::nullopt);
 }
 
-void Store::togglePause() {
+void Store::togglePause()
+{
     const auto i = runningIndex();
     if (!i) return;
     const Moment at = now();
@@ -130,7 +138,8 @@ void Store::togglePause() {
     });
 }
 
-void Store::stop() {
+void Store::stop()
+{
     const auto i = runningIndex();
     if (!i) return;
     requestSound(Sound::stop);
@@ -147,7 +156,8 @@ void Store::stop() {
     });
 }
 
-void Store::setTimer(std::optional<qint64> minutes) {
+void Store::setTimer(std::optional<qint64> minutes)
+{
     const auto i = runningIndex();
     if (!minutes) {
         if (i)
@@ -172,14 +182,16 @@ void Store::setTimer(std::optional<qint64> minutes) {
     });
 }
 
-void Store::toggle() {
+void Store::toggle()
+{
     if (!runningIndex())
         start();
     else
         stop();
 }
 
-std::optional<Entry> Store::finishIfDue(Moment at) {
+std::optional<Entry> Store::finishIfDue(Moment at)
+{
     const auto i = runningIndex();
     if (!i) return std::nullopt;
     const Entry& e = m_entries[*i];
@@ -195,36 +207,42 @@ std::optional<Entry> Store::finishIfDue(Moment at) {
     return m_entries[*i];
 }
 
-QString Store::currentTitle() const {
+QString Store::currentTitle() const
+{
     const auto i = runningIndex();
     return i ? m_entries[*i].title : m_draftTitle;
 }
 
-void Store::setCurrentTitle(const QString& title) {
+void Store::setCurrentTitle(const QString& title)
+{
     if (const auto i = runningIndex())
         editEntries([&](QList<Entry>& list) { list[*i].title = title; });
     else
         setDraftTitle(title);
 }
 
-std::optional<QString> Store::currentEmoji() const {
+std::optional<QString> Store::currentEmoji() const
+{
     const auto i = runningIndex();
     return i ? m_entries[*i].emoji : m_draftEmoji;
 }
 
-void Store::setCurrentEmoji(std::optional<QString> emoji) {
+void Store::setCurrentEmoji(std::optional<QString> emoji)
+{
     if (const auto i = runningIndex())
         editEntries([&](QList<Entry>& list) { list[*i].emoji = std::move(emoji); });
     else
         setDraftEmoji(std::move(emoji));
 }
 
-std::optional<QUuid> Store::currentProjectID() const {
+std::optional<QUuid> Store::currentProjectID() const
+{
     const auto i = runningIndex();
     return i ? m_entries[*i].projectID : m_draftProjectID;
 }
 
-void Store::setCurrentProjectID(std::optional<QUuid> projectID) {
+void Store::setCurrentProjectID(std::optional<QUuid> projectID)
+{
     if (const auto i = runningIndex())
         editEntries([&](QList<Entry>& list) { list[*i].projectID = projectID; });
     setDraftProjectID(projectID);

@@ -16,7 +16,8 @@ namespace {
 
 // The identity of a title and project pair: the project's id text (or "none"), "|" and the
 // title.
-QString pairKey(const std::optional<QUuid>& projectID, const QString& title) {
+QString pairKey(const std::optional<QUuid>& projectID, const QString& title)
+{
     return tav::Uuid::idText(projectID) + QLatin1Char('|') + tav::Text::canonical(title);
 }
 
@@ -29,7 +30,8 @@ struct Filter {
 // is looked up first and put into canonical form only when it is new; both forms are kept.
 class TitleNumbers {
 public:
-    int operator()(const QString& title) {
+    int operator()(const QString& title)
+    {
         auto found = m_numbers.constFind(title);
         if (found != m_numbers.cend()) return *found;
         const QString key = tav::Text::canonical(title);
@@ -47,7 +49,8 @@ private:
 
 // The totals of `entries` inside `in`; see Store::totals.
 QList<ProjectTotal> totalsOf(const QList<const Entry*>& entries, const Interval& in, Moment now,
-                             const Filter& filter, const QString& untitled, TitleNumbers& titleId) {
+                             const Filter& filter, const QString& untitled, TitleNumbers& titleId)
+{
     struct Group {
         ProjectTotal total;
         QHash<int, qsizetype> titles; // index in total.tasks by title number
@@ -98,7 +101,8 @@ QList<ProjectTotal> totalsOf(const QList<const Entry*>& entries, const Interval&
     return result;
 }
 
-QList<const Entry*> all(const QList<Entry>& entries) {
+QList<const Entry*> all(const QList<Entry>& entries)
+{
     QList<const Entry*> out;
     out.reserve(entries.size());
     for (const Entry& e : entries)
@@ -108,20 +112,23 @@ QList<const Entry*> all(const QList<Entry>& entries) {
 
 } // namespace
 
-double Store::total(const Interval& in, Moment now) const {
+double Store::total(const Interval& in, Moment now) const
+{
     double sum = 0;
     for (const Entry& e : m_entries)
         sum += e.overlap(in, now);
     return sum;
 }
 
-QList<ProjectTotal> Store::totals(const Interval& in, Moment now, Given<QUuid> projectID) const {
+QList<ProjectTotal> Store::totals(const Interval& in, Moment now, Given<QUuid> projectID) const
+{
     TitleNumbers titles;
     return totalsOf(all(m_entries), in, now, Filter{projectID.isGiven(), projectID.value()},
                     m_language.translate("Без описания"), titles);
 }
 
-QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const {
+QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const
+{
     QList<DayPoint> points;
     const QString untitled = m_language.translate("Без описания");
     TitleNumbers titles;
@@ -170,7 +177,8 @@ QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const {
     return points;
 }
 
-QList<Recent> Store::recents(int limit) const {
+QList<Recent> Store::recents(int limit) const
+{
     QList<Recent> result;
     if (limit <= 0) return result;
 

@@ -3,7 +3,8 @@
 #include "platform/Uuid.h"
 #include "store/Store.h"
 
-void Store::offerUndo(const QString& message, std::function<void()> restore) {
+void Store::offerUndo(const QString& message, std::function<void()> restore)
+{
     if (m_undoWork) m_scheduler.cancel(*m_undoWork);
     const QUuid id = tav::Uuid::make();
     setUndoOffer(UndoOffer{id, message, std::move(restore)});
@@ -14,7 +15,8 @@ void Store::offerUndo(const QString& message, std::function<void()> restore) {
     });
 }
 
-void Store::performUndo() {
+void Store::performUndo()
+{
     if (m_undoWork) {
         m_scheduler.cancel(*m_undoWork);
         m_undoWork.reset();

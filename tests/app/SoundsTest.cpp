@@ -4,8 +4,8 @@
 #include "platform/Defaults.h"
 
 #include "Printing.h"
-#include <QAudioDevice>
 #include "kit/SwitchControl.h"
+#include <QAudioDevice>
 #include <QtEndian>
 #include <gtest/gtest.h>
 

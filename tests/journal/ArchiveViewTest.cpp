@@ -100,10 +100,12 @@ TEST_F(ArchiveViewTest, SectionsRowsAndDetailsOfEveryKind)
     ASSERT_TRUE(row(ru("Клиент")));
     ArchiveRow* running = row(ru("Вёрстка"));
     ASSERT_TRUE(running);
-    EXPECT_TRUE(running->detail().startsWith(Fmt::short_(AppLanguage::shared(), 45 * 60) + QStringLiteral(", ")));
+    EXPECT_TRUE(running->detail().startsWith(Fmt::short_(AppLanguage::shared(), 45 * 60) +
+                                             QStringLiteral(", ")));
     ArchiveRow* expense = row(ru("Хостинг"));
     ASSERT_TRUE(expense);
-    EXPECT_TRUE(expense->detail().startsWith(Fmt::money(AppLanguage::shared(), QStringLiteral("USD"), 12.5) + QStringLiteral(", ")));
+    EXPECT_TRUE(expense->detail().startsWith(
+        Fmt::money(AppLanguage::shared(), QStringLiteral("USD"), 12.5) + QStringLiteral(", ")));
     ASSERT_TRUE(row(ru("🛒 Купить домен")));
     ArchiveRow* note = row(ru("Идеи"));
     ASSERT_TRUE(note);

@@ -561,7 +561,8 @@ TEST(EntryBlockContent, TheCardShowsAnAmountOnlyForAnHourlyRateWithRatesOn)
         const HoverCard::Content card = HoverCard::content(e, at(12, 15), *js, c.ratesOn);
         EXPECT_EQ(card.amount.has_value(), c.amount);
         if (c.amount) {
-            EXPECT_EQ(*card.amount, Fmt::money(AppLanguage::shared(), Fmt::currency(js->defaults()), 1800));
+            EXPECT_EQ(*card.amount,
+                      Fmt::money(AppLanguage::shared(), Fmt::currency(js->defaults()), 1800));
         }
         EXPECT_EQ(card.title, QStringLiteral("Без описания"));
     }

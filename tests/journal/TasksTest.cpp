@@ -212,7 +212,8 @@ TEST_F(TasksFixture, ADropReadsEveryLineAsATaskIdAndRefusesOtherText)
     other.setText(QStringLiteral("просто текст"));
     EXPECT_FALSE(dropOn(high, &other));
     QMimeData both;
-    both.setText(tav::Uuid::text(a.id) + QStringLiteral("\nчепуха\n") + tav::Uuid::text(b.id).toLower());
+    both.setText(tav::Uuid::text(a.id) + QStringLiteral("\nчепуха\n") +
+                 tav::Uuid::text(b.id).toLower());
     EXPECT_TRUE(dropOn(high, &both));
     EXPECT_EQ(stored(a.id).priority, 3);
     EXPECT_EQ(stored(b.id).priority, 3);

@@ -10,7 +10,8 @@ namespace {
 // Collects the log lines written while it lives.
 struct LogCapture {
     QStringList lines;
-    LogCapture() {
+    LogCapture()
+    {
         tav::Log::setSink([this](const QString& l) { lines << l; });
     }
     ~LogCapture() { tav::Log::setSink({}); }
@@ -28,7 +29,8 @@ struct Tree {
     bool ok = false;
 };
 
-Tree parse(const QByteArray& svg) {
+Tree parse(const QByteArray& svg)
+{
     Tree t;
     QXmlStreamReader r(svg);
     int depth = 0;
@@ -53,7 +55,8 @@ Tree parse(const QByteArray& svg) {
     return t;
 }
 
-bool anyCoverage(const QImage& img) {
+bool anyCoverage(const QImage& img)
+{
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qAlpha(img.pixel(x, y)) > 0) return true;
@@ -62,7 +65,8 @@ bool anyCoverage(const QImage& img) {
 
 } // namespace
 
-TEST(AppIcon, TableHasSixtyFourNamesAndSixtyOneDrawings) {
+TEST(AppIcon, TableHasSixtyFourNamesAndSixtyOneDrawings)
+{
     const QStringList& names = AppIcon::names();
     ASSERT_EQ(names.size(), 64);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 64);
@@ -85,7 +89,8 @@ TEST(AppIcon, TableHasSixtyFourNamesAndSixtyOneDrawings) {
     }
 }
 
-TEST(AppIcon, EveryDrawingFollowsTheCommonForm) {
+TEST(AppIcon, EveryDrawingFollowsTheCommonForm)
+{
     const QSet<QString> solid{QStringLiteral("pause"), QStringLiteral("play"),
                               QStringLiteral("square")};
     for (const QString& name : AppIcon::names()) {
@@ -128,7 +133,8 @@ TEST(AppIcon, EveryDrawingFollowsTheCommonForm) {
     }
 }
 
-TEST(AppIcon, EveryDrawingDecodesAndDraws) {
+TEST(AppIcon, EveryDrawingDecodesAndDraws)
+{
     EXPECT_TRUE(AppIcon::missing().isEmpty()) << AppIcon::missing().join(u',').toStdString();
     for (const QString& name : AppIcon::names()) {
         SCOPED_TRACE(name.toStdString());
@@ -138,7 +144,8 @@ TEST(AppIcon, EveryDrawingDecodesAndDraws) {
     }
 }
 
-TEST(AppIcon, CanvasIsSizeTimesOnePointOneFiveRoundedUp) {
+TEST(AppIcon, CanvasIsSizeTimesOnePointOneFiveRoundedUp)
+{
     struct Case {
         double size, side;
     } cases[] = {{15, 18}, {16, 19}, {24, 28}, {14, 17}, {10, 12}, {12, 14}, {13, 15}};
@@ -149,7 +156,8 @@ TEST(AppIcon, CanvasIsSizeTimesOnePointOneFiveRoundedUp) {
     }
 }
 
-TEST(AppIcon, EachSizeIsCachedOnce) {
+TEST(AppIcon, EachSizeIsCachedOnce)
+{
     const int before = AppIcon::cacheSize();
     const AppIcon::Image& a = AppIcon::image(QStringLiteral("folder"), 15);
     const AppIcon::Image& b = AppIcon::image(QStringLiteral("folder"), 16);
@@ -160,7 +168,8 @@ TEST(AppIcon, EachSizeIsCachedOnce) {
     EXPECT_EQ(AppIcon::cacheSize(), before + 2);
 }
 
-TEST(AppIcon, UnknownNameGivesTransparentTemplateAndLogsOnce) {
+TEST(AppIcon, UnknownNameGivesTransparentTemplateAndLogsOnce)
+{
     LogCapture log;
     const AppIcon::Image& icon = AppIcon::image(QStringLiteral("no-such-icon"), 15);
     EXPECT_EQ(icon.side(), 18);
@@ -177,7 +186,8 @@ TEST(AppIcon, UnknownNameGivesTransparentTemplateAndLogsOnce) {
     EXPECT_EQ(log.lines.size(), 2);
 }
 
-TEST(AppIcon, TintColoursTheCoverageOnly) {
+TEST(AppIcon, TintColoursTheCoverageOnly)
+{
     const QImage img = AppIcon::image(QStringLiteral("square"), 24).render(QColor(255, 0, 0));
     // The solid square covers the middle of the canvas.
     const QRgb mid = img.pixel(img.width() / 2, img.height() / 2);

@@ -8,14 +8,16 @@
 
 namespace {
 
-Moment at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+Moment at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
     return *Cal::date(y, mo, d, h, mi, s);
 }
 
 class CalendarControls : public ::testing::Test {
 protected:
     FakeClock clock{at(2026, 3, 5, 11, 0)};
-    void SetUp() override {
+    void SetUp() override
+    {
         Cal::setTimeZoneForTesting(QStringLiteral("Europe/Berlin"));
         AppLanguage::shared().setCode(QStringLiteral("en"));
     }
@@ -24,7 +26,8 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarControls, MonthGridHoldsWholeWeeksFromMonday) {
+TEST_F(CalendarControls, MonthGridHoldsWholeWeeksFromMonday)
+{
     struct Case {
         Moment month;
         int count;
@@ -51,7 +54,8 @@ TEST_F(CalendarControls, MonthGridHoldsWholeWeeksFromMonday) {
     EXPECT_EQ(Cal::fields(oct[28]).hour, 0);
 }
 
-TEST_F(CalendarControls, WeekdayTitlesStartOnMonday) {
+TEST_F(CalendarControls, WeekdayTitlesStartOnMonday)
+{
     EXPECT_EQ(MiniCalendar::weekdayTitles(QStringLiteral("en_US")),
               (QStringList{QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"),
                            QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa"),
@@ -62,7 +66,8 @@ TEST_F(CalendarControls, WeekdayTitlesStartOnMonday) {
                            QStringLiteral("Вс")}));
 }
 
-TEST_F(CalendarControls, MarksAndPaging) {
+TEST_F(CalendarControls, MarksAndPaging)
+{
     MiniCalendar cal(at(2026, 3, 5, 14, 35), &clock);
     EXPECT_EQ(cal.month(), at(2026, 3, 1));
     EXPECT_EQ(cal.monthTitle(), QStringLiteral("March 2026"));
@@ -85,13 +90,15 @@ TEST_F(CalendarControls, MarksAndPaging) {
     EXPECT_NEAR(cal.cellColor(cal.flags(at(2026, 2, 10))).alphaF(), 0.85, 0.01);
 }
 
-TEST_F(CalendarControls, PickKeepsTheTimeOfDay) {
+TEST_F(CalendarControls, PickKeepsTheTimeOfDay)
+{
     EXPECT_EQ(moveToDay(at(2026, 3, 3, 14, 35, 12), at(2026, 3, 10)), at(2026, 3, 10, 14, 35, 12));
     // 02:30 does not exist on 29 March 2026 in Berlin: the next existing time is taken.
     EXPECT_EQ(moveToDay(at(2026, 3, 3, 2, 30), at(2026, 3, 29)), at(2026, 3, 29, 3, 0));
 }
 
-TEST_F(CalendarControls, DateLinePicksAGreyDayAndReopensOnItsMonth) {
+TEST_F(CalendarControls, DateLinePicksAGreyDayAndReopensOnItsMonth)
+{
     DateLine line(at(2026, 3, 3, 14, 35), nullptr);
     line.setClock(&clock);
     line.show();
@@ -114,7 +121,8 @@ TEST_F(CalendarControls, DateLinePicksAGreyDayAndReopensOnItsMonth) {
     EXPECT_EQ(changes.size(), 1); // dismissing writes nothing
 }
 
-TEST_F(CalendarControls, TodayMovesTheDateToTodayAtTheSameTime) {
+TEST_F(CalendarControls, TodayMovesTheDateToTodayAtTheSameTime)
+{
     DatePill pill(at(2026, 3, 1, 8, 15), false);
     pill.setClock(&clock);
     pill.show();
@@ -132,7 +140,8 @@ TEST_F(CalendarControls, TodayMovesTheDateToTodayAtTheSameTime) {
     pill.close();
 }
 
-TEST_F(CalendarControls, PillWithYear) {
+TEST_F(CalendarControls, PillWithYear)
+{
     DatePill pill(at(2026, 3, 5, 8, 15), true);
     EXPECT_EQ(pill.text(), QStringLiteral("Thursday, March 5, 2026"));
     EXPECT_EQ(pill.height(), PillLabel::pillHeight);

@@ -24,7 +24,8 @@ public:
     void orderOut() override { visible = false; }
     void setTarget(std::function<void(const QColor&)> t) override { target = std::move(t); }
     // The user moves the panel's colour.
-    void userPicks(const QColor& c) {
+    void userPicks(const QColor& c)
+    {
         current = c;
         if (target) {
             ++reports;
@@ -36,7 +37,8 @@ public:
 class ColorRowTest : public ::testing::Test {
 protected:
     FakeColorPanel* panel = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         auto p = std::make_unique<FakeColorPanel>();
         panel = p.get();
         ColorPanelBridge::shared().setPanel(std::move(p));
@@ -45,14 +47,16 @@ protected:
 
 } // namespace
 
-TEST_F(ColorRowTest, SizesOfTheTwoHosts) {
+TEST_F(ColorRowTest, SizesOfTheTwoHosts)
+{
     EXPECT_EQ(ProjectColorRow(ProjectColor(), 14, Tint::of(Role::NotchInk)).sizeHint(),
               QSize(334, 22));
     EXPECT_EQ(ProjectColorRow(ProjectColor(), 18, Tint::of(Role::Primary, 0.85)).sizeHint(),
               QSize(386, 26));
 }
 
-TEST_F(ColorRowTest, ExactlyOneSwatchCarriesTheRing) {
+TEST_F(ColorRowTest, ExactlyOneSwatchCarriesTheRing)
+{
     ProjectColorRow row(ProjectColor(QStringLiteral("teal")), 18, Tint::of(Role::Primary));
     EXPECT_EQ(row.ringedIndex(), 9);
     EXPECT_FALSE(row.freeFill().has_value());
@@ -66,7 +70,8 @@ TEST_F(ColorRowTest, ExactlyOneSwatchCarriesTheRing) {
     EXPECT_EQ(row.ringedIndex(), -1);
 }
 
-TEST_F(ColorRowTest, FreeSwatchOpensThePanelWithoutChangingAnything) {
+TEST_F(ColorRowTest, FreeSwatchOpensThePanelWithoutChangingAnything)
+{
     ProjectColorRow row(ProjectColor(QStringLiteral("green")), 18, Tint::of(Role::Primary));
     QList<QString> changes;
     QObject::connect(&row, &ProjectColorRow::selectionChanged,
@@ -83,7 +88,8 @@ TEST_F(ColorRowTest, FreeSwatchOpensThePanelWithoutChangingAnything) {
     EXPECT_EQ(row.ringedIndex(), ProjectColorRow::freeIndex);
 }
 
-TEST_F(ColorRowTest, PaletteClickHidesThePanelAndLaterChangesGoElsewhere) {
+TEST_F(ColorRowTest, PaletteClickHidesThePanelAndLaterChangesGoElsewhere)
+{
     ProjectColorRow first(ProjectColor(QStringLiteral("red")), 14, Tint::of(Role::NotchInk));
     ProjectColorRow second(ProjectColor(QStringLiteral("blue")), 18, Tint::of(Role::Primary));
     first.clickSwatch(ProjectColorRow::freeIndex);
@@ -97,7 +103,8 @@ TEST_F(ColorRowTest, PaletteClickHidesThePanelAndLaterChangesGoElsewhere) {
     EXPECT_EQ(second.selection().rawValue, QStringLiteral("#0A141E"));
 }
 
-TEST_F(ColorRowTest, SecondRowTakesThePanelOver) {
+TEST_F(ColorRowTest, SecondRowTakesThePanelOver)
+{
     ProjectColorRow first(ProjectColor(QStringLiteral("red")), 14, Tint::of(Role::NotchInk));
     ProjectColorRow second(ProjectColor(QStringLiteral("blue")), 18, Tint::of(Role::Primary));
     first.clickSwatch(ProjectColorRow::freeIndex);
@@ -108,13 +115,15 @@ TEST_F(ColorRowTest, SecondRowTakesThePanelOver) {
     EXPECT_EQ(second.selection().rawValue, QStringLiteral("#FFFFFF"));
 }
 
-TEST_F(ColorRowTest, CloseBeforeAnyPanelDoesNothing) {
+TEST_F(ColorRowTest, CloseBeforeAnyPanelDoesNothing)
+{
     ColorPanelBridge::shared().close();
     EXPECT_FALSE(panel->created);
     EXPECT_FALSE(panel->visible);
 }
 
-TEST_F(ColorRowTest, SpectrumRunsClockwiseFromRed) {
+TEST_F(ColorRowTest, SpectrumRunsClockwiseFromRed)
+{
     const QConicalGradient g = ProjectColorRow::spectrum(QPointF(0, 0));
     const auto stops = g.stops();
     ASSERT_EQ(stops.size(), 8);

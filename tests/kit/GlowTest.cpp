@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-QPainterPath roundRect(const QSizeF& s) {
+QPainterPath roundRect(const QSizeF& s)
+{
     QPainterPath p;
     p.addRoundedRect(QRectF(QPointF(0, 0), s), 12, 12);
     return p;
 }
 } // namespace
 
-TEST(IntelligenceGlow, LayerWidthsFollowTheScale) {
+TEST(IntelligenceGlow, LayerWidthsFollowTheScale)
+{
     struct Case {
         double scale;
         double w[4];
@@ -32,7 +34,8 @@ TEST(IntelligenceGlow, LayerWidthsFollowTheScale) {
     }
 }
 
-TEST(IntelligenceGlow, AngleComesFromTheClockOrStandsStill) {
+TEST(IntelligenceGlow, AngleComesFromTheClockOrStandsStill)
+{
     const Moment base = Moment::fromReference(9.0 * 200000);
     EXPECT_NEAR(IntelligenceGlow::angleAt(base), 0, 1e-6);
     EXPECT_NEAR(IntelligenceGlow::angleAt(base + 4.5), 180, 1e-6);
@@ -41,7 +44,8 @@ TEST(IntelligenceGlow, AngleComesFromTheClockOrStandsStill) {
     EXPECT_EQ(IntelligenceGlow::angleFor(false, false, base + 2.25), 200);
 }
 
-TEST(IntelligenceGlow, ReduceMotionStopsTheTurnAndLettingGoResumesIt) {
+TEST(IntelligenceGlow, ReduceMotionStopsTheTurnAndLettingGoResumesIt)
+{
     IntelligenceGlow glow(roundRect, 1, 1, true);
     EXPECT_TRUE(glow.isTurning());
     Motion::setReduceMotion(true);
@@ -50,7 +54,8 @@ TEST(IntelligenceGlow, ReduceMotionStopsTheTurnAndLettingGoResumesIt) {
     EXPECT_TRUE(glow.isTurning());
 }
 
-TEST(IntelligenceGlow, GlowLiesInsideTheShapeAndHidesAlongTheTop) {
+TEST(IntelligenceGlow, GlowLiesInsideTheShapeAndHidesAlongTheTop)
+{
     IntelligenceGlow glow(roundRect, 1, 1, false);
     const QImage img = glow.render(QSize(200, 160), 200);
     int topAlpha = 0;
@@ -62,7 +67,8 @@ TEST(IntelligenceGlow, GlowLiesInsideTheShapeAndHidesAlongTheTop) {
     EXPECT_TRUE(glow.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
-TEST(IntelligenceGlow, ZeroStrengthShowsNothing) {
+TEST(IntelligenceGlow, ZeroStrengthShowsNothing)
+{
     IntelligenceGlow glow(roundRect, 0, 1, false);
     const QImage img = glow.render(QSize(100, 50), 200);
     for (int y = 0; y < 50; ++y)
@@ -70,7 +76,8 @@ TEST(IntelligenceGlow, ZeroStrengthShowsNothing) {
             ASSERT_EQ(img.pixelColor(x, y).alpha(), 0);
 }
 
-TEST(Motion, SpringStartsAtZeroAndSettlesAtOne) {
+TEST(Motion, SpringStartsAtZeroAndSettlesAtOne)
+{
     EXPECT_EQ(Motion::spring(0.22, 0.85, 0), 0);
     const double settle = Motion::settleTime(0.22, 0.85);
     EXPECT_GT(settle, 0.1);

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ProjectColorGui, NamedAndCustomColours) {
+TEST(ProjectColorGui, NamedAndCustomColours)
+{
     struct Case {
         const char* raw;
         QColor want;
@@ -28,7 +29,8 @@ TEST(ProjectColorGui, NamedAndCustomColours) {
     }
 }
 
-TEST(ProjectColorGui, CustomIsUpperCaseSrgbHex) {
+TEST(ProjectColorGui, CustomIsUpperCaseSrgbHex)
+{
     struct Case {
         QColor colour;
         const char* want;
@@ -46,7 +48,8 @@ TEST(ProjectColorGui, CustomIsUpperCaseSrgbHex) {
     }
 }
 
-TEST(Priority, DotsByPriority) {
+TEST(Priority, DotsByPriority)
+{
     auto centre = [](int prio) {
         return Priority::menuImage(prio, Scheme::Light).pixelColor(7, 7);
     };

@@ -8,7 +8,8 @@
 namespace {
 
 Project project(const char* name, std::optional<QString> emoji = std::nullopt,
-                bool archived = false) {
+                bool archived = false)
+{
     Project p;
     p.id = QUuid::createUuid();
     p.name = QString::fromUtf8(name);
@@ -17,7 +18,8 @@ Project project(const char* name, std::optional<QString> emoji = std::nullopt,
     return p;
 }
 
-QList<int> checks(const QList<ProjectLine::Choice>& cs) {
+QList<int> checks(const QList<ProjectLine::Choice>& cs)
+{
     QList<int> out;
     for (int i = 0; i < cs.size(); ++i)
         if (cs[i].selected) out << i;
@@ -26,7 +28,8 @@ QList<int> checks(const QList<ProjectLine::Choice>& cs) {
 
 } // namespace
 
-TEST(ProjectLine, ChoicesMarkExactlyTheSelection) {
+TEST(ProjectLine, ChoicesMarkExactlyTheSelection)
+{
     const QList<Project> none;
     auto only = ProjectLine::choices(none, std::nullopt);
     ASSERT_EQ(only.size(), 1);
@@ -40,7 +43,8 @@ TEST(ProjectLine, ChoicesMarkExactlyTheSelection) {
     EXPECT_TRUE(checks(ProjectLine::choices(ps, QUuid::createUuid())).isEmpty());
 }
 
-TEST(ProjectLine, ArchivedProjectListedOnlyWhileSelected) {
+TEST(ProjectLine, ArchivedProjectListedOnlyWhileSelected)
+{
     const QList<Project> ps{project("А"), project("Старый", std::nullopt, true), project("В")};
     auto with = ProjectLine::choices(ps, ps[1].id);
     ASSERT_EQ(with.size(), 4);
@@ -49,7 +53,8 @@ TEST(ProjectLine, ArchivedProjectListedOnlyWhileSelected) {
     EXPECT_EQ(ProjectLine::choices(ps, ps[0].id).size(), 3);
 }
 
-TEST(ProjectLine, LineShowsTheProjectOrNone) {
+TEST(ProjectLine, LineShowsTheProjectOrNone)
+{
     QList<Project> ps{project("Клиент", QStringLiteral("🚀"))};
     ProjectLine line([&] { return ps; });
     EXPECT_EQ(ProjectLine::shownText(ps[0]), QStringLiteral("🚀 Клиент"));
@@ -60,7 +65,8 @@ TEST(ProjectLine, LineShowsTheProjectOrNone) {
     EXPECT_EQ(line.height(), 44);
 }
 
-TEST(ProjectLine, PickingWritesTheSelectionAndCloses) {
+TEST(ProjectLine, PickingWritesTheSelectionAndCloses)
+{
     QList<Project> ps{project("А"), project("Старый", std::nullopt, true)};
     ProjectLine line([&] { return ps; });
     line.setSelection(ps[1].id);
@@ -86,7 +92,8 @@ TEST(ProjectLine, PickingWritesTheSelectionAndCloses) {
     EXPECT_EQ(line.selection(), std::optional<QUuid>(ps[0].id)); // dismissing changes nothing
 }
 
-TEST(ProjectLine, ListHeightFollowsTheChoicesUpToTheLimit) {
+TEST(ProjectLine, ListHeightFollowsTheChoicesUpToTheLimit)
+{
     QList<Project> ps{project("А"), project("Б")};
     ProjectLine line([&] { return ps; });
     line.show();

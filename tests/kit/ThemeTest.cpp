@@ -19,7 +19,8 @@ protected:
     void TearDown() override { Appearance::shared().setForced(std::nullopt); }
 };
 
-QList<bool> selectedFlags(const ThemeButtons& b) {
+QList<bool> selectedFlags(const ThemeButtons& b)
+{
     QList<bool> out;
     for (const ThemeButton* t : b.buttons())
         out << t->isSelected();
@@ -28,7 +29,8 @@ QList<bool> selectedFlags(const ThemeButtons& b) {
 
 } // namespace
 
-TEST_F(ThemeTest, RawValuesAreExact) {
+TEST_F(ThemeTest, RawValuesAreExact)
+{
     EXPECT_EQ(AppTheme::fromRaw(QStringLiteral("dark"))->value, AppTheme::dark);
     EXPECT_EQ(AppTheme::fromRaw(QStringLiteral("light"))->value, AppTheme::light);
     EXPECT_EQ(AppTheme::fromRaw(QStringLiteral("system"))->value, AppTheme::system);
@@ -41,13 +43,15 @@ TEST_F(ThemeTest, RawValuesAreExact) {
     EXPECT_EQ(AppTheme::allCases()[2].icon(), QStringLiteral("contrast"));
 }
 
-TEST_F(ThemeTest, FreshInstallFollowsTheSystemWithItsButtonSelected) {
+TEST_F(ThemeTest, FreshInstallFollowsTheSystemWithItsButtonSelected)
+{
     EXPECT_EQ(AppTheme::stored(defaults).value, AppTheme::system);
     ThemeButtons buttons(defaults);
     EXPECT_EQ(selectedFlags(buttons), (QList<bool>{true, false, false}));
 }
 
-TEST_F(ThemeTest, UnknownStoredTextForcesNothingAndSelectsNoButton) {
+TEST_F(ThemeTest, UnknownStoredTextForcesNothingAndSelectsNoButton)
+{
     defaults.set(QStringLiteral("style.theme"), QStringLiteral("Dark"));
     EXPECT_EQ(AppTheme::stored(defaults).value, AppTheme::system);
     ThemeButtons buttons(defaults);
@@ -81,7 +85,8 @@ TEST_F(ThemeTest, EveryThemeIsStoredAsItsRawTextAndSelectsItsButton)
                                    QStringLiteral("dark")}));
 }
 
-TEST_F(ThemeTest, PickingDarkTurnsTheWholeApplicationDarkAtOnce) {
+TEST_F(ThemeTest, PickingDarkTurnsTheWholeApplicationDarkAtOnce)
+{
     Appearance::shared().setForced(Scheme::Light);
     QWidget window;
     ThemeButtons buttons(defaults, &window);
@@ -98,7 +103,8 @@ TEST_F(ThemeTest, PickingDarkTurnsTheWholeApplicationDarkAtOnce) {
     EXPECT_FALSE(Appearance::shared().forced().has_value());
 }
 
-TEST(NotchColors, InkAndPaperFollowTheScheme) {
+TEST(NotchColors, InkAndPaperFollowTheScheme)
+{
     EXPECT_EQ(NotchInk::color(Scheme::Dark), QColor(Qt::white));
     EXPECT_EQ(NotchInk::color(Scheme::Light), QColor(Qt::black));
     EXPECT_EQ(NotchPaper::color(Scheme::Dark), QColor(Qt::black));
@@ -106,7 +112,8 @@ TEST(NotchColors, InkAndPaperFollowTheScheme) {
     EXPECT_NEAR(NotchInk::color(Scheme::Dark, 0.12).alphaF(), 0.12, 0.01);
 }
 
-TEST(NotchBackground, LooksOfEveryPanelState) {
+TEST(NotchBackground, LooksOfEveryPanelState)
+{
     using NotchBackground::Layers;
     struct Case {
         bool expanded;
@@ -128,7 +135,8 @@ TEST(NotchBackground, LooksOfEveryPanelState) {
     }
 }
 
-TEST(NotchBackground, PaintsSolidBlackCollapsedAndWhiteWithOutlineExpandedLight) {
+TEST(NotchBackground, PaintsSolidBlackCollapsedAndWhiteWithOutlineExpandedLight)
+{
     auto draw = [](const NotchBackground::Layers& l) {
         QImage img(60, 40, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -148,7 +156,8 @@ TEST(NotchBackground, PaintsSolidBlackCollapsedAndWhiteWithOutlineExpandedLight)
     EXPECT_GT(glass.pixelColor(30, 20).alpha(), 0);
 }
 
-TEST(NotchBackground, ExpandingWithGlassFadesTheGroupInAndTheFillOut) {
+TEST(NotchBackground, ExpandingWithGlassFadesTheGroupInAndTheFillOut)
+{
     const auto from = NotchBackground::layers(true, false, Scheme::Dark);
     const auto to = NotchBackground::layers(true, true, Scheme::Dark);
     const auto half = NotchBackground::blend(from, to, 0.5);
@@ -159,7 +168,8 @@ TEST(NotchBackground, ExpandingWithGlassFadesTheGroupInAndTheFillOut) {
 
 // A light panel that closes turns dark while it shrinks: early in the motion it is still
 // nearly white, never a black block of the open panel's size.
-TEST(NotchBackground, ClosingALightPanelBlendsItsBaseTowardsBlack) {
+TEST(NotchBackground, ClosingALightPanelBlendsItsBaseTowardsBlack)
+{
     const auto open = NotchBackground::layers(false, true, Scheme::Light);
     const auto closed = NotchBackground::layers(false, false, Scheme::Light);
     for (double t : {0.0, 0.1, 0.3}) {

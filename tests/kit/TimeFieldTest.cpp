@@ -15,7 +15,8 @@ struct Form {
     QLineEdit* other;
     QList<int> written;
 
-    explicit Form(int minutes) {
+    explicit Form(int minutes)
+    {
         auto* box = new QHBoxLayout(&window);
         field = new TimeField(minutes);
         other = new QLineEdit;
@@ -26,7 +27,8 @@ struct Form {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    void type(const QString& text) {
+    void type(const QString& text)
+    {
         field->edit()->setFocus();
         QApplication::processEvents();
         field->edit()->setText(text);
@@ -35,7 +37,8 @@ struct Form {
 
 } // namespace
 
-TEST(TimeField, TypedFormsAreReadAndShownAgain) {
+TEST(TimeField, TypedFormsAreReadAndShownAgain)
+{
     struct Case {
         const char* typed;
         int minutes;
@@ -57,7 +60,8 @@ TEST(TimeField, TypedFormsAreReadAndShownAgain) {
     }
 }
 
-TEST(TimeField, InvalidTextGivesTheBoundTimeBack) {
+TEST(TimeField, InvalidTextGivesTheBoundTimeBack)
+{
     for (const char* typed : {"25:00", "12:75", "abc", ""}) {
         SCOPED_TRACE(typed);
         Form f(615);
@@ -70,7 +74,8 @@ TEST(TimeField, InvalidTextGivesTheBoundTimeBack) {
     }
 }
 
-TEST(TimeField, ArrowsStepFiveMinutesAroundMidnight) {
+TEST(TimeField, ArrowsStepFiveMinutesAroundMidnight)
+{
     struct Case {
         int start;
         Qt::Key key;
@@ -94,7 +99,8 @@ TEST(TimeField, ArrowsStepFiveMinutesAroundMidnight) {
     EXPECT_EQ(TimeField::nudgeValue(QStringLiteral("23:58"), 0, 5), 3);
 }
 
-TEST(TimeField, EnteringSelectsAllText) {
+TEST(TimeField, EnteringSelectsAllText)
+{
     Form f(570);
     f.field->edit()->setFocus();
     QApplication::processEvents();
@@ -114,7 +120,8 @@ TEST(TimeField, EnteringSelectsNothingOutsideItsOwnText)
     EXPECT_EQ(f.other->cursorPosition(), 9);
 }
 
-TEST(TimeField, OutsideChangeWhileTypingKeepsTheTypedText) {
+TEST(TimeField, OutsideChangeWhileTypingKeepsTheTypedText)
+{
     Form valid(570);
     valid.type(QStringLiteral("1015"));
     valid.field->setMinutes(720);
@@ -138,7 +145,8 @@ TEST(TimeField, OutsideChangeWhileTypingKeepsTheTypedText) {
     EXPECT_EQ(unfocused.field->text(), QStringLiteral("01:15"));
 }
 
-TEST(TimeField, CommittingTheSameTimeWritesNothing) {
+TEST(TimeField, CommittingTheSameTimeWritesNothing)
+{
     const auto c = TimeField::commitText(QStringLiteral("9:30"), 570);
     EXPECT_FALSE(c.write.has_value());
     EXPECT_EQ(c.text, QStringLiteral("09:30"));

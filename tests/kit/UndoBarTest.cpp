@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-TEST(UndoBar, WithoutAnOfferItTakesNoSpace) {
+TEST(UndoBar, WithoutAnOfferItTakesNoSpace)
+{
     for (UndoBar::Style style : {UndoBar::Style::notch, UndoBar::Style::window}) {
         SCOPED_TRACE(int(style));
         QWidget host;
@@ -29,7 +30,8 @@ TEST(UndoBar, WithoutAnOfferItTakesNoSpace) {
     }
 }
 
-TEST(UndoBar, LongMessageIsCutAndTheNotchButtonKeepsItsSize) {
+TEST(UndoBar, LongMessageIsCutAndTheNotchButtonKeepsItsSize)
+{
     UndoBar bar(UndoBar::Style::notch);
     bar.setOffer(
         QStringLiteral("Выполненные задачи удалены, и это очень длинное сообщение об отмене"));
@@ -42,7 +44,8 @@ TEST(UndoBar, LongMessageIsCutAndTheNotchButtonKeepsItsSize) {
     EXPECT_EQ(bar.button()->height(), 24);
 }
 
-TEST(UndoBar, ButtonAsksForUndoOnceAndANewOfferReplacesTheMessage) {
+TEST(UndoBar, ButtonAsksForUndoOnceAndANewOfferReplacesTheMessage)
+{
     UndoBar bar(UndoBar::Style::notch);
     int asked = 0;
     QObject::connect(&bar, &UndoBar::undoRequested, [&] {
@@ -58,7 +61,8 @@ TEST(UndoBar, ButtonAsksForUndoOnceAndANewOfferReplacesTheMessage) {
     EXPECT_FALSE(bar.isVisible());
 }
 
-TEST(UndoBar, WindowLookCarriesCtrlZ) {
+TEST(UndoBar, WindowLookCarriesCtrlZ)
+{
     UndoBar bar(UndoBar::Style::window);
     bar.setOffer(QStringLiteral("Запись удалена"));
     EXPECT_EQ(static_cast<QPushButton*>(bar.button())->shortcut(),

@@ -17,7 +17,8 @@ const QUuid kProject = *tav::Uuid::parse(QStringLiteral("6f9619ff-8b86-d011-b42d
 const QString kProjectText = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 } // namespace
 
-TEST(Derived, Identities) {
+TEST(Derived, Identities)
+{
     const Recent plain{tav::Uuid::make(), QStringLiteral("Созвон"), std::nullopt, QString(),
                        std::nullopt};
     EXPECT_EQ(plain.id(), QStringLiteral("none|Созвон"));
@@ -45,7 +46,8 @@ TEST(Derived, Identities) {
     EXPECT_EQ(group.day(), group.id());
 }
 
-TEST(Derived, SecondsTextIsShortestWithAFraction) {
+TEST(Derived, SecondsTextIsShortestWithAFraction)
+{
     struct Case {
         double secs;
         const char* text;
@@ -72,11 +74,13 @@ namespace {
 // Restores the standard settings' keys a test touched.
 class SettingsTest : public ::testing::Test {
 protected:
-    void set(const QString& key, const QJsonValue& v) {
+    void set(const QString& key, const QJsonValue& v)
+    {
         m_keys.insert(key);
         ASSERT_TRUE(Defaults::standard().set(key, v));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const QString& key : m_keys)
             Defaults::standard().remove(key);
     }
@@ -90,7 +94,8 @@ using ExtraSettings = SettingsTest;
 
 } // namespace
 
-TEST_F(FeatureSettings, OnUnlessTheKeyHoldsFalse) {
+TEST_F(FeatureSettings, OnUnlessTheKeyHoldsFalse)
+{
     ASSERT_EQ(Feature::allCases().size(), 7);
     for (const Feature f : Feature::allCases())
         EXPECT_TRUE(f.isOn(Defaults::standard())) << f.key().toStdString();
@@ -110,7 +115,8 @@ TEST_F(FeatureSettings, OnUnlessTheKeyHoldsFalse) {
     }
 }
 
-TEST(Feature, RawValuesAndOrder) {
+TEST(Feature, RawValuesAndOrder)
+{
     QStringList raws;
     for (const Feature f : Feature::allCases())
         raws.append(f.rawValue());
@@ -122,7 +128,8 @@ TEST(Feature, RawValuesAndOrder) {
     EXPECT_EQ((QSet<Feature>{Feature::recent, Feature::recent, Feature::notes}).size(), 2);
 }
 
-TEST_F(ExtraSettings, OffUnlessSwitchedOn) {
+TEST_F(ExtraSettings, OffUnlessSwitchedOn)
+{
     QStringList keys;
     for (const Extra e : Extra::allCases()) {
         keys.append(e.key());
@@ -142,7 +149,8 @@ TEST_F(ExtraSettings, OffUnlessSwitchedOn) {
     EXPECT_EQ(Extra::fromRawValue(QStringLiteral("extra.goal")), std::nullopt);
 }
 
-TEST(Priority, TitlesAndDots) {
+TEST(Priority, TitlesAndDots)
+{
     EXPECT_EQ(Priority::titles().value(3), QStringLiteral("Высокий"));
     EXPECT_EQ(Priority::titles().value(2), QStringLiteral("Средний"));
     EXPECT_EQ(Priority::titles().value(1), QStringLiteral("Низкий"));

@@ -7,11 +7,13 @@ namespace {
 
 // Wall-clock times of one day, 1970-based seconds; only differences matter here.
 constexpr double kDay = 1733875200.0;
-Moment at(int hour, int minute = 0) {
+Moment at(int hour, int minute = 0)
+{
     return Moment(kDay + hour * 3600.0 + minute * 60.0);
 }
 
-Entry entry(Moment start, std::optional<Moment> end = std::nullopt) {
+Entry entry(Moment start, std::optional<Moment> end = std::nullopt)
+{
     Entry e;
     e.start = start;
     e.end = end;
@@ -20,7 +22,8 @@ Entry entry(Moment start, std::optional<Moment> end = std::nullopt) {
 
 } // namespace
 
-TEST(EntryTime, FinishedEntryWithClosedPauses) {
+TEST(EntryTime, FinishedEntryWithClosedPauses)
+{
     Entry e = entry(at(10), at(11));
     e.pausedTotal = 600;
     EXPECT_FALSE(e.isRunning());
@@ -33,7 +36,8 @@ TEST(EntryTime, FinishedEntryWithClosedPauses) {
     EXPECT_EQ(e.remaining(at(12)), std::nullopt);
 }
 
-TEST(EntryTime, PausedRunningEntryStandsStill) {
+TEST(EntryTime, PausedRunningEntryStandsStill)
+{
     Entry e = entry(at(10));
     e.pausedAt = at(10, 30);
     EXPECT_TRUE(e.isRunning());
@@ -50,7 +54,8 @@ TEST(EntryTime, PausedRunningEntryStandsStill) {
     EXPECT_EQ(e.paused(at(11)), 1920);
 }
 
-TEST(EntryTime, FinishedEntryCountsAnOpenPauseUpToItsEnd) {
+TEST(EntryTime, FinishedEntryCountsAnOpenPauseUpToItsEnd)
+{
     Entry e = entry(at(10), at(11));
     e.pausedAt = at(10, 45);
     EXPECT_FALSE(e.isPaused());
@@ -65,7 +70,8 @@ TEST(EntryTime, FinishedEntryCountsAnOpenPauseUpToItsEnd) {
     EXPECT_EQ(running.duration(at(11)), 3600);
 }
 
-TEST(EntryTime, InconsistentFieldsStayDefined) {
+TEST(EntryTime, InconsistentFieldsStayDefined)
+{
     struct Case {
         const char* name;
         Entry e;
@@ -102,7 +108,8 @@ TEST(EntryTime, InconsistentFieldsStayDefined) {
     }
 }
 
-TEST(EntryTime, CountdownWithAPause) {
+TEST(EntryTime, CountdownWithAPause)
+{
     // 1500 s from 10:00, paused 10:10 to 10:15.
     Entry e = entry(at(10));
     e.planned = 1500;
@@ -118,7 +125,8 @@ TEST(EntryTime, CountdownWithAPause) {
         EXPECT_EQ(*e.remaining(t), std::max(0.0, *e.planned - e.duration(t)));
 }
 
-TEST(EntryTime, OverlapWithIntervals) {
+TEST(EntryTime, OverlapWithIntervals)
+{
     Entry e = entry(at(10), at(12));
     e.pausedTotal = 1200; // 6000 s net over 7200 s of wall time
     struct Case {
@@ -142,7 +150,8 @@ TEST(EntryTime, OverlapWithIntervals) {
     }
 }
 
-TEST(EntryTime, RunningEntryEndsAtNow) {
+TEST(EntryTime, RunningEntryEndsAtNow)
+{
     Entry e = entry(at(10));
     EXPECT_EQ(e.duration(at(10, 30)), 1800);
     EXPECT_EQ(e.overlap({at(10, 15), at(12)}, at(10, 30)), 900);

@@ -227,8 +227,8 @@ TEST(EntryTimes, MovingDays)
     }
     EXPECT_DOUBLE_EQ(
         EntryTimes::settingDay(entry(at(2025, 3, 29, 1), at(2025, 3, 29, 4)), at(2025, 3, 30))
-                .end->secs
-            - at(2025, 3, 30, 1).secs,
+                .end->secs -
+            at(2025, 3, 30, 1).secs,
         2 * 3600.0);
 }
 

@@ -8,7 +8,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-TEST(RecordHash, EqualRecordsHashAlike) {
+TEST(RecordHash, EqualRecordsHashAlike)
+{
     Entry a;
     a.pausedTotal = 0.0;
     Entry b = a;

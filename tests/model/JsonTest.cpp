@@ -14,18 +14,21 @@ const Coder kCoder{DateForm::Iso8601, Moment(1733875200.0)}; // 2024-12-11T00:00
 const QString kId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const QString kId2 = QStringLiteral("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
 
-QJsonObject parseObject(const char* json) {
+QJsonObject parseObject(const char* json)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
     return doc.object();
 }
 
-std::string compact(const QJsonObject& o) {
+std::string compact(const QJsonObject& o)
+{
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
-QUuid uuid(const QString& s) {
+QUuid uuid(const QString& s)
+{
     return *tav::Uuid::parse(s);
 }
 
@@ -33,7 +36,8 @@ QUuid uuid(const QString& s) {
 
 // ---- moments ----
 
-TEST(JsonMoment, WritesWholeSecondsInUtc) {
+TEST(JsonMoment, WritesWholeSecondsInUtc)
+{
     struct Case {
         double secs;
         const char* text;
@@ -58,7 +62,8 @@ TEST(JsonMoment, WritesWholeSecondsInUtc) {
     }
 }
 
-TEST(JsonMoment, ReadsOnlyTheInternetDateTimeForm) {
+TEST(JsonMoment, ReadsOnlyTheInternetDateTimeForm)
+{
     struct Case {
         const char* text;
         std::optional<double> secs;
@@ -98,13 +103,15 @@ TEST(JsonMoment, ReadsOnlyTheInternetDateTimeForm) {
     }
 }
 
-TEST(JsonMoment, NumberIsNotADateInTheTextForm) {
+TEST(JsonMoment, NumberIsNotADateInTheTextForm)
+{
     EXPECT_THROW(Json::decodeMoment(QJsonValue(1733875200.0), DateForm::Iso8601),
                  Json::DecodeError);
     EXPECT_THROW(Json::decodeMoment(QJsonValue(), DateForm::Iso8601), Json::DecodeError);
 }
 
-TEST(JsonMoment, ReferenceSecondsKeepFractions) {
+TEST(JsonMoment, ReferenceSecondsKeepFractions)
+{
     const Moment m(1733875200.25);
     const QJsonValue v = Json::encodeMoment(m, DateForm::ReferenceSeconds);
     ASSERT_TRUE(v.isDouble());
@@ -118,7 +125,8 @@ TEST(JsonMoment, ReferenceSecondsKeepFractions) {
 // Every moment the reader takes can be written: a date text with an offset reaches up to a day
 // beyond the years 0000 to 9999, and those moments are written with an offset that brings
 // them back within the years. One second further the writer refuses, and nothing reads as it.
-TEST(JsonMoment, WhatIsReadCanBeWrittenAtTheEdgesOfTheYears) {
+TEST(JsonMoment, WhatIsReadCanBeWrittenAtTheEdgesOfTheYears)
+{
     struct Case {
         const char* read;    // a text the reader takes
         const char* written; // the text written for its moment
@@ -159,7 +167,8 @@ TEST(JsonMoment, WhatIsReadCanBeWrittenAtTheEdgesOfTheYears) {
     }
 }
 
-TEST(JsonMoment, UnwritableMomentsAreEncodeErrors) {
+TEST(JsonMoment, UnwritableMomentsAreEncodeErrors)
+{
     const double inf = std::numeric_limits<double>::infinity();
     // The UTC form holds the years 0000 to 9999 only; the stored form reaches a day further.
     for (double secs : {253402300800.0, -62167219201.0}) {
@@ -188,7 +197,8 @@ struct DecodeCase {
     bool ok;
 };
 
-void decodeAs(Kind kind, const QJsonValue& v) {
+void decodeAs(Kind kind, const QJsonValue& v)
+{
     switch (kind) {
     case Kind::Project:
         Json::decode<Project>(v, kCoder);
@@ -319,7 +329,8 @@ const DecodeCase kDecodeCases[] = {
      "{\"item\":{" ID ",\"title\":\"t\",\"start\":" DATE "}}", false},
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
     *os << c.name;
 }
 
@@ -327,7 +338,8 @@ class JsonDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 } // namespace
 
-TEST_P(JsonDecode, AcceptsOrRefuses) {
+TEST_P(JsonDecode, AcceptsOrRefuses)
+{
     const DecodeCase& c = GetParam();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(c.json), &error);
@@ -348,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(Records, JsonDecode, ::testing::ValuesIn(kDecodeCases),
                              return n;
                          });
 
-TEST(JsonEntry, MissingNoteAndPausedTotalAreWrittenBack) {
+TEST(JsonEntry, MissingNoteAndPausedTotalAreWrittenBack)
+{
     const Entry e =
         Json::decode<Entry>(parseObject("{" ID ",\"title\":\"t\",\"start\":" DATE "}"), kCoder);
     EXPECT_EQ(e.note, QString());
@@ -359,7 +372,8 @@ TEST(JsonEntry, MissingNoteAndPausedTotalAreWrittenBack) {
               "\"start\":\"2024-12-11T09:00:00Z\",\"title\":\"t\"}");
 }
 
-TEST(JsonTask, BareTaskTakesTheDefaultsAndTheMomentOfReading) {
+TEST(JsonTask, BareTaskTakesTheDefaultsAndTheMomentOfReading)
+{
     const TodoTask t =
         Json::decode<TodoTask>(parseObject("{" ID ",\"title\":\"t\",\"done\":null}"), kCoder);
     EXPECT_FALSE(t.done);
@@ -377,7 +391,8 @@ TEST(JsonTask, BareTaskTakesTheDefaultsAndTheMomentOfReading) {
     EXPECT_EQ(two.dueMinutes, 0);
 }
 
-TEST(JsonArchive, EmptyBoxWritesFiveEmptyArrays) {
+TEST(JsonArchive, EmptyBoxWritesFiveEmptyArrays)
+{
     const ArchiveBox box = Json::decode<ArchiveBox>(QJsonObject(), kCoder);
     EXPECT_TRUE(box.entries.isEmpty() && box.tasks.isEmpty() && box.notes.isEmpty() &&
                 box.projects.isEmpty() && box.expenses.isEmpty());
@@ -385,7 +400,8 @@ TEST(JsonArchive, EmptyBoxWritesFiveEmptyArrays) {
               "{\"entries\":[],\"expenses\":[],\"notes\":[],\"projects\":[],\"tasks\":[]}");
 }
 
-TEST(JsonArchive, DeletedProjectSetsCollapseDuplicates) {
+TEST(JsonArchive, DeletedProjectSetsCollapseDuplicates)
+{
     const DeletedProject d = Json::decode<DeletedProject>(
         parseObject("{\"project\":{" ID ",\"name\":\"A\",\"color\":\"red\"},\"deletedAt\":" DATE
                     ",\"entryIDs\":[\"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9\","
@@ -399,7 +415,8 @@ TEST(JsonArchive, DeletedProjectSetsCollapseDuplicates) {
     EXPECT_EQ(back.value(QStringLiteral("pinIDs")).toArray(), QJsonArray());
 }
 
-TEST(JsonProject, ColourTextIsKeptUnchanged) {
+TEST(JsonProject, ColourTextIsKeptUnchanged)
+{
     for (const char* raw : {"navy", "Blue", "#a1b2c3", "#12345", ""}) {
         SCOPED_TRACE(raw);
         const QString json =
@@ -413,7 +430,8 @@ TEST(JsonProject, ColourTextIsKeptUnchanged) {
     EXPECT_FALSE(ProjectColor(QStringLiteral("navy")).isCustom());
 }
 
-TEST(JsonRoundTrip, FullRecordsComeBackEqual) {
+TEST(JsonRoundTrip, FullRecordsComeBackEqual)
+{
     const Project project{
         .id = uuid(kId),
         .name = QStringLiteral("Клиент"),
@@ -489,7 +507,8 @@ TEST(JsonRoundTrip, FullRecordsComeBackEqual) {
     }
 }
 
-TEST(JsonRoundTrip, FractionsOfASecondAreDroppedInTheTextForm) {
+TEST(JsonRoundTrip, FractionsOfASecondAreDroppedInTheTextForm)
+{
     Entry e;
     e.start = Moment(1733875200.75);
     e.end = Moment(1733875260.5);
@@ -499,7 +518,8 @@ TEST(JsonRoundTrip, FractionsOfASecondAreDroppedInTheTextForm) {
     EXPECT_NE(back, e);
 }
 
-TEST(JsonEncode, UuidsAreWrittenInUpperCase) {
+TEST(JsonEncode, UuidsAreWrittenInUpperCase)
+{
     const Entry e = Json::decode<Entry>(
         parseObject("{\"id\":\"6f9619ff-8b86-d011-b42d-00c04fc964ff\",\"title\":\"t\","
                     "\"start\":" DATE ",\"projectID\":\"0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9\"}"),
@@ -510,11 +530,13 @@ TEST(JsonEncode, UuidsAreWrittenInUpperCase) {
 
     for (int i = 0; i < 100; ++i) {
         PinnedTask p;
-        EXPECT_EQ(Json::encode(p, kCoder).value(QStringLiteral("id")).toString(), tav::Uuid::text(p.id));
+        EXPECT_EQ(Json::encode(p, kCoder).value(QStringLiteral("id")).toString(),
+                  tav::Uuid::text(p.id));
     }
 }
 
-TEST(JsonEncode, NonFiniteNumbersAreRefusedNotWrittenAsNull) {
+TEST(JsonEncode, NonFiniteNumbersAreRefusedNotWrittenAsNull)
+{
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Entry entry;
@@ -548,14 +570,16 @@ TEST(JsonEncode, NonFiniteNumbersAreRefusedNotWrittenAsNull) {
     EXPECT_THROW(Json::encode(box, kCoder), Json::EncodeError);
 }
 
-TEST(JsonDecodeErrors, NonFiniteNumbersInAValueAreRefused) {
+TEST(JsonDecodeErrors, NonFiniteNumbersInAValueAreRefused)
+{
     // A parsed document cannot hold them, but a value built in memory can.
     QJsonObject o = parseObject("{" ID ",\"title\":\"t\",\"start\":" DATE "}");
     o.insert(QStringLiteral("pausedTotal"), std::numeric_limits<double>::infinity());
     EXPECT_THROW(Json::decode<Entry>(o, kCoder), Json::DecodeError);
 }
 
-TEST(JsonDecodeErrors, MessageNamesThePath) {
+TEST(JsonDecodeErrors, MessageNamesThePath)
+{
     const QJsonObject o = parseObject(
         "{\"tasks\":[{\"item\":{" ID ",\"title\":\"t\"},\"deletedAt\":" DATE "},"
         "{\"item\":{" ID ",\"title\":\"t\",\"priority\":\"high\"},\"deletedAt\":" DATE "}]}");
@@ -567,7 +591,8 @@ TEST(JsonDecodeErrors, MessageNamesThePath) {
     }
 }
 
-TEST(JsonList, DecodesInOrderAndRefusesNonArrays) {
+TEST(JsonList, DecodesInOrderAndRefusesNonArrays)
+{
     QJsonArray array;
     for (int i = 0; i < 3; ++i) {
         PinnedTask p;
@@ -582,7 +607,8 @@ TEST(JsonList, DecodesInOrderAndRefusesNonArrays) {
     EXPECT_THROW(Json::decodeList<PinnedTask>(QJsonValue(), kCoder), Json::DecodeError);
 }
 
-TEST(Records, EqualityCoversEveryField) {
+TEST(Records, EqualityCoversEveryField)
+{
     Entry a;
     Entry b = a;
     EXPECT_EQ(a, b);
@@ -600,7 +626,8 @@ TEST(Records, EqualityCoversEveryField) {
     EXPECT_NE(Entry().id, Entry().id); // a record made without an id gets a fresh one
 }
 
-TEST(JsonUuid, ReadsExactlyWhatTheStrictParserReads) {
+TEST(JsonUuid, ReadsExactlyWhatTheStrictParserReads)
+{
     const char* texts[] = {
         "6F9619FF-8B86-D011-B42D-00C04FC964FF",
         "6f9619ff-8b86-d011-b42d-00c04fc964ff",

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Note, TitleAndPreviewFromTheNonBlankLines) {
+TEST(Note, TitleAndPreviewFromTheNonBlankLines)
+{
     struct Case {
         const char* text;
         const char* title; // nullptr: the placeholder in the note's language
@@ -37,7 +38,8 @@ TEST(Note, TitleAndPreviewFromTheNonBlankLines) {
     }
 }
 
-TEST(Note, PlaceholderTitleIsTheRussianTextWithoutTables) {
+TEST(Note, PlaceholderTitleIsTheRussianTextWithoutTables)
+{
     Note n;
     EXPECT_EQ(n.title(AppLanguage(QStringLiteral("ru"))), QStringLiteral("Новая заметка"));
 }

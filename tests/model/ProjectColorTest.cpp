@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ProjectColor, PaletteOrders) {
+TEST(ProjectColor, PaletteOrders)
+{
     EXPECT_EQ(ProjectColor::allCases().size(), 12);
     EXPECT_EQ(ProjectColor::allCases().first(), QStringLiteral("blue"));
     EXPECT_EQ(ProjectColor::allCases().last(), QStringLiteral("gray"));

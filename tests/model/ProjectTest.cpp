@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ProjectParseRate, ReadsPlainDecimalsOnly) {
+TEST(ProjectParseRate, ReadsPlainDecimalsOnly)
+{
     struct Case {
         const char* text;
         std::optional<double> result;
@@ -49,7 +50,8 @@ TEST(ProjectParseRate, ReadsPlainDecimalsOnly) {
     }
 }
 
-TEST(Project, ArchivedWhileArchivedAtIsPresent) {
+TEST(Project, ArchivedWhileArchivedAtIsPresent)
+{
     Project p;
     EXPECT_FALSE(p.isArchived());
     p.archivedAt = Moment(0.0);

@@ -4,10 +4,10 @@
 #include "platform/Paths.h"
 #include "platform/Uuid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -68,17 +68,15 @@ TEST(Defaults, SeesChangesMadeOutsideTheProgram)
         bool byRename;
         qint64 expected;
     };
-    for (const Step& step : {Step{"in place", "{\"n\": 22}", false, 22},
-                             Step{"by rename", "{\"n\": 333}", true, 333},
-                             Step{"in place again", "{\"n\": 4444}", false, 4444},
-                             Step{"removed", {}, false, 0}}) {
+    for (const Step& step :
+         {Step{"in place", "{\"n\": 22}", false, 22}, Step{"by rename", "{\"n\": 333}", true, 333},
+          Step{"in place again", "{\"n\": 4444}", false, 4444}, Step{"removed", {}, false, 0}}) {
         SCOPED_TRACE(step.what);
         if (step.text.isEmpty())
             QFile::remove(path);
         else
             writeOutside(step.text, step.byRename);
-        for (int i = 0; i < 200 && d.integerValue(QStringLiteral("n")) != step.expected; ++i)
-        {
+        for (int i = 0; i < 200 && d.integerValue(QStringLiteral("n")) != step.expected; ++i) {
             QCoreApplication::processEvents();
             QThread::msleep(10);
         }
@@ -177,7 +175,8 @@ TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)
 TEST(Defaults, StandardLivesInTheDataDirWhileOverridden)
 {
     ASSERT_TRUE(tav::Paths::dataDirOverride().has_value());
-    EXPECT_EQ(Defaults::standard().path(), *tav::Paths::dataDirOverride() + QStringLiteral("/settings.json"));
+    EXPECT_EQ(Defaults::standard().path(),
+              *tav::Paths::dataDirOverride() + QStringLiteral("/settings.json"));
 }
 
 TEST(Language, ResolvesCodesAndLocales)
@@ -195,8 +194,9 @@ TEST(Uuid, StrictParseAndUpperCaseText)
     const auto id = tav::Uuid::parse(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"));
     ASSERT_TRUE(id);
     EXPECT_EQ(tav::Uuid::text(*id), QStringLiteral("123E4567-E89B-12D3-A456-426614174000"));
-    for (const char* bad : {"{123e4567-e89b-12d3-a456-426614174000}", "123e4567e89b12d3a456426614174000",
-                            "123e4567-e89b-12d3-a456-42661417400g", ""})
+    for (const char* bad :
+         {"{123e4567-e89b-12d3-a456-426614174000}", "123e4567e89b12d3a456426614174000",
+          "123e4567-e89b-12d3-a456-42661417400g", ""})
         EXPECT_FALSE(tav::Uuid::parse(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(tav::Uuid::idText(std::nullopt), QStringLiteral("none"));
 }

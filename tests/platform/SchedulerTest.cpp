@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "platform/Scheduler.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

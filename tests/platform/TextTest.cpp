@@ -20,7 +20,8 @@ TEST(Text, NumbersGraphemesAndCase)
     EXPECT_TRUE(tav::Text::isNumericChar(U'٣'));
     EXPECT_FALSE(tav::Text::isNumericChar(U'a'));
     EXPECT_EQ(tav::Text::graphemeCount(QStringLiteral("👍🏽e\u0301")), 2);
-    EXPECT_TRUE(tav::Text::caseInsensitiveEqual(QStringLiteral("КЛИЕНТ"), QStringLiteral("клиент")));
+    EXPECT_TRUE(
+        tav::Text::caseInsensitiveEqual(QStringLiteral("КЛИЕНТ"), QStringLiteral("клиент")));
     EXPECT_TRUE(tav::Text::canonicalEqual(QStringLiteral("e\u0301"), QStringLiteral("\u00e9")));
     qint64 v = 0;
     EXPECT_TRUE(tav::Text::parseAsciiInt(QStringLiteral("-42"), v));

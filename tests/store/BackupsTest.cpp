@@ -7,19 +7,22 @@ namespace {
 class BackupsTest : public StoreTest {
 protected:
     QString backups() const { return Backups::directory(dataFile()); }
-    QStringList listed() const {
+    QStringList listed() const
+    {
         QStringList names = QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }
-    void addBackup(const QString& name, const QByteArray& bytes = "{}") {
+    void addBackup(const QString& name, const QByteArray& bytes = "{}")
+    {
         write(QStringLiteral("backups/") + name, bytes);
     }
 };
 
 } // namespace
 
-TEST_F(BackupsTest, NothingToCopyMakesNoFolder) {
+TEST_F(BackupsTest, NothingToCopyMakesNoFolder)
+{
     Backups::run(dataFile(), m_clock.now());
     EXPECT_FALSE(QFileInfo::exists(backups()));
     writeData("not json");
@@ -28,7 +31,8 @@ TEST_F(BackupsTest, NothingToCopyMakesNoFolder) {
     EXPECT_TRUE(m_log.isEmpty());
 }
 
-TEST_F(BackupsTest, AnyJsonIsCopiedOncePerDay) {
+TEST_F(BackupsTest, AnyJsonIsCopiedOncePerDay)
+{
     // JSON, but not a store document: it is backed up all the same.
     writeData(R"({"version": "damaged"})");
     Backups::run(dataFile(), utc("2025-03-10T08:00:00Z"));
@@ -42,7 +46,8 @@ TEST_F(BackupsTest, AnyJsonIsCopiedOncePerDay) {
     EXPECT_EQ(listed().size(), 1);
 }
 
-TEST_F(BackupsTest, DayFollowsTheLocalTimeZone) {
+TEST_F(BackupsTest, DayFollowsTheLocalTimeZone)
+{
     struct Case {
         const char* at;
         const char* day;
@@ -56,7 +61,8 @@ TEST_F(BackupsTest, DayFollowsTheLocalTimeZone) {
     }
 }
 
-TEST_F(BackupsTest, KeepsTheNewestThirtyAndNeverTouchesOtherFiles) {
+TEST_F(BackupsTest, KeepsTheNewestThirtyAndNeverTouchesOtherFiles)
+{
     const QStringList others =
         names({"notes.txt", "data-.json", "data-yesterday.json", "data-2025-02-30.json",
                "data-2025-1-05.json", "copy-2020-01-01.json"});
@@ -77,14 +83,16 @@ TEST_F(BackupsTest, KeepsTheNewestThirtyAndNeverTouchesOtherFiles) {
     EXPECT_EQ(listed(), expected);
 }
 
-TEST_F(BackupsTest, WithFewerThanThirtyNothingIsDeleted) {
+TEST_F(BackupsTest, WithFewerThanThirtyNothingIsDeleted)
+{
     addBackup(QStringLiteral("data-2024-12-31.json"));
     writeData("{}");
     Backups::run(dataFile(), utc("2025-03-10T12:00:00Z"));
     EXPECT_EQ(listed(), names({"data-2024-12-31.json", "data-2025-03-10.json"}));
 }
 
-TEST_F(BackupsTest, FailedWriteIsLoggedAndNothingIsPruned) {
+TEST_F(BackupsTest, FailedWriteIsLoggedAndNothingIsPruned)
+{
     // A file where the backups folder should be.
     writeData("{}");
     write(QStringLiteral("backups"), "in the way");

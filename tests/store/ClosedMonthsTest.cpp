@@ -6,12 +6,14 @@
 
 namespace {
 
-Moment berlin(int y, int mo, int d, int h, int mi) {
+Moment berlin(int y, int mo, int d, int h, int mi)
+{
     const QDateTime t(QDate(y, mo, d), QTime(h, mi), QTimeZone("Europe/Berlin"));
     return Moment(double(t.toSecsSinceEpoch()));
 }
 
-Entry entry(Moment start, std::optional<Moment> end) {
+Entry entry(Moment start, std::optional<Moment> end)
+{
     Entry e;
     e.id = tav::Uuid::make();
     e.start = start;
@@ -23,7 +25,8 @@ const QString kExtra = QStringLiteral("extra.closeMonths");
 
 class ClosedMonthsTest : public StoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StoreTest::SetUp();
         m_store = open();
     }
@@ -35,7 +38,8 @@ protected:
 
 } // namespace
 
-TEST_F(ClosedMonthsTest, FinishedEntriesStartingBeforeTheLockAreClosed) {
+TEST_F(ClosedMonthsTest, FinishedEntriesStartingBeforeTheLockAreClosed)
+{
     m_defaults.set(kExtra, true);
     m_store->setLockedBefore(m_march);
     EXPECT_EQ(m_store->closedBefore(), m_march);
@@ -61,7 +65,8 @@ TEST_F(ClosedMonthsTest, FinishedEntriesStartingBeforeTheLockAreClosed) {
     EXPECT_FALSE(m_store->isMonthClosed(Interval{m_february.start, m_march + 1}));
 }
 
-TEST_F(ClosedMonthsTest, TheSettingIsReadAtEveryUse) {
+TEST_F(ClosedMonthsTest, TheSettingIsReadAtEveryUse)
+{
     const Entry february = entry(berlin(2025, 2, 10, 9, 0), berlin(2025, 2, 10, 10, 0));
     m_store->setLockedBefore(m_march);
     EXPECT_FALSE(m_store->closedBefore());
@@ -76,14 +81,16 @@ TEST_F(ClosedMonthsTest, TheSettingIsReadAtEveryUse) {
     EXPECT_EQ(m_store->lockedBefore(), m_march);
 }
 
-TEST_F(ClosedMonthsTest, WithoutALockNothingIsClosed) {
+TEST_F(ClosedMonthsTest, WithoutALockNothingIsClosed)
+{
     m_defaults.set(kExtra, true);
     EXPECT_FALSE(m_store->closedBefore());
     EXPECT_FALSE(m_store->isClosed(entry(berlin(2000, 1, 1, 0, 0), berlin(2000, 1, 1, 1, 0))));
     EXPECT_FALSE(m_store->isMonthClosed(m_february));
 }
 
-TEST_F(ClosedMonthsTest, TheLockIsSavedAndComesBack) {
+TEST_F(ClosedMonthsTest, TheLockIsSavedAndComesBack)
+{
     m_store->setLockedBefore(m_march);
     settle();
     m_store.reset();

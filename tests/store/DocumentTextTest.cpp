@@ -50,7 +50,8 @@ public:
             s.archive.projects.append(d);
         }
         for (int i = 0; i < 3; ++i)
-            s.pins.append(PinnedTask{tav::Uuid::make(), text(), maybe(tav::Uuid::make()), maybe(text())});
+            s.pins.append(
+                PinnedTask{tav::Uuid::make(), text(), maybe(tav::Uuid::make()), maybe(text())});
         s.draftProjectID = maybe(tav::Uuid::make());
         s.draftDuration = maybe(number());
         s.lockedBefore = maybe(moment());
@@ -60,25 +61,28 @@ public:
     Project project()
     {
         const QString colors[] = {QStringLiteral("red"), QStringLiteral("#1a2B3c"), text()};
-        return Project{tav::Uuid::make(),   text(),          ProjectColor(colors[pick(3)]),
-                       maybe(text()),  maybe(number()), maybe(number()),
+        return Project{tav::Uuid::make(), text(),          ProjectColor(colors[pick(3)]),
+                       maybe(text()),     maybe(number()), maybe(number()),
                        maybe(moment())};
     }
     Entry entry()
     {
-        return Entry{tav::Uuid::make(),    text(),  maybe(tav::Uuid::make()), moment(),
-                     maybe(moment()), text(),  maybe(number()),     maybe(text()),
-                     maybe(moment()), number()};
+        return Entry{tav::Uuid::make(), text(),  maybe(tav::Uuid::make()), moment(),
+                     maybe(moment()),   text(),  maybe(number()),          maybe(text()),
+                     maybe(moment()),   number()};
     }
     TodoTask task()
     {
-        return TodoTask{tav::Uuid::make(),    text(),          maybe(tav::Uuid::make()),
-                        pick(2) == 0,    moment(),        int(pick(7)) - 3,
-                        maybe(text()),   maybe(moment()), maybe(int(pick(1440))),
-                        maybe(moment()), maybe(number()), pick(2) == 0};
+        return TodoTask{tav::Uuid::make(), text(),          maybe(tav::Uuid::make()),
+                        pick(2) == 0,      moment(),        int(pick(7)) - 3,
+                        maybe(text()),     maybe(moment()), maybe(int(pick(1440))),
+                        maybe(moment()),   maybe(number()), pick(2) == 0};
     }
     Note note() { return Note{tav::Uuid::make(), text(), moment(), moment()}; }
-    Expense expense() { return Expense{tav::Uuid::make(), tav::Uuid::make(), text(), number(), moment()}; }
+    Expense expense()
+    {
+        return Expense{tav::Uuid::make(), tav::Uuid::make(), text(), number(), moment()};
+    }
 
     QSet<QUuid> ids()
     {

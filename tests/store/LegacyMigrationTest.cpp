@@ -16,19 +16,22 @@ protected:
     // The data home of these tests (in place of ~/.local/share).
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
     QString in(const QString& name) const { return home() + QLatin1Char('/') + name; }
-    void put(const QString& relative, const QByteArray& bytes) {
+    void put(const QString& relative, const QByteArray& bytes)
+    {
         const QString p = in(relative);
         QDir().mkpath(QFileInfo(p).path());
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray get(const QString& relative) const {
+    QByteArray get(const QString& relative) const
+    {
         QFile f(in(relative));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // Every file below a folder with its bytes, and links with their targets.
-    QMap<QString, QByteArray> tree(const QString& folder) const {
+    QMap<QString, QByteArray> tree(const QString& folder) const
+    {
         QMap<QString, QByteArray> out;
         const QDir base(in(folder));
         const std::function<void(const QString&)> walk = [&](const QString& dir) {
@@ -57,7 +60,8 @@ protected:
 
 } // namespace
 
-TEST_F(MigrationTest, DefaultDataFolderPrefersOurOwnThenTheFormer) {
+TEST_F(MigrationTest, DefaultDataFolderPrefersOurOwnThenTheFormer)
+{
     QDir().mkpath(home());
     EXPECT_EQ(LegacyMigration::dataFolder(home()), in(QStringLiteral("Tavrine")));
     QDir().mkpath(in(QStringLiteral("Mivra")));
@@ -66,7 +70,8 @@ TEST_F(MigrationTest, DefaultDataFolderPrefersOurOwnThenTheFormer) {
     EXPECT_EQ(LegacyMigration::dataFolder(home()), in(QStringLiteral("Tavrine")));
 }
 
-TEST_F(MigrationTest, FormerFolderIsCopiedWholeAndLeftAsItWas) {
+TEST_F(MigrationTest, FormerFolderIsCopiedWholeAndLeftAsItWas)
+{
     put(QStringLiteral("Mivra/data.json"), R"({"version": 1})");
     put(QStringLiteral("Mivra/backups/data-2024-01-01.json"), "{}");
     put(QStringLiteral("Mivra/export-logo.png"), QByteArray("\x89PNG\0\1", 6));
@@ -89,13 +94,15 @@ TEST_F(MigrationTest, FormerFolderIsCopiedWholeAndLeftAsItWas) {
     EXPECT_EQ(get(QStringLiteral("Tavrine/later.txt")), "<missing>");
 }
 
-TEST_F(MigrationTest, NothingHappensWithoutAFormerFolder) {
+TEST_F(MigrationTest, NothingHappensWithoutAFormerFolder)
+{
     QDir().mkpath(home());
     LegacyMigration::copyData(home());
     EXPECT_TRUE(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-TEST_F(MigrationTest, FailedCopyIsLoggedAndTheFormerFolderStaysInUse) {
+TEST_F(MigrationTest, FailedCopyIsLoggedAndTheFormerFolderStaysInUse)
+{
     put(QStringLiteral("Mivra/data.json"), "{}");
     // A named pipe cannot be copied, whoever runs the copy.
     ASSERT_EQ(::mkfifo(QFile::encodeName(in(QStringLiteral("Mivra/pipe"))).constData(), 0600), 0);
@@ -107,7 +114,8 @@ TEST_F(MigrationTest, FailedCopyIsLoggedAndTheFormerFolderStaysInUse) {
     EXPECT_EQ(get(QStringLiteral("Mivra/data.json")), "{}");
 }
 
-TEST_F(MigrationTest, FormerSettingsAreTakenOverOnceWithoutOverwriting) {
+TEST_F(MigrationTest, FormerSettingsAreTakenOverOnceWithoutOverwriting)
+{
     Defaults own(m_dir.path() + QStringLiteral("/own.json"));
     own.set(QStringLiteral("style.theme"), QStringLiteral("dark"));
     const QJsonObject former{{QStringLiteral("style.theme"), QStringLiteral("light")},
@@ -125,7 +133,8 @@ TEST_F(MigrationTest, FormerSettingsAreTakenOverOnceWithoutOverwriting) {
     EXPECT_FALSE(own.has(QStringLiteral("appLanguage")));
 }
 
-TEST_F(MigrationTest, EmptyFormerSettingsStillSetTheFlag) {
+TEST_F(MigrationTest, EmptyFormerSettingsStillSetTheFlag)
+{
     Defaults own(m_dir.path() + QStringLiteral("/own.json"));
     LegacyMigration::moveSettings(own, {});
     EXPECT_TRUE(own.boolValue(Settings::formerSettingsTaken.key()));
@@ -135,7 +144,8 @@ TEST_F(MigrationTest, EmptyFormerSettingsStillSetTheFlag) {
 // The start-up step on the real folders, which the test program points at temporary ones.
 class MigrationAtStartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_override = qgetenv("TAVRINE_DATA_DIR");
         QDir(tav::Paths::appSupport()).removeRecursively();
         QDir(tav::Paths::configHome()).removeRecursively();
@@ -155,7 +165,8 @@ protected:
     QByteArray m_override;
 };
 
-TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers) {
+TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers)
+{
     ASSERT_TRUE(tav::Paths::dataDirOverride());
     LegacyMigration::runAtStart();
     EXPECT_FALSE(QFileInfo::exists(tav::Paths::appSupport() + QStringLiteral("/Tavrine")));
@@ -163,10 +174,12 @@ TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers) {
     EXPECT_FALSE(Defaults::standard().has(QStringLiteral("extra.rates")));
 }
 
-TEST_F(MigrationAtStartTest, WithoutOverrideSettingsThenDataAreTakenOver) {
+TEST_F(MigrationAtStartTest, WithoutOverrideSettingsThenDataAreTakenOver)
+{
     qunsetenv("TAVRINE_DATA_DIR");
     LegacyMigration::runAtStart();
-    EXPECT_EQ(Defaults::standard().path(), tav::Paths::domainSettingsFile(QStringLiteral("Tavrine")));
+    EXPECT_EQ(Defaults::standard().path(),
+              tav::Paths::domainSettingsFile(QStringLiteral("Tavrine")));
     EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("extra.rates")));
     EXPECT_TRUE(Defaults::standard().boolValue(Settings::formerSettingsTaken.key()));
     QFile copied(tav::Paths::appSupport() + QStringLiteral("/Tavrine/data.json"));

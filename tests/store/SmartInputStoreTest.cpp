@@ -8,7 +8,8 @@ class SmartInputStoreTest : public TimelineTest {
 protected:
     const Entry& first() const { return m_store->entries().first(); }
     // A timer titled `title`, started ten minutes ago and paused for two of them.
-    void runningFor(const char* title) {
+    void runningFor(const char* title)
+    {
         m_clock.advance(-600);
         store().start(u8(title), std::nullopt, Given<double>::none());
         store().editEntries([](QList<Entry>& l) { l[0].pausedTotal = 120; });
@@ -18,7 +19,8 @@ protected:
 
 } // namespace
 
-TEST_F(SmartInputStoreTest, AcceptWritesTheTokenIntoTheTitleBeingTyped) {
+TEST_F(SmartInputStoreTest, AcceptWritesTheTokenIntoTheTitleBeingTyped)
+{
     const Project client = store().addProject(u8("Client Work"), ProjectColor());
     struct Case {
         const char* before;
@@ -45,7 +47,8 @@ TEST_F(SmartInputStoreTest, AcceptWritesTheTokenIntoTheTitleBeingTyped) {
     EXPECT_EQ(store().draftTitle(), u8("черновик"));
 }
 
-TEST_F(SmartInputStoreTest, AcceptingANewProjectCreatesItInTheProposedColour) {
+TEST_F(SmartInputStoreTest, AcceptingANewProjectCreatesItInTheProposedColour)
+{
     store().addProject(u8("Первый"), store().nextColor());
     const ProjectColor proposed = store().nextColor();
     store().setDraftTitle(u8("call @xyz"));
@@ -56,7 +59,8 @@ TEST_F(SmartInputStoreTest, AcceptingANewProjectCreatesItInTheProposedColour) {
     EXPECT_EQ(store().draftTitle(), u8("call @xyz "));
 }
 
-TEST_F(SmartInputStoreTest, ARunningTitleWithMinutesLeavesExactlyThatMuchCountdown) {
+TEST_F(SmartInputStoreTest, ARunningTitleWithMinutesLeavesExactlyThatMuchCountdown)
+{
     runningFor("созвон 30м");
     store().applySmartInputToRunning(m_clock.now());
     EXPECT_EQ(first().title, u8("созвон"));
@@ -75,7 +79,8 @@ TEST_F(SmartInputStoreTest, ARunningTitleWithMinutesLeavesExactlyThatMuchCountdo
     EXPECT_EQ(first().remaining(m_clock.now()), 10 * 60);
 }
 
-TEST_F(SmartInputStoreTest, PriorityWordsAloneChangeNothingButGoWithAChange) {
+TEST_F(SmartInputStoreTest, PriorityWordsAloneChangeNothingButGoWithAChange)
+{
     runningFor("созвон !!");
     store().applySmartInputToRunning(m_clock.now());
     EXPECT_EQ(first().title, u8("созвон !!"));
@@ -87,7 +92,8 @@ TEST_F(SmartInputStoreTest, PriorityWordsAloneChangeNothingButGoWithAChange) {
     EXPECT_EQ(first().remaining(m_clock.now()), 30 * 60);
 }
 
-TEST_F(SmartInputStoreTest, AProjectTypedAfterTheStartIsTakenWithTheDraft) {
+TEST_F(SmartInputStoreTest, AProjectTypedAfterTheStartIsTakenWithTheDraft)
+{
     const Project client = store().addProject(u8("Клиент"), ProjectColor());
     const Project old = store().addProject(u8("Старый"), ProjectColor());
     store().setArchived(true, old.id);
@@ -106,7 +112,8 @@ TEST_F(SmartInputStoreTest, AProjectTypedAfterTheStartIsTakenWithTheDraft) {
     EXPECT_EQ(first().projectID, client.id);
 }
 
-TEST_F(SmartInputStoreTest, WithoutARunningTimerNothingChanges) {
+TEST_F(SmartInputStoreTest, WithoutARunningTimerNothingChanges)
+{
     store().addProject(u8("Клиент"), ProjectColor());
     store().setDraftTitle(u8("звонок @Клиент 30м"));
     int changes = 0;

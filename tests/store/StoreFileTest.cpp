@@ -301,7 +301,9 @@ TEST_F(StoreTest, EveryPublishedWriteIsAnnouncedBeforeItTakesEffect)
     QObject::connect(store.get(), &Store::aboutToChange,
                      [&] { sizesSeen.push_back(int(store->notes().size())); });
     QObject::connect(store.get(), &Store::changed, [&](Store::Fields f) { fields.push_back(f); });
-    store->editNotes([&](QList<Note>& notes) { notes.append(Note{tav::Uuid::make(), {}, {}, {}}); });
+    store->editNotes([&](QList<Note>& notes) {
+        notes.append(Note{tav::Uuid::make(), {}, {}, {}});
+    });
     store->setNotes(store->notes());
     store->setLockedBefore(std::nullopt);
     EXPECT_EQ(sizesSeen, (std::vector<int>{0, 1, 1}));

@@ -14,20 +14,23 @@
 #include <unistd.h>
 
 // A moment from UTC text such as "2025-03-10T11:00:00Z" (fractions allowed).
-inline Moment utc(const char* text) {
+inline Moment utc(const char* text)
+{
     const QDateTime t = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
     return Moment(double(t.toMSecsSinceEpoch()) / 1000.0);
 }
 
 // A list of texts from UTF-8 literals.
-inline QStringList names(std::initializer_list<const char*> list) {
+inline QStringList names(std::initializer_list<const char*> list)
+{
     QStringList out;
     for (const char* s : list)
         out << QString::fromUtf8(s);
     return out;
 }
 
-inline bool runningAsRoot() {
+inline bool runningAsRoot()
+{
     return ::geteuid() == 0;
 }
 
@@ -35,7 +38,8 @@ inline bool runningAsRoot() {
 // scheduler, writing Russian; log lines are collected.
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         tav::Log::setSink([this](const QString& line) { m_log << line; });
     }
     void TearDown() override { tav::Log::setSink({}); }
@@ -46,14 +50,16 @@ protected:
 
     std::unique_ptr<Store> open() { return m_data.open(); }
 
-    void write(const QString& name, const QByteArray& bytes) {
+    void write(const QString& name, const QByteArray& bytes)
+    {
         QDir().mkpath(QFileInfo(path(name)).path());
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
     void writeData(const QByteArray& bytes) { write(QStringLiteral("data.json"), bytes); }
-    QByteArray read(const QString& name) const {
+    QByteArray read(const QString& name) const
+    {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

@@ -9,14 +9,16 @@
 #include <vector>
 
 // A Berlin wall time (the tests run in that zone).
-inline Moment berlinAt(int y, int mo, int d, int h, int mi, int s = 0) {
+inline Moment berlinAt(int y, int mo, int d, int h, int mi, int s = 0)
+{
     const QDateTime t(QDate(y, mo, d), QTime(h, mi, s), QTimeZone("Europe/Berlin"));
     return Moment(double(t.toSecsSinceEpoch()));
 }
 
 // A finished entry (or a running one without `end`).
 inline Entry made(Moment start, std::optional<Moment> end, const QString& title = QString(),
-                  std::optional<QUuid> projectID = std::nullopt, double pausedTotal = 0) {
+                  std::optional<QUuid> projectID = std::nullopt, double pausedTotal = 0)
+{
     Entry e;
     e.id = tav::Uuid::make();
     e.start = start;
@@ -27,7 +29,8 @@ inline Entry made(Moment start, std::optional<Moment> end, const QString& title 
     return e;
 }
 
-inline QString u8(const char* s) {
+inline QString u8(const char* s)
+{
     return QString::fromUtf8(s);
 }
 
@@ -35,7 +38,8 @@ inline QString u8(const char* s) {
 // the clicks switched on and the ones it asks for recorded.
 class TimelineTest : public StoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StoreTest::SetUp();
         m_clock.set(berlinAt(2025, 3, 10, 10, 0));
         m_defaults.set(QStringLiteral("sounds.enabled"), true);
@@ -50,16 +54,19 @@ protected:
     // Puts finished entries in, newest first as the store keeps them.
     void seed(QList<Entry> entries) { store().setEntries(std::move(entries)); }
 
-    QStringList titles() const {
+    QStringList titles() const
+    {
         QStringList out;
         for (const Entry& e : m_store->entries())
             out << e.title;
         return out;
     }
-    QString offered() const {
+    QString offered() const
+    {
         return m_store->undoOffer() ? m_store->undoOffer()->message : QStringLiteral("<none>");
     }
-    QList<QUuid> archivedIDs() const {
+    QList<QUuid> archivedIDs() const
+    {
         QList<QUuid> out;
         for (const auto& a : m_store->archive().entries)
             out << a.item.id;

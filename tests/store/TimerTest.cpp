@@ -4,7 +4,8 @@ namespace {
 
 class TimerTest : public TimelineTest {
 protected:
-    Project project(const char* name, bool archived = false) {
+    Project project(const char* name, bool archived = false)
+    {
         Project p = store().addProject(u8(name), ProjectColor());
         if (archived) store().setArchived(true, p.id);
         return p;
@@ -14,7 +15,8 @@ protected:
 
 } // namespace
 
-TEST_F(TimerTest, StartFromTheDraftsTrimsTheTitleAndFollowsTheCountdownSwitch) {
+TEST_F(TimerTest, StartFromTheDraftsTrimsTheTitleAndFollowsTheCountdownSwitch)
+{
     for (const bool countdownOn : {true, false}) {
         SCOPED_TRACE(countdownOn ? "countdown on" : "countdown off");
         setting("feature.countdown", countdownOn);
@@ -41,7 +43,8 @@ TEST_F(TimerTest, StartFromTheDraftsTrimsTheTitleAndFollowsTheCountdownSwitch) {
     }
 }
 
-TEST_F(TimerTest, StartWithSmartInputReadsTheDraftAgainstActiveProjects) {
+TEST_F(TimerTest, StartWithSmartInputReadsTheDraftAgainstActiveProjects)
+{
     setting("extra.smartInput", true);
     setting("feature.countdown", false);
     const Project client = project("Клиент");
@@ -79,7 +82,8 @@ TEST_F(TimerTest, StartWithSmartInputReadsTheDraftAgainstActiveProjects) {
     EXPECT_NE(old.id, fallback.id);
 }
 
-TEST_F(TimerTest, SmartInputOffLeavesTheDraftTitleUnread) {
+TEST_F(TimerTest, SmartInputOffLeavesTheDraftTitleUnread)
+{
     project("Клиент");
     store().setDraftTitle(u8("созвон @Клиент 30м"));
     store().start();
@@ -87,7 +91,8 @@ TEST_F(TimerTest, SmartInputOffLeavesTheDraftTitleUnread) {
     EXPECT_FALSE(first().projectID);
 }
 
-TEST_F(TimerTest, StartingOverARunningTimerEndsItSilentlyAndPlaysOnlyTheStartClick) {
+TEST_F(TimerTest, StartingOverARunningTimerEndsItSilentlyAndPlaysOnlyTheStartClick)
+{
     store().start(u8("первый"), std::nullopt);
     EXPECT_EQ(m_sounds, (Kinds{kStart}));
     m_sounds.clear();
@@ -117,7 +122,8 @@ TEST_F(TimerTest, StartingOverARunningTimerEndsItSilentlyAndPlaysOnlyTheStartCli
     EXPECT_EQ(m_sounds, (Kinds{kStop}));
 }
 
-TEST_F(TimerTest, TheClicksStayQuietWhileSoundsAreOff) {
+TEST_F(TimerTest, TheClicksStayQuietWhileSoundsAreOff)
+{
     setting("sounds.enabled", false);
     store().start(u8("тихо"), std::nullopt);
     m_clock.advance(5);
@@ -125,7 +131,8 @@ TEST_F(TimerTest, TheClicksStayQuietWhileSoundsAreOff) {
     EXPECT_TRUE(m_sounds.empty());
 }
 
-TEST_F(TimerTest, StartWithValuesTakesItsCountdownFromThreeStates) {
+TEST_F(TimerTest, StartWithValuesTakesItsCountdownFromThreeStates)
+{
     const QUuid p = tav::Uuid::make();
     struct Case {
         const char* what;
@@ -158,7 +165,8 @@ TEST_F(TimerTest, StartWithValuesTakesItsCountdownFromThreeStates) {
     EXPECT_FALSE(store().draftProjectID());
 }
 
-TEST_F(TimerTest, PauseAndResumeAddTheClosedPause) {
+TEST_F(TimerTest, PauseAndResumeAddTheClosedPause)
+{
     at(10, 0);
     store().start(u8("работа"), std::nullopt);
     at(10, 10);
@@ -179,7 +187,8 @@ TEST_F(TimerTest, PauseAndResumeAddTheClosedPause) {
     EXPECT_TRUE(m_sounds.size() == 2 && m_sounds.back() == kStop);
 }
 
-TEST_F(TimerTest, StopDropsASubSecondEntryAndTrimsTitleAndNote) {
+TEST_F(TimerTest, StopDropsASubSecondEntryAndTrimsTitleAndNote)
+{
     store().start(u8("миг"), std::nullopt);
     m_clock.advance(0.8);
     store().stop();
@@ -202,7 +211,8 @@ TEST_F(TimerTest, StopDropsASubSecondEntryAndTrimsTitleAndNote) {
     EXPECT_TRUE(m_sounds.empty());
 }
 
-TEST_F(TimerTest, SetTimerSetsTheDraftOrExtendsTheRunningTimer) {
+TEST_F(TimerTest, SetTimerSetsTheDraftOrExtendsTheRunningTimer)
+{
     store().setTimer(25);
     EXPECT_EQ(store().draftDuration(), 1500);
     store().setTimer(std::nullopt);
@@ -221,7 +231,8 @@ TEST_F(TimerTest, SetTimerSetsTheDraftOrExtendsTheRunningTimer) {
     EXPECT_FALSE(first().planned);
 }
 
-TEST_F(TimerTest, SetTimerWithNoOrNegativeMinutesNeverCutsRecordedTime) {
+TEST_F(TimerTest, SetTimerWithNoOrNegativeMinutesNeverCutsRecordedTime)
+{
     store().start(u8("w"), std::nullopt, Given<double>::none());
     m_clock.advance(600);
     for (const qint64 m : {qint64(0), qint64(-5), std::numeric_limits<qint64>::min()}) {
@@ -242,7 +253,8 @@ TEST_F(TimerTest, SetTimerWithNoOrNegativeMinutesNeverCutsRecordedTime) {
     EXPECT_EQ(store().draftDuration(), 1500);
 }
 
-TEST_F(TimerTest, SetTimerWithAHugeCountIsClampedNotOverflowed) {
+TEST_F(TimerTest, SetTimerWithAHugeCountIsClampedNotOverflowed)
+{
     store().setTimer(std::numeric_limits<qint64>::max());
     EXPECT_EQ(store().draftDuration(), double(Store::maxTimerMinutes * 60));
 
@@ -255,7 +267,8 @@ TEST_F(TimerTest, SetTimerWithAHugeCountIsClampedNotOverflowed) {
     EXPECT_TRUE(first().isRunning());
 }
 
-TEST_F(TimerTest, FinishIfDueEndsAtThePlannedEndWithoutASound) {
+TEST_F(TimerTest, FinishIfDueEndsAtThePlannedEndWithoutASound)
+{
     at(10, 0);
     store().start(u8("отсчёт"), std::nullopt, 1500.0);
     store().editEntries([](QList<Entry>& l) { l[0].pausedTotal = 300; });
@@ -273,7 +286,8 @@ TEST_F(TimerTest, FinishIfDueEndsAtThePlannedEndWithoutASound) {
     EXPECT_FALSE(store().finishIfDue(berlinAt(2025, 3, 10, 10, 41)));
 }
 
-TEST_F(TimerTest, ACountdownOfZeroIsDueAtOnceAndStaysInTheList) {
+TEST_F(TimerTest, ACountdownOfZeroIsDueAtOnceAndStaysInTheList)
+{
     store().start(u8("ноль"), std::nullopt, 0.0);
     store().editEntries([](QList<Entry>& l) { l[0].pausedTotal = 20; });
     const std::optional<Entry> done = store().finishIfDue(m_clock.now());
@@ -287,7 +301,8 @@ TEST_F(TimerTest, ACountdownOfZeroIsDueAtOnceAndStaysInTheList) {
     EXPECT_FALSE(store().finishIfDue(m_clock.now()));
 }
 
-TEST_F(TimerTest, ToggleStartsFromTheDraftsOrStopsEvenWhenPaused) {
+TEST_F(TimerTest, ToggleStartsFromTheDraftsOrStopsEvenWhenPaused)
+{
     store().setDraftTitle(u8("из черновика"));
     store().toggle();
     EXPECT_EQ(first().title, u8("из черновика"));
@@ -300,7 +315,8 @@ TEST_F(TimerTest, ToggleStartsFromTheDraftsOrStopsEvenWhenPaused) {
     EXPECT_EQ(first().pausedTotal, 60);
 }
 
-TEST_F(TimerTest, CurrentValuesFollowTheRunningEntryElseTheDrafts) {
+TEST_F(TimerTest, CurrentValuesFollowTheRunningEntryElseTheDrafts)
+{
     const QUuid a = tav::Uuid::make();
     const QUuid b = tav::Uuid::make();
     store().setCurrentTitle(u8("черновик"));
@@ -325,7 +341,8 @@ TEST_F(TimerTest, CurrentValuesFollowTheRunningEntryElseTheDrafts) {
     EXPECT_EQ(store().draftProjectID(), b);
 }
 
-TEST_F(TimerTest, TheRunningEntryIsFoundBySearchNotByPosition) {
+TEST_F(TimerTest, TheRunningEntryIsFoundBySearchNotByPosition)
+{
     const Moment now = m_clock.now();
     Entry running = made(now - 7200, std::nullopt, u8("идёт"));
     store().setEntries({made(now - 600, now - 60, u8("новее")), running});

@@ -2,13 +2,15 @@
 
 namespace {
 
-Moment t(int h, int mi) {
+Moment t(int h, int mi)
+{
     return berlinAt(2025, 3, 10, h, mi);
 }
 
 class TotalsTest : public TimelineTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TimelineTest::SetUp();
         m_clock.set(t(18, 0));
         m_a = store().addProject(u8("A"), ProjectColor()).id;
@@ -17,7 +19,8 @@ protected:
         store().setArchived(true, m_c);
     }
     // "<project letter or none> <seconds> [<title> <seconds>, ...]" per total.
-    QString shape(const QList<ProjectTotal>& totals) const {
+    QString shape(const QList<ProjectTotal>& totals) const
+    {
         QStringList out;
         for (const ProjectTotal& p : totals) {
             QStringList tasks;
@@ -28,14 +31,16 @@ protected:
         }
         return out.join(QLatin1String("; "));
     }
-    QString letter(const std::optional<QUuid>& id) const {
+    QString letter(const std::optional<QUuid>& id) const
+    {
         if (!id) return QStringLiteral("none");
         if (*id == m_a) return QStringLiteral("A");
         if (*id == m_b) return QStringLiteral("B");
         if (*id == m_c) return QStringLiteral("C");
         return QStringLiteral("?");
     }
-    QString recentShape(int limit) const {
+    QString recentShape(int limit) const
+    {
         QStringList out;
         for (const Recent& r : m_store->recents(limit))
             out << letter(r.projectID) + QLatin1Char('/') + r.title;
@@ -47,14 +52,16 @@ protected:
 
 } // namespace
 
-TEST_F(TotalsTest, TotalClipsTheEntryAndSharesItsPauses) {
+TEST_F(TotalsTest, TotalClipsTheEntryAndSharesItsPauses)
+{
     seed({made(t(9, 0), t(11, 0), u8("x"), std::nullopt, 1800)});
     EXPECT_EQ(store().total({t(10, 0), t(12, 0)}, m_clock.now()), 2700);
     EXPECT_EQ(store().total({t(10, 0), t(10, 0)}, m_clock.now()), 0);
     EXPECT_EQ(store().total({t(12, 0), t(13, 0)}, m_clock.now()), 0);
 }
 
-TEST_F(TotalsTest, TotalsGroupByProjectAndTitleLargestFirst) {
+TEST_F(TotalsTest, TotalsGroupByProjectAndTitleLargestFirst)
+{
     seed({
         made(t(14, 0), t(14, 50), u8("работа"), m_b), // 3000 s
         made(t(12, 0), t(12, 30), u8("T"), m_a),      // 1800 s
@@ -82,7 +89,8 @@ TEST_F(TotalsTest, TotalsGroupByProjectAndTitleLargestFirst) {
     }
 }
 
-TEST_F(TotalsTest, TitlesAreOneWhateverTheirUnicodeForm) {
+TEST_F(TotalsTest, TitlesAreOneWhateverTheirUnicodeForm)
+{
     const QString composed = u8("caf\u00e9");
     const QString decomposed = u8("cafe\u0301");
     ASSERT_NE(composed, decomposed);
@@ -101,7 +109,8 @@ TEST_F(TotalsTest, TitlesAreOneWhateverTheirUnicodeForm) {
     EXPECT_EQ(totals[0].tasks[1].seconds, 600);
 }
 
-TEST_F(TotalsTest, ARunningEntryCountsUpToNow) {
+TEST_F(TotalsTest, ARunningEntryCountsUpToNow)
+{
     store().start(u8("идёт"), m_a);
     m_clock.advance(1200);
     const Interval today = Cal::day(m_clock.now());
@@ -109,7 +118,8 @@ TEST_F(TotalsTest, ARunningEntryCountsUpToNow) {
     EXPECT_EQ(shape(store().totals(today, m_clock.now())), u8("A 1200 [идёт 1200]"));
 }
 
-TEST_F(TotalsTest, DailyPointsCoverWholeDaysTouchedByTheInterval) {
+TEST_F(TotalsTest, DailyPointsCoverWholeDaysTouchedByTheInterval)
+{
     const Moment sun = berlinAt(2025, 3, 9, 0, 0);
     seed({
         made(berlinAt(2025, 3, 11, 20, 0), berlinAt(2025, 3, 11, 21, 0), u8("поздно"), m_a),
@@ -133,7 +143,8 @@ TEST_F(TotalsTest, DailyPointsCoverWholeDaysTouchedByTheInterval) {
     EXPECT_TRUE(store().dailyPoints({sun + 3600.0, sun + 3600.0}, m_clock.now()).isEmpty());
 }
 
-TEST_F(TotalsTest, DailyPointsFollowCalendarDaysAcrossTheClockChange) {
+TEST_F(TotalsTest, DailyPointsFollowCalendarDaysAcrossTheClockChange)
+{
     // Sunday 30 March 2025 has 23 hours in Berlin.
     const Moment sat = berlinAt(2025, 3, 29, 0, 0);
     seed({made(berlinAt(2025, 3, 30, 23, 0), berlinAt(2025, 3, 31, 1, 0), u8("ночь"), m_a)});
@@ -146,7 +157,8 @@ TEST_F(TotalsTest, DailyPointsFollowCalendarDaysAcrossTheClockChange) {
     EXPECT_EQ(points[1].hours, 1);
 }
 
-TEST_F(TotalsTest, RecentsTakeTheNewestOfEachPairAndPassOverTheRest) {
+TEST_F(TotalsTest, RecentsTakeTheNewestOfEachPairAndPassOverTheRest)
+{
     seed({
         made(t(17, 0), t(17, 10), u8("T1"), m_a),
         made(t(16, 0), t(16, 10), u8("T1"), m_a),
@@ -170,7 +182,8 @@ TEST_F(TotalsTest, RecentsTakeTheNewestOfEachPairAndPassOverTheRest) {
     EXPECT_EQ(recentShape(10), u8("A/T4 none/T5 A/T6"));
 }
 
-TEST_F(TotalsTest, RecentsKeepUntitledEntriesOfAProjectAndCompareCanonically) {
+TEST_F(TotalsTest, RecentsKeepUntitledEntriesOfAProjectAndCompareCanonically)
+{
     Entry untitled = made(t(12, 0), t(12, 10), QString(), m_a);
     untitled.note = u8("заметка");
     untitled.emoji = u8("🔧");
@@ -195,7 +208,8 @@ TEST_F(TotalsTest, RecentsKeepUntitledEntriesOfAProjectAndCompareCanonically) {
     EXPECT_TRUE(store().recents(0).isEmpty());
 }
 
-TEST_F(TotalsTest, DailyPointsCountALongEntryInEveryDayItCovers) {
+TEST_F(TotalsTest, DailyPointsCountALongEntryInEveryDayItCovers)
+{
     const QList<Entry> newestFirst{
         made(berlinAt(2025, 3, 10, 9, 0), berlinAt(2025, 3, 10, 10, 0), u8("b"), m_b),
         made(berlinAt(2025, 3, 8, 12, 0), berlinAt(2025, 3, 11, 12, 0), u8("long"), m_a),

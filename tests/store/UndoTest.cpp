@@ -4,15 +4,18 @@ namespace {
 
 class UndoTest : public StoreTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StoreTest::SetUp();
         m_store = open();
     }
     // An offer whose action counts its runs under `name`.
-    void offer(const QString& name) {
+    void offer(const QString& name)
+    {
         m_store->offerUndo(name, [this, name] { ++m_runs[name]; });
     }
-    QString pending() const {
+    QString pending() const
+    {
         return m_store->undoOffer() ? m_store->undoOffer()->message : QStringLiteral("<none>");
     }
 
@@ -22,7 +25,8 @@ protected:
 
 } // namespace
 
-TEST_F(UndoTest, ANewOfferReplacesTheOldOneAndLivesItsOwnSixSeconds) {
+TEST_F(UndoTest, ANewOfferReplacesTheOldOneAndLivesItsOwnSixSeconds)
+{
     offer(QStringLiteral("первое"));
     const QUuid firstId = m_store->undoOffer()->id;
     m_scheduler.advance(2);
@@ -37,7 +41,8 @@ TEST_F(UndoTest, ANewOfferReplacesTheOldOneAndLivesItsOwnSixSeconds) {
     EXPECT_TRUE(m_runs.empty());
 }
 
-TEST_F(UndoTest, PerformRunsTheActionOnceAndCancelsTheExpiry) {
+TEST_F(UndoTest, PerformRunsTheActionOnceAndCancelsTheExpiry)
+{
     offer(QStringLiteral("первое"));
     m_scheduler.advance(5);
     m_store->performUndo();
@@ -53,7 +58,8 @@ TEST_F(UndoTest, PerformRunsTheActionOnceAndCancelsTheExpiry) {
     EXPECT_EQ(pending(), QStringLiteral("второе"));
 }
 
-TEST_F(UndoTest, PerformWithNothingPendingOnlyClearsAndSchedulesASave) {
+TEST_F(UndoTest, PerformWithNothingPendingOnlyClearsAndSchedulesASave)
+{
     int changes = 0;
     QObject::connect(m_store.get(), &Store::changed, [&](Store::Fields f) {
         changes += f.testFlag(Store::Field::undoOffer) ? 1 : 0;
@@ -65,7 +71,8 @@ TEST_F(UndoTest, PerformWithNothingPendingOnlyClearsAndSchedulesASave) {
     EXPECT_TRUE(exists(QStringLiteral("data.json")));
 }
 
-TEST_F(UndoTest, OfferLeftAloneLapsesWithoutRunning) {
+TEST_F(UndoTest, OfferLeftAloneLapsesWithoutRunning)
+{
     offer(QStringLiteral("первое"));
     m_scheduler.advance(5.998);
     EXPECT_EQ(pending(), QStringLiteral("первое"));
@@ -75,7 +82,8 @@ TEST_F(UndoTest, OfferLeftAloneLapsesWithoutRunning) {
     EXPECT_TRUE(m_runs.empty());
 }
 
-TEST_F(UndoTest, OfferIsStillPublishedWhileItsActionRuns) {
+TEST_F(UndoTest, OfferIsStillPublishedWhileItsActionRuns)
+{
     QString seen;
     m_store->offerUndo(QStringLiteral("первое"), [&] { seen = pending(); });
     m_store->performUndo();
@@ -83,7 +91,8 @@ TEST_F(UndoTest, OfferIsStillPublishedWhileItsActionRuns) {
     EXPECT_EQ(pending(), QStringLiteral("<none>"));
 }
 
-TEST_F(UndoTest, WeakActionReachesTheStoreWhileItLives) {
+TEST_F(UndoTest, WeakActionReachesTheStoreWhileItLives)
+{
     m_store->offerUndo(QStringLiteral("первое"), m_store->weakly([](Store& s) {
         s.setDraftTitle(QStringLiteral("восстановлено"));
     }));

@@ -15,7 +15,8 @@ std::unique_ptr<QTemporaryDir>& dir()
 
 void TestEnv::isolate()
 {
-    dir() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrine-test-XXXXXX"));
+    dir() =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrine-test-XXXXXX"));
     const QString base = dir()->path();
     for (const char* sub : {"config", "data", "tavrine"})
         QDir(base).mkpath(QString::fromLatin1(sub));
@@ -24,4 +25,7 @@ void TestEnv::isolate()
     qputenv("TAVRINE_DATA_DIR", (base + QStringLiteral("/tavrine")).toUtf8());
 }
 
-QString TestEnv::root() { return dir() ? dir()->path() : QString(); }
+QString TestEnv::root()
+{
+    return dir() ? dir()->path() : QString();
+}

@@ -37,8 +37,7 @@ public:
         const uint8_t* p = m_data + m_pos;
         const size_t n = m_size - m_pos;
         m_pos = m_size;
-        if (!utf16)
-            return QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n));
+        if (!utf16) return QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n));
         QString s(qsizetype(n / 2), Qt::Uninitialized);
         std::memcpy(s.data(), p, (n / 2) * 2);
         return s;

@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case SmartInput::Suggestion::Kind::minutes:
             FUZZ_CHECK(s.minutes >= 1 && s.minutes <= 720 * 60);
             token = SmartInput::token(s.minutes);
-            if (s.minutes <= 720)
-                FUZZ_CHECK(SmartInput::minutes(token) == s.minutes);
+            if (s.minutes <= 720) FUZZ_CHECK(SmartInput::minutes(token) == s.minutes);
             break;
         }
         const QString applied = SmartInput::applying(token, text);

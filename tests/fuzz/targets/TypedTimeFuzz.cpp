@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Entry editing: two moments, minutes and a day.
         Entry entry;
         entry.start = Moment(input.number());
-        if (mode & 2)
-            entry.end = Moment(input.number());
+        if (mode & 2) entry.end = Moment(input.number());
         int minutes = 0;
         for (int i = 0; i < 4; ++i)
             minutes = int(unsigned(minutes) << 8 | input.byte());
