@@ -7,7 +7,7 @@
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"
-#include "support/TenYear.h"
+#include "support/BenchStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,29 +25,14 @@ const Moment kEnd(1767225600.0);
 
 // The ten-year document written once as data.json.
 struct Document {
-    QTemporaryDir dir;
     QByteArray bytes;
 
     Document()
     {
-        Defaults defaults(dir.path() + QStringLiteral("/settings.json"));
-        FakeClock clock(kEnd);
-        FakeScheduler scheduler(clock);
-        Store store(Store::Deps{dir.path() + QStringLiteral("/data"), defaults, clock, scheduler,
-                                AppLanguage::shared()});
-        const TenYear::Document d = TenYear::document(1, kEnd);
-        store.setProjects(d.projects);
-        store.setEntries(d.entries);
-        store.setDraftProjectID(d.draftProjectID);
-        store.setDraftDuration(d.draftDuration);
-        store.setTasks(d.tasks);
-        store.setNotes(d.notes);
-        store.setPins(d.pins);
-        store.setArchive(d.archive);
-        store.setExpenses(d.expenses);
-        store.setLockedBefore(d.lockedBefore);
-        store.saveNow();
-        QFile f(store.fileURL());
+        BenchStore bench(kEnd);
+        TenYear::fill(*bench.store, TenYear::document(1, kEnd));
+        bench.store->saveNow();
+        QFile f(bench.store->fileURL());
         if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
     }
 

@@ -7,12 +7,8 @@
 #include "journal/JournalWindow.h"
 #include "journal/JournalWindowController.h"
 #include "kit/Shell.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
 #include "platform/Language.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
-#include "support/TenYear.h"
+#include "support/BenchStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +16,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -28,18 +23,12 @@ namespace {
 
 const Moment kEnd(1767225600.0); // 2026-01-01
 
-struct Data {
-    QTemporaryDir dir;
-    Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
-    FakeClock clock{kEnd};
-    FakeScheduler scheduler{clock};
-    std::unique_ptr<Store> store;
+struct Data : BenchStore {
     Shell shell;
 
     Data()
+        : BenchStore(kEnd)
     {
-        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
-                                                    clock, scheduler, AppLanguage::shared()});
         TenYear::Document doc = TenYear::document(1, kEnd);
         store->setProjects(std::move(doc.projects));
         store->setEntries(std::move(doc.entries));

@@ -1,15 +1,9 @@
 // The store's read operations over a heavy user's ten years of entries: the journal's day list
 // with a search, the totals of a year and the recent list. Each must stay well under 20 ms.
 #include "model/Cal.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Language.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
-#include "support/TenYear.h"
+#include "support/BenchStore.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -19,17 +13,10 @@ const Moment kEnd(1767225600.0); // 2026-01-01
 
 // One store holding the ten-year document, on a fake clock and scheduler so that nothing is
 // ever saved.
-struct TenYearStore {
-    QTemporaryDir dir;
-    Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
-    FakeClock clock{kEnd};
-    FakeScheduler scheduler{clock};
-    std::unique_ptr<Store> store;
-
+struct TenYearStore : BenchStore {
     TenYearStore()
+        : BenchStore(kEnd)
     {
-        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
-                                                    clock, scheduler, AppLanguage::shared()});
         TenYear::Document d = TenYear::document(1, kEnd);
         store->setProjects(std::move(d.projects));
         store->setEntries(std::move(d.entries));

@@ -1,14 +1,8 @@
 // The store's lists on a heavy user's ten years of data: the display order of 5,000 tasks and
 // the income summary of a project with 20,000 entries.
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Language.h"
-#include "platform/Scheduler.h"
-#include "store/Store.h"
-#include "support/TenYear.h"
+#include "support/BenchStore.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -17,20 +11,14 @@ namespace {
 const Moment kEnd(1767225600.0);
 
 // A store on a temporary folder holding the ten-year document, on a fake clock at its end.
-struct Fixture {
-    QTemporaryDir dir;
-    Defaults defaults{dir.path() + QStringLiteral("/settings.json")};
-    FakeClock clock{kEnd};
-    FakeScheduler scheduler{clock};
-    std::unique_ptr<Store> store;
+struct Fixture : BenchStore {
     QUuid busyProject;
     QList<TodoTask> tasks;   // as generated: most of them done
     QList<TodoTask> allOpen; // the same, none done
 
     Fixture()
+        : BenchStore(kEnd)
     {
-        store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), defaults,
-                                                    clock, scheduler, AppLanguage::shared()});
         TenYear::Document d = TenYear::document(1, kEnd);
         // One project carries 20,000 of the entries, the running one among them.
         busyProject = d.projects.first().id;

@@ -2,22 +2,15 @@
 
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
-#include "model/Extra.h"
 #include "notch/DuePicker.h"
 #include "notch/TaskCheckmark.h"
 #include "notch/TaskEmoji.h"
-#include "notch/TaskProjectMenu.h"
 #include "platform/Language.h"
-#include "platform/Settings.h"
 #include "store/Store.h"
-#include "store/TaskStart.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -90,11 +83,8 @@ void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor)
 // ---- TaskListRow
 
 TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
-    : QWidget(parent)
-    , m_store(store)
-    , m_task(task)
+    : TaskItem(store, task, completionDelay, parent)
 {
-    setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(10);
@@ -131,29 +121,6 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     refresh();
 }
 
-bool TaskListRow::dueOn() const
-{
-    return Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]);
-}
-
-void TaskListRow::setTask(const TodoTask& task)
-{
-    m_task = task;
-    refresh();
-}
-
-void TaskListRow::setHovered(bool hover)
-{
-    if (hover == m_hover) return;
-    m_hover = hover;
-    refresh();
-}
-
-QString TaskListRow::titleText() const
-{
-    return EmojiText::text(m_task.emoji, m_task.title);
-}
-
 void TaskListRow::refresh()
 {
     const std::optional<Project> project = m_store.project(m_task.projectID);
@@ -178,80 +145,17 @@ void TaskListRow::refresh()
     m_start->setFaded(!m_hover);
 }
 
-void TaskListRow::enterEvent(QEnterEvent* e)
+void TaskListRow::dragFrom(const QPoint& at)
 {
-    QWidget::enterEvent(e);
-    setHovered(true);
-}
-
-void TaskListRow::leaveEvent(QEvent* e)
-{
-    QWidget::leaveEvent(e);
-    setHovered(false);
-}
-
-void TaskListRow::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton) {
-        m_pressAt = e->position().toPoint();
-        m_pressed = true;
-    }
-    QWidget::mousePressEvent(e);
-}
-
-void TaskListRow::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!m_pressed || !(e->buttons() & Qt::LeftButton)) return;
-    if ((e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    emit dragStarted(m_pressAt);
-}
-
-void TaskListRow::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton) beginRename();
-}
-
-void TaskListRow::contextMenuEvent(QContextMenuEvent* e)
-{
-    e->accept();
-    popUpTaskMenu(menuItems(), this);
+    emit dragStarted(at);
 }
 
 void TaskListRow::clickCheck()
 {
-    if (m_task.done) {
+    if (m_task.done)
         m_store.toggleTask(m_task.id);
-        return;
-    }
-    // A second click while the completion waits would undo it when it lands: it is ignored.
-    if (m_checking) return;
-    m_checking = true;
-    refresh();
-    // The step belongs to the store, not the row: it runs even when the row has gone, and
-    // completes only a task that is still open then.
-    QPointer<Store> store(&m_store);
-    const QUuid id = m_task.id;
-    m_store.scheduler().after(completionDelay, [store, id] {
-        if (store) store->completeTask(id);
-    });
-}
-
-void TaskListRow::start()
-{
-    startFromTask(m_store, m_task);
-}
-
-void TaskListRow::beginRename()
-{
-    if (m_rename) return;
-    m_rename = new TaskViews::RenameDialog(m_store, m_task, this);
-    QPointer<TaskListRow> self(this);
-    connect(m_rename, &QObject::destroyed, this, [self] {
-        if (self) self->m_rename = nullptr;
-    });
-    m_rename->open();
+    else
+        completeLater();
 }
 
 void TaskListRow::pickEmoji()
@@ -336,7 +240,7 @@ QList<TaskMenuItem> TaskListRow::projectMenuItems()
     return items;
 }
 
-QList<TaskMenuItem> TaskListRow::menuItems()
+QList<TaskMenuItem> TaskListRow::moreMenuItems()
 {
     QPointer<TaskListRow> self(this);
     const auto run = [self](void (TaskListRow::*method)()) {
@@ -345,16 +249,6 @@ QList<TaskMenuItem> TaskListRow::menuItems()
         };
     };
     QList<TaskMenuItem> items;
-    if (!m_task.done) {
-        TaskMenuItem start;
-        start.title = L("Начать");
-        start.action = run(&TaskListRow::start);
-        items << start;
-    }
-    TaskMenuItem rename;
-    rename.title = L("Переименовать…");
-    rename.action = run(&TaskListRow::beginRename);
-    items << rename << PriorityPicker::menu(m_task, m_store);
     if (dueOn() && !m_task.done) {
         TaskMenuItem due;
         due.title = L("Срок");
@@ -364,15 +258,6 @@ QList<TaskMenuItem> TaskListRow::menuItems()
     TaskMenuItem emoji;
     emoji.title = L("Эмодзи…");
     emoji.action = run(&TaskListRow::pickEmoji);
-    items << emoji << TaskProjectMenu::menu(m_task, m_store) << TaskMenuItem::divider();
-    TaskMenuItem remove;
-    remove.title = L("Удалить");
-    remove.destructive = true;
-    QPointer<Store> store(&m_store);
-    const QUuid id = m_task.id;
-    remove.action = [store, id] {
-        if (store) store->deleteTask(id);
-    };
-    items << remove;
+    items << emoji;
     return items;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "journal/TaskCard.h"
+#include "journal/TaskItem.h"
 #include "model/Project.h"
 #include "model/TodoTask.h"
-#include "notch/TaskMenu.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,38 +38,27 @@ void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor);
 
 // One task of the tasks page's list: its check, its title with its project under it, and at its
 // end the due, emoji and start buttons. A double click renames the task.
-class TaskListRow : public QWidget {
+class TaskListRow : public TaskItem {
     Q_OBJECT
 public:
     TaskListRow(Store& store, const TodoTask& task, QWidget* parent = nullptr);
-
-    void setTask(const TodoTask& task);
-    const TodoTask& task() const { return m_task; }
 
     // ---- What the controls do.
     // The check: a done task reopens at once; an open one looks done at once and is completed
     // 0.45 s later if it is still open then. Further clicks while it waits change nothing.
     void clickCheck();
-    void start();
-    void beginRename();
     void pickEmoji();
     void pickDue();
-    QList<TaskMenuItem> menuItems();
     QList<TaskMenuItem> projectMenuItems();
 
     // ---- What it shows.
-    bool isChecking() const { return m_checking; }
-    bool isHovered() const { return m_hover; }
-    void setHovered(bool hover);
     bool isPickingEmoji() const { return m_pickingEmoji; }
     bool isPickingDue() const { return m_pickingDue; }
-    QString titleText() const;
     TaskCheckmark* check() const { return m_check; }
     ProjectMenuButton* projectButton() const { return m_project; }
     TaskViews::DueButton* dueButton() const { return m_due; }
     TaskViews::IconButton* emojiButton() const { return m_emoji; }
     TaskViews::IconButton* startButton() const { return m_start; }
-    TaskViews::RenameDialog* renameDialog() const { return m_rename; }
     DuePicker* duePicker() const { return m_duePicker; }
     EmojiGrid* emojiGrid() const { return m_emojiGrid; }
 
@@ -81,32 +69,19 @@ signals:
     void dragStarted(const QPoint& at);
 
 protected:
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
+    void refresh() override;
+    void dragFrom(const QPoint& at) override;
+    QList<TaskMenuItem> moreMenuItems() override;
 
 private:
-    void refresh();
-    bool dueOn() const;
-
-    Store& m_store;
-    TodoTask m_task;
-    bool m_hover = false;
-    bool m_checking = false;
     bool m_pickingEmoji = false;
     bool m_pickingDue = false;
-    QPoint m_pressAt;
-    bool m_pressed = false;
     TaskCheckmark* m_check;
     TextLine* m_title;
     ProjectMenuButton* m_project;
     TaskViews::DueButton* m_due;
     TaskViews::IconButton* m_emoji;
     TaskViews::IconButton* m_start;
-    TaskViews::RenameDialog* m_rename = nullptr;
     QPointer<Popover> m_popover;
     DuePicker* m_duePicker = nullptr;
     EmojiGrid* m_emojiGrid = nullptr;

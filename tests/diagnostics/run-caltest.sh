@@ -7,35 +7,16 @@
 set -uo pipefail
 program=$1 work=$2 zone=$3
 
-rm -rf "$work"
-mkdir -p "$work/data" "$work/out" "$work/config" "$work/xdg-data"
-mkdir -p -m 700 "$work/runtime"
+who=caltest
+. "$(dirname "$0")/diagnostic-run.sh"
 
-TZ=$zone TAVRINE_DATA_DIR="$work/data" TAVRINE_CALTEST="$work/out" QT_QPA_PLATFORM=offscreen \
-    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/xdg-data" XDG_RUNTIME_DIR="$work/runtime" \
-    timeout 60 "$program" >"$work/stdout.txt" 2>"$work/stderr.txt"
-status=$?
-
-failed=0
-complain() {
-    echo "caltest: $*"
-    failed=1
-}
-[ "$status" -eq 0 ] || complain "the program ended with status $status"
-grep -a '^FAIL' "$work/stdout.txt" && complain "FAIL lines printed"
+fresh_work "$work"
+run_diagnostic "$work" "$zone" TAVRINE_CALTEST 60 "$program"
+check_clean_end "$work"
 ok=$(grep -ac '^OK   ' "$work/stdout.txt")
 [ "$ok" -eq 24 ] || complain "$ok OK lines instead of 24"
 [ "$(tail -n 1 "$work/stdout.txt")" = CALDONE ] || complain "CALDONE is not the last line"
 for name in cal-dark cal-light cal-hover cal-empty cal-window cal-new; do
-    file="$work/out/$name.png"
-    [ -f "$file" ] && [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-        complain "no picture $name.png"
+    is_png "$work/out/$name.png" || complain "no picture $name.png"
 done
-
-if [ "$failed" -ne 0 ]; then
-    echo "---- standard output"
-    cat "$work/stdout.txt"
-    echo "---- standard error"
-    tail -n 40 "$work/stderr.txt"
-fi
-exit "$failed"
+finish "$work" 40

@@ -10,9 +10,10 @@
 set -uo pipefail
 program=$1 labels=$2 work=$3 zone=$4 prepared=${5:-} when=${6:-}
 
-rm -rf "$work"
-mkdir -p "$work/data" "$work/out" "$work/config" "$work/xdg-data"
-mkdir -p -m 700 "$work/runtime"
+who=self-check
+. "$(dirname "$0")/diagnostic-run.sh"
+
+fresh_work "$work"
 [ -n "$prepared" ] && cp "$prepared" "$work/data/data.json"
 
 run=("$program")
@@ -20,19 +21,9 @@ if [ -n "$when" ]; then
     export FAKETIME_DONT_FAKE_MONOTONIC=1
     run=(faketime "$when" "$program")
 fi
+run_diagnostic "$work" "$zone" TAVRINE_EXTRASTEST 90 "${run[@]}"
 
-TZ=$zone TAVRINE_DATA_DIR="$work/data" TAVRINE_EXTRASTEST="$work/out" QT_QPA_PLATFORM=offscreen \
-    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/xdg-data" XDG_RUNTIME_DIR="$work/runtime" \
-    timeout 90 "${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt"
-status=$?
-
-failed=0
-complain() {
-    echo "self-check: $*"
-    failed=1
-}
-[ "$status" -eq 0 ] || complain "the program ended with status $status"
-grep -a '^FAIL' "$work/stdout.txt" && complain "FAIL lines printed"
+check_clean_end "$work"
 sed -n -E 's/^(OK   |FAIL )//p' "$work/stdout.txt" >"$work/printed.txt"
 diff -u "$labels" "$work/printed.txt" >"$work/labels.diff" ||
     complain "the checks printed differ from $labels: $(cat "$work/labels.diff")"
@@ -40,11 +31,4 @@ diff -u "$labels" "$work/printed.txt" >"$work/labels.diff" ||
 # the save of the orderly end can have written it.
 grep -q '"lockedBefore"' "$work/data/data.json" 2>/dev/null ||
     complain "the last change of the run was not saved at its end"
-
-if [ "$failed" -ne 0 ]; then
-    echo "---- standard output"
-    cat "$work/stdout.txt"
-    echo "---- standard error"
-    cat "$work/stderr.txt"
-fi
-exit "$failed"
+finish "$work"

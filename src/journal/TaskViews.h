@@ -1,0 +1,89 @@
+#pragma once
+
+#include "kit/Views.h"
+#include "model/TodoTask.h"
+#include "platform/Moment.h"
+
+#include <QDialog>
+#include <QUuid>
+#include <optional>
+
+class QLineEdit;
+class QMimeData;
+class Store;
+
+// What the task rows and cards of the journal share: the drag item of a task, the rename
+// dialog, the start-or-running match and the small painted parts.
+namespace TaskViews {
+
+// A dragged task: its id as upper-case hyphenated text.
+QMimeData* dragData(const QUuid& id);
+// The task ids a drop carries: every line of its text that reads as a UUID, in order.
+QList<QUuid> droppedIds(const QMimeData* data);
+
+// Whether a running entry (the store's first entry without an end) carries the task's title
+// and project exactly.
+bool isRunning(const Store& store, const TodoTask& task);
+
+// The dialog "Название задачи" with its field and the buttons "Отмена" and "Сохранить".
+class RenameDialog : public QDialog {
+    Q_OBJECT
+public:
+    RenameDialog(Store& store, const TodoTask& task, QWidget* parent);
+    QLineEdit* field() const { return m_field; }
+    // "Сохранить": the trimmed text becomes the title of the task shown (a blank text changes
+    // nothing); the dialog closes.
+    void save();
+
+private:
+    Store& m_store;
+    TodoTask m_task;
+    QLineEdit* m_field;
+};
+
+// A borderless button that shows an icon of the set in the secondary style; while faded it
+// draws nothing and keeps its place.
+class IconButton : public PaintedButton {
+    Q_OBJECT
+public:
+    IconButton(const QString& icon, double size, QSize frame, QWidget* parent = nullptr);
+    void setIcon(const QString& icon, double size);
+    const QString& iconName() const { return m_icon; }
+    void setFaded(bool faded);
+    bool isFaded() const { return m_faded; }
+    QSize sizeHint() const override { return m_frame; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_icon;
+    double m_size;
+    QSize m_frame;
+    bool m_faded = false;
+};
+
+// A task's due as its caption in the due colour, or the calendar icon when there is none.
+class DueButton : public PaintedButton {
+    Q_OBJECT
+public:
+    DueButton(double iconSize, QWidget* parent = nullptr);
+    void set(std::optional<Moment> due, std::optional<int> minutes, Moment now);
+    QString text() const;
+    QColor textColor() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double m_iconSize;
+    std::optional<Moment> m_due;
+    std::optional<int> m_minutes;
+    Moment m_now;
+};
+
+// The colour of a due caption in a widget's scheme.
+QColor dueColor(Moment due, std::optional<int> minutes, Moment now, const QWidget* w);
+
+} // namespace TaskViews
