@@ -43,11 +43,6 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
     presenter() = std::move(p);
 }
 
-AppDelegate::AppDelegate()
-    : AppDelegate(Store::shared())
-{
-}
-
 AppDelegate::AppDelegate(Store& store)
     : m_store(store)
 {

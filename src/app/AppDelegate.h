@@ -36,9 +36,7 @@ public:
     using AlertPresenter = std::function<void(const QString& message, const QString& informative)>;
     static void setAlertPresenter(AlertPresenter presenter);
 
-    // Made on the shared store (creating it loads data.json).
-    AppDelegate();
-    // Made on a store of the caller's (tests).
+    // Made on the program's store, which the program's start builds (and tests their own).
     explicit AppDelegate(Store& store);
     ~AppDelegate() override;
 

@@ -37,11 +37,14 @@ void choosePlatform()
     if (platform) qputenv("QT_QPA_PLATFORM", *platform);
 }
 
+QString dataFolder()
+{
+    return tav::Paths::dataDirOverride() ? tav::Paths::dataFolder() : LegacyMigration::dataFolder();
+}
+
 QString dataFolderIdentity()
 {
-    const QString folder =
-        tav::Paths::dataDirOverride() ? tav::Paths::dataFolder() : LegacyMigration::dataFolder();
-    const QFileInfo info(folder);
+    const QFileInfo info(dataFolder());
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }

@@ -23,6 +23,9 @@ std::optional<QByteArray> forcedPlatform(bool platformChosen, const QString& ses
 // Applies forcedPlatform() to this process's environment.
 void choosePlatform();
 
+// The data folder the store takes: TAVRINE_DATA_DIR, else the program's own folder, or the
+// former product's while its data has not been taken over.
+QString dataFolder();
 // The folder whose data this run works on, as one path: TAVRINE_DATA_DIR made absolute (with
 // its links resolved when it exists), else the data folder the store takes (the program's own,
 // or the former product's while its data has not been taken over).

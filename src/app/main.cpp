@@ -2,8 +2,11 @@
 #include "app/ClickPlayer.h"
 #include "app/Startup.h"
 #include "diagnostics/DebugSnapshots.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Paths.h"
+#include "platform/Scheduler.h"
 #include "store/LegacyMigration.h"
 #include "store/Store.h"
 
@@ -30,10 +33,7 @@ int main(int argc, char** argv)
 
     // Before the store exists, so it finds what the former product left; and before the lock,
     // which lives in the data folder that the taking over may make.
-    if (!tav::Paths::dataDirOverride()) {
-        LegacyMigration::moveSettings();
-        LegacyMigration::copyData();
-    }
+    LegacyMigration::runAtStart(Defaults::standard(), tav::Paths::appSupport());
 
     // Two programs on one data file would overwrite each other's changes.
     const QString dataFolder = Startup::dataFolderIdentity();
@@ -58,8 +58,14 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Startup::QuitOnSignals quitOnSignals;
 
-    AppLanguage::shared();
-    AppDelegate delegate;
+    // The one language, the settings, the clock and the timers of the program: everything below
+    // is handed them.
+    AppLanguage& language = AppLanguage::shared();
+    language.reload(Defaults::standard());
+    // Reading data.json; lives until the delegate and every window on it are gone.
+    Store store(Store::Deps{Startup::dataFolder(), Defaults::standard(), Clock::system(),
+                            Scheduler::main(), language});
+    AppDelegate delegate(store);
     // Started by the launch sequence once the notch exists, before a damaged data file is
     // reported.
     delegate.launch().diagnostics = [&delegate] { DebugSnapshots::runIfRequested(delegate); };

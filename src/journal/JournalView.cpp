@@ -233,6 +233,8 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     rebuildSidebar();
     showPage();
     setMinimumSize(720, 460);
+    // An offer made before the view existed shows at once, where a later one would.
+    placeUndoBar();
 }
 
 bool JournalView::featureOn(Feature feature) const
@@ -311,9 +313,15 @@ void JournalView::syncSidebar()
         match = item;
         break;
     }
-    m_sidebar->clearSelection();
-    // A page whose row is hidden (a feature switched off) is shown without a highlighted row.
-    if (match) match->setSelected(true);
+    // The current row (the one the keys move from, framed while the sidebar has the focus) is
+    // the selected one. A page whose row is hidden (a feature switched off) is shown without a
+    // highlighted or current row.
+    if (match) {
+        m_sidebar->setCurrentItem(match, QItemSelectionModel::ClearAndSelect);
+    } else {
+        m_sidebar->clearSelection();
+        m_sidebar->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     m_syncing = false;
 }
 
@@ -387,7 +395,9 @@ void JournalView::resizeEvent(QResizeEvent* e)
 
 void JournalView::placeUndoBar()
 {
-    if (!m_undo->isVisible()) return;
+    // Not isVisible(): that is false until the window shows, and the first resize comes before
+    // that, so a bar shown then would stay in the corner.
+    if (m_undo->isHidden()) return;
     const QSize s(std::min(m_undo->sizeHint().width(), width() - 40), UndoBar::windowHeight);
     m_undo->resize(s);
     m_undo->move((width() - s.width()) / 2, height() - s.height() - 18);

@@ -194,7 +194,7 @@ QWidget* SettingsPage::buildMain(QWidget* top)
 
     column->addWidget(new SectionHeaderWithTop(top, L("Общие")));
     auto* general = new FormCard;
-    general->addRow(padded(new LanguagePicker("Язык")));
+    general->addRow(padded(new LanguagePicker("Язык", defaults)));
     general->addLine();
     m_displayMode = new QComboBox;
     for (const ModeRow& r : kModes)

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-LanguagePicker::LanguagePicker(const char* label, QWidget* parent)
+LanguagePicker::LanguagePicker(const char* label, Defaults& settings, QWidget* parent)
     : QWidget(parent)
     , m_box(new QComboBox(this))
 {
@@ -20,8 +20,8 @@ LanguagePicker::LanguagePicker(const char* label, QWidget* parent)
     for (const AppLanguage::Row& language : AppLanguage::all())
         m_box->addItem(language.name, language.code);
     showSetting();
-    connect(m_box, &QComboBox::activated, this, [this](int index) {
-        AppLanguage::shared().setSetting(m_box->itemData(index).toString());
+    connect(m_box, &QComboBox::activated, this, [this, &settings](int index) {
+        AppLanguage::shared().setSetting(settings, m_box->itemData(index).toString());
     });
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &LanguagePicker::showSetting);
 }

@@ -17,7 +17,10 @@ QString& tableFolderOverride()
 
 AppLanguage::AppLanguage()
 {
-    reload();
+    // Nothing stored is known yet: the variable, else the setting's default.
+    setCode(qEnvironmentVariableIsSet("TAVRINE_LANG")
+                ? qEnvironmentVariable("TAVRINE_LANG")
+                : Settings::fallbackText(Settings::appLanguage));
 }
 
 AppLanguage::AppLanguage(const QString& code)
@@ -77,21 +80,21 @@ QString AppLanguage::resolve(const QString& requested)
     return codes().contains(requested) ? requested : QStringLiteral("en");
 }
 
-void AppLanguage::reload()
+void AppLanguage::reload(const Defaults& settings)
 {
     // The initial choice is taken without writing it back: starting never stores a language.
     if (qEnvironmentVariableIsSet("TAVRINE_LANG")) {
         m_setting = qEnvironmentVariable("TAVRINE_LANG");
     } else {
-        m_setting = Settings::get(Defaults::standard(), Settings::appLanguage);
+        m_setting = Settings::get(settings, Settings::appLanguage);
     }
     resolveSetting();
 }
 
-void AppLanguage::setSetting(const QString& value)
+void AppLanguage::setSetting(Defaults& settings, const QString& value)
 {
     m_setting = value;
-    Settings::set(Defaults::standard(), Settings::appLanguage, value);
+    Settings::set(settings, Settings::appLanguage, value);
     resolveSetting();
 }
 

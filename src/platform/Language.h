@@ -6,15 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+class Defaults;
+
 // The interface language. Every interface text is written in Russian in the program and the
 // Russian text is the key of the translation tables: one UTF-8 file per language, named
 // <code>.tsv, in the folder "translations" beside the program (or, installed, in
 // share/tavrine/translations). Russian needs no table.
 //
-// The user's choice is `setting`: the setting "appLanguage" ("en" when missing), or for the
-// whole run the value of TAVRINE_LANG without being stored. The effective `code` is the setting
-// when it is one of the eight supported codes, else "en". `changed` follows every resolution,
-// after the new table is loaded, so a receiver may translate at once.
+// The user's choice is `setting`: the setting "appLanguage" ("en" when missing) of the settings
+// it is given, or for the whole run the value of TAVRINE_LANG without being stored. The effective
+// `code` is the setting when it is one of the eight supported codes, else "en". `changed` follows
+// every resolution, after the new table is loaded, so a receiver may translate at once.
 //
 // The program has one, `shared()`, which the views read. Formatting and the store never reach
 // it: they are handed the language they write in (the store through its Deps), so a test
@@ -28,7 +30,8 @@ public:
         QString name;   // the language's own name, never translated
     };
 
-    // The program's language, made on first use from TAVRINE_LANG or the stored setting.
+    // The program's language, made on first use from TAVRINE_LANG (English without it); the
+    // program's start reloads it from the settings.
     static AppLanguage& shared();
 
     // A language fixed to `code` (resolved as a setting is), its table read from
@@ -48,16 +51,17 @@ public:
 
     // The language asked for, as stored or given (may be an unsupported code).
     const QString& setting() const { return m_setting; }
-    // The choice of the language picker: stored under "appLanguage", then resolved.
-    void setSetting(const QString& value);
+    // The choice of the language picker: stored under "appLanguage" in `settings`, then
+    // resolved.
+    void setSetting(Defaults& settings, const QString& value);
     const QString& code() const { return m_code; }
     // The ICU locale id of the effective language.
     QString locale() const { return localeFor(m_code); }
 
     // Switches the language for this run only, as TAVRINE_LANG does (nothing is stored).
     void setCode(const QString& code);
-    // Re-reads TAVRINE_LANG and the setting, and resolves again.
-    void reload();
+    // Re-reads TAVRINE_LANG and the setting in `settings`, and resolves again.
+    void reload(const Defaults& settings);
 
     // The translation of a Russian text; the text itself when the language has no table or
     // its table has no line for the text.

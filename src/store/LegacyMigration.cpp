@@ -34,11 +34,6 @@ QString LegacyMigration::dataFolder(const QString& appSupport)
     return own;
 }
 
-void LegacyMigration::moveSettings()
-{
-    moveSettings(Defaults::standard(), Defaults::persistentDomain(formerName));
-}
-
 void LegacyMigration::moveSettings(Defaults& target, const QJsonObject& former)
 {
     if (Settings::get(target, Settings::formerSettingsTaken)) return;
@@ -73,9 +68,9 @@ void LegacyMigration::copyData(const QString& appSupport)
                        QString::fromStdString(ec.message()));
 }
 
-void LegacyMigration::runAtStart()
+void LegacyMigration::runAtStart(Defaults& target, const QString& appSupport)
 {
     if (tav::Paths::dataDirOverride()) return;
-    moveSettings();
-    copyData();
+    moveSettings(target, Defaults::persistentDomain(formerName));
+    copyData(appSupport);
 }

@@ -19,7 +19,6 @@ QString dataFolder(const QString& appSupport);
 
 // Copies every former setting that `target` has no value for, then sets the flag
 // Settings::formerSettingsTaken; does nothing once the flag is set.
-void moveSettings();
 void moveSettings(Defaults& target, const QJsonObject& former);
 
 // Copies the former data folder to "Tavrine" through the staging folder
@@ -28,7 +27,9 @@ void moveSettings(Defaults& target, const QJsonObject& former);
 void copyData();
 void copyData(const QString& appSupport);
 
-// The start-up step before the store is made: both take-overs, unless TAVRINE_DATA_DIR is set.
-void runAtStart();
+// The start-up step before the store is made: both take-overs into the program's settings
+// `target` and under `appSupport`, unless TAVRINE_DATA_DIR is set. The former settings are
+// read from their own domain.
+void runAtStart(Defaults& target, const QString& appSupport);
 
 } // namespace LegacyMigration

@@ -3,10 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
-#include "platform/Paths.h"
 #include "store/Backups.h"
 #include "store/Files.h"
-#include "store/LegacyMigration.h"
 
 #include <QDir>
 
@@ -39,18 +37,6 @@ Store::~Store()
 {
     for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
         if (id) m_scheduler.cancel(*id);
-}
-
-Store& Store::shared()
-{
-    // Lives until the process ends.
-    static Store* const instance = [] {
-        const QString folder = tav::Paths::dataDirOverride() ? tav::Paths::dataFolder()
-                                                             : LegacyMigration::dataFolder();
-        return new Store(Deps{folder, Defaults::standard(), Clock::system(), Scheduler::main(),
-                              AppLanguage::shared()});
-    }();
-    return *instance;
 }
 
 Moment Store::now() const

@@ -54,7 +54,7 @@ class Contents;
 class Store : public QObject {
     Q_OBJECT
 public:
-    // What the store is built on. Store::shared() uses the real ones; tests pass fakes.
+    // What the store is built on. The program's start passes the real ones; tests pass fakes.
     struct Deps {
         QString dataFolder;
         Defaults& defaults;
@@ -103,10 +103,6 @@ public:
 
     explicit Store(const Deps& deps, QObject* parent = nullptr);
     ~Store() override;
-
-    // The one store of the program, made on first use on the real clock, scheduler and
-    // settings, in TAVRINE_DATA_DIR or else the default data folder.
-    static Store& shared();
 
     // ---- Published state. Each setter and edit announces the change and schedules the save.
     const QList<Project>& projects() const { return m_projects; }

@@ -110,14 +110,13 @@ TEST(CoreGlobals, TheScanFindsCallsInCodeOnly)
 
 TEST(CoreGlobals, TheModelAndTheStoreReachNoGlobal)
 {
-    // The program's one store (Store::shared) is made on the real clock, timers, settings and
-    // language; the former product's settings are moved into the real settings. Both are
-    // called from the program's start.
+    // The language is the one global of its own file: it makes the program's language and
+    // translates with it, but is handed the settings it reads and stores the choice in.
+    const QStringList language{QStringLiteral("AppLanguage::shared"), QStringLiteral("L"),
+                               QStringLiteral("formatL")};
     const QMap<QString, QStringList> allowed{
-        {QStringLiteral("store/Store.cpp"),
-         {QStringLiteral("Defaults::standard"), QStringLiteral("Clock::system"),
-          QStringLiteral("Scheduler::main"), QStringLiteral("AppLanguage::shared")}},
-        {QStringLiteral("store/LegacyMigration.cpp"), {QStringLiteral("Defaults::standard")}},
+        {QStringLiteral("platform/Language.cpp"), language},
+        {QStringLiteral("platform/Language.h"), language},
     };
     // Every source of the model and the store, and the platform's text helpers (the language
     // itself, the settings file, the clock and the sounds are the globals).
@@ -128,8 +127,8 @@ TEST(CoreGlobals, TheModelAndTheStoreReachNoGlobal)
         while (it.hasNext())
             paths << it.next();
     }
-    for (const char* name :
-         {"Moment.h", "Settings.h", "Text.cpp", "Text.h", "TextEnum.h", "Uuid.cpp", "Uuid.h"})
+    for (const char* name : {"Language.cpp", "Language.h", "Moment.h", "Settings.h", "Text.cpp",
+                             "Text.h", "TextEnum.h", "Uuid.cpp", "Uuid.h"})
         paths << kSources + QStringLiteral("/platform/") + QLatin1String(name);
     int files = 0;
     QStringList found;

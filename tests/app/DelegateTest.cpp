@@ -39,7 +39,7 @@ protected:
         m_delegate.reset();
         AppDelegate::setAlertPresenter({});
         AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload();
+        AppLanguage::shared().reload(Defaults::standard());
         Defaults::standard().remove(QStringLiteral("style.theme"));
         Defaults::standard().remove(QStringLiteral("onboardingDone"));
         Appearance::shared().setForced(std::nullopt);

@@ -18,6 +18,7 @@
 #include "journal/TasksPage.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
+#include "platform/Defaults.h"
 #include "platform/Language.h"
 
 #include "journal/JournalStore.h"
@@ -50,7 +51,7 @@ protected:
         delegate.reset();
         AppDelegate::setAlertPresenter({});
         AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload();
+        AppLanguage::shared().reload(Defaults::standard());
     }
 
     Shell& shell() { return delegate->shell(); }

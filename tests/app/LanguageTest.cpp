@@ -31,7 +31,7 @@ protected:
             qunsetenv("TAVRINE_LANG");
         Defaults::standard().remove(QStringLiteral("appLanguage"));
         AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload();
+        AppLanguage::shared().reload(Defaults::standard());
     }
 
     void setEnv(const std::optional<QString>& value)
@@ -94,7 +94,7 @@ TEST_F(LanguageTest, ChoiceComesFromTheEnvironmentThenTheSettingThenEnglish)
         const QJsonObject before = Defaults::standard().all();
 
         AppLanguage& language = AppLanguage::shared();
-        language.reload();
+        language.reload(Defaults::standard());
         EXPECT_EQ(language.setting(), QString::fromUtf8(c.setting));
         EXPECT_EQ(language.code(), QString::fromUtf8(c.code));
         EXPECT_EQ(language.locale(), QString::fromUtf8(c.locale));
@@ -108,11 +108,11 @@ TEST_F(LanguageTest, PickingStoresTheChoiceAndSwitchesAtOnce)
     setEnv(QStringLiteral("uk"));
     Defaults::standard().set(QStringLiteral("appLanguage"), QStringLiteral("es"));
     AppLanguage& language = AppLanguage::shared();
-    language.reload();
+    language.reload(Defaults::standard());
     ASSERT_EQ(language.code(), QStringLiteral("uk"));
 
     QSignalSpy changed(&language, &AppLanguage::changed);
-    language.setSetting(QStringLiteral("it"));
+    language.setSetting(Defaults::standard(), QStringLiteral("it"));
     EXPECT_EQ(language.code(), QStringLiteral("it"));
     EXPECT_EQ(Defaults::standard().string(QStringLiteral("appLanguage")), QStringLiteral("it"));
     EXPECT_EQ(changed.count(), 1);
@@ -220,8 +220,8 @@ TEST_F(LanguageTest, TranslatedFormatsAreFilledInTheirOwnOrder)
 TEST_F(LanguageTest, ThePickerShowsAndStoresTheChoice)
 {
     setEnv(QStringLiteral("de"));
-    AppLanguage::shared().reload();
-    LanguagePicker picker("Язык");
+    AppLanguage::shared().reload(Defaults::standard());
+    LanguagePicker picker("Язык", Defaults::standard());
     QComboBox* box = picker.control();
     ASSERT_EQ(box->count(), 8);
     QStringList names;
@@ -239,6 +239,6 @@ TEST_F(LanguageTest, ThePickerShowsAndStoresTheChoice)
     EXPECT_EQ(AppLanguage::shared().code(), QStringLiteral("cs"));
     EXPECT_EQ(Defaults::standard().string(QStringLiteral("appLanguage")), QStringLiteral("cs"));
 
-    AppLanguage::shared().setSetting(QStringLiteral("pt-BR"));
+    AppLanguage::shared().setSetting(Defaults::standard(), QStringLiteral("pt-BR"));
     EXPECT_EQ(box->currentText(), QStringLiteral("Português"));
 }

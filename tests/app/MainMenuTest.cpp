@@ -1,4 +1,5 @@
 #include "app/MainMenu.h"
+#include "platform/Defaults.h"
 #include "platform/Language.h"
 
 #include "Printing.h"
@@ -18,7 +19,7 @@ protected:
     void TearDown() override
     {
         AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload();
+        AppLanguage::shared().reload(Defaults::standard());
     }
 
     MainMenu menu{{[this] { ++settings; }, [this] { ++toggles; }}};

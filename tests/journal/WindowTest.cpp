@@ -272,6 +272,65 @@ TEST_F(WindowFixture, UndoBarAppearsNearTheBottomEdgeAndRestores)
     EXPECT_FALSE(bar->isVisible());
 }
 
+// An offer made before the window opened shows at the bottom edge from the first paint, not in
+// the corner until the window is resized.
+TEST_F(WindowFixture, UndoBarOfferedBeforeTheWindowOpensIsPlacedAtOnce)
+{
+    const Entry e = js.entry("Код", 0, 9, 0, 30);
+    js->deleteEntries({e.id});
+    controller->show(std::nullopt);
+    QApplication::processEvents();
+    const JournalView& view = *controller->view();
+    UndoBar* bar = view.undoBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom(), view.height() - 18 - 1);
+    EXPECT_EQ(bar->x(), (view.width() - bar->width()) / 2);
+    EXPECT_EQ(bar->height(), UndoBar::windowHeight);
+}
+
+// The current row (framed while the sidebar has the focus, where the arrow keys start) is
+// the selected page's, however the page was chosen.
+TEST_F(WindowFixture, SidebarCurrentRowFollowsTheSelectedPage)
+{
+    const Project client = js.project("Клиент");
+    controller->show(std::nullopt);
+    JournalView& view = *controller->view();
+    QListWidget* sidebar = view.sidebar();
+    QApplication::setActiveWindow(controller->window());
+    sidebar->setFocus();
+    QApplication::processEvents();
+    const auto current = [sidebar] {
+        return sidebar->currentItem() ? sidebar->currentItem()->text() : QString();
+    };
+    EXPECT_EQ(current(), QStringLiteral("Журнал"));
+    const std::pair<SidebarItem, const char*> pages[] = {
+        {SidebarItem(SidebarItem::settings), "Настройки"},
+        {SidebarItem::forProject(client.id), "Клиент"},
+        {SidebarItem(SidebarItem::report), "Отчёт"},
+        {SidebarItem(SidebarItem::archive), "Архив"},
+    };
+    for (const auto& [page, row] : pages) {
+        SCOPED_TRACE(row);
+        controller->nav().setSelection(page);
+        ASSERT_EQ(sidebar->selectedItems().size(), 1);
+        EXPECT_EQ(sidebar->selectedItems()[0]->text(), QString::fromUtf8(row));
+        EXPECT_EQ(current(), QString::fromUtf8(row));
+    }
+    // A rebuilt sidebar (a new project) keeps the current row on the page shown.
+    js.project("Дизайн");
+    EXPECT_EQ(current(), QStringLiteral("Архив"));
+    // The keys move on from the selected row.
+    QTest::keyClick(sidebar, Qt::Key_Down);
+    EXPECT_EQ(controller->nav().page(), SidebarItem(SidebarItem::settings))
+        << current().toStdString();
+    // A page whose row is hidden leaves no current row behind.
+    controller->nav().setSelection(SidebarItem(SidebarItem::tasks));
+    js.defaults.set(QStringLiteral("feature.tasks"), false);
+    controller->nav().setSelection(SidebarItem(SidebarItem::tasks));
+    EXPECT_TRUE(sidebar->selectedItems().isEmpty());
+    EXPECT_EQ(current(), QString());
+}
+
 // The window in both appearances with a running entry, a selection and a search, for review.
 TEST_F(WindowFixture, WritesPicturesOfTheWindow)
 {

@@ -168,7 +168,7 @@ protected:
 TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers)
 {
     ASSERT_TRUE(tav::Paths::dataDirOverride());
-    LegacyMigration::runAtStart();
+    LegacyMigration::runAtStart(Defaults::standard(), tav::Paths::appSupport());
     EXPECT_FALSE(QFileInfo::exists(tav::Paths::appSupport() + QStringLiteral("/Tavrine")));
     EXPECT_FALSE(Defaults::standard().has(Settings::formerSettingsTaken.key()));
     EXPECT_FALSE(Defaults::standard().has(QStringLiteral("extra.rates")));
@@ -177,7 +177,7 @@ TEST_F(MigrationAtStartTest, DataDirOverrideSkipsBothTakeOvers)
 TEST_F(MigrationAtStartTest, WithoutOverrideSettingsThenDataAreTakenOver)
 {
     qunsetenv("TAVRINE_DATA_DIR");
-    LegacyMigration::runAtStart();
+    LegacyMigration::runAtStart(Defaults::standard(), tav::Paths::appSupport());
     EXPECT_EQ(Defaults::standard().path(),
               tav::Paths::domainSettingsFile(QStringLiteral("Tavrine")));
     EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("extra.rates")));
