@@ -91,12 +91,24 @@ void MenuBarItem::refresh()
     m_lastState = next;
     m_image = MenuBarIcon::image(next);
     if (m_tray) {
-        QIcon icon;
-        for (int px : {16, 22, 24, 32, 44, 48, 64})
-            icon.addPixmap(QPixmap::fromImage(MenuBarIcon::squareImage(next, px)));
-        m_tray->setIcon(icon);
+        m_tray->setIcon(icon(next, m_tray->geometry()));
         m_tray->setToolTip(toolTip());
     }
+}
+
+QIcon MenuBarItem::icon(const MenuBarIconState& state, const QRect& slot)
+{
+    QIcon icon;
+    // A tray that gives its items wide slots shows the running time in the item itself; the
+    // others show a square icon and the time only in the tool tip.
+    if (slot.isValid() && slot.width() * 2 >= slot.height() * 3) {
+        for (double scale : {1.0, 2.0})
+            icon.addPixmap(QPixmap::fromImage(MenuBarIcon::image(state, scale)));
+        return icon;
+    }
+    for (int px : {16, 22, 24, 32, 44, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(MenuBarIcon::squareImage(state, px)));
+    return icon;
 }
 
 QString MenuBarItem::toolTip() const

@@ -2,6 +2,7 @@
 
 #include "notch/MenuBarIcon.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QMetaObject>
 #include <QObject>
@@ -34,6 +35,10 @@ public:
     // or light background and the moment.
     static MenuBarIconState state(const std::optional<Entry>& entry,
                                   const std::optional<QColor>& color, bool isDark, Moment now);
+
+    // The tray's icon of a state for the slot the tray gives the item: the wide image with the
+    // running time when the slot is at least half as wide again as high, else square images.
+    static QIcon icon(const MenuBarIconState& state, const QRect& slot);
 
     // Works out the state now and draws the image again if it changed.
     void refresh();

@@ -235,7 +235,12 @@ QRectF NotchController::hotRect() const
 
 void NotchController::updateClickThrough()
 {
-    const bool ignore = m_model->expanded() && !contains(hotRect(), m_pointer.position());
+    // The panel opened from the tray takes every press at once: the pointer comes from the tray
+    // item, outside the panel, and a press that follows it onto the panel sooner than the next
+    // look at the pointer would pass through to the window below. A press on its clear part
+    // counts as a press outside instead (see pressedIn()).
+    const bool ignore = m_model->expanded() && !m_model->menuBarMode() &&
+                        !contains(hotRect(), m_pointer.position());
     m_panel->setIgnoresMouse(ignore);
     updateVisibleArea();
 }
@@ -376,7 +381,10 @@ void NotchController::clickOutside()
 
 void NotchController::pressedIn(QWidget* window)
 {
-    if (window == m_panel || qobject_cast<QColorDialog*>(window)) return;
+    if (qobject_cast<QColorDialog*>(window)) return;
+    if (window == m_panel &&
+        !(m_model->menuBarMode() && !contains(hotRect(), m_pointer.position())))
+        return;
     // Acted on once the press has been delivered: collapsing may take away the very widget the
     // press is on its way to.
     if (m_pressPending) return;

@@ -1,5 +1,6 @@
 #include "notch/NotchMenus.h"
 
+#include "kit/AppTheme.h"
 #include "kit/PriorityImage.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
@@ -55,37 +57,67 @@ NotchMenu projectItems(Store& store, std::optional<QUuid> current,
     return menu;
 }
 
-// Draws the destructive items' text in red.
+// The action a menu item's style option draws: the one whose rectangle it fills.
+const QAction* actionAt(const QWidget* widget, const QRect& rect)
+{
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    if (!menu) return nullptr;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator() && menu->actionGeometry(const_cast<QAction*>(a)) == rect) return a;
+    return nullptr;
+}
+
+// Room at an item's right end for a check mark.
+constexpr int checkRoom = 22;
+
+// Draws destructive items' text in red and a check mark at the right end of a checked item. The
+// style sets a checked item's image in the place of its check mark and then draws no mark, and
+// the project menus' items all carry a colour dot.
 class MenuStyle final : public QProxyStyle {
 public:
-    // Without a base of its own the proxy draws with the application's style, which it does not
-    // own.
-    explicit MenuStyle(QSet<QString> red)
-        : m_red(std::move(red))
-    {
-    }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
-        if (element == CE_MenuItem) {
-            if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-                mi && m_red.contains(mi->text)) {
-                QStyleOptionMenuItem copy(*mi);
-                const QColor red(255, 59, 48);
-                for (auto group : {QPalette::Active, QPalette::Inactive}) {
-                    copy.palette.setColor(group, QPalette::Text, red);
-                    copy.palette.setColor(group, QPalette::WindowText, red);
-                    copy.palette.setColor(group, QPalette::ButtonText, red);
-                }
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
+        const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !mi) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem copy(*mi);
+        const QAction* action = actionAt(widget, mi->rect);
+        if (action && action->property("destructive").toBool()) {
+            const QColor red = Theme::system(SystemColor::Red);
+            for (auto group : {QPalette::Active, QPalette::Inactive}) {
+                copy.palette.setColor(group, QPalette::Text, red);
+                copy.palette.setColor(group, QPalette::WindowText, red);
+                copy.palette.setColor(group, QPalette::ButtonText, red);
             }
         }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        QProxyStyle::drawControl(element, &copy, painter, widget);
+        if (copy.checkType == QStyleOptionMenuItem::NotCheckable || !copy.checked) return;
+        const bool selected = (copy.state & State_Selected) && (copy.state & State_Enabled);
+        const QColor ink =
+            copy.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const QPointF c(copy.rect.right() - checkRoom / 2.0, copy.rect.center().y() + 0.5);
+        QPainterPath mark;
+        mark.moveTo(c + QPointF(-4.5, 0));
+        mark.lineTo(c + QPointF(-1.5, 3));
+        mark.lineTo(c + QPointF(4.5, -4));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(mark);
+        painter->restore();
     }
 
-private:
-    QSet<QString> m_red;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem) s.rwidth() += checkRoom;
+        return s;
+    }
 };
 
 } // namespace
@@ -201,6 +233,26 @@ NotchMenu project(Store& store, std::optional<QUuid> current,
     return projectItems(store, current, select);
 }
 
+void dress(QMenu& menu, Scheme scheme)
+{
+    QPalette p = scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette();
+    const QColor primary = Theme::color(Role::Primary, scheme);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, primary);
+        p.setColor(group, QPalette::Text, primary);
+        p.setColor(group, QPalette::ButtonText, primary);
+        p.setColor(group, QPalette::Highlight, Theme::color(Role::Accent, scheme));
+        p.setColor(group, QPalette::HighlightedText, Theme::color(Role::OnAccent, scheme));
+    }
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, Theme::color(Role::Tertiary, scheme));
+    menu.setPalette(p);
+    // The menu owns its style, so the style lives exactly as long as the menu it draws.
+    auto* style = new MenuStyle;
+    style->setParent(&menu);
+    menu.setStyle(style);
+}
+
 NotchMenu priority(int current, std::function<void(int)> select)
 {
     NotchMenu menu;
@@ -224,6 +276,7 @@ void QtMenuPresenter::fill(QMenu& qmenu, const NotchMenu& menu)
             continue;
         }
         QAction* a = qmenu.addAction(i.title);
+        a->setProperty("destructive", i.destructive);
         if (!i.image.isNull()) a->setIcon(QIcon(QPixmap::fromImage(i.image)));
         // Only a chosen state shows a mark; an unchecked item looks like a plain one.
         if (i.checked) {
@@ -235,12 +288,8 @@ void QtMenuPresenter::fill(QMenu& qmenu, const NotchMenu& menu)
 
 void QtMenuPresenter::popUp(const NotchMenu& menu)
 {
-    QSet<QString> red;
-    for (const NotchMenuItem& i : menu)
-        if (i.destructive) red.insert(i.title);
-    MenuStyle style(red); // outlives the menu that uses it
     QMenu qmenu;
-    if (!red.isEmpty()) qmenu.setStyle(&style);
+    NotchMenus::dress(qmenu, Appearance::shared().scheme());
     fill(qmenu, menu);
     QAction* chosen = qmenu.exec(QCursor::pos());
     if (!chosen) return;

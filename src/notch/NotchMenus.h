@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Theme.h"
 #include "model/SidebarItem.h"
 
 #include <QColor>
@@ -59,6 +60,11 @@ NotchMenu project(Store& store, std::optional<QUuid> current,
                   std::function<void(std::optional<QUuid>)> select);
 // The four priorities, high first.
 NotchMenu priority(int current, std::function<void(int)> select);
+
+// Dresses a pop-up menu before it shows: the palette of the scheme, the items whose action has
+// the property "destructive" set in red, and a check mark for a checked item also when it has an
+// image.
+void dress(QMenu& menu, Scheme scheme);
 
 // A dot of the colour, size x size points, inset 2 on every side.
 QImage dotImage(const QColor& color, double size, qreal dpr = 2.0);

@@ -6,7 +6,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVariantAnimation>
@@ -70,6 +73,37 @@ void PanelLineField::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     setCursorPosition(0);
+}
+
+QString PanelLineField::shownText() const
+{
+    if (hasFocus() || echoMode() != Normal) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+}
+
+QRect PanelLineField::textRect() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The field keeps 2 pixels on either side of its text.
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 0, -2, 0);
+}
+
+void PanelLineField::paintEvent(QPaintEvent* e)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    // Unfocused, a text too long for the field ends in an ellipsis instead of being cut.
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(textRect(), int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
 void PanelLineField::changeEvent(QEvent* e)

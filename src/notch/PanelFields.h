@@ -16,6 +16,9 @@ public:
                    QWidget* parent = nullptr);
     // Follows the interface language.
     void setPromptKey(const char* prompt);
+    // What the field shows: its text, or without the keyboard a text too long for it cut short
+    // with an ellipsis.
+    QString shownText() const;
 
 signals:
     void escaped();
@@ -23,11 +26,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
     void applyColours();
+    QRect textRect() const;
     const char* m_prompt;
     double m_promptOpacity;
 };

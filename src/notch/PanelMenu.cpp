@@ -1,5 +1,8 @@
 #include "notch/PanelMenu.h"
 
+#include "kit/AppTheme.h"
+#include "notch/NotchMenus.h"
+
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
@@ -10,6 +13,7 @@ namespace {
 void show(const QList<PanelMenuItem>& items, const QPointer<QObject>& owner)
 {
     QMenu menu;
+    NotchMenus::dress(menu, Appearance::shared().scheme());
     QHash<QAction*, int> index;
     for (int i = 0; i < items.size(); ++i) {
         const PanelMenuItem& item = items[i];

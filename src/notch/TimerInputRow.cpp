@@ -40,6 +40,8 @@ TimerInputRow::TimerInputRow(QWidget* parent)
     m_pause->hide();
 
     m_title->installEventFilter(this);
+    // A right click in the title shows the row's menu, not the field's own editing menu.
+    m_title->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_emoji, &QAbstractButton::clicked, this, &TimerInputRow::emojiClicked);
     connect(m_title, &QLineEdit::textEdited, this, &TimerInputRow::titleEdited);
     connect(m_title, &QLineEdit::returnPressed, this, &TimerInputRow::returnPressed);

@@ -147,6 +147,39 @@ TEST(MenuBarIcon, RunningTimeShowsTheRingTheTextAndTheLogo)
     EXPECT_EQ(pixel(paused, w - 10, 11 + 0.6 * 7).alpha(), 255);
 }
 
+// The tray's slot decides: a wide slot shows the running time in the item, a square one (or none
+// known) a square icon.
+TEST(MenuBarIcon, TheTraysSlotPicksTheWideOrTheSquareIcon)
+{
+    MenuBarIconState s;
+    s.text = QStringLiteral("01:02:03");
+    s.color = Theme::system(SystemColor::Blue);
+    const double w = MenuBarIcon::width(*s.text);
+    struct Case {
+        QRect slot;
+        bool wide;
+    };
+    for (const Case& c :
+         {Case{QRect(0, 0, 24, 24), false}, Case{QRect(), false}, Case{QRect(10, 0, 30, 24), false},
+          Case{QRect(0, 0, 72, 22), true}, Case{QRect(0, 0, 120, 44), true}}) {
+        SCOPED_TRACE(c.slot.width());
+        const QIcon icon = MenuBarItem::icon(s, c.slot);
+        ASSERT_FALSE(icon.availableSizes().isEmpty());
+        for (const QSize& size : icon.availableSizes()) {
+            if (c.wide) {
+                EXPECT_NEAR(double(size.width()) / size.height(), w / MenuBarIcon::height, 0.1);
+            } else {
+                EXPECT_EQ(size.width(), size.height());
+            }
+        }
+        if (c.wide) {
+            // The same picture as the drawing of the state, time and all.
+            const QImage drawn = MenuBarIcon::image(s, 1.0);
+            EXPECT_EQ(icon.pixmap(drawn.size()).toImage().convertToFormat(drawn.format()), drawn);
+        }
+    }
+}
+
 namespace {
 
 class MenuBarItemTest : public ::testing::Test, protected TestStore {

@@ -2,6 +2,7 @@
 
 #include "notch/MenuBarItem.h"
 #include "notch/NotchRootView.h"
+#include "notch/NotchTabStrip.h"
 #include "platform/Defaults.h"
 #include "store/DueDate.h"
 
@@ -726,3 +727,58 @@ TEST_F(NotchTest, NoScreenAtAllKeepsThePanelWhereItWas)
 }
 
 } // namespace
+
+// The panel opened from the tray takes clicks on its tabs like the one opened at the notch.
+TEST_F(NotchTest, APanelOpenedFromTheTraySwitchesTabsOnAClick)
+{
+    Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
+    Defaults::standard().remove(QStringLiteral("notchTab"));
+    tray = true;
+    NotchController::Deps deps{clock,
+                               scheduler,
+                               screens,
+                               pointer,
+                               menus,
+                               [this] { return tray; },
+                               {},
+                               [this] { return composites; },
+                               [] { return std::optional<QRectF>(QRectF(1200, 0, 24, 24)); }};
+    controller = std::make_unique<NotchController>(*store, shell, deps);
+    pointer.pos = QPointF(1212, 12);
+    emit controller->menuBarItem().leftClicked();
+    wait(0.5);
+    QApplication::processEvents();
+    ASSERT_TRUE(model().expanded());
+    EXPECT_FALSE(panel().ignoresMouse())
+        << "a press that follows the pointer from the item at once passes through the panel";
+    auto* strip = panel().findChild<NotchTabStrip*>();
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(strip->tabFrames().contains(QStringLiteral("tasks")));
+    const QPointF local = strip->tabFrames().value(QStringLiteral("tasks")).center() +
+                          QPointF(NotchTabStrip::leading, 0);
+    const QPoint global = strip->mapToGlobal(local.toPoint());
+    pointer.pos = global;
+    wait(0.3);
+    EXPECT_FALSE(panel().ignoresMouse()) << "the panel lets the click through to what is below";
+    pointer.held = Qt::LeftButton;
+    QTest::mousePress(strip, Qt::LeftButton, {}, local.toPoint());
+    wait(0.1);
+    pointer.held = Qt::NoButton;
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, local.toPoint());
+    wait(0.3);
+    EXPECT_TRUE(model().expanded());
+    EXPECT_EQ(Defaults::standard().all().value(QStringLiteral("notchTab")).toString(),
+              QStringLiteral("tasks"));
+
+    // A press on the panel's clear part under the content is a press outside.
+    const QPoint below(panel().width() / 2, panel().height() - 10);
+    pointer.pos = panel().mapToGlobal(below);
+    wait(0.1);
+    pointer.held = Qt::LeftButton;
+    QTest::mousePress(&panel(), Qt::LeftButton, {}, below);
+    wait(0.3);
+    pointer.held = Qt::NoButton;
+    QTest::mouseRelease(&panel(), Qt::LeftButton, {}, below);
+    EXPECT_FALSE(model().expanded());
+}

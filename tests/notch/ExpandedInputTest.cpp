@@ -2,7 +2,9 @@
 // through the widgets as a user would.
 
 #include "ExpandedFixture.h"
+#include "ShownMenu.h"
 
+#include "kit/AppTheme.h"
 #include "kit/ColorPanelBridge.h"
 #include "kit/UndoBar.h"
 #include "notch/InlineRows.h"
@@ -328,6 +330,48 @@ TEST_F(ExpandedTest, InputRowMenuOffersCommentAndDiscardOnlyWhileRunning)
     EXPECT_EQ(store->archive().entries.size(), 1);
     EXPECT_TRUE(store->undoOffer());
     EXPECT_TRUE(v.undoBar()->isVisible());
+}
+
+// A right click in the title shows the row's own menu, in the scheme's colours, the discard in
+// red.
+TEST_F(ExpandedTest, TitleRightClickShowsTheRowsMenuInTheSchemesColours)
+{
+    struct Restore {
+        ~Restore() { Appearance::shared().setForced(std::nullopt); }
+    } restore;
+    ExpandedView& v = open();
+    store->start(u8("a"), std::nullopt, Given<double>::none());
+    settle();
+    QWidget* title = v.inputRow()->titleField();
+    for (const Scheme scheme : {Scheme::Dark, Scheme::Light}) {
+        SCOPED_TRACE(scheme == Scheme::Dark ? "dark" : "light");
+        Appearance::shared().setForced(scheme);
+        QStringList titles;
+        const bool shown = whileMenuShows(
+            [&] {
+                QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    title->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(title, &e);
+            },
+            [&](QMenu& m) {
+                EXPECT_EQ(Theme::schemeOf(m.palette()), scheme);
+                EXPECT_EQ(m.palette().color(QPalette::Text), Theme::color(Role::Primary, scheme));
+                const QImage image = menuImage(m);
+                const QColor red = Theme::system(SystemColor::Red);
+                for (QAction* a : m.actions()) {
+                    if (a->isSeparator()) continue;
+                    titles << a->text();
+                    const int n = pixelsNear(image, m.actionGeometry(a), red);
+                    if (a->text() == u8("Удалить текущую запись"))
+                        EXPECT_GT(n, 10) << "discarding is shown in red";
+                    else
+                        EXPECT_EQ(n, 0);
+                }
+            });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(titles, (QStringList{u8("Комментарий"), u8("Удалить текущую запись")}));
+    }
+    EXPECT_TRUE(store->running()) << "closing the menu chose nothing";
 }
 
 TEST_F(ExpandedTest, EmojiRowSetsTheDraftEmojiAndClosesWithEscape)

@@ -611,6 +611,23 @@ TEST_F(ExpandedTest, AnUnfocusedLongTitleShowsItsBeginning)
     EXPECT_EQ(title->cursorPosition(), 0) << "left after typing";
     title->setText(u8("Another long title that the running entry was given in the journal"));
     EXPECT_EQ(title->cursorPosition(), 0) << "changed elsewhere";
+
+    // Drawn as its beginning with an ellipsis: the same picture as a field holding just that.
+    const QString text = title->text();
+    const QString elided =
+        title->fontMetrics().elidedText(text, Qt::ElideRight, title->width() - 4);
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    ASSERT_NE(elided, text);
+    PanelLineField same("Чем вы заняты?", 15, 0.35, title->parentWidget());
+    same.setGeometry(title->geometry());
+    same.setText(elided);
+    same.setCursorPosition(0);
+    EXPECT_EQ(title->grab().toImage(), same.grab().toImage());
+    EXPECT_EQ(title->shownText(), elided);
+
+    // With the keyboard the whole text is there to edit.
+    title->setFocus();
+    EXPECT_EQ(title->shownText(), text);
 }
 
 } // namespace

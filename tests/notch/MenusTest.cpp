@@ -1,5 +1,7 @@
 #include "NotchFixture.h"
+#include "ShownMenu.h"
 
+#include "kit/AppTheme.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
 #include "notch/LoginItem.h"
@@ -318,3 +320,54 @@ TEST(NotchMenuDot, IsAnInsetDotOfTheColour)
 }
 
 } // namespace
+
+// The menus as they show: the palette of the scheme, the current project's check mark beside its
+// colour dot, the destructive item in red.
+TEST_F(MenusTest, ShownMenusFollowTheSchemeMarkTheCurrentProjectAndRedDestructiveItems)
+{
+    struct Restore {
+        ~Restore() { Appearance::shared().setForced(std::nullopt); }
+    } restore;
+    const Project client = store->addProject(u("Клиент"), ProjectColor(u("green")));
+    store->addProject(u("Дом"), ProjectColor(u("blue")));
+    store->setCurrentProjectID(client.id);
+    QtMenuPresenter presenter;
+    for (const Scheme scheme : {Scheme::Dark, Scheme::Light}) {
+        SCOPED_TRACE(scheme == Scheme::Dark ? "dark" : "light");
+        Appearance::shared().setForced(scheme);
+        const QColor ink = Theme::color(Role::Primary, scheme);
+        const bool shown = whileMenuShows(
+            [&] { presenter.popUp(NotchMenus::project(*store, model())); },
+            [&](QMenu& m) {
+                EXPECT_EQ(Theme::schemeOf(m.palette()), scheme);
+                EXPECT_EQ(m.palette().color(QPalette::Text), ink);
+                const QImage image = menuImage(m);
+                QMap<QString, int> marks;
+                for (QAction* a : m.actions()) {
+                    if (a->isSeparator()) continue;
+                    const QRect r = m.actionGeometry(a);
+                    // The right end of the item, where the mark goes.
+                    marks[a->text()] = pixelsNear(image, r.adjusted(r.width() - 28, 0, 0, 0), ink);
+                }
+                EXPECT_GT(marks.value(u("Клиент")), 4) << "the current project is checked";
+                EXPECT_EQ(marks.value(u("Дом")), 0);
+                EXPECT_EQ(marks.value(u("Без проекта")), 0);
+            });
+        ASSERT_TRUE(shown);
+
+        ASSERT_TRUE(whileMenuShows([&] { presenter.popUp(controller->moreMenu()); },
+                                   [&](QMenu& m) {
+                                       const QImage image = menuImage(m);
+                                       const QColor red = Theme::system(SystemColor::Red);
+                                       for (QAction* a : m.actions()) {
+                                           if (a->isSeparator()) continue;
+                                           const int n =
+                                               pixelsNear(image, m.actionGeometry(a), red);
+                                           if (a->text() == u("Завершить Tavrine"))
+                                               EXPECT_GT(n, 10) << "quitting is shown in red";
+                                           else
+                                               EXPECT_EQ(n, 0) << a->text().toStdString();
+                                       }
+                                   }));
+    }
+}

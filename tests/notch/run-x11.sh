@@ -216,6 +216,12 @@ else
             fail "tray: the panel's top ($y) is not just under the item (bottom $((ty + th)))"
         [ "$ix" -ge "$x" ] && [ "$ix" -le $((x + w)) ] ||
             fail "tray: the panel ($x..$((x + w))) is not under the item ($ix)"
+        # The pointer jumps from the item to the "Tasks" tab and clicks it at once: the panel switches.
+        xdotool mousemove $((x + 98)) $((y + 190)) click 1
+        sleep 1
+        shot tray-tasks
+        grep -q '"notchTab": *"tasks"' "$scratch/tray/data/settings.json" ||
+            fail "tray: a click on the Tasks tab did not switch to it"
         xdotool mousemove "$ix" "$iy" click 1
         sleep 1
         [ -z "$(panel_window)" ] || fail "tray: a second click on the item did not close the panel"
