@@ -218,9 +218,24 @@ TEST_F(ProgramTest, AKilledProgramLeavesNoLockBehind)
 // log line say so, naming the file.
 TEST_F(ProgramTest, AFailedFinalSaveEndsWithAnErrorStatus)
 {
+    // A first run leaves a data file, so the next start copies it aside once the store has
+    // opened the folder: the folder is taken away only after that (the lock comes earlier).
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(waitForLock(first));
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    ASSERT_TRUE(QFile::exists(data.filePath(QStringLiteral("data.json"))));
+
     QProcess program;
     start(program);
     ASSERT_TRUE(waitForLock(program));
+    QElapsedTimer opened;
+    opened.start();
+    while (!QFile::exists(data.filePath(QStringLiteral("data.previous.json"))) &&
+           opened.elapsed() < 15000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(data.filePath(QStringLiteral("data.previous.json"))));
     // The data folder goes away under the running program.
     ASSERT_TRUE(QDir(data.path()).removeRecursively());
     program.terminate();
