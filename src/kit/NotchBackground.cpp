@@ -92,6 +92,51 @@ void NotchBackground::paint(QPainter& p, const QPainterPath& shape, const QRectF
     p.restore();
 }
 
+void NotchBackground::paintShadow(QPainter& p, const QPainterPath& shape, double strength)
+{
+    if (strength <= 0) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // Outside the shape only: the body itself is drawn by the backdrop, which may be see-through.
+    QPainterPath outside;
+    outside.addRect(shape.boundingRect().adjusted(
+        -shadowRadius - 1, -shadowRadius - 1, shadowRadius + 1, shadowRadius + shadowOffset + 1));
+    p.setClipPath(outside.subtracted(shape));
+    p.translate(0, shadowOffset);
+    // Strokes from wide to narrow, each adding a little: the shade builds up towards the
+    // outline and fades out at `shadowRadius`.
+    p.setBrush(Qt::NoBrush);
+    constexpr int steps = 10;
+    for (int i = steps; i >= 1; --i) {
+        const double width = 2 * shadowRadius * i / steps;
+        p.setPen(QPen(Theme::color(Role::Shadow, Scheme::Light, 0.035 * strength), width,
+                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(shape);
+    }
+    p.restore();
+}
+
+void NotchBackground::paintEdge(QPainter& p, const QPainterPath& shape, double strength)
+{
+    if (strength <= 0) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    // The faint shade: strokes narrowing towards the outline, so it darkens outwards.
+    constexpr int steps = 4;
+    for (int i = steps; i >= 1; --i) {
+        const double width = 2 * edgeShade * i / steps;
+        p.setPen(QPen(Theme::color(Role::Shadow, Scheme::Light, 0.025 * strength), width,
+                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(shape);
+    }
+    // The rim: the stroke is centred on the outline, so half of it shows inside.
+    p.setPen(QPen(Theme::color(Role::Shadow, Scheme::Light, 0.3 * strength), 2 * edgeWidth,
+                  Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(shape);
+    p.restore();
+}
+
 NotchBackgroundView::NotchBackgroundView(QWidget* parent)
     : QWidget(parent)
     , m_anim(new SpringAnimation(0.35, 1.0, this))
@@ -133,6 +178,13 @@ void NotchBackgroundView::setScheme(Scheme scheme)
     retarget(false);
 }
 
+void NotchBackgroundView::setOwnEdge(bool on)
+{
+    if (on == m_ownEdge) return;
+    m_ownEdge = on;
+    update();
+}
+
 void NotchBackgroundView::retarget(bool animated)
 {
     m_from = m_current;
@@ -153,4 +205,5 @@ void NotchBackgroundView::paintEvent(QPaintEvent*)
     const QPainterPath shape = m_shape(frame.size());
     p.setClipPath(shape);
     NotchBackground::paint(p, shape, frame, m_current);
+    if (m_ownEdge && m_current.light) NotchBackground::paintEdge(p, shape, m_current.lightMix);
 }

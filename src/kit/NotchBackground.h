@@ -38,6 +38,19 @@ QColor base(const Layers& l);
 // Paints the layers into `frame`. The caller clips the panel to `shape`.
 void paint(QPainter& p, const QPainterPath& shape, const QRectF& frame, const Layers& l);
 
+// How far the soft shadow reaches beyond the outline, and how far down it is moved.
+constexpr double shadowRadius = 10;
+constexpr double shadowOffset = 2;
+// A soft shadow around `shape` and under it, for a window whose clear margin shows what lies
+// behind it; nothing is drawn inside the shape. `strength` scales it (0 draws nothing).
+void paintShadow(QPainter& p, const QPainterPath& shape, double strength = 1);
+
+// The edge drawn inside the outline where the window is cut to it and no shadow can show
+// around it: a darker rim and a faint shade fading inwards. The caller clips to `shape`.
+constexpr double edgeWidth = 1.5;
+constexpr double edgeShade = 4;
+void paintEdge(QPainter& p, const QPainterPath& shape, double strength = 1);
+
 } // namespace NotchBackground
 
 // The behind-window blur. Linux desktops offer none to an ordinary client, so the glass looks
@@ -60,6 +73,10 @@ public:
     // `animated`: the opacities move with a spring instead of at once.
     void setExpanded(bool expanded, bool animated = false);
     void setScheme(Scheme scheme);
+    // Draws the edge of its own inside the outline (see NotchBackground::paintEdge) while the
+    // light base shows; for a window cut to the outline, where no shadow can set it apart.
+    void setOwnEdge(bool on);
+    bool ownEdge() const { return m_ownEdge; }
 
     const NotchBackground::Layers& current() const { return m_current; }
 
@@ -72,6 +89,7 @@ private:
     ShapeFn m_shape;
     bool m_glass = false;
     bool m_expanded = false;
+    bool m_ownEdge = false;
     Scheme m_scheme = Scheme::Dark;
     NotchBackground::Layers m_from, m_target, m_current;
     SpringAnimation* m_anim;

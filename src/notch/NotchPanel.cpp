@@ -158,6 +158,14 @@ void NotchPanel::setClipsToVisibleArea(bool on)
     if (on == m_clips) return;
     m_clips = on;
     applyMask();
+    emit shadowChanged();
+}
+
+void NotchPanel::setHasShadow(bool on)
+{
+    if (on == m_hasShadow) return;
+    m_hasShadow = on;
+    emit shadowChanged();
 }
 
 void NotchPanel::setOutline(std::optional<QRegion> outline)

@@ -53,9 +53,11 @@ public:
     void setClipsToVisibleArea(bool on);
     bool clipsToVisibleArea() const { return m_clips; }
 
-    // Compositors draw no shadow for the panel; the state is kept for the views and the checks.
+    // Compositors draw no shadow for a window like the panel, so its views draw their own (see
+    // NotchRootView): around the outline where the desktop blends windows, as an edge inside it
+    // where the window is cut to the outline.
     bool hasShadow() const { return m_hasShadow; }
-    void setHasShadow(bool on) { m_hasShadow = on; }
+    void setHasShadow(bool on);
     void invalidateShadow() {}
 
     // The editing commands the panel routes to its focused text field itself, so that they
@@ -73,6 +75,8 @@ signals:
     void resignedKey();
     // The pointer came onto the panel's window.
     void entered();
+    // The shadow was switched, or the clipping that decides how it is drawn.
+    void shadowChanged();
 
 protected:
     bool event(QEvent* event) override;

@@ -409,8 +409,46 @@ void NotchRootView::placeNotch()
     const QRegion outline(m_shape.path(QRectF(QPointF(0, 0), m_size)).toFillPolygon().toPolygon(),
                           Qt::WindingFill);
     if (m_content) m_content->setMask(outline.translated(-m_content->pos()));
-    if (auto* panel = qobject_cast<NotchPanel*>(window()))
+    if (auto* panel = qobject_cast<NotchPanel*>(window())) {
         panel->setOutline(outline.translated(m_notch->mapTo(panel, QPoint(0, 0))));
+        if (m_shadowPanel != panel) {
+            if (m_shadowPanel) disconnect(m_shadowPanel, nullptr, this, nullptr);
+            m_shadowPanel = panel;
+            connect(panel, &NotchPanel::shadowChanged, this, &NotchRootView::followShadow);
+        }
+    }
+    followShadow();
+}
+
+NotchRootView::Shadow NotchRootView::shadow() const
+{
+    const auto* panel = qobject_cast<const NotchPanel*>(window());
+    if (!panel || !panel->hasShadow()) return Shadow::none;
+    return panel->clipsToVisibleArea() ? Shadow::edge : Shadow::around;
+}
+
+QRect NotchRootView::shadowRect() const
+{
+    const int r = int(std::ceil(NotchBackground::shadowRadius)) + 1;
+    const int down = int(std::ceil(NotchBackground::shadowOffset));
+    return m_notch->geometry().adjusted(-r, -r, r, r + down);
+}
+
+void NotchRootView::followShadow()
+{
+    const Shadow s = shadow();
+    m_background->setOwnEdge(s == Shadow::edge);
+    const QRect drawn = s == Shadow::around ? shadowRect() : QRect();
+    if (drawn == m_shadowDrawn) return;
+    update(QRegion(m_shadowDrawn).united(drawn));
+    m_shadowDrawn = drawn;
+}
+
+void NotchRootView::paintEvent(QPaintEvent*)
+{
+    if (shadow() != Shadow::around || m_notch->size().isEmpty()) return;
+    QPainter p(this);
+    NotchBackground::paintShadow(p, m_shape.path(QRectF(m_notch->geometry())));
 }
 
 void NotchRootView::resizeEvent(QResizeEvent*)

@@ -3,6 +3,7 @@
 #include "notch/NotchMotion.h"
 #include "notch/NotchShape.h"
 
+#include <QPointer>
 #include <QSizeF>
 #include <QUuid>
 #include <QWidget>
@@ -13,6 +14,7 @@ class Store;
 struct Shell;
 class NotchModel;
 class NotchController;
+class NotchPanel;
 class CollapsedView;
 class ExpandedView;
 class IntelligenceGlow;
@@ -91,8 +93,14 @@ public:
     static int bindingFor(const State& from, const State& to);
     static Motion motionOf(int binding);
 
+    // What sets the panel apart from a window behind it: a soft shadow around the notch where
+    // the desktop blends windows, an edge inside its outline where the window is cut to it.
+    enum class Shadow { none, around, edge };
+    Shadow shadow() const;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -106,6 +114,8 @@ private:
     void moveTo(QSizeF size, const NotchShape& shape, Motion motion);
     void step(double progress);
     void placeNotch();
+    void followShadow();
+    QRect shadowRect() const;
 
     Store& m_store;
     NotchModel& m_model;
@@ -135,4 +145,6 @@ private:
     QSizeF m_size, m_fromSize, m_toSize;
     NotchShape m_shape, m_fromShape, m_toShape;
     std::optional<QSizeF> m_reported;
+    QPointer<NotchPanel> m_shadowPanel;
+    QRect m_shadowDrawn;
 };

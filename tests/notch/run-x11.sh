@@ -164,9 +164,18 @@ notch_round() {
     [ "$w" -eq 500 ] || fail "$name: the open panel is $w wide, not 500"
     # The concave top shoulders and the rounded bottom corners of the open outline.
     local png=$out/x11-$name-expanded.png
-    is_desktop "$png" "$((x + 2))" "$((y + 40))" || fail "$name: a bar beside the open panel (left)"
-    is_desktop "$png" "$((x + w - 3))" "$((y + 40))" ||
+    is_desktop "$png" "$((x + 1))" "$((y + 40))" || fail "$name: a bar beside the open panel (left)"
+    is_desktop "$png" "$((x + w - 2))" "$((y + 40))" ||
         fail "$name: a bar beside the open panel (right)"
+    # The light panel's shadow shows beside its body where a compositor blends it in; where the
+    # window is cut to the outline nothing shows there.
+    if [ "$name" = notch-composited ]; then
+        is_desktop "$png" "$((x + 10))" "$((y + 40))" &&
+            fail "$name: no shadow beside the open light panel"
+    else
+        is_desktop "$png" "$((x + 10))" "$((y + 40))" ||
+            fail "$name: something drawn beside the open panel"
+    fi
     # Leaving closes it again.
     xdotool mousemove 200 700
     sleep 1.5
