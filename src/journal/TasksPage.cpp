@@ -505,14 +505,13 @@ void TasksPage::startRowDrag(TaskListRow* row)
 
 std::optional<QUuid> TasksPage::newProjectID() const
 {
-    return m_draft.project ? *m_draft.project : m_store.draftProjectID();
+    return m_draft.projectOr(m_store.draftProjectID());
 }
 
 bool TasksPage::showsNewTaskControls(const Draft& draft, bool rowHover, bool pickingEmoji,
                                      bool pickingDue)
 {
-    return rowHover || !draft.title.isEmpty() || draft.priority > 0 || draft.emoji.has_value() ||
-           draft.due.has_value() || draft.project.has_value() || pickingEmoji || pickingDue;
+    return rowHover || draft.isSet() || pickingEmoji || pickingDue;
 }
 
 bool TasksPage::newTaskControlsShown() const
@@ -557,15 +556,7 @@ void TasksPage::refreshNewRow()
 
 void TasksPage::addTask()
 {
-    const QString typed = m_field->text();
-    m_store.addTask(typed, newProjectID(), m_draft.due, m_draft.dueMinutes, m_draft.priority,
-                    m_draft.emoji);
-    if (!tav::Text::isBlank(typed)) {
-        m_draft.due.reset();
-        m_draft.dueMinutes.reset();
-        m_draft.priority = 0;
-        m_draft.emoji.reset();
-    }
+    m_draft.addTo(m_store, m_field->text(), m_store.draftProjectID());
     m_field->clear();
     refreshNewRow();
 }

@@ -2,6 +2,7 @@
 
 #include "journal/JournalPane.h"
 #include "journal/core/TaskLayout.h"
+#include "notch/TaskDraft.h"
 #include "platform/Moment.h"
 
 #include <QHash>
@@ -87,15 +88,8 @@ public:
     TaskListRow* row(const QUuid& id) const;
 
     // ---- The new task.
-    struct Draft {
-        QString title;
-        std::optional<Moment> due;
-        std::optional<int> dueMinutes;
-        int priority = 0;
-        std::optional<QString> emoji;
-        // Absent: no choice made (the draft project applies); present but empty: none chosen.
-        std::optional<std::optional<QUuid>> project;
-    };
+    // Its project falls back to the timer's draft project.
+    using Draft = TaskDraft;
     const Draft& draft() const { return m_draft; }
     std::optional<QUuid> newProjectID() const;
     static bool showsNewTaskControls(const Draft& draft, bool rowHover, bool pickingEmoji,

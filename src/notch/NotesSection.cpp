@@ -31,30 +31,6 @@ QColor ink(const QWidget* w, double opacity)
     return Theme::color(Role::NotchInk, w, opacity);
 }
 
-class NotesFooter : public PaintedButton {
-public:
-    explicit NotesFooter(QWidget* parent)
-        : PaintedButton(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setFont(Theme::font(12));
-        setFixedHeight(24);
-    }
-    QString text;
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(text) + 16, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(ink(this, 0.4));
-        p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-};
-
 void paintIcon(QPainter& p, const QString& name, double size, const QRectF& frame,
                const QColor& colour)
 {
@@ -182,7 +158,7 @@ NotesSection::NotesSection(Store& store, NotchModel& model, NotchController& con
     });
     m_editor->hide();
 
-    auto* footer = new NotesFooter(this);
+    auto* footer = new FooterButton(this);
     m_footer = footer;
     connect(m_footer, &QAbstractButton::clicked, this, &NotesSection::openJournal);
 
@@ -263,10 +239,7 @@ void NotesSection::refresh()
     const qsizetype more = m_store.notes().size() - shownNotes;
     m_footer->setVisible(more > 0);
     if (more > 0) {
-        auto* footer = static_cast<NotesFooter*>(m_footer);
-        footer->text = footerText();
-        footer->updateGeometry();
-        footer->update();
+        static_cast<FooterButton*>(m_footer)->setText(footerText());
         m_column->addWidget(m_footer, 0, Qt::AlignLeft);
     }
     m_column->addWidget(m_newRow);

@@ -101,6 +101,35 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
+// ---- FooterButton
+
+FooterButton::FooterButton(QWidget* parent)
+    : PaintedButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFont(Theme::font(12));
+    setFixedHeight(24);
+}
+
+void FooterButton::setText(const QString& text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+QSize FooterButton::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(m_text) + 16, 24);
+}
+
+void FooterButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(ink(this, 0.4));
+    p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
 // ---- EmojiButton
 
 EmojiButton::EmojiButton(QWidget* parent)

@@ -61,6 +61,22 @@ private:
     bool m_picking = false;
 };
 
+// The footer under a tab's list ("Ещё N в журнале"): faint text that opens the journal.
+class FooterButton : public PaintedButton {
+    Q_OBJECT
+public:
+    explicit FooterButton(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_text;
+};
+
 // The emoji as plain text in the system font of the given pixel size (colour emoji come from
 // the emoji font through fallback).
 void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double size);

@@ -167,31 +167,6 @@ protected:
     bool inShape(const QPointF& pt) const override { return capsuleContains(QRectF(rect()), pt); }
 };
 
-// The footer "Ещё N в журнале".
-class FooterButton : public PaintedButton {
-public:
-    explicit FooterButton(QWidget* parent)
-        : PaintedButton(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setFont(Theme::font(12));
-        setFixedHeight(24);
-    }
-    QString text;
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(text) + 16, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(ink(this, 0.4));
-        p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-};
-
 QColor projectColour(const Store& store, std::optional<QUuid> id)
 {
     const std::optional<Project> p = store.project(id);
@@ -589,9 +564,7 @@ void TasksSection::refresh()
     }
     const qsizetype more = open.size() - shownTasks;
     m_footer->setVisible(more > 0);
-    auto* footer = static_cast<FooterButton*>(m_footer);
-    footer->text = more > 0 ? footerText() : QString();
-    footer->updateGeometry();
+    static_cast<FooterButton*>(m_footer)->setText(more > 0 ? footerText() : QString());
     if (more > 0) m_column->addWidget(m_footer, 0, Qt::AlignLeft);
     m_column->addWidget(m_addRow);
     const bool emojiOpen = m_model.pickingNewEmoji();
@@ -631,8 +604,7 @@ void TasksSection::tick(Moment now)
 bool TasksSection::showsOptions(const Draft& d, bool hovered, bool focused, bool emojiOpen,
                                 bool dueOpen)
 {
-    return hovered || focused || !d.title.isEmpty() || d.priority > 0 || d.emoji || d.due ||
-           d.project.has_value() || emojiOpen || dueOpen;
+    return hovered || focused || d.isSet() || emojiOpen || dueOpen;
 }
 
 bool TasksSection::optionsShown() const
@@ -642,7 +614,7 @@ bool TasksSection::optionsShown() const
 
 std::optional<QUuid> TasksSection::effectiveProject() const
 {
-    return m_draft.project ? *m_draft.project : m_store.currentProjectID();
+    return m_draft.projectOr(m_store.currentProjectID());
 }
 
 QString TasksSection::projectChipText() const
@@ -703,16 +675,7 @@ void TasksSection::focusField()
 
 void TasksSection::submit()
 {
-    const QString typed = m_field->text();
-    m_store.addTask(typed, effectiveProject(), m_draft.due, m_draft.dueMinutes, m_draft.priority,
-                    m_draft.emoji);
-    if (!tav::Text::isBlank(typed)) {
-        m_draft.due.reset();
-        m_draft.dueMinutes.reset();
-        m_draft.emoji.reset();
-        m_draft.priority = 0;
-    }
-    m_draft.title.clear();
+    m_draft.addTo(m_store, m_field->text(), m_store.currentProjectID());
     m_field->clear();
     m_field->setFocus(Qt::OtherFocusReason);
     refreshAddRow();

@@ -2,6 +2,7 @@
 
 #include "kit/Views.h"
 #include "model/TodoTask.h"
+#include "notch/TaskDraft.h"
 #include "notch/TaskMenu.h"
 #include "platform/Moment.h"
 
@@ -119,15 +120,8 @@ public:
     void tick(Moment now);
 
     // ---- The next task.
-    struct Draft {
-        QString title;
-        std::optional<Moment> due;
-        std::optional<int> dueMinutes;
-        int priority = 0;
-        std::optional<QString> emoji;
-        // Not chosen: the current project; chosen: none or a project.
-        std::optional<std::optional<QUuid>> project;
-    };
+    // Its project falls back to the current project.
+    using Draft = TaskDraft;
     const Draft& draft() const { return m_draft; }
     // Whether the add row shows its options: anything set, hovered, focused or open.
     static bool showsOptions(const Draft& draft, bool hovered, bool focused, bool emojiOpen,
