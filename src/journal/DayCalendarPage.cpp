@@ -152,7 +152,7 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     forward->setContext(Qt::WidgetWithChildrenShortcut);
     connect(forward, &QShortcut::activated, this, [this] { shift(1); });
 
-    const QColor glyph = Theme::color(Role::Secondary, Scheme::Light);
+    const QColor glyph = Theme::color(Role::Secondary, this);
     m_add = new QAction(tinted(QStringLiteral("plus"), 15, glyph), QString(), this);
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
     m_export = new QAction(tinted(QStringLiteral("upload"), 15, glyph), QString(), this);

@@ -154,7 +154,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     row->addWidget(m_search, 1);
     auto* clear = new QToolButton;
     clear->setAutoRaise(true);
-    clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, Scheme::Light)));
+    clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, this)));
     clear->setToolTip(L("Очистить"));
     clear->setCursor(Qt::ArrowCursor);
     clear->setVisible(false);
@@ -251,13 +251,13 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_bar->hide();
 
     // Toolbar actions.
-    m_add = new QAction(
-        QIcon(tinted(QStringLiteral("plus"), 15, Theme::color(Role::Secondary, Scheme::Light))),
-        L("Добавить запись"), this);
+    m_add =
+        new QAction(QIcon(tinted(QStringLiteral("plus"), 15, Theme::color(Role::Secondary, this))),
+                    L("Добавить запись"), this);
     m_add->setToolTip(L("Добавить запись вручную"));
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
     m_export = new QAction(
-        QIcon(tinted(QStringLiteral("upload"), 15, Theme::color(Role::Secondary, Scheme::Light))),
+        QIcon(tinted(QStringLiteral("upload"), 15, Theme::color(Role::Secondary, this))),
         L("Экспорт"), this);
     m_export->setToolTip(L("Настроить и сохранить файл"));
     connect(m_export, &QAction::triggered, this, [this] {
