@@ -187,14 +187,17 @@ DueLabel::DueLabel(QWidget* parent)
 
 void DueLabel::set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now)
 {
-    const bool resize =
-        text() != (due ? DueDate::text(AppLanguage::shared(), *due, minutes, now) : QString());
+    const QString before = text();
+    const bool wasRed = isRed();
+    const bool changed = due != m_due || minutes != m_minutes || active != m_active;
     m_due = due;
     m_minutes = minutes;
     m_active = active;
     m_now = now;
+    // Called every second: only a caption that reads or looks otherwise is drawn again.
+    const bool resize = text() != before;
     if (resize) updateGeometry();
-    update();
+    if (resize || changed || isRed() != wasRed) update();
 }
 
 QString DueLabel::text() const
@@ -270,6 +273,15 @@ void TaskRow::set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now)
     m_check->setPriority(task.priority);
     m_due->set(task.due, task.dueMinutes, pickingDue, now);
     restyle();
+}
+
+void TaskRow::tick(bool pickingDue, bool dueOn, Moment now)
+{
+    if (pickingDue != m_pickingDue || dueOn != m_dueOn) {
+        set(m_task, pickingDue, dueOn, now);
+        return;
+    }
+    m_due->set(m_task.due, m_task.dueMinutes, pickingDue, now);
 }
 
 void TaskRow::setChecked()
@@ -597,7 +609,7 @@ void TasksSection::tick(Moment now)
     const bool due = dueOn();
     const std::optional<QUuid> dueFor = due ? m_model.dueFor() : std::nullopt;
     for (TaskRow* row : std::as_const(m_rows))
-        row->set(row->task(), dueFor == row->task().id, due, now);
+        row->tick(dueFor == row->task().id, due, now);
     m_newDueLabel->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), now);
 }
 

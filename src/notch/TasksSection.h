@@ -54,6 +54,9 @@ public:
     TaskRow(Store& store, const TodoTask& task, QWidget* parent = nullptr);
 
     void set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now);
+    // The once-a-second refresh: the due caption follows the clock; the rest only when the
+    // due switch or the picking changed.
+    void tick(bool pickingDue, bool dueOn, Moment now);
     const TodoTask& task() const { return m_task; }
     // The check was clicked and the completion is pending.
     bool isChecked() const { return m_checked; }

@@ -208,6 +208,42 @@ TEST_F(TasksTabTest, AddRowKeepsItsChoicesForBlankAndTheProjectForTheNext)
     EXPECT_EQ(model().dueFor(), std::nullopt);
 }
 
+// The panel's once-a-second tick draws a due caption again only when it reads or looks
+// otherwise: a tab left open all day costs nothing while its captions stand still.
+TEST_F(TasksTabTest, TheSecondsTickRedrawsOnlyACaptionThatChanged)
+{
+    set("extra.dueDates", true);
+    const TodoTask report = addTask("отчёт");
+    store->setDue(clock.now() + 3 * 86400.0, 600, report.id);
+    open();
+    DueLabel* caption = tasks().row(report.id)->dueLabel();
+    ASSERT_TRUE(caption->isVisible());
+    settle();
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    caption->installEventFilter(&counter);
+    const QString text = caption->text();
+    for (int i = 1; i <= 3; ++i) {
+        tasks().tick(clock.now() + i);
+        settle();
+    }
+    EXPECT_EQ(caption->text(), text);
+    EXPECT_EQ(counter.paints, 0);
+
+    // The due moment passes: the caption turns red and is drawn again.
+    tasks().tick(clock.now() + 3 * 86400.0 + 86400.0);
+    settle();
+    EXPECT_TRUE(caption->isRed());
+    EXPECT_GT(counter.paints, 0);
+}
+
 TEST_F(TasksTabTest, NothingOfDueDatesWithoutTheExtra)
 {
     const TodoTask t = addTask("без срока");
