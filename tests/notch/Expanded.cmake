@@ -8,6 +8,7 @@ tav_add_gtest(tav_expanded_core_tests
 tav_add_gtest(tav_expanded_tests
     SOURCES
         ExpandedFixture.h
+        PanelPicture.h
         ExpandedInputTest.cpp
         ExpandedPanelTest.cpp
         ExpandedSnapshotTest.cpp
@@ -18,6 +19,7 @@ tav_add_gtest(tav_expanded_tests
 # The task widgets and the tasks and notes tabs on the real controller; pictures for review.
 tav_add_gtest(tav_tasks_tab_tests
     SOURCES
+        PanelPicture.h
         TasksTabFixture.h
         TaskWidgetsTest.cpp
         TasksTabTest.cpp

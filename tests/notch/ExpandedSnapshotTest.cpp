@@ -2,6 +2,7 @@
 // what the pictures must show.
 
 #include "ExpandedFixture.h"
+#include "PanelPicture.h"
 
 #include "kit/AppTheme.h"
 #include "kit/Motion.h"
@@ -44,13 +45,7 @@ protected:
     {
         view->adjustSize();
         settle();
-        const qreal dpr = 2;
-        QImage image(view->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(NotchPaper::color(Theme::schemeOf(view)));
-        QPainter p(&image);
-        view->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-        p.end();
+        const QImage image = panelPicture(view);
         const QString path =
             outputFolder() + QStringLiteral("/expanded-%1.png").arg(QString::fromLatin1(name));
         EXPECT_TRUE(image.save(path)) << path.toStdString();

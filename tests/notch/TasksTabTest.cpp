@@ -2,6 +2,7 @@
 // dating and starting tasks, the due reminder, notes with their editor and undo, the mended
 // faults, and pictures of both tabs for review.
 
+#include "PanelPicture.h"
 #include "TasksTabFixture.h"
 
 #include "kit/AppTheme.h"
@@ -480,13 +481,7 @@ protected:
     {
         view->adjustSize();
         settle();
-        const qreal dpr = 2;
-        QImage image(view->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(NotchPaper::color(Theme::schemeOf(view)));
-        QPainter p(&image);
-        view->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-        p.end();
+        const QImage image = panelPicture(view);
         const QString folder = qEnvironmentVariable("TAVRINE_PNG_DIR");
         const QString path = (folder.isEmpty() ? QDir::tempPath() : folder) + QLatin1Char('/') +
                              name + QStringLiteral(".png");
