@@ -2,6 +2,7 @@
 // poppler's tools (page count and size, the text as text, its images), with a picture of each
 // page written for review.
 
+#include "CsvFixture.h"
 #include "ExportFixture.h"
 
 #include "export/core/ExportLogo.h"
@@ -233,6 +234,39 @@ TEST_F(Pdf, ChineseInterfaceTextsPrintToo)
          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-f"),
           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), path,
           gallery() + QStringLiteral("/export-report-zh")});
+}
+
+// A text too long for its cell ends in an ellipsis, and a line break shows as a space, so each
+// row keeps one line. With every column the task and the comment share 63 points.
+TEST_F(Pdf, LongCellsAreCutOnOneLine)
+{
+    t.clock.set(CsvFixture::now());
+    CsvFixture::fill(*store);
+    entry(ru("Очень длинное название задачи, которое никак не поместится в свою колонку"),
+          store->projects().first().id, CsvFixture::at(11, 15), CsvFixture::at(11, 16),
+          ru("И комментарий к ней тоже длинный"));
+    ExportOptions o = CsvFixture::perEntry();
+    o.client = ru("  ");
+    o.columns = {ExportColumn::date, ExportColumn::task, ExportColumn::duration};
+    const std::optional<QByteArray> pdf = ExportPDF::pdf(build(o), logo());
+    ASSERT_TRUE(pdf);
+    const QString path = write(*pdf, QStringLiteral("tasks.pdf"));
+    const QString text = pageText(path, 1);
+    EXPECT_TRUE(text.contains(ru("Очень длинное название"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(ru("свою колонку"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026)));
+    EXPECT_TRUE(text.contains(ru("строка 1 строка 2"))) << text.toStdString();
+    // A client of spaces gives no client line; the author does.
+    EXPECT_FALSE(text.contains(ru("Клиент:")));
+    EXPECT_TRUE(text.contains(ru("Тевран")));
+
+    o.columns = CsvFixture::perEntry().columns;
+    const std::optional<QByteArray> every = ExportPDF::pdf(build(o), logo());
+    ASSERT_TRUE(every);
+    tool(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+          write(*every, QStringLiteral("entries.pdf")),
+          gallery() + QStringLiteral("/export-entries")});
 }
 
 TEST_F(Pdf, NoRowsGiveOnePageWithHeaderTotalsOfZeroAndNoAmount)
