@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace SelfCheck {

@@ -15,7 +15,8 @@ class ExportLogo;
 class QPainter;
 
 // One A4 page of a report's PDF. The PDF and the export sheet's preview draw it with the same
-// paint(), so the preview shows exactly what the file holds.
+// paint(), so the preview shows exactly what the file holds. Painting needs fonts, so a
+// QGuiApplication (the offscreen platform will do).
 struct ExportPage {
     static constexpr QSizeF kSize{595, 842};
     static constexpr double kMargin = 48;
