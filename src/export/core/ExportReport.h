@@ -82,7 +82,6 @@ public:
 
 private:
     ExportReport() = default;
-    friend struct ExportBuild;
 
     ExportOptions m_options;
     QString m_period;
