@@ -13,7 +13,10 @@ class Defaults;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
+class OnboardingWindowController;
+class QWidget;
 class Store;
+struct OnboardingDeps;
 
 // The program's spine: runs the launch sequence, owns the shell's shared objects, the one
 // Shell its windows are handed and the main menu, and saves the store when the program ends.
@@ -29,6 +32,9 @@ public:
         std::function<void(Store&)> startIntegrations;
         // The diagnostic mode, when one was asked for (step 10).
         std::function<void()> diagnostics;
+        // The Google Calendar section that the onboarding's customize page shows below the
+        // integrations; none (or a null widget, without a configured client) shows nothing.
+        std::function<QWidget*()> googleSettings;
     };
 
     // Shows an alert with a message and an informative text and returns when it was
@@ -67,6 +73,14 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The onboarding window's controller, made on first use and kept to the end; the shell's
+    // showOnboarding (the launch at a first start, the notch's more menu) goes through it. Each
+    // close lets the notch peek.
+    OnboardingWindowController& onboarding();
+    bool hasOnboarding() const { return bool(m_onboarding); }
+    // What the onboarding's views run on: the store's settings and scheduler, the language,
+    // the shell, the system clock.
+    OnboardingDeps onboardingDeps();
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -82,6 +96,7 @@ private:
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
-    // After the shell it is handed, so it goes first.
+    // After the shell they are handed, so they go first.
     std::unique_ptr<JournalWindowController> m_journal;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
 };
