@@ -2,6 +2,7 @@
 
 #include "kit/AppIcon.h"
 #include "kit/Theme.h"
+#include "notch/NotchSources.h"
 #include "onboarding/OnboardingDemo.h"
 
 #include <QApplication>
@@ -44,15 +45,19 @@ void InfoPopover::showCard(QWidget* card, const QPoint& tip)
     m_arrowY = std::clamp(tip.y() - r.top(), radius + arrowLength,
                           std::max(radius + arrowLength, r.height() - radius - arrowLength));
     setGeometry(r);
+    // Without a compositor nothing shows through the clear corners: the window is cut to the
+    // bubble instead.
+    if (desktopComposites())
+        clearMask();
+    else
+        setMask(QRegion(bubble().toFillPolygon().toPolygon()));
     show();
     raise();
     update();
 }
 
-void InfoPopover::paintEvent(QPaintEvent*)
+QPainterPath InfoPopover::bubble() const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(arrowLength + 0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(body, radius, radius);
@@ -61,7 +66,14 @@ void InfoPopover::paintEvent(QPaintEvent*)
     arrow.lineTo(0.5, m_arrowY);
     arrow.lineTo(body.left() + 1, m_arrowY + arrowLength);
     arrow.closeSubpath();
-    path = path.united(arrow);
+    return path.united(arrow);
+}
+
+void InfoPopover::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = bubble();
     p.fillPath(path, palette().color(QPalette::Window));
     p.setPen(QPen(Theme::color(Role::Primary, this, 0.12), 1));
     p.drawPath(path);

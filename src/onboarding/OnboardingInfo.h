@@ -4,6 +4,7 @@
 #include "onboarding/OnboardingDemo.h"
 #include "onboarding/OnboardingDeps.h"
 
+#include <QPainterPath>
 #include <QPointer>
 
 class OnboardingDemoCard;
@@ -29,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The bubble's outline with its arrow.
+    QPainterPath bubble() const;
+
     QWidget* m_card = nullptr;
     int m_arrowY = 0;
 };

@@ -172,9 +172,11 @@ void OnboardingStage::paintEvent(QPaintEvent*)
 
         const QRectF panel = panelRect();
         const QPainterPath shape = StageLayout::panelShape(panel, m_menuBar);
-        painter.island(shape, panel, m_glassMix->unit());
+        painter.island(shape, panel, m_glassMix->unit(), m_menuBar);
         p.save();
-        p.setClipPath(shape);
+        // The rows keep 24 from the sides, well inside the rounded corners, so the panel's box
+        // clips them as its outline would (a box costs far less than a curve).
+        p.setClipRect(panel);
         const QRectF column = panel.adjusted(StageLayout::sidePadding, 0, -StageLayout::sidePadding,
                                              -StageLayout::bottomPadding);
         const double in = m_previous ? m_sceneMix->unit() : 1.0;
@@ -187,27 +189,23 @@ void OnboardingStage::paintEvent(QPaintEvent*)
         p.restore();
 
         // The top corners are rounded; from four fifths of the height down the picture fades
-        // to nothing.
-        QPainterPath outline;
+        // to nothing. Only those parts are touched: the rest stays as drawn.
         const double r = StageLayout::stageRadius;
         const double w = StageLayout::width, h = StageLayout::height;
-        outline.moveTo(0, h);
-        outline.lineTo(0, r);
-        outline.arcTo(QRectF(0, 0, 2 * r, 2 * r), 180, -90);
-        outline.lineTo(w - r, 0);
-        outline.arcTo(QRectF(w - 2 * r, 0, 2 * r, 2 * r), 90, -90);
-        outline.lineTo(w, h);
-        outline.closeSubpath();
-        QLinearGradient fade(QPointF(0, 0), QPointF(0, h));
-        fade.setColorAt(0, Qt::black);
-        fade.setColorAt(StageLayout::fadeFrom, Qt::black);
-        fade.setColorAt(1, QColor(0, 0, 0, 0));
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.setClipping(false);
-        QPainterPath everything;
-        everything.addRect(QRectF(0, 0, w, h));
-        p.fillPath(everything.subtracted(outline), Qt::transparent);
-        p.fillPath(outline, fade);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QPainterPath corners;
+        corners.addRect(QRectF(0, 0, r, r));
+        corners.addRect(QRectF(w - r, 0, r, r));
+        QPainterPath round;
+        round.addEllipse(QRectF(0, 0, 2 * r, 2 * r));
+        round.addEllipse(QRectF(w - 2 * r, 0, 2 * r, 2 * r));
+        p.fillPath(corners.subtracted(round), Qt::transparent);
+        const QRectF band(0, h * StageLayout::fadeFrom, w, h * (1 - StageLayout::fadeFrom));
+        QLinearGradient fade(band.topLeft(), band.bottomLeft());
+        fade.setColorAt(0, Qt::black);
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(band, fade);
     }
     QPainter out(this);
     out.drawImage(QPointF(0, 0), m_layer);

@@ -87,6 +87,13 @@ std::pair<double, double> shareLine(double room, double title, double second)
     return {std::min(title, room - b), b};
 }
 
+// The box `by` inside `r` on the sides the outline has (no top edge in the notch form, where
+// the panel runs off the stage).
+QRectF inset(const QRectF& r, double by, bool menuBar)
+{
+    return r.adjusted(by, menuBar ? by : -1, -by, -by);
+}
+
 QColor orange()
 {
     return Theme::system(SystemColor::Orange);
@@ -110,9 +117,9 @@ QRectF StageLayout::panelRect(double panelHeight, bool menuBar)
     return QRectF((width - panelWidth) / 2, panelTop(menuBar), panelWidth, panelHeight);
 }
 
-QPainterPath StageLayout::panelShape(const QRectF& r, bool menuBar, double scale)
+QPainterPath StageLayout::panelShape(const QRectF& r, bool menuBar, double scale, double radius)
 {
-    const double b = std::min({cornerRadius * scale, r.width() / 2, r.height() / 2});
+    const double b = std::min({radius * scale, r.width() / 2, r.height() / 2});
     const double t = menuBar ? b : 0;
     QPainterPath path;
     path.moveTo(r.left() + t, r.top());
@@ -214,27 +221,28 @@ void StagePainter::strip(const QRectF& r, const QString& clock)
          QStringLiteral("Tavrine"), name, c);
 }
 
-void StagePainter::island(const QPainterPath& shape, const QRectF& rect, double glassMix)
+void StagePainter::island(const QPainterPath& shape, const QRectF& rect, double glassMix,
+                          bool menuBar)
 {
     const double g = std::clamp(glassMix, 0.0, 1.0);
     m_p.fillPath(shape, paper(1.0 + (0.42 - 1.0) * g));
-    // The stroke is centred on the outline and the panel is clipped to it: the inner half shows.
-    m_p.save();
-    m_p.setClipPath(shape, Qt::IntersectClip);
+    // The edge is a stroke centred on the outline with the panel clipped to it: only its inner
+    // half shows, drawn here as a stroke half as wide just inside the outline.
     m_p.setBrush(Qt::NoBrush);
     if (g > 0) {
         QLinearGradient edge(rect.topLeft(), rect.bottomLeft());
         edge.setColorAt(0, QColor::fromRgbF(1, 1, 1, float(0.02 * g)));
         edge.setColorAt(0.5, QColor::fromRgbF(1, 1, 1, float(0.14 * g)));
         edge.setColorAt(1, QColor::fromRgbF(1, 1, 1, float(0.34 * g)));
-        m_p.setPen(QPen(QBrush(edge), 1.5));
-        m_p.drawPath(shape);
+        m_p.setPen(QPen(QBrush(edge), 0.75));
+        m_p.drawPath(StageLayout::panelShape(inset(rect, 0.375, menuBar), menuBar, 1.0,
+                                             StageLayout::cornerRadius - 0.375));
     }
     if (g < 1 && m_scheme == Scheme::Light) {
-        m_p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.12 * (1 - g))), 1));
-        m_p.drawPath(shape);
+        m_p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.12 * (1 - g))), 0.5));
+        m_p.drawPath(StageLayout::panelShape(inset(rect, 0.25, menuBar), menuBar, 1.0,
+                                             StageLayout::cornerRadius - 0.25));
     }
-    m_p.restore();
 }
 
 void StagePainter::scene(OnboardingScene s, const QRectF& column)

@@ -41,7 +41,8 @@ double panelTop(bool menuBar);
 // The panel's box for a content height.
 QRectF panelRect(double panelHeight, bool menuBar);
 // The panel's outline: the top corners rounded only in the menu-bar form, the bottom ones always.
-QPainterPath panelShape(const QRectF& rect, bool menuBar, double scale = 1.0);
+QPainterPath panelShape(const QRectF& rect, bool menuBar, double scale = 1.0,
+                        double radius = cornerRadius);
 // The day bar: its bar, the gap and the legend row.
 double dayBarHeight();
 // The scene's content under the header.
@@ -66,7 +67,7 @@ public:
     // The strip along the top: the product's name and the time of day.
     void strip(const QRectF& rect, const QString& clock);
     // The panel's fill and edge for the outline, `glassMix` 0 solid and 1 glass.
-    void island(const QPainterPath& shape, const QRectF& rect, double glassMix);
+    void island(const QPainterPath& shape, const QRectF& rect, double glassMix, bool menuBar);
     // The header and the scene's content from the top of `column` down.
     void scene(OnboardingScene scene, const QRectF& column);
 

@@ -165,3 +165,27 @@ TEST_F(OnboardingGallery, StageLooks)
                       scheme, stage);
             }
 }
+
+TEST_F(OnboardingGallery, EveryLanguage)
+{
+    // The longest texts of each language: the tabs, the captions, the buttons and the rows.
+    for (const AppLanguage::Row& row : AppLanguage::all()) {
+        AppLanguage::shared().setCode(row.code);
+        auto* welcome = new OnboardingView(f.deps());
+        welcome->show();
+        QApplication::processEvents();
+        // Every tab stays inside the page.
+        for (const OnboardingScene& scene : OnboardingScene::allCases()) {
+            const QWidget* tab = welcome->welcome()->tab(scene);
+            const QRect at(tab->mapTo(welcome, QPoint(0, 0)), tab->size());
+            EXPECT_TRUE(welcome->rect().contains(at)) << row.code.toStdString();
+        }
+        const QImage image =
+            shoot(QStringLiteral("language-welcome-") + row.code, Scheme::Light, welcome);
+        EXPECT_EQ(image.size(), QSize(880, 680));
+        auto* customize = new OnboardingView(f.deps());
+        customize->setCustomizing(true);
+        f.settle();
+        shoot(QStringLiteral("language-customize-") + row.code, Scheme::Dark, customize);
+    }
+}
