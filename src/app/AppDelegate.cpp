@@ -55,7 +55,11 @@ AppDelegate::AppDelegate(Store& store)
     m_shell.showJournal = [this](std::optional<SidebarItem> page) { journal().show(page); };
     m_shell.openSettings = [this] { journal().show(SidebarItem(SidebarItem::settings)); };
     // The launch at a first start and the notch's "Знакомство с Tavrine".
-    m_shell.showOnboarding = [this] { onboarding().show(); };
+    m_shell.showOnboarding = [this] {
+        onboarding().show();
+        // The main menu's shortcuts work there too ("Закрыть" closes it like its button).
+        if (m_mainMenu) m_mainMenu->attach(onboarding().window());
+    };
     // The store says when a click is due; the shell's player makes it heard.
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);

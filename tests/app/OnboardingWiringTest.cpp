@@ -19,6 +19,7 @@
 
 #include "support/TestStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,29 @@ TEST_F(OnboardingWiringTest, TheMoreMenuOpensItAtAnyTime)
     EXPECT_FALSE(window()->isVisible());
     ASSERT_TRUE(openFromMenu());
     EXPECT_TRUE(window()->isVisible());
+}
+
+TEST_F(OnboardingWiringTest, TheMainMenusCloseClosesItAndMinimiseLeavesIt)
+{
+    AppDelegate& app = launch();
+    ASSERT_NE(window(), nullptr);
+    QApplication::setActiveWindow(window());
+    const auto item = [&](QKeySequence keys) -> QAction* {
+        for (QAction* a : window()->actions())
+            if (a->shortcut() == keys) return a;
+        return nullptr;
+    };
+    QAction* minimise = item(QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* close = item(QKeySequence(Qt::CTRL | Qt::Key_W));
+    ASSERT_NE(minimise, nullptr);
+    ASSERT_NE(close, nullptr);
+    minimise->trigger();
+    EXPECT_FALSE(window()->isMinimized());
+    EXPECT_TRUE(window()->isVisible());
+    close->trigger();
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_TRUE(Settings::get(store->defaults(), Settings::onboardingDone));
+    (void)app;
 }
 
 TEST_F(OnboardingWiringTest, ThePanelAndTheJournalFollowItsSwitchesAtOnce)
