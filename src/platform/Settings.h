@@ -2,9 +2,12 @@
 
 #include "platform/Defaults.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <type_traits>
 
 // The enumerations stored as text that settings hold (their types live above this folder;
@@ -29,10 +32,15 @@ enum class Read {
     coerced,
 };
 
-// A value type is stored as a JSON Boolean (bool), number (qint64) or text (QString and every
-// enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no text).
-template <class T> constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64>;
-template <class T> using Fallback = std::conditional_t<isText<T>, const char*, T>;
+// A value type is stored as a JSON Boolean (bool), number (qint64), array of texts (QStringList)
+// or text (QString and every enumeration stored as text). The default of a text is written as
+// UTF-8 (nullptr: no text); an array of texts is empty by default (its default is nullptr).
+template <class T> constexpr bool isTextArray = std::is_same_v<T, QStringList>;
+template <class T>
+constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> && !isTextArray<T>;
+template <class T>
+using Fallback = std::conditional_t<isText<T>, const char*,
+                                    std::conditional_t<isTextArray<T>, std::nullptr_t, T>>;
 
 template <class T> struct Setting {
     using Value = T;
@@ -84,7 +92,10 @@ template <class E, class T> struct PerCase {
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
     X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
-    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
+    X(googleHidden,        QStringList, "googleCalendar.hidden", nullptr,             exact)       \
+    X(googleKnown,         QStringList, "googleCalendar.known", nullptr,              exact)       \
+    X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \
@@ -125,6 +136,15 @@ template <class T> T get(const Defaults& defaults, const Setting<T>& s)
         return s.fallback;
     } else if constexpr (std::is_same_v<T, QString>) {
         return v.isString() ? v.toString() : fallbackText(s);
+    } else if constexpr (isTextArray<T>) {
+        // Anything but an array of texts, one other element included, reads as empty.
+        QStringList texts;
+        if (!v.isArray()) return texts;
+        for (const QJsonValue& element : v.toArray()) {
+            if (!element.isString()) return {};
+            texts.append(element.toString());
+        }
+        return texts;
     } else {
         // An enumeration stored as text: the case the text names, else the default's case.
         const QString fallback = fallbackText(s);
@@ -156,6 +176,8 @@ bool set(Defaults& defaults, const Setting<T>& s, const std::type_identity_t<T>&
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, qint64> ||
                   std::is_same_v<T, QString>)
         return defaults.set(s.key(), QJsonValue(value));
+    else if constexpr (isTextArray<T>)
+        return defaults.set(s.key(), QJsonArray::fromStringList(value));
     else
         return defaults.set(s.key(), QJsonValue(value.rawValue()));
 }

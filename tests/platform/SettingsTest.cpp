@@ -53,6 +53,8 @@ template <class T> QString typeName()
         return QStringLiteral("number");
     else if constexpr (std::is_same_v<T, QString>)
         return QStringLiteral("text");
+    else if constexpr (Settings::isTextArray<T>)
+        return QStringLiteral("texts");
     else
         return QStringLiteral("case as text");
 }
@@ -61,8 +63,19 @@ template <class T> QJsonValue fallbackJson(const Settings::Setting<T>& s)
 {
     if constexpr (Settings::isText<T>)
         return Settings::fallbackText(s);
+    else if constexpr (Settings::isTextArray<T>)
+        return QJsonArray();
     else
         return QJsonValue(s.fallback);
+}
+
+// A value read from the settings in its JSON form.
+template <class T> QJsonValue json(const T& value)
+{
+    if constexpr (Settings::isTextArray<T>)
+        return QJsonArray::fromStringList(value);
+    else
+        return QJsonValue(value);
 }
 
 struct Row {
@@ -107,6 +120,9 @@ QList<Row> expectedRows()
         {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
         {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
+        {QStringLiteral("googleCalendar.hidden"), QStringLiteral("texts"), QJsonArray(), R::exact},
+        {QStringLiteral("googleCalendar.known"), QStringLiteral("texts"), QJsonArray(), R::exact},
+        {QStringLiteral("googleCalendar.legacyImported"), boolean, false, R::coerced},
     };
 }
 
@@ -125,6 +141,9 @@ const QList<QJsonValue>& storedValues()
         QStringLiteral(" 7"),
         QStringLiteral(""),
         QJsonArray{1},
+        QJsonArray{QStringLiteral("a@example.com"), 2},
+        QJsonArray{QStringLiteral("a@example.com"), QStringLiteral("b#c")},
+        QJsonArray{},
         QJsonObject{{QStringLiteral("a"), 1}},
         QJsonValue::Null,
     };
@@ -150,6 +169,13 @@ template <class T> QJsonValue expectedRead(const Settings::Setting<T>& s, const 
         if (v.isBool()) return v.toBool() ? 1 : 0;
         if (v.isString()) return v.toString().trimmed().toInt();
         return 0;
+    } else if constexpr (Settings::isTextArray<T>) {
+        // Only an array of texts reads as itself; anything else, one other element included,
+        // as empty.
+        if (!v.isArray()) return QJsonArray();
+        for (const QJsonValue& element : v.toArray())
+            if (!element.isString()) return QJsonArray();
+        return v;
     } else {
         return v.isString() ? v : fallbackJson(s);
     }
@@ -161,6 +187,8 @@ template <class T> QJsonValue sample(const Settings::Setting<T>& s)
         return !s.fallback;
     else if constexpr (std::is_same_v<T, qint64>)
         return qint64(s.fallback + 17);
+    else if constexpr (Settings::isTextArray<T>)
+        return QJsonArray{QStringLiteral("b@example.com"), QString::fromUtf8("Ёлка, 2")};
     else
         return QString::fromUtf8("Ёлка, 2");
 }
@@ -193,13 +221,13 @@ TEST_F(SettingsTest, EveryKeyReadsItsDefaultWhenAbsentAndEveryStoredTypeAsDocume
             SCOPED_TRACE(s.key().toStdString());
             defaults.remove(s.key());
             EXPECT_FALSE(Settings::has(defaults, s));
-            EXPECT_EQ(QJsonValue(Settings::get(defaults, s)), fallbackJson(s));
+            EXPECT_EQ(json(Settings::get(defaults, s)), fallbackJson(s));
             for (const QJsonValue& v : storedValues()) {
                 SCOPED_TRACE(
                     QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString());
                 ASSERT_TRUE(defaults.set(s.key(), v));
                 EXPECT_TRUE(Settings::has(defaults, s));
-                EXPECT_EQ(QJsonValue(Settings::get(defaults, s)), expectedRead(s, v));
+                EXPECT_EQ(json(Settings::get(defaults, s)), expectedRead(s, v));
             }
         }
     });
@@ -216,7 +244,7 @@ TEST_F(SettingsTest, EveryKeyKeepsWhatIsSetWithItsOwnJsonType)
             // Another object on the same file reads it back, with its JSON type.
             const Defaults other(defaults.path());
             EXPECT_EQ(other.object(s.key()), value);
-            EXPECT_EQ(QJsonValue(Settings::get(other, s)), value);
+            EXPECT_EQ(json(Settings::get(other, s)), value);
         }
     });
 }
