@@ -43,8 +43,9 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
     presenter() = std::move(p);
 }
 
-AppDelegate::AppDelegate(Store& store)
+AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     : m_store(store)
+    , m_google(google)
 {
     // Every way into the journal window: the notch's more menu, header button and tab footers,
     // the tray item's panel, the main menu's settings item (Ctrl+,).
