@@ -69,7 +69,8 @@ void CalendarSync::sync()
 
     m_running = true;
     const quint64 generation = m_generation;
-    auto work = [events = m_deps.events, in = std::move(in)] {
+    auto work = [events = m_deps.events, memory = m_memory, in = std::move(in)]() mutable {
+        in.memory = memory.get();
         return MirrorPass::run(*events, in);
     };
     auto done = [self = QPointer<CalendarSync>(this), generation](MirrorPass::Outcome o) {

@@ -95,6 +95,8 @@ private:
                          std::function<void(MirrorPass::Outcome)> done);
 
     Deps m_deps;
+    // What the last pass left to the next; the pass thread's alone while a pass runs.
+    std::shared_ptr<MirrorPass::Memory> m_memory = std::make_shared<MirrorPass::Memory>();
     QPointer<Store> m_store;
     Scheduler* m_scheduler = nullptr;
     std::optional<Scheduler::Id> m_pending;

@@ -87,6 +87,10 @@ public:
     // last committed and the staged changes are dropped.
     virtual Error commit() = 0;
 
+    // A number that changes whenever the calendar's events change, through this store or
+    // outside it; none when the store cannot tell.
+    virtual std::optional<quint64> revision(const Calendar&) { return std::nullopt; }
+
     // A new event on the calendar, not yet saved.
     static Event newEvent(const Calendar& calendar)
     {

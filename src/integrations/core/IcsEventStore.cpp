@@ -270,6 +270,7 @@ std::optional<IcsEventStore::File> IcsEventStore::load(const QString& id, const 
 
     File file;
     file.stamp = stamp;
+    file.revision = ++m_lastRevision;
     file.header = headerOf(calendar);
     Calendar& c = file.calendar;
     c.id = id;
@@ -288,6 +289,7 @@ std::optional<IcsEventStore::File> IcsEventStore::load(const QString& id, const 
         children.push_back(child);
     QSet<QString> identifiers;
     file.items.reserve(qsizetype(children.size()));
+    file.spans.reserve(children.size());
     for (icalcomponent* child : children) {
         Item item;
         item.text = textOf(child);
@@ -303,6 +305,7 @@ std::optional<IcsEventStore::File> IcsEventStore::load(const QString& id, const 
             item.event.handle = nextHandle();
             file.byHandle.insert(item.event.handle, file.items.size());
         }
+        file.spans.push_back(spanOf(item));
         file.items.append(std::move(item));
     }
     return file;
@@ -318,6 +321,13 @@ std::optional<IcsEventStore::Stamp> IcsEventStore::stampOf(const QString& path)
     s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return s;
+}
+
+IcsEventStore::Span IcsEventStore::spanOf(const Item& item)
+{
+    const Event& e = item.event;
+    if (!item.isEvent || item.removed || !e.start || !e.end) return {};
+    return {e.start->secs, e.end->secs, true};
 }
 
 void IcsEventStore::refresh()
@@ -387,6 +397,7 @@ EventStore::Error IcsEventStore::saveCalendar(Calendar& calendar)
         file.calendar.sourceID = QString::fromLatin1(sourceID);
         file.calendar.allowsContentModifications = true;
         file.header = retitled(QByteArray(), calendar.title, calendar.color);
+        file.revision = ++m_lastRevision;
         if (Error error = write(file)) return error;
         calendar = file.calendar;
         m_files.insert_or_assign(calendar.id, std::move(file));
@@ -398,6 +409,8 @@ EventStore::Error IcsEventStore::saveCalendar(Calendar& calendar)
     File& file = it->second;
     const QByteArray header = file.header;
     file.header = retitled(header, calendar.title, calendar.color);
+    file.bytes.clear();
+    file.revision = ++m_lastRevision;
     if (Error error = write(file)) {
         // Forgotten, so that the file is read again as it stands.
         m_files.erase(it);
@@ -417,10 +430,11 @@ QList<EventStore::Event> IcsEventStore::events(Moment start, Moment end,
     for (const Calendar& c : calendars) {
         const auto it = m_files.find(c.id);
         if (it == m_files.end()) continue;
-        for (const Item& item : it->second.items) {
-            const Event& e = item.event;
-            if (!item.isEvent || item.removed || !e.start || !e.end) continue;
-            if (overlaps(*e.start, *e.end, start, end)) out.append(e);
+        const File& file = it->second;
+        for (size_t i = 0; i < file.spans.size(); ++i) {
+            const Span& s = file.spans[i];
+            if (s.live && overlaps(Moment(s.start), Moment(s.end), start, end))
+                out.append(file.items.at(qsizetype(i)).event);
         }
     }
     return out;
@@ -480,11 +494,15 @@ EventStore::Error IcsEventStore::save(Event& event)
         item.event.handle = nextHandle();
         index = file->items.size();
         file->byHandle.insert(item.event.handle, index);
+        file->spans.push_back(spanOf(item));
         file->items.append(std::move(item));
     } else {
+        file->spans[size_t(index)] = spanOf(item);
         file->items[index] = std::move(item);
+        changed(*file, index);
     }
     file->dirty = true;
+    file->revision = ++m_lastRevision;
     event.identifier = file->items.at(index).event.identifier;
     event.handle = file->items.at(index).event.handle;
     return std::nullopt;
@@ -499,8 +517,11 @@ EventStore::Error IcsEventStore::remove(const Event& event)
     if (event.handle == 0 || index < 0 || file->items.at(index).removed)
         return QStringLiteral("no such event");
     file->items[index].removed = true;
+    file->spans[size_t(index)].live = false;
+    changed(*file, index);
     file->dirty = true;
     file->hasRemovals = true;
+    file->revision = ++m_lastRevision;
     return std::nullopt;
 }
 
@@ -523,6 +544,46 @@ EventStore::Error IcsEventStore::commit()
     return first;
 }
 
+void IcsEventStore::changed(File& file, qsizetype from)
+{
+    file.changedFrom = std::min(file.changedFrom, from);
+}
+
+void IcsEventStore::render(File& file)
+{
+    // The bytes before the first changed item stay; a new item only adds to the end.
+    qsizetype from = 0;
+    if (!file.bytes.isEmpty()) {
+        from = std::min(file.changedFrom, qsizetype(file.offsets.size()));
+        file.bytes.truncate(from < qsizetype(file.offsets.size())
+                                ? file.offsets[size_t(from)]
+                                : file.bytes.size() - kEnd.size());
+    } else {
+        qsizetype size = file.header.size() + kEnd.size();
+        for (const Item& item : std::as_const(file.items))
+            if (!item.removed) size += item.text.size();
+        file.bytes.clear();
+        file.bytes.reserve(size);
+        file.bytes += file.header;
+    }
+    file.offsets.resize(size_t(from));
+    for (qsizetype i = from; i < file.items.size(); ++i) {
+        file.offsets.push_back(file.bytes.size());
+        const Item& item = file.items.at(i);
+        if (!item.removed) file.bytes += item.text;
+    }
+    file.bytes += kEnd;
+    file.changedFrom = file.items.size();
+}
+
+std::optional<quint64> IcsEventStore::revision(const Calendar& calendar)
+{
+    refresh();
+    const auto it = m_files.find(calendar.id);
+    if (it == m_files.end()) return std::nullopt;
+    return it->second.revision;
+}
+
 EventStore::Error IcsEventStore::write(File& file)
 {
     QString reason;
@@ -531,30 +592,30 @@ EventStore::Error IcsEventStore::write(File& file)
     const QString path = fileOf(file.calendar.id);
     tav::Files::removeStaleWrites(path);
 
-    qsizetype size = file.header.size() + kEnd.size();
-    for (const Item& item : std::as_const(file.items))
-        if (!item.removed) size += item.text.size();
-    QByteArray bytes;
-    bytes.reserve(size);
-    bytes += file.header;
-    for (const Item& item : std::as_const(file.items))
-        if (!item.removed) bytes += item.text;
-    bytes += kEnd;
-
+    render(file);
     tav::Files::AtomicFile out(path);
-    out.append(bytes);
+    out.append(file.bytes);
     if (!out.commit(&reason)) return path + QStringLiteral(": ") + reason;
 
     if (file.hasRemovals) {
+        // A removed item has no bytes: the others keep where they begin.
         QList<Item> kept;
         kept.reserve(file.items.size());
+        std::vector<qsizetype> offsets;
+        offsets.reserve(file.offsets.size());
         file.byHandle.clear();
-        for (Item& item : file.items) {
+        file.spans.clear();
+        for (qsizetype i = 0; i < file.items.size(); ++i) {
+            Item& item = file.items[i];
             if (item.removed) continue;
             if (item.isEvent) file.byHandle.insert(item.event.handle, kept.size());
+            file.spans.push_back(spanOf(item));
+            offsets.push_back(file.offsets[size_t(i)]);
             kept.append(std::move(item));
         }
         file.items = std::move(kept);
+        file.offsets = std::move(offsets);
+        file.changedFrom = file.items.size();
         file.hasRemovals = false;
     }
     file.dirty = false;

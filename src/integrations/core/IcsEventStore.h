@@ -6,6 +6,7 @@
 #include <QHash>
 #include <map>
 #include <sys/types.h>
+#include <vector>
 
 class Clock;
 
@@ -51,6 +52,8 @@ public:
     Error save(Event& event) override;
     Error remove(const Event& event) override;
     Error commit() override;
+    // Changes when the calendar's file is read anew and with every save and removal.
+    std::optional<quint64> revision(const Calendar& calendar) override;
 
     static constexpr char sourceID[] = "local";
 
@@ -69,15 +72,29 @@ private:
         Event event;
         QByteArray text;
     };
+    // Where an item lies in time, beside the items so that a fetch runs through little memory;
+    // not live for an item that is no event, is removed or has no times.
+    struct Span {
+        double start = 0;
+        double end = 0;
+        bool live = false;
+    };
     struct File {
         Calendar calendar;
         // BEGIN:VCALENDAR and the calendar's properties.
         QByteArray header;
         QList<Item> items;
+        std::vector<Span> spans;
         QHash<quint64, qsizetype> byHandle;
         Stamp stamp;
+        quint64 revision = 0;
         bool dirty = false;
         bool hasRemovals = false;
+        // The file's bytes as last written, where each item's text begins in them, and the
+        // first item changed since: a write keeps the bytes before it.
+        QByteArray bytes;
+        std::vector<qsizetype> offsets;
+        qsizetype changedFrom = 0;
     };
 
     // Reads the files that are new or changed on disk since they were read, and forgets those
@@ -87,7 +104,11 @@ private:
     std::optional<File> load(const QString& id, const Stamp& stamp);
     Error write(File& file);
     File* fileFor(const Event& event, Error& error);
+    static Span spanOf(const Item& item);
     quint64 nextHandle() { return ++m_lastHandle; }
+    void changed(File& file, qsizetype from);
+    // The file's bytes with the items as they are now.
+    static void render(File& file);
 
     QString m_folder;
     const Clock& m_clock;
@@ -96,4 +117,5 @@ private:
     // they change.
     QHash<QString, Stamp> m_unreadable;
     quint64 m_lastHandle = 0;
+    quint64 m_lastRevision = 0;
 };

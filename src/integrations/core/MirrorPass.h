@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <atomic>
+#include <memory>
 #include <optional>
 
 // One pass of the calendar mirror: every finished entry becomes one event of the program's
@@ -35,6 +36,24 @@ inline constexpr double emptyWindow = 30 * day;
 // The longest span one fetch asks for.
 inline constexpr double chunk = 365 * day;
 
+// What a complete pass leaves to the next: the calendar's events as they stand after its
+// writes, sorted the way a fetch sorts them, and the window they were fetched from. The next
+// pass takes them instead of reading the whole window again, as long as the event store says
+// that the calendar has not changed since. One pass at a time uses it.
+class Memory {
+public:
+    Memory();
+    ~Memory();
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+
+    bool holds() const { return bool(state); }
+    void forget();
+
+    struct State;
+    std::unique_ptr<State> state;
+};
+
 struct Input {
     QList<Entry> entries; // newest first, as the store keeps them
     // The name of every project, archived ones too.
@@ -50,6 +69,8 @@ struct Input {
     bool reset = false;
     // Set from another thread to end the pass early; nothing is committed then.
     const std::atomic<bool>* stop = nullptr;
+    // Kept from pass to pass by the caller; none: every pass reads the whole window.
+    Memory* memory = nullptr;
 };
 
 struct Outcome {
@@ -73,6 +94,8 @@ struct Outcome {
     int saved = 0;
     int removed = 0;
     bool committed = false;
+    // The pass took the events the last one left instead of reading them.
+    bool remembered = false;
 };
 
 Outcome run(EventStore& events, const Input& input);

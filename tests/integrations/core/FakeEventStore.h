@@ -53,6 +53,10 @@ public:
     Error save(Event& event) override;
     Error remove(const Event& event) override;
     Error commit() override;
+    std::optional<quint64> revision(const Calendar& calendar) override
+    {
+        return m_real.revision(calendar);
+    }
 
 private:
     Calendar marked(Calendar c) const;

@@ -106,6 +106,7 @@ protected:
         in.calendarID = calendarID;
         in.from = from;
         in.lastSignature = last;
+        in.memory = &memory;
         MirrorPass::Outcome o = MirrorPass::run(store, in);
         for (const QString& line : o.log)
             tav::Log::line(line);
@@ -119,6 +120,7 @@ protected:
     MirrorPass::Outcome fullPass(EventStore& store)
     {
         last.reset();
+        memory.forget();
         return pass(store);
     }
     MirrorPass::Outcome fullPass() { return fullPass(ics); }
@@ -162,5 +164,6 @@ protected:
     QString calendarID;
     std::optional<Moment> from;
     std::optional<quint64> last;
+    MirrorPass::Memory memory;
     QStringList log;
 };

@@ -312,6 +312,52 @@ TEST_F(MirrorPassTest, AnEventAcrossTwoFetchesIsTakenOnce)
     EXPECT_EQ(stored().size(), 2);
 }
 
+TEST_F(MirrorPassTest, TheNextPassTakesWhatTheLastLeftWhileTheFileIsUnchanged)
+{
+    // A link to no entry, beyond the window of the first pass: the window reaches it later.
+    entries = {finished("Созвон", utc("2025-03-14T09:00:00Z"), 30),
+               finished("Ревью", utc("2025-03-13T09:00:00Z"), 30)};
+    pass();
+    const Event ahead =
+        put("Впереди", clock.now() + 3 * kDay, 30, MirrorPass::link(tav::Uuid::make()));
+    entries[0].note = u("сначала");
+    EXPECT_FALSE(pass().remembered);
+
+    // Unchanged since: taken from the last pass, and what it writes is what a full pass would.
+    entries[1].note = u("потом");
+    entries.prepend(finished("Новое", utc("2025-03-15T09:00:00Z"), 30));
+    MirrorPass::Outcome o = pass(fake);
+    EXPECT_TRUE(o.remembered);
+    EXPECT_EQ(fake.fetches, 0);
+    EXPECT_EQ(o.saved, 2);
+    EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью"), u("Впереди"), u("Новое")}));
+    EXPECT_EQ(eventOf(entries[2])->notes, u("потом"));
+    const QByteArray bytes = fileBytes();
+    MirrorPass::Outcome full = fullPass();
+    EXPECT_EQ(full.saved + full.removed, 0);
+    EXPECT_EQ(fileBytes(), bytes);
+
+    // Time passes: the window reaches the stray link, read from the part of the window that
+    // is new, and removed as a full pass removes it.
+    pass();
+    clock.advance(3 * kDay);
+    entries[0].note = u("позже");
+    o = pass(fake);
+    EXPECT_TRUE(o.remembered);
+    EXPECT_EQ(o.removed, 1);
+    EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью"), u("Новое")}));
+
+    // The file changed by someone else: read again, and the event deleted there comes back.
+    IcsEventStore other(folder(), clock);
+    ASSERT_EQ(other.remove(*eventOf(entries[1])), std::nullopt);
+    ASSERT_EQ(other.commit(), std::nullopt);
+    entries[0].note = u("ещё");
+    o = pass();
+    EXPECT_FALSE(o.remembered);
+    EXPECT_EQ(o.saved, 2);
+    EXPECT_EQ(storedTitles(), (QStringList{u("Ревью"), u("Новое"), u("Созвон")}));
+}
+
 TEST_F(MirrorPassTest, TheProgramsCalendarIsFoundMadeOrTakenOver)
 {
     entries = {finished("Созвон", utc("2025-03-14T09:00:00Z"), 30)};
@@ -395,6 +441,7 @@ TEST_F(MirrorPassTest, AFailedCommitIsLoggedAndTriedAgain)
     // The store forgot what it staged; the next pass writes it again.
     fake.failCommit.reset();
     const MirrorPass::Outcome retry = pass(fake);
+    EXPECT_FALSE(retry.remembered);
     EXPECT_TRUE(retry.complete);
     EXPECT_EQ(retry.saved, 1);
     EXPECT_EQ(storedTitles(), (QStringList{u("Первое"), u("Второе")}));
