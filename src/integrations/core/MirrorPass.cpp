@@ -97,14 +97,6 @@ QString title(const Entry& entry, const QHash<QUuid, QString>& projectNames)
     return partsOf(entry, projectNames).text();
 }
 
-quint64 signature(const QList<Entry>& entries, const QHash<QUuid, QString>& projectNames)
-{
-    size_t h = 0;
-    for (const Entry& e : entries)
-        if (e.end) h = hashStep(h, e, textHash(e, partsOf(e, projectNames)));
-    return h;
-}
-
 QString link(const QUuid& entryID)
 {
     return QString::fromUtf16(linkScheme) + QStringLiteral("://entry/") + tav::Uuid::text(entryID);

@@ -83,6 +83,8 @@ struct Outcome {
         stopped,
     };
     End end = End::unchanged;
+    // One hash over the finished entries in order: each one's id, event title, note, start and
+    // end in whole seconds. Equal for entries that mirror alike.
     quint64 signature = 0;
     // Every save, removal and the commit succeeded: the signature may be recorded.
     bool complete = false;
@@ -103,9 +105,6 @@ Outcome run(EventStore& events, const Input& input);
 // The event title of an entry: the project's name and the title joined by " · ", either one
 // alone, or the calendar's title when there is neither.
 QString title(const Entry& entry, const QHash<QUuid, QString>& projectNames);
-// One hash over the finished entries in order: id, event title, note, start and end in whole
-// seconds. Equal for entries that mirror alike.
-quint64 signature(const QList<Entry>& entries, const QHash<QUuid, QString>& projectNames);
 // The link of an entry's event: "mivra://entry/" and the id in upper case.
 QString link(const QUuid& entryID);
 // Whether the URL is a link of the mirror (its scheme is "mivra"), and then the last component
