@@ -116,6 +116,7 @@ void BM_PassAfterLaunch(benchmark::State& state)
         const MirrorPass::Outcome o = MirrorPass::run(fresh, in);
         written += std::size_t(o.saved + o.removed);
     }
+    if (written || w.stamp() != before) state.SkipWithError("a pass after a launch wrote");
     state.counters["writes"] = double(written) + (w.stamp() != before ? 1 : 0);
 }
 BENCHMARK(BM_PassAfterLaunch)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -163,6 +164,7 @@ void BM_UnchangedPass(benchmark::State& state)
         done += o.end != MirrorPass::Outcome::End::unchanged;
     }
     if (done) state.SkipWithError("an unchanged pass went past the signature");
+    if (w.stamp() != before) state.SkipWithError("an unchanged pass wrote");
     state.counters["writes"] = w.stamp() != before ? 1 : 0;
 }
 BENCHMARK(BM_UnchangedPass)->Unit(benchmark::kMillisecond);

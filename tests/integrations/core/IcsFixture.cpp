@@ -149,6 +149,20 @@ int main(int argc, char** argv)
     in.entries.insert(10, gone);
     if (!pass(store, in)) return 1;
 
+    // As after a launch: a store that reads the file afresh finds every event as it should be
+    // and writes nothing.
+    QFile file(store.fileOf(in.calendarID));
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray before = file.readAll();
+    file.close();
+    IcsEventStore fresh(folder, clock);
+    const MirrorPass::Outcome again = MirrorPass::run(fresh, in);
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    if (again.saved + again.removed != 0 || again.committed || file.readAll() != before) {
+        fail(QStringLiteral("a pass over unchanged entries wrote the file again"));
+        return 1;
+    }
+
     QJsonObject expected;
     if (!expectation(folder, in, expected)) return 1;
     QFile out(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/expected.json"));
