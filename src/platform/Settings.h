@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/Moment.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
@@ -36,13 +37,15 @@ enum class Read {
 // of every date in the settings). A value of any other type is no date and reads as absent.
 using Date = std::optional<Moment>;
 
-// A value type is stored as a JSON Boolean (bool), number (qint64, Date) or text (QString and
-// every enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no
+// A value type is stored as a JSON Boolean (bool), number (qint64, Date), binary data
+// (QByteArray: a coded record, read as empty when absent or of another type) or text (QString
+// and every enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no
 // text).
+template <class T> constexpr bool isData = std::is_same_v<T, QByteArray>;
 template <class T>
-constexpr bool isText =
-    !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> && !std::is_same_v<T, Date>;
-template <class T> using Fallback = std::conditional_t<isText<T>, const char*, T>;
+constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> &&
+                        !std::is_same_v<T, QByteArray> && !std::is_same_v<T, Date>;
+template <class T> using Fallback = std::conditional_t<isText<T> || isData<T>, const char*, T>;
 
 template <class T> struct Setting {
     using Value = T;
@@ -96,7 +99,10 @@ template <class E, class T> struct PerCase {
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
     X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
-    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
+    X(clientReportName,    QString,     "extra.clientReport.name", "",             exact)       \
+    X(exportLast,          QByteArray,  "export.last",          nullptr,              exact)       \
+    X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \
@@ -140,6 +146,8 @@ template <class T> T get(const Defaults& defaults, const Setting<T>& s)
     } else if constexpr (std::is_same_v<T, Date>) {
         if (v.isDouble() && std::isfinite(v.toDouble())) return Moment::fromReference(v.toDouble());
         return s.fallback;
+    } else if constexpr (isData<T>) {
+        return defaults.data(key);
     } else {
         // An enumeration stored as text: the case the text names, else the default's case.
         const QString fallback = fallbackText(s);
@@ -178,6 +186,8 @@ bool set(Defaults& defaults, const Setting<T>& s, const std::type_identity_t<T>&
             return true;
         }
         return defaults.set(s.key(), QJsonValue(value->sinceReference()));
+    } else if constexpr (isData<T>) {
+        return defaults.setData(s.key(), value);
     } else {
         return defaults.set(s.key(), QJsonValue(value.rawValue()));
     }

@@ -83,22 +83,22 @@ foreach(folder IN LISTS TAV_FOLDERS)
     endforeach()
 endforeach()
 
-# Every folder under src/ is a library of the table, or holds only libraries of the table
-# (src/integrations with integrations/core) and no sources of its own.
+# Every folder under src/ is a library of the table, or only holds libraries of the table (a
+# folder whose widget-free core comes before its views: src/export with export/core).
 file(GLOB entries LIST_DIRECTORIES true "${SRC}/*")
 foreach(entry IN LISTS entries)
     get_filename_component(name "${entry}" NAME)
     if(NOT IS_DIRECTORY "${entry}" OR name IN_LIST TAV_FOLDERS)
         continue()
     endif()
-    set(holder FALSE)
+    file(GLOB_RECURSE sources "${entry}/*.h" "${entry}/*.cpp")
+    set(outside ${sources})
     foreach(other IN LISTS TAV_FOLDERS)
         if(other MATCHES "^${name}/")
-            set(holder TRUE)
+            list(FILTER outside EXCLUDE REGEX "^${SRC}/${other}/")
         endif()
     endforeach()
-    file(GLOB own "${entry}/*.h" "${entry}/*.cpp")
-    if(NOT holder OR own)
+    if(outside OR NOT sources)
         list(APPEND faults "src/${name} has no TAV_LINKS_${name} in src/CMakeLists.txt")
     endif()
 endforeach()
