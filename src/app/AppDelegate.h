@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CalendarSync;
 class Defaults;
 class GoogleCalendar;
 class JournalWindowController;
@@ -71,6 +72,9 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The mirror of finished entries into the program's calendar file, in the data folder's
+    // "calendars"; switched through the shell, started by the launch (step 7).
+    CalendarSync& calendarSync() { return *m_calendarSync; }
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -79,6 +83,7 @@ public:
 private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
+    void makeCalendarSync();
 
     Store& m_store;
     GoogleCalendar* m_google;
@@ -87,6 +92,7 @@ private:
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
+    std::unique_ptr<CalendarSync> m_calendarSync;
     // After the shell it is handed, so it goes first.
     std::unique_ptr<JournalWindowController> m_journal;
 };

@@ -83,7 +83,6 @@ int main(int argc, char** argv)
         GoogleEndpoints::google(), [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         GooglePkce::systemRandom, true});
     AppDelegate delegate(store, &google);
-    delegate.launch().startIntegrations = [&google](Store&) { google.start(); };
     // Started by the launch sequence once the notch exists, before a damaged data file is
     // reported.
     delegate.launch().diagnostics = [&delegate] { DebugSnapshots::runIfRequested(delegate); };

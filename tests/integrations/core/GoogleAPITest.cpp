@@ -87,7 +87,7 @@ TEST(GoogleAPIEvents, KeepsTimedAndAllDayEventsAndDropsCancelledAndDeclinedOnes)
     EXPECT_EQ(timed.meetingURL, QUrl(QStringLiteral("https://meet.example/abc")));
     EXPECT_EQ(timed.link, std::nullopt);
 
-    // In the zone in force now (the test program runs in Europe/Moscow).
+    // In the zone in force now (the test program runs in Europe/Berlin).
     const GoogleEvent& day = read->events[1];
     EXPECT_TRUE(day.isAllDay);
     EXPECT_EQ(day.start, localMidnight(2024, 5, 18));

@@ -18,10 +18,30 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 
+// The time zone of the process for as long as it lives.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone)
+        : m_former(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~ZoneForTest()
+    {
+        qputenv("TZ", m_former);
+        ::tzset();
+    }
+
+private:
+    QByteArray m_former;
+};
+
 // The Google client on a local fake Google, a fake browser, a Secret Service in memory, fake
-// time (18 May 2024, 12:00 in the test's zone, Europe/Moscow) and a log that is kept.
+// time (18 May 2024, 09:00 UTC) and a log that is kept.
 class GoogleFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;

@@ -3,9 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <cstdlib>
-#include <ctime>
-
 namespace {
 
 using Status = GoogleCalendar::Status;
@@ -330,25 +327,22 @@ TEST_F(RefreshTest, ReadsEveryPageOfBothLists)
 
 TEST_F(RefreshTest, TodayIsTheLocalDayInUtc)
 {
+    // 18 May 2024 in a zone three hours ahead of UTC.
+    const ZoneForTest zone("Europe/Moscow");
     startSignedIn();
     const auto events = google.requestsTo("/calendar/v3/calendars/me");
     ASSERT_FALSE(events.isEmpty());
-    // 18 May 2024 in a zone three hours ahead of UTC.
     EXPECT_EQ(events[0].query, "timeMin=2024-05-17T21:00:00Z&timeMax=2024-05-18T21:00:00Z"
                                "&singleEvents=true&orderBy=startTime&maxResults=100");
 }
 
 TEST_F(RefreshTest, ADayWhenTheClocksChangeIs23HoursLong)
 {
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    ::tzset();
+    const ZoneForTest zone("Europe/Berlin");
     clock.set(Moment(
         double(QDateTime(QDate(2024, 3, 31), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch())));
     startSignedIn();
     const auto events = google.requestsTo("/calendar/v3/calendars/me");
-    qputenv("TZ", zone);
-    ::tzset();
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events[0].queryItem(QStringLiteral("timeMin")),
               QStringLiteral("2024-03-30T23:00:00Z"));
