@@ -281,8 +281,7 @@ QString ArchiveView::dateText(double secondsSince1970)
 {
     const Moment m(secondsSince1970);
     return Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(m) +
-           QStringLiteral(", ") +
-           Fmt::formatter(AppLanguage::shared(), QStringLiteral("HH:mm")).format(m);
+           QStringLiteral(", ") + Fmt::time(AppLanguage::shared(), m);
 }
 
 ArchiveView::Confirmation ArchiveView::eraseConfirmation(const QString& rowTitle)

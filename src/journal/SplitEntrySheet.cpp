@@ -29,7 +29,7 @@ Entry storedOrEmpty(const Store& store, const QUuid& id)
 
 QString clockText(Moment m)
 {
-    return Fmt::formatter(AppLanguage::shared(), QStringLiteral("HH:mm")).format(m);
+    return Fmt::time(AppLanguage::shared(), m);
 }
 
 TextLine* rangeLine()
