@@ -347,9 +347,29 @@ void JournalView::showPage()
                  : new TitleOnlyPane(titleFor(page, m_store.projects()));
     m_panePage = page;
     connect(m_pane, &JournalPane::headerChanged, this, &JournalView::refreshHeader);
+    // Whoever was typing in the page left keeps nothing; the sidebar keeps the keyboard while
+    // the user walks its rows.
+    const bool sidebarTyping = m_sidebar->hasFocus();
     m_paneHolder->addWidget(m_pane);
     m_paneHolder->setCurrentWidget(m_pane);
     refreshHeader();
+    if (!sidebarTyping) focusPage();
+}
+
+void JournalView::focusPage()
+{
+    if (!m_pane) return;
+    if (m_pane->focusProxy()) {
+        m_pane->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = m_pane->nextInFocusChain(); w && w != m_pane; w = w->nextInFocusChain()) {
+        if (m_pane->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(m_pane) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void JournalView::refreshHeader()
