@@ -169,7 +169,9 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     row->addWidget(m_search, 1);
     auto* clear = new QToolButton;
     clear->setAutoRaise(true);
-    clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, this)));
+    Theme::follow(clear, [clear] {
+        clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, clear)));
+    });
     clear->setToolTip(L("Очистить"));
     clear->setCursor(Qt::ArrowCursor);
     clear->setVisible(false);
@@ -271,14 +273,15 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_bar->hide();
 
     // Toolbar actions.
-    m_add =
-        new QAction(QIcon(tinted(QStringLiteral("plus"), 15, Theme::color(Role::Secondary, this))),
-                    L("Добавить запись"), this);
+    m_add = new QAction(L("Добавить запись"), this);
     m_add->setToolTip(L("Добавить запись вручную"));
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
-    m_export = new QAction(
-        QIcon(tinted(QStringLiteral("upload"), 15, Theme::color(Role::Secondary, this))),
-        L("Экспорт"), this);
+    m_export = new QAction(L("Экспорт"), this);
+    Theme::follow(this, [this] {
+        const QColor glyph = Theme::color(Role::Secondary, this);
+        m_add->setIcon(tinted(QStringLiteral("plus"), 15, glyph));
+        m_export->setIcon(tinted(QStringLiteral("upload"), 15, glyph));
+    });
     m_export->setToolTip(L("Настроить и сохранить файл"));
     connect(m_export, &QAction::triggered, this, [this] {
         if (m_sheets.exportEntries) m_sheets.exportEntries(m_projectID);

@@ -119,9 +119,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     m_sidebar->setContextMenuPolicy(Qt::CustomContextMenu);
     m_sidebar->setSpacing(1);
     m_sidebar->setAutoFillBackground(true);
-    QPalette sp = m_sidebar->palette();
-    sp.setColor(QPalette::Base, sp.color(QPalette::Window));
-    m_sidebar->setPalette(sp);
+    // The sidebar lies on the window's colour, the page on the list's, in either theme.
+    Theme::derivePalette(
+        m_sidebar, [](QPalette& p) { p.setColor(QPalette::Base, p.color(QPalette::Window)); });
     m_split->addWidget(m_sidebar);
 
     m_detail = new QWidget;
@@ -150,9 +150,8 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     m_paneHolder = new QStackedLayout;
     detail->addLayout(m_paneHolder, 1);
     m_detail->setAutoFillBackground(true);
-    QPalette dp = m_detail->palette();
-    dp.setColor(QPalette::Window, dp.color(QPalette::Base));
-    m_detail->setPalette(dp);
+    Theme::derivePalette(
+        m_detail, [](QPalette& p) { p.setColor(QPalette::Window, p.color(QPalette::Base)); });
     m_split->addWidget(m_detail);
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({sidebarIdeal, 730});
@@ -230,7 +229,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
         showPage();
     });
 
-    rebuildSidebar();
+    // The rows' icons and dimmed titles are coloured when they are made: made again in a new
+    // theme.
+    Theme::follow(m_sidebar, [this] { rebuildSidebar(); });
     showPage();
     setMinimumSize(720, 460);
     // An offer made before the view existed shows at once, where a later one would.
@@ -280,20 +281,21 @@ void JournalView::rebuildSidebar()
     for (const FixedRow& r : top) {
         if (r.tag == SidebarItem::tasks && !featureOn(Feature::tasks)) continue;
         if (r.tag == SidebarItem::notes && !featureOn(Feature::notes)) continue;
-        add(L(r.title), iconOf(QString::fromLatin1(r.icon), this), pageRow, r.tag);
+        add(L(r.title), iconOf(QString::fromLatin1(r.icon), m_sidebar), pageRow, r.tag);
     }
     QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);
     section->setFont(Theme::font(11, QFont::DemiBold));
-    section->setForeground(Theme::color(Role::Secondary, this));
+    section->setForeground(Theme::color(Role::Secondary, m_sidebar));
     for (const Project& p : m_store.activeProjects())
         add(p.emoji ? *p.emoji + u' ' + p.name : p.name, dotOf(ProjectColorGui::nsColor(p.color)),
             pageRow, SidebarItem::project, p.id);
     QListWidgetItem* newProject =
-        add(L("Новый проект"), iconOf(QStringLiteral("plus"), this), newProjectRow);
-    newProject->setForeground(Theme::color(Role::Secondary, this));
+        add(L("Новый проект"), iconOf(QStringLiteral("plus"), m_sidebar), newProjectRow);
+    newProject->setForeground(Theme::color(Role::Secondary, m_sidebar));
     add(QString(), QIcon(), spacerRow);
-    add(L("Архив"), iconOf(QStringLiteral("archive"), this), pageRow, SidebarItem::archive);
-    add(L("Настройки"), iconOf(QStringLiteral("settings"), this), pageRow, SidebarItem::settings);
+    add(L("Архив"), iconOf(QStringLiteral("archive"), m_sidebar), pageRow, SidebarItem::archive);
+    add(L("Настройки"), iconOf(QStringLiteral("settings"), m_sidebar), pageRow,
+        SidebarItem::settings);
     m_syncing = false;
     syncSidebar();
 }

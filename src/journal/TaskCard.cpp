@@ -119,7 +119,8 @@ TaskCard::TaskCard(Store& store, const TodoTask& task, TaskLayout layout, QWidge
     });
     connect(m_complete, &QAbstractButton::clicked, this, &TaskCard::complete);
     connect(m_reopen, &QAbstractButton::clicked, this, &TaskCard::reopen);
-    refresh();
+    // The title's and the chips' colours are set here: set again in a new theme.
+    Theme::follow(this, [this] { refresh(); });
 }
 
 bool TaskCard::isRunning() const

@@ -118,7 +118,8 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, &TaskListRow::pickDue);
     connect(m_emoji, &QAbstractButton::clicked, this, &TaskListRow::pickEmoji);
     connect(m_start, &QAbstractButton::clicked, this, &TaskListRow::start);
-    refresh();
+    // The check's colours are set here: set again in a new theme.
+    Theme::follow(this, [this] { refresh(); });
 }
 
 void TaskListRow::refresh()

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <functional>
 
 class QPalette;
 class QWidget;
@@ -62,5 +63,15 @@ QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 // Palettes for the forced light and dark appearances.
 QPalette lightPalette();
 QPalette darkPalette();
+
+// What a widget takes from its palette when it is built (an icon, an item's colour, a colour
+// passed to a child) is taken again whenever its palette changes, as it does after a change of
+// theme: `dress` runs now and after each change, for as long as `w` lives, and reads w's new
+// palette. Whatever draws in paintEvent needs none of this.
+void follow(QWidget* w, std::function<void()> dress);
+// Gives `w` only the palette roles that `adjust` sets on a copy of the application's palette
+// (reading any role of it), now and after every change; its other roles keep following its
+// parent's. A copy of w->palette() given back with setPalette() would fix every role for good.
+void derivePalette(QWidget* w, std::function<void(QPalette&)> adjust);
 
 } // namespace Theme

@@ -263,6 +263,8 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, [this] {
         if (onPickDue) onPickDue();
     });
+    // The check's colours are set, not painted: set again in a new theme.
+    Theme::follow(this, [this] { restyle(); });
 }
 
 void TaskRow::set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now)
@@ -427,6 +429,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(9);
     m_priority = new TaskCheckmark(0, false, 13, QColor(), Qt::transparent, m_options);
+    Theme::follow(m_priority, [this] { m_priority->setColors(ink(this, 0.35), Qt::transparent); });
     m_priority->setFixedSize(20, 24);
     m_priority->setToolTip(L("Приоритет"));
     options->addWidget(m_priority);
