@@ -39,7 +39,10 @@ struct FixedRow {
 QIcon iconOf(const QString& name, const QWidget* w)
 {
     QIcon icon;
-    icon.addPixmap(AppIcon::image(name, 15).pixmap(Theme::color(Role::Secondary, w), 2.0));
+    const AppIcon::Image& image = AppIcon::image(name, 15);
+    icon.addPixmap(image.pixmap(Theme::color(Role::Secondary, w), 2.0));
+    // On the selected row the icon takes the selected text's colour, as its title does.
+    icon.addPixmap(image.pixmap(Theme::color(Role::SelectedPrimary, w), 2.0), QIcon::Selected);
     return icon;
 }
 

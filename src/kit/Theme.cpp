@@ -164,7 +164,10 @@ QColor Theme::color(Role role, Scheme scheme, double opacity)
     case Role::Accent:
         return system(SystemColor::Blue, opacity);
     case Role::OnAccent:
+    case Role::SelectedPrimary:
         return withOpacity(QColor(255, 255, 255), opacity);
+    case Role::SelectedSecondary:
+        return withOpacity(QColor(255, 255, 255), 0.8 * opacity);
     case Role::Shadow:
         return withOpacity(QColor(0, 0, 0), opacity);
     case Role::NotchInk:

@@ -31,11 +31,14 @@ enum class SystemColor {
 
 // Named colour roles. Views take every colour from here, never as literals of their own.
 enum class Role {
-    Primary,    // the standard foreground colour: black in light, white in dark
-    Secondary,  // secondary foreground style
-    Tertiary,   // tertiary foreground style
-    Accent,     // the accent colour
-    OnAccent,   // text and glyphs on an accent fill (white)
+    Primary,   // the standard foreground colour: black in light, white in dark
+    Secondary, // secondary foreground style
+    Tertiary,  // tertiary foreground style
+    Accent,    // the accent colour
+    OnAccent,  // text and glyphs on an accent fill (white)
+    // Text of a selected row, which lies on the accent: the same two colours in every list.
+    SelectedPrimary,
+    SelectedSecondary,
     Shadow,     // drop shadows (black)
     NotchInk,   // the notch's foreground (see NotchColors.h)
     NotchPaper, // the notch's background
