@@ -1,5 +1,6 @@
 #include "journal/TaskListRow.h"
 
+#include "kit/EmojiPaint.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
 #include "notch/DuePicker.h"
@@ -64,7 +65,7 @@ void ProjectMenuButton::paintEvent(QPaintEvent*)
         x += 12;
     }
     p.setPen(Theme::color(Role::Secondary, this));
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::TextSingleLine, text());
+    EmojiPaint::draw(p, QRectF(x, 0, width() - x, height()), Qt::AlignVCenter, text());
 }
 
 void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor)

@@ -1,6 +1,7 @@
 #include "notch/TasksSection.h"
 
 #include "kit/AppIcon.h"
+#include "kit/EmojiPaint.h"
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"
 #include "kit/Shell.h"
@@ -49,10 +50,7 @@ public:
     QString text;
     double opacity = 0.85;
     bool strike = false;
-    double idealWidth() const
-    {
-        return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 1;
-    }
+    double idealWidth() const { return text.isEmpty() ? 0 : EmojiPaint::width(font(), text) + 1; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -63,8 +61,8 @@ protected:
         f.setStrikeOut(strike);
         p.setFont(f);
         p.setPen(ink(this, opacity));
-        p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text, Qt::ElideRight, width()));
+        EmojiPaint::draw(p, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter,
+                         EmojiPaint::elided(f, text, width()));
     }
 };
 

@@ -677,3 +677,49 @@ TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
 }
 
 } // namespace
+
+// ---- Emoji in colour.
+
+namespace {
+// Pixels of strong colour: an emoji drawn in colour has many, text and plain outlines none.
+int colouredPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y).toHsv();
+            if (c.hsvSaturation() > 120 && c.value() > 90) ++n;
+        }
+    return n;
+}
+} // namespace
+
+TEST_F(TasksFixture, TaskEmojiDrawInColourInRowsAndCards)
+{
+    // These three have plain outlines in the text font as well.
+    for (const char* emoji : {"⚠️", "✅", "⭐"}) {
+        SCOPED_TRACE(emoji);
+        for (const TodoTask& t : js->tasks())
+            js->deleteTask(t.id);
+        const TodoTask plain = add("Почта");
+        TodoTask marked = add("Счёт");
+        marked.emoji = ru(emoji);
+        js->updateTask(marked);
+
+        TasksPage page(*js, js.defaults);
+        page.resize(700, 400);
+        page.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(page.row(plain.id) && page.row(marked.id));
+        const int baseline = colouredPixels(page.row(plain.id)->grab().toImage());
+        EXPECT_GT(colouredPixels(page.row(marked.id)->grab().toImage()), baseline + 20);
+
+        TaskBoardView board(*js, TaskLayout::kanban);
+        board.resize(900, 500);
+        board.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(board.card(plain.id) && board.card(marked.id));
+        const int cardBaseline = colouredPixels(board.card(plain.id)->grab().toImage());
+        EXPECT_GT(colouredPixels(board.card(marked.id)->grab().toImage()), cardBaseline + 20);
+    }
+}

@@ -1,9 +1,11 @@
 #include "kit/AppIcon.h"
+#include "kit/EmojiPaint.h"
 #include "kit/FormCard.h"
 #include "kit/Motion.h"
 #include "kit/Pill.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
+#include "kit/Theme.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -173,4 +175,40 @@ TEST(BareToolbarItem, SwitchStandsAtTheTrailingEndWithoutABackground)
     EXPECT_GT(r.left(), bar.width() / 2);
     EXPECT_LT(bar.width() - 1 - r.right(), 16);
     EXPECT_FALSE(segments->autoFillBackground());
+}
+
+TEST(EmojiPaint, EmojiRangesTakeTheirSelectorsAndJoinersAndLeaveTextAlone)
+{
+    using R = EmojiPaint::Range;
+    const struct {
+        const char* text;
+        QList<R> ranges;
+    } cases[] = {
+        {"⚠️ Счёт", {{0, 2}}},    // an emoji by its selector
+        {"✅ ok", {{0, 1}}},               // an emoji of emoji presentation
+        {"План 123 #1 ©", {}},            // digits, signs and © without a selector are text
+        {"a ©️ b", {{2, 2}}},          // © with its selector
+        {"👍🏽x", {{0, 4}}},          // a skin tone belongs to its emoji
+        {"👨‍💻 код", {{0, 5}}}, // a joined sequence is one emoji
+        {"🔥🚀", {{0, 4}}},                 // neighbours make one range
+        {"1️⃣ раз", {{0, 3}}},     // a keycap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EmojiPaint::emojiRanges(QString::fromUtf8(c.text)), c.ranges);
+    }
+    // Text with an emoji is cut whole: never in the middle of the emoji.
+    const QFont font = Theme::font(13);
+    const QString text =
+        QString::fromUtf8("👨‍💻 длинное название задачи");
+    const double full = EmojiPaint::width(font, text);
+    EXPECT_EQ(EmojiPaint::elided(font, text, full + 1), text);
+    const QString cut = EmojiPaint::elided(font, text, full / 2);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_LE(EmojiPaint::width(font, cut), full / 2);
+    EXPECT_TRUE(cut.startsWith(QString::fromUtf8("👨‍💻")));
+    EXPECT_EQ(EmojiPaint::html(QString::fromUtf8("<b>⭐</b>")),
+              QStringLiteral("<span style=\"white-space:pre-wrap\">&lt;b&gt;<span "
+                             "style=\"font-family:'Noto Color Emoji'\">") +
+                  QString::fromUtf8("⭐") + QStringLiteral("</span>&lt;/b&gt;</span>"));
 }
