@@ -363,18 +363,10 @@ void JournalView::showPage()
 
 void JournalView::focusPage()
 {
-    if (!m_pane) return;
-    if (m_pane->focusProxy()) {
-        m_pane->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    for (QWidget* w = m_pane->nextInFocusChain(); w && w != m_pane; w = w->nextInFocusChain()) {
-        if (m_pane->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(m_pane) &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    // A page names the widget that takes its keys as its focus proxy (the entries list, the
+    // notes list). Pages without one take the keyboard themselves: the keys then move nothing,
+    // rather than the sidebar's pages or the first setting of a settings page.
+    if (m_pane) m_pane->setFocus(Qt::OtherFocusReason);
 }
 
 void JournalView::refreshHeader()

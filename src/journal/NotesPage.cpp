@@ -72,6 +72,8 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     m_list->setSpacing(2);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(m_list);
+    // The page's keys go to the list: the arrows move between notes.
+    setFocusProxy(m_list);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedWidth(1);

@@ -84,6 +84,7 @@ void ProjectPage::build()
         for (QWidget* w : m_listTools)
             w->deleteLater();
         m_listTools.clear();
+        setFocusProxy(nullptr);
         delete m_entries;
         m_entries = nullptr;
     }
@@ -110,6 +111,8 @@ void ProjectPage::build()
                 project->emoji ? *project->emoji + u' ' + project->name : project->name;
             m_entries = new EntriesList(*m_store, m_id, title, m_sheets);
             m_column->addWidget(m_entries, 1);
+            // The page's keys go to its entries, as the journal's do.
+            setFocusProxy(m_entries);
             connect(m_entries, &EntriesList::headerChanged, this, &JournalPane::headerChanged);
             for (QAction* a : m_entries->toolbarActions()) {
                 auto* b = new QToolButton(this);

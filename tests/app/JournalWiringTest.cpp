@@ -288,6 +288,21 @@ TEST_F(JournalWiringTest, AFreshlyOpenedJournalTakesTheKeyboard)
     auto* again = qobject_cast<EntriesPage*>(pane());
     ASSERT_TRUE(again && again->list());
     EXPECT_EQ(QApplication::focusWidget(), again->list()->view());
+
+    // A project's page gives its keys to its entries; the settings page keeps them itself, so
+    // an arrow changes neither a setting nor the sidebar's page.
+    const Project p = js.project("Клиент");
+    js.entry("Макет", 1, 12, 0, 30, p.id);
+    shell().journal(SidebarItem::forProject(p.id));
+    auto* project = qobject_cast<ProjectPage*>(pane());
+    ASSERT_TRUE(project && project->entries());
+    EXPECT_EQ(QApplication::focusWidget(), project->entries()->view());
+    shell().settings();
+    EXPECT_EQ(QApplication::focusWidget(), pane());
+    const QString language = AppLanguage::shared().code();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(journal().nav().page(), SidebarItem(SidebarItem::settings));
+    EXPECT_EQ(AppLanguage::shared().code(), language);
 }
 
 TEST_F(JournalWiringTest, CtrlZInTheJournalUndoesTheOfferedChange)
