@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
@@ -29,10 +30,14 @@ enum class Read {
     coerced,
 };
 
-// A value type is stored as a JSON Boolean (bool), number (qint64) or text (QString and every
+// A value type is stored as a JSON Boolean (bool), number (qint64), binary data (QByteArray: a
+// coded record, read as empty when absent or of another type) or text (QString and every
 // enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no text).
-template <class T> constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64>;
-template <class T> using Fallback = std::conditional_t<isText<T>, const char*, T>;
+template <class T> constexpr bool isData = std::is_same_v<T, QByteArray>;
+template <class T>
+constexpr bool isText =
+    !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> && !std::is_same_v<T, QByteArray>;
+template <class T> using Fallback = std::conditional_t<isText<T> || isData<T>, const char*, T>;
 
 template <class T> struct Setting {
     using Value = T;
@@ -84,7 +89,10 @@ template <class E, class T> struct PerCase {
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
     X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
-    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
+    X(clientReportName,    QString,     "extra.clientReport.name", "",             exact)       \
+    X(exportLast,          QByteArray,  "export.last",          nullptr,              exact)       \
+    X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \
@@ -125,6 +133,8 @@ template <class T> T get(const Defaults& defaults, const Setting<T>& s)
         return s.fallback;
     } else if constexpr (std::is_same_v<T, QString>) {
         return v.isString() ? v.toString() : fallbackText(s);
+    } else if constexpr (isData<T>) {
+        return defaults.data(key);
     } else {
         // An enumeration stored as text: the case the text names, else the default's case.
         const QString fallback = fallbackText(s);
@@ -156,6 +166,8 @@ bool set(Defaults& defaults, const Setting<T>& s, const std::type_identity_t<T>&
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, qint64> ||
                   std::is_same_v<T, QString>)
         return defaults.set(s.key(), QJsonValue(value));
+    else if constexpr (isData<T>)
+        return defaults.setData(s.key(), value);
     else
         return defaults.set(s.key(), QJsonValue(value.rawValue()));
 }

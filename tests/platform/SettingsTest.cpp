@@ -53,13 +53,17 @@ template <class T> QString typeName()
         return QStringLiteral("number");
     else if constexpr (std::is_same_v<T, QString>)
         return QStringLiteral("text");
+    else if constexpr (Settings::isData<T>)
+        return QStringLiteral("data");
     else
         return QStringLiteral("case as text");
 }
 
 template <class T> QJsonValue fallbackJson(const Settings::Setting<T>& s)
 {
-    if constexpr (Settings::isText<T>)
+    if constexpr (Settings::isData<T>)
+        return QJsonValue::Null;
+    else if constexpr (Settings::isText<T>)
         return Settings::fallbackText(s);
     else
         return QJsonValue(s.fallback);
@@ -107,6 +111,9 @@ QList<Row> expectedRows()
         {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
         {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
+        {QStringLiteral("extra.clientReport.name"), text, QString(), R::exact},
+        {QStringLiteral("export.last"), QStringLiteral("data"), QJsonValue::Null, R::exact},
+        {QStringLiteral("export.templates"), QStringLiteral("data"), QJsonValue::Null, R::exact},
     };
 }
 
@@ -188,8 +195,10 @@ TEST_F(SettingsTest, EveryKeyReadsItsDefaultWhenAbsentAndEveryStoredTypeAsDocume
 {
     Settings::forEach([&](const auto& s) {
         using T = typename std::remove_cvref_t<decltype(s)>::Value;
-        // A case stored as text reads through its own type (tests of DisplayMode, AppTheme).
-        if constexpr (!Settings::isText<T> || std::is_same_v<T, QString>) {
+        // A case stored as text reads through its own type (tests of DisplayMode, AppTheme);
+        // binary data has a test of its own.
+        if constexpr (!Settings::isData<T> &&
+                      (!Settings::isText<T> || std::is_same_v<T, QString>)) {
             SCOPED_TRACE(s.key().toStdString());
             defaults.remove(s.key());
             EXPECT_FALSE(Settings::has(defaults, s));
@@ -209,7 +218,8 @@ TEST_F(SettingsTest, EveryKeyKeepsWhatIsSetWithItsOwnJsonType)
 {
     Settings::forEach([&](const auto& s) {
         using T = typename std::remove_cvref_t<decltype(s)>::Value;
-        if constexpr (!Settings::isText<T> || std::is_same_v<T, QString>) {
+        if constexpr (!Settings::isData<T> &&
+                      (!Settings::isText<T> || std::is_same_v<T, QString>)) {
             SCOPED_TRACE(s.key().toStdString());
             const QJsonValue value = sample(s);
             ASSERT_TRUE(Settings::set(defaults, s, qvariant_cast<T>(value.toVariant())));
@@ -219,6 +229,32 @@ TEST_F(SettingsTest, EveryKeyKeepsWhatIsSetWithItsOwnJsonType)
             EXPECT_EQ(QJsonValue(Settings::get(other, s)), value);
         }
     });
+}
+
+// A coded record is kept as binary data: absent, or stored as anything but data, it reads as
+// empty; what is set is read back byte for byte, also by another object on the same file.
+TEST_F(SettingsTest, ADataRowKeepsItsBytesAndReadsEmptyForAnyOtherValue)
+{
+    int rows = 0;
+    Settings::forEach([&](const auto& s) {
+        using T = typename std::remove_cvref_t<decltype(s)>::Value;
+        if constexpr (Settings::isData<T>) {
+            SCOPED_TRACE(s.key().toStdString());
+            ++rows;
+            EXPECT_EQ(Settings::get(defaults, s), QByteArray());
+            for (const QJsonValue& v : storedValues()) {
+                ASSERT_TRUE(defaults.set(s.key(), v));
+                EXPECT_EQ(Settings::get(defaults, s), QByteArray());
+            }
+            // Any bytes: a NUL and a byte that is not UTF-8 among them.
+            const QByteArray bytes = QByteArray("{\"a\":1}") + char(0) + char(0xff);
+            ASSERT_TRUE(Settings::set(defaults, s, bytes));
+            const Defaults other(defaults.path());
+            EXPECT_EQ(Settings::get(other, s), bytes);
+            EXPECT_TRUE(other.object(s.key()).isObject());
+        }
+    });
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(SettingsTest, TheFileTextIsTheOneWrittenWithPlainKeys)
