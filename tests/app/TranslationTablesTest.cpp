@@ -113,7 +113,8 @@ TEST(TranslationTables, WhatEveryLanguageReadsDescribesThisDesktop)
     const QMap<QString, QString> keys = SourceKeys::keys(kSources);
     ASSERT_FALSE(keys.isEmpty());
     static const QRegularExpression otherDesktop(
-        QStringLiteral("\\bMac\\b|строк[аеиу] меню|menu bar|Apple"),
+        QStringLiteral(
+            "\\bMac\\b|строк[аеиу] меню|menu bar|Apple|Системные настройки|System Settings"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& code : AppLanguage::codes()) {
         SCOPED_TRACE(code.toStdString());
