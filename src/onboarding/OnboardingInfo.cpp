@@ -1,8 +1,8 @@
 #include "onboarding/OnboardingInfo.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Desktop.h"
 #include "kit/Theme.h"
-#include "notch/NotchSources.h"
 #include "onboarding/OnboardingDemo.h"
 
 #include <QApplication>

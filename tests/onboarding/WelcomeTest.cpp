@@ -102,11 +102,13 @@ TEST_F(WelcomeTest, TheFirstSceneIsWordedForTheTrayWhereItPresentsTheProgram)
         f.menuBar = menuBar;
         const auto view = page();
         EXPECT_EQ(view->tab(OnboardingScene::notch)->text(),
-                  menuBar ? QStringLiteral("Строка меню") : QStringLiteral("Notch"));
+                  menuBar ? L("Строка меню") : QStringLiteral("Notch"));
         EXPECT_EQ(view->captionLine()->text(),
-                  menuBar
-                      ? QStringLiteral("Щёлкните значок Tavrine в строке меню, и он раскроется.")
-                      : QStringLiteral("Наведите курсор на вырез экрана, и Tavrine раскроется."));
+                  menuBar ? L("Щёлкните значок Tavrine в строке меню, и он раскроется.")
+                          : L("Наведите курсор на вырез экрана, и Tavrine раскроется."));
+        // In Russian too the words are this desktop's: the tray, not a menu bar.
+        EXPECT_EQ(view->tab(OnboardingScene::notch)->text(),
+                  menuBar ? QStringLiteral("Трей") : QStringLiteral("Notch"));
         EXPECT_EQ(view->stage()->menuBar(), menuBar);
         // The other scenes read the same either way.
         EXPECT_EQ(view->tab(OnboardingScene::timer)->text(),
