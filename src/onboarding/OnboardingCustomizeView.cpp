@@ -92,7 +92,7 @@ OnboardingRow::OnboardingRow(const OnboardingDeps& deps, const QString& symbol, 
         m_info = new OnboardingInfo(deps, subtitle, *demo);
         row->addWidget(m_info, 0, Qt::AlignVCenter);
     }
-    row->addSpacing(12 - 10);
+    row->addSpacing(12);
     row->addStretch(1);
     if (control) row->addWidget(control, 0, Qt::AlignVCenter);
     setMinimumHeight(30);
