@@ -214,6 +214,8 @@ void GoogleCalendarSettings::refresh()
 
 void GoogleCalendarSettings::rebuildCard()
 {
+    // The keyboard stays on the status row's button when the layout changes under it.
+    const bool buttonHadFocus = m_button && m_button->hasFocus();
     // The old card may hold the control whose signal led here: it goes once that is over.
     if (m_card) {
         m_card->hide();
@@ -246,6 +248,7 @@ void GoogleCalendarSettings::rebuildCard()
         break;
     }
     m_card->addRow(settingRow(m_status, m_button));
+    if (buttonHadFocus) m_button->setFocus(Qt::OtherFocusReason);
     if (m_layout != Layout::connected) return;
     for (const GoogleCalendarInfo& calendar : m_google.calendars()) {
         m_card->addLine();

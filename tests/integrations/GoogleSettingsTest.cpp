@@ -92,13 +92,19 @@ TEST_F(GoogleSettingsTest, ConnectingAndCancellingMoveBetweenTheLayouts)
               u8("Только чтение: Tavrine показывает события и ничего не меняет в календаре."));
     EXPECT_FALSE(settings->footerIsError());
 
-    press(settings->button());
+    // From the keyboard: the focus stays on the row's button as the layout changes.
+    QApplication::setActiveWindow(host);
+    settings->button()->setFocus();
+    QTest::keyClick(settings->button(), Qt::Key_Space);
+    settle();
     ASSERT_TRUE(waitUntil([this] { return calendar().server(); }));
     EXPECT_EQ(settings->layout(), GoogleCalendarSettings::Layout::connecting);
     EXPECT_EQ(statusTexts(), QStringList({u8("Ожидаем вход в браузере…")}));
     EXPECT_EQ(settings->button()->text(), u8("Отмена"));
+    EXPECT_TRUE(settings->button()->hasFocus());
 
-    press(settings->button());
+    QTest::keyClick(settings->button(), Qt::Key_Space);
+    settle();
     ASSERT_TRUE(waitUntil(
         [this] { return settings->layout() == GoogleCalendarSettings::Layout::disconnected; }));
     EXPECT_EQ(settings->button()->text(), u8("Подключить"));
