@@ -13,6 +13,7 @@ struct AppTheme;
 struct DisplayMode;
 class Extra;
 class Feature;
+class Period;
 
 // Every key of the settings file (Defaults), with the type of its value, its default and how
 // a stored value of another JSON type reads. Every reader and writer of a setting goes through
@@ -84,7 +85,8 @@ template <class E, class T> struct PerCase {
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
     X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
-    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
+    X(reportPeriod,        Period,      "reportPeriod",         "Неделя",             exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \

@@ -107,6 +107,7 @@ QList<Row> expectedRows()
         {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
         {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
+        {QStringLiteral("reportPeriod"), choice, QString::fromUtf8("Неделя"), R::exact},
     };
 }
 
