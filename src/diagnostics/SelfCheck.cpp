@@ -53,6 +53,7 @@ int runSecondHalf(Context& c)
     taskBoard(c);
     timeFields(c);
     closedMonth(c);
+    reports(c);
     return c.check.failures() - before;
 }
 

@@ -7,13 +7,16 @@
 #include "platform/Moment.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QUuid>
 #include <functional>
 #include <optional>
 
 class Defaults;
+class QWidget;
 class Store;
+enum class Scheme;
 
 // The extended self-check's groups of checks over the model and the live store. Each group adds
 // its records to the store it is given, runs its checks in a fixed order and prints one check
@@ -88,6 +91,7 @@ void backups(Context& c);
 void taskBoard(Context& c);
 void timeFields(Context& c);
 void closedMonth(Context& c);
+void reports(Context& c);
 
 // ---- Fixture helpers shared by the groups.
 
@@ -110,5 +114,13 @@ void removeEntries(Store& store, const QUuid& id);
 void setExtra(Context& c, Extra extra, bool on);
 // Net seconds of two figures are the same within a second.
 bool sameSeconds(double a, double b);
+
+// Writes a picture of a view into the output folder as "<name>.png": the view alone in a window
+// of `size`, in a colour scheme (the application's when none), on the notch's paper or on the
+// window colour. The view is taken by the window and goes with it. A picture that cannot be
+// written is skipped silently.
+enum class Paper { window, notch };
+void picture(Context& c, QWidget* view, QSize size, const QString& name,
+             std::optional<Scheme> scheme = std::nullopt, Paper paper = Paper::window);
 
 } // namespace SelfCheck

@@ -256,9 +256,11 @@ void DailyChart::paintTooltip(QPainter& p, const DailyChartGeometry&) const
                                9 + i / 2.0),
                    shadow);
     }
+    // The plate stands out from the page behind it by a tint of the text colour.
     QColor plate = palette().color(QPalette::Window);
     plate.setAlphaF(0.96f);
     p.fillPath(roundedPath(r, 9), plate);
+    p.fillPath(roundedPath(r, 9), Theme::color(Role::Primary, this, 0.08));
     p.setPen(QPen(Theme::color(Role::Primary, this, 0.1), 1));
     p.drawPath(roundedPath(r.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
 

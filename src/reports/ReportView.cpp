@@ -28,7 +28,8 @@ ReportView::ReportView(Deps deps, QWidget* parent)
         new ToolbarButton("Экспорт", QStringLiteral("upload"), "Настроить и сохранить файл", this);
     connect(m_export, &QAbstractButton::clicked, this, &ReportView::openExportSheet);
     m_exportShown = extraOn(Extra::clientReport) && bool(m_deps.openExport);
-    m_export->setVisible(m_exportShown);
+    // The toolbar widgets wait hidden until the journal's header takes and shows them.
+    m_export->hide();
     buildPeriodControl();
 
     m_content =
@@ -42,7 +43,10 @@ ReportView::ReportView(Deps deps, QWidget* parent)
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_content, 1, Qt::AlignHCenter | Qt::AlignTop);
+    // The spacers share only what the block leaves beyond its greatest width.
+    row->addStretch(1);
+    row->addWidget(m_content, 100000);
+    row->addStretch(1);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -88,6 +92,7 @@ void ReportView::buildPeriodControl()
     for (const Period& p : offeredPeriods())
         items.append({QVariant(int(p.value)), L(p.rawValue()), std::nullopt, std::nullopt});
     auto* control = new TavrineSegments(items, TavrineSegments::Size::compact, this);
+    control->hide();
     control->setSelection(int(m_period.value));
     connect(control, &TavrineSegments::picked, this,
             [this](const QVariant& v) { choosePeriod(Period(Period::Case(v.toInt()))); });
@@ -231,7 +236,8 @@ void ReportView::refreshControls()
 {
     const Interval shown = interval();
     const bool exportShown = extraOn(Extra::clientReport) && bool(m_deps.openExport);
-    m_export->setVisible(exportShown);
+    // The header shows what toolbarWidgets() lists; what leaves the list hides here.
+    if (!exportShown) m_export->hide();
     if (exportShown != m_exportShown) {
         m_exportShown = exportShown;
         emit headerChanged();

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -226,6 +228,52 @@ TEST(SelfCheckRun, RefusedFixturesFailTheirChecksAndTheRunGoesOn)
     for (const char* label : {"иконки читаются", "приоритет сверху", "время наступило",
                               "задача в архиве", "копия создаётся", "время: мусор не проходит"})
         EXPECT_FALSE(fails.contains(ru(label))) << label;
+}
+
+// The board checks without their fixture task: nine FAIL lines, and the pictures of the segment
+// controls and of the report page are written all the same.
+TEST(SelfCheckRun, TheBoardWithoutItsTaskFailsItsNineChecksAndStillPictures)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    Store& store = run.store();
+    const auto isFixture = [](const TodoTask& t) { return t.title == ru("Доска"); };
+    QObject::connect(&store, &Store::changed, &store, [&](Store::Fields f) {
+        if ((f & Store::Field::tasks) &&
+            std::any_of(store.tasks().begin(), store.tasks().end(), isFixture))
+            store.editTasks([&](QList<TodoTask>& tasks) { tasks.removeIf(isFixture); });
+    });
+    SelfCheck::taskBoard(run.context());
+    ASSERT_EQ(run.checks().count(), 9);
+    EXPECT_EQ(failed(run.checks()), labels(run.checks()));
+    EXPECT_EQ(
+        labels(run.checks()),
+        expectedLabels().mid(expectedLabels().indexOf(ru("канбан: новая задача в «Сделать»")), 9));
+    const QString shots = run.context().folder;
+    EXPECT_EQ(QImage(shots + QStringLiteral("/segments.png")).size(), QSize(460, 170));
+    EXPECT_EQ(QImage(shots + QStringLiteral("/report-view.png")).size(), QSize(980, 620));
+    EXPECT_FALSE(QFileInfo::exists(shots + QStringLiteral("/board-kanban.png")));
+}
+
+TEST(SelfCheckRun, WritesThePicturesOfTheSecondHalf)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    ASSERT_EQ(run.all(), 0);
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {
+        {"board-kanban", {860, 460}},       {"segments", {460, 170}},
+        {"report-view", {980, 620}},        {"journal", {720, 400}},
+        {"report-week", {760, 800}},        {"report-hover", {760, 620}},
+        {"report-month-light", {980, 800}}, {"report-day", {760, 640}},
+        {"report-narrow", {520, 1000}},     {"split", {420, 320}},
+    };
+    for (const auto& p : pictures)
+        EXPECT_EQ(QImage(run.context().folder + QLatin1Char('/') + QString::fromLatin1(p.name) +
+                         QStringLiteral(".png"))
+                      .size(),
+                  p.size)
+            << p.name;
 }
 
 // ---- What the run leaves for the steps after it.
