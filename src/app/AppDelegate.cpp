@@ -173,7 +173,8 @@ JournalWindowController& AppDelegate::journal()
         // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
         if (m_mainMenu) m_mainMenu->attach(view.window());
         view.setPaneFactory(SidebarItem::report, [this](const SidebarItem&) {
-            return Report::page({m_store, m_store.defaults(), AppLanguage::shared()});
+            return Report::page(
+                {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs});
         });
     };
     return *m_journal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/FileDialogs.h"
 #include "kit/Motion.h"
 #include "model/Cal.h"
 #include "model/Extra.h"
@@ -9,17 +10,23 @@
 #include <gtest/gtest.h>
 
 // A store for the report's views: a temporary data folder, its own settings, a fake clock at
-// Wednesday 2025-03-26 15:00 (the week of the spring clock change in Europe/Berlin), and still
-// motion unless a test asks for the entrance.
+// Wednesday 2025-03-26 15:00 (the week of the spring clock change in Europe/Berlin), the
+// program's language, file dialogs that answer what a test queues, and still motion unless a
+// test asks for the entrance.
 struct ReportStore : TestStore {
     ReportStore()
         : TestStore(*Cal::date(2025, 3, 26, 15, 0))
     {
         Motion::setReduceMotion(true);
+        files.catchAlerts([this](const QString& message, const QString& informative) {
+            alerts.append({message, informative});
+        });
     }
     ~ReportStore() { Motion::setReduceMotion(false); }
 
     std::unique_ptr<Store> store = open();
+    FileDialogs files;
+    QList<std::pair<QString, QString>> alerts;
 
     Store& operator*() { return *store; }
     Store* operator->() { return store.get(); }
