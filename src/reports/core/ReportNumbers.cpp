@@ -2,6 +2,7 @@
 
 #include "model/Fmt.h"
 #include "platform/Language.h"
+#include "reports/core/ReportCalendar.h"
 #include "store/Store.h"
 
 #include <algorithm>
@@ -63,7 +64,11 @@ ReportNumbers ReportNumbers::make(const Inputs& in)
     for (const ProjectTotal& t : n.totals)
         n.sum += t.seconds;
     if (in.period.value == Period::year) {
-        n.average = ReportMath::dailyAverage(in.store.dailyPoints(in.interval, in.now));
+        // The year takes its average from its statistics: the days with records.
+        const int year = ReportCalendar(in.calendar).fields(in.interval.start).year;
+        n.stats = YearStats::make({in.store, year, in.now, in.ratesOn, in.calendar});
+        const int days = n.stats->dayCount();
+        n.average = {days > 0 ? n.stats->total / days : 0.0, days};
     } else {
         n.points = in.store.dailyPoints(in.interval, in.now);
         n.average = ReportMath::dailyAverage(n.points);

@@ -6,6 +6,7 @@
 #include "model/ProjectTotal.h"
 #include "platform/Moment.h"
 #include "reports/core/ReportMath.h"
+#include "reports/core/YearStats.h"
 
 #include <QList>
 #include <QString>
@@ -60,6 +61,8 @@ struct ReportNumbers {
     Interval interval;
     QList<ProjectTotal> totals; // largest first
     QList<DayPoint> points;     // none for a year
+    // The statistics of the year, for a year only.
+    std::optional<YearStats> stats;
     double sum = 0;
     ReportMath::Average average;
     QList<ReportTileSpec> tiles;
