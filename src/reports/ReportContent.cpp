@@ -9,6 +9,7 @@
 #include "reports/DailyChart.h"
 #include "reports/ProjectDonut.h"
 #include "reports/ReportTable.h"
+#include "reports/YearViews.h"
 #include "store/Store.h"
 
 #include <QBoxLayout>
@@ -100,13 +101,18 @@ void ReportContent::buildBody()
     m_dayCard = new ReportCard(m_dayDonut, L("По проектам"), this);
     m_body->addWidget(m_dayCard);
 
+    // A year: its heatmap, work clock and donut.
+    m_year = new YearReportCharts(m_deps.store, m_deps.language, this);
+    m_body->addWidget(m_year);
+
     m_table = new ReportTable(m_deps.store, m_deps.settings, m_deps.language);
     m_tableCard = new ReportCard(m_table, QString(), this);
     m_body->addWidget(m_tableCard);
     connect(m_table, &ReportTable::openChanged, this, &ReportContent::openChanged);
 
-    for (QWidget* w : {static_cast<QWidget*>(m_emptyCard), m_charts,
-                       static_cast<QWidget*>(m_dayCard), static_cast<QWidget*>(m_tableCard)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_emptyCard), m_charts, static_cast<QWidget*>(m_dayCard),
+          static_cast<QWidget*>(m_year), static_cast<QWidget*>(m_tableCard)})
         w->hide();
 }
 
@@ -204,8 +210,10 @@ void ReportContent::updateBody()
     m_emptyCard->setVisible(empty);
     m_charts->setVisible(n.body == ReportNumbers::Body::charts && !day);
     m_dayCard->setVisible(n.body == ReportNumbers::Body::charts && day);
+    m_year->setVisible(n.body == ReportNumbers::Body::year);
     m_tableCard->setVisible(!empty);
     if (empty) return;
+    if (n.body == ReportNumbers::Body::year && n.stats) m_year->setData(*n.stats, n.totals, n.sum);
     if (n.body == ReportNumbers::Body::charts) {
         if (day) {
             m_dayDonut->setData(n.totals, n.sum);
@@ -235,6 +243,7 @@ void ReportContent::settle()
     m_daily->settle();
     m_donut->finishReveal();
     m_dayDonut->finishReveal();
+    m_year->donut()->finishReveal();
     m_table->settle();
 }
 

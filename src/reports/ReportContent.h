@@ -21,6 +21,7 @@ class QVBoxLayout;
 class ReportTable;
 class Store;
 class TextLine;
+class YearReportCharts;
 
 // The body of the report page for one period: a header with the period's title (and, on a
 // closed month, a lock), a row of number tiles, then either a card saying the period has no
@@ -70,6 +71,7 @@ public:
     ProjectDonut* donut() const { return m_donut; }
     ProjectDonut* dayDonut() const { return m_dayDonut; }
     ReportTable* table() const { return m_table; }
+    YearReportCharts* yearCharts() const { return m_year; }
     // Whether the two chart cards stand side by side (else the daily one above the other).
     bool chartsSideBySide() const;
 
@@ -112,6 +114,7 @@ private:
     DailyChart* m_daily;
     ProjectDonut* m_donut;
     ProjectDonut* m_dayDonut;
+    YearReportCharts* m_year;
     ReportCard* m_tableCard;
     ReportTable* m_table;
 };

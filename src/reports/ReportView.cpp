@@ -61,6 +61,12 @@ ReportView::ReportView(Deps deps, QWidget* parent)
     showPeriod();
 }
 
+void ReportView::setYearReviewOpener(std::function<void(int year)> open)
+{
+    m_deps.openYearReview = std::move(open);
+    refreshControls();
+}
+
 bool ReportView::extraOn(int extra) const
 {
     return Settings::get(m_deps.settings, Settings::extra[Extra(Extra::Case(extra))]);

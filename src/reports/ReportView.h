@@ -35,6 +35,8 @@ public:
     };
 
     explicit ReportView(Deps deps, QWidget* parent = nullptr);
+    // The year review's opener, when it needs the page itself to be made first.
+    void setYearReviewOpener(std::function<void(int year)> open);
 
     QString title() const override;
     QString subtitle() const override { return QString(); }

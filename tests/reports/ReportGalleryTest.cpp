@@ -73,7 +73,8 @@ TEST(ReportGallery, EachPeriodDarkAndLightWideAndNarrow)
                 QApplication::processEvents();
                 // Twice: the charts' arrangement follows the width of the first layout.
                 for (int pass = 0; pass < 2; ++pass) {
-                    frame.resize(width, frame.sizeHint().height());
+                    frame.resize(width, frame.hasHeightForWidth() ? frame.heightForWidth(width)
+                                                                  : frame.sizeHint().height());
                     QApplication::processEvents();
                 }
                 content->settle();
