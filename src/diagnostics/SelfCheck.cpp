@@ -50,6 +50,7 @@ int runGroups(Context& c)
 int runSecondHalf(Context& c)
 {
     const int before = c.check.failures();
+    yearReview(c);
     taskBoard(c);
     timeFields(c);
     closedMonth(c);

@@ -70,8 +70,8 @@ struct Context {
 
 // The synchronous groups, in the order they run. Returns the number of FAIL lines they printed.
 int runGroups(Context& context);
-// The groups of the second half of the run (the task board, the time fields and the closed
-// month). Returns the number of FAIL lines they printed.
+// The groups of the second half of the run (the year review and the clicks, the task board, the
+// time fields, the closed month and the report). Returns the number of FAIL lines they printed.
 int runSecondHalf(Context& context);
 // What the later steps of the run expect in the store and the settings after the groups.
 void stage(Context& context);
@@ -88,6 +88,7 @@ void recentsPinsAndArchivedProjects(Context& c);
 void entrySearch(Context& c);
 void splitAndMerge(Context& c);
 void backups(Context& c);
+void yearReview(Context& c);
 void taskBoard(Context& c);
 void timeFields(Context& c);
 void closedMonth(Context& c);
