@@ -14,6 +14,7 @@
 #include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportView.h"
+#include "reports/YearCard.h"
 #include "support/BenchStore.h"
 
 #include <QApplication>
@@ -44,8 +45,8 @@ struct Data : BenchStore {
         Settings::set(defaults, Settings::extra[Extra::yearReview], true);
         Settings::set(defaults, Settings::reportPeriod, period);
         clock.set(kMid2025);
-        auto view = std::unique_ptr<ReportView>(
-            static_cast<ReportView*>(Report::page({*store, defaults, AppLanguage::shared(), files})));
+        auto view = std::unique_ptr<ReportView>(static_cast<ReportView*>(
+            Report::page({*store, defaults, AppLanguage::shared(), files})));
         view->resize(980, 800);
         view->show();
         QApplication::processEvents();
@@ -89,6 +90,34 @@ void recomputeAfterChange(benchmark::State& state)
     }
 }
 BENCHMARK(recomputeAfterChange)->Unit(benchmark::kMillisecond);
+
+// The year card rendered to its 1080 x 1350 image.
+void renderCard(benchmark::State& state)
+{
+    Data& d = data();
+    const YearStats stats = YearStats::make({*d.store, 2025, kEnd, true, Cal::ru()});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            YearCardExport::image(stats, {AppLanguage::shared(), QStringLiteral("USD")}));
+}
+BENCHMARK(renderCard)->Unit(benchmark::kMillisecond);
+
+// The page switched from the month to the year: the numbers and statistics of 2025, the year
+// section laid out and the first frame painted with the heatmap and the work clock.
+void switchToYear(benchmark::State& state)
+{
+    Data& d = data();
+    auto view = d.page(Period::month);
+    for (auto _ : state) {
+        view->choosePeriod(Period::year);
+        view->repaint();
+        state.PauseTiming();
+        view->choosePeriod(Period::month);
+        view->repaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(switchToYear)->Unit(benchmark::kMillisecond);
 
 // The journal window opened on the report page (the week, as a fresh start shows it), to its
 // first paint.

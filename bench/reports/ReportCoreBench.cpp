@@ -4,6 +4,7 @@
 #include "platform/Language.h"
 #include "reports/core/ReportNumbers.h"
 #include "reports/core/ReportPeriod.h"
+#include "reports/core/YearStats.h"
 #include "support/BenchStore.h"
 
 #include <benchmark/benchmark.h>
@@ -53,5 +54,28 @@ void monthNumbers(benchmark::State& state)
         benchmark::DoNotOptimize(d.numbers(Period::month, may2025));
 }
 BENCHMARK(monthNumbers)->Unit(benchmark::kMillisecond);
+
+// The year with the most entries of the ten.
+int busiestYear(const Store& store)
+{
+    QHash<int, int> perYear;
+    for (const Entry& e : store.entries())
+        ++perYear[Cal::fields(e.start).year];
+    int best = 0;
+    for (auto it = perYear.begin(); it != perYear.end(); ++it)
+        if (!best || it.value() > perYear.value(best)) best = it.key();
+    return best;
+}
+
+// The statistics of the busiest year: one pass over all 50,000 entries, hour by hour.
+void yearStats(benchmark::State& state)
+{
+    Data& d = data();
+    const int year = busiestYear(*d.store);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(YearStats::make({*d.store, year, d.clock.now(), true, Cal::ru()}));
+    state.counters["year"] = year;
+}
+BENCHMARK(yearStats)->Unit(benchmark::kMillisecond);
 
 } // namespace
