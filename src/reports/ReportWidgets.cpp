@@ -46,6 +46,16 @@ QEasingCurve ReportStyle::easeInOut()
     return curve;
 }
 
+void ReportStyle::focusRing(QPainter& p, const QWidget* w, double radius)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Theme::color(Role::Accent, w, 0.8), 2));
+    p.drawPath(roundedPath(QRectF(w->rect()).adjusted(1, 1, -1, -1), radius));
+    p.restore();
+}
+
 bool ReportStyle::still()
 {
     return Motion::reduceMotion() || ReportMotion::disabledForTests();
@@ -254,6 +264,7 @@ NavButton::NavButton(const QString& icon, const char* tooltip, QWidget* parent)
     setAccessibleName(L(tooltip));
     setFixedSize(24, 24);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 NavButton::NavButton(const char* title, QWidget* parent)
@@ -265,6 +276,7 @@ NavButton::NavButton(const char* title, QWidget* parent)
     setFixedHeight(24);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize NavButton::sizeHint() const
@@ -285,6 +297,7 @@ void NavButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink = isEnabled() ? Theme::color(Role::Primary, this, isDown() ? 0.6 : 0.85)
                                    : Theme::color(Role::Tertiary, this);
+    if (hasFocus()) ReportStyle::focusRing(p, this, 6);
     if (!m_title) {
         const AppIcon::Image& img = AppIcon::image(m_icon, 13);
         QRectF target(0, 0, img.side(), img.side());
@@ -308,7 +321,16 @@ ReportPill::ReportPill(QWidget* parent)
     addWidget(m_icon);
     addWidget(m_text);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     tint();
+}
+
+void ReportPill::paintEvent(QPaintEvent* e)
+{
+    PillLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    ReportStyle::focusRing(p, this, 8);
 }
 
 void ReportPill::set(const QString& icon, const QString& text)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QVBoxLayout;
 
 // The small pieces every block of the report is made of.
@@ -25,6 +26,8 @@ QEasingCurve easeInOut();
 // Whether the report's entrance animations show their end at once (reduced motion, or a
 // diagnostic run).
 bool still();
+// The ring of a control that has the keyboard focus, inside its edge.
+void focusRing(QPainter& p, const QWidget* w, double radius);
 
 } // namespace ReportStyle
 
@@ -129,7 +132,8 @@ private:
 };
 
 // A borderless button of the report's navigation: an icon of the set at 13 in a 24 x 24 frame
-// that takes clicks over its whole area, or a text; dimmed while disabled.
+// that takes clicks over its whole area, or a text; dimmed while disabled. Reached with Tab, it
+// shows an accent ring while it has the focus.
 class NavButton : public PaintedButton {
     Q_OBJECT
 public:
@@ -149,7 +153,8 @@ private:
     const char* m_title = nullptr;
 };
 
-// A pill of an icon at 13 and a text, used as a plain button; dimmed while disabled.
+// A pill of an icon at 13 and a text, used as a plain button; dimmed while disabled, ringed
+// while it has the keyboard focus.
 class ReportPill : public PillLabel {
     Q_OBJECT
 public:
@@ -160,6 +165,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void tint();

@@ -58,6 +58,11 @@ TEST_F(ReportViewTest, AFreshPageShowsTheCurrentWeek)
     EXPECT_TRUE(v->forwardButton()->isEnabled());
     EXPECT_EQ(v->backButton()->toolTip(), QStringLiteral("Назад"));
     EXPECT_EQ(v->forwardButton()->toolTip(), QStringLiteral("Вперёд"));
+    // The navigation is reached with the keyboard.
+    for (QWidget* w :
+         {static_cast<QWidget*>(v->backButton()), static_cast<QWidget*>(v->todayButton()),
+          static_cast<QWidget*>(v->forwardButton()), static_cast<QWidget*>(v->monthButton())})
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus);
     // Without the extras: no export button, no month closing, no year review.
     EXPECT_EQ(v->toolbarWidgets(), (QList<QWidget*>{v->periodControl()}));
     EXPECT_FALSE(v->monthButton()->isVisible());
