@@ -254,6 +254,24 @@ TEST(SelfCheckRun, TheBoardWithoutItsTaskFailsItsNineChecksAndStillPictures)
     EXPECT_FALSE(QFileInfo::exists(shots + QStringLiteral("/board-kanban.png")));
 }
 
+// The report group's week keeps its clock times through a week whose clocks go forward (in the
+// zone of the test program; in UTC it is an ordinary week).
+TEST(SelfCheckRun, TheReportWeekKeepsItsClockTimesOverAClockChange)
+{
+    CheckRun run(*Cal::date(2026, 3, 29, 20, 0));
+    SelfCheck::reports(run.context());
+    EXPECT_EQ(failed(run.checks()), QStringList());
+    QList<int> starts, ends;
+    for (const Entry& e : run.store().entries()) {
+        if (e.title != ru("Вёрстка")) continue;
+        starts.append(Cal::fields(e.start).hour * 100 + Cal::fields(e.start).minute);
+        ends.append(Cal::fields(*e.end).hour * 100 + Cal::fields(*e.end).minute);
+    }
+    // Newest first: Sunday, then Friday back to Monday; Saturday stays empty.
+    EXPECT_EQ(starts, (QList<int>{1300, 1300, 1300, 1300, 1300, 1300}));
+    EXPECT_EQ(ends, (QList<int>{1330, 1430, 1500, 1530, 1600, 1630}));
+}
+
 TEST(SelfCheckRun, WritesThePicturesOfTheSecondHalf)
 {
     CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
