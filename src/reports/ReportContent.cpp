@@ -44,7 +44,12 @@ ReportContent::ReportContent(const Deps& deps, QWidget* trailing, std::optional<
     stack->addStretch(1);
     buildBody();
 
-    connect(&m_deps.store, &Store::changed, this, &ReportContent::refreshSoon);
+    // Only what the report reads: a typed draft title or a ticked task changes nothing here.
+    connect(&m_deps.store, &Store::changed, this, [this](Store::Fields f) {
+        if (f & (Store::Field::entries | Store::Field::projects | Store::Field::expenses |
+                 Store::Field::lockedBefore))
+            refreshSoon();
+    });
     connect(&m_deps.settings, &Defaults::changed, this, [this](const QString& key) {
         if (Settings::extra[Extra::rates].is(key) || Settings::extra[Extra::closeMonths].is(key) ||
             Settings::ratesExpenses.is(key) || Settings::ratesCurrency.is(key))

@@ -242,6 +242,15 @@ TEST_F(ReportViewTest, ThePageFollowsTheStore)
     EXPECT_EQ(recomputations, 1);
     EXPECT_EQ(v->content()->numbers().sum, 7200);
     EXPECT_EQ(v->content()->tiles().first()->numberText(), QStringLiteral("2\u00a0ч"));
+
+    // What the report does not read does not recompute it.
+    s->setDraftTitle(QStringLiteral("Созвон"));
+    s->addNote(QStringLiteral("Заметка"));
+    QApplication::processEvents();
+    EXPECT_EQ(recomputations, 1);
+    s.project("Новый");
+    QApplication::processEvents();
+    EXPECT_EQ(recomputations, 2);
 }
 
 } // namespace
