@@ -2,6 +2,7 @@
 
 #include "app/MainMenu.h"
 #include "integrations/core/CalendarSync.h"
+#include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/IcsEventStore.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
@@ -84,8 +85,9 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
     presenter() = std::move(p);
 }
 
-AppDelegate::AppDelegate(Store& store)
+AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     : m_store(store)
+    , m_google(google)
 {
     // Every way into the journal window: the notch's more menu, header button and tab footers,
     // the tray item's panel, the main menu's settings item (Ctrl+,).
@@ -122,7 +124,12 @@ void AppDelegate::makeCalendarSync()
         tav::Files::makePrivateFolder(folder);
         openFolder(folder);
     };
-    m_launch.startIntegrations = [sync](Store& store) { sync->start(store); };
+    // 7-8. The mirror, then the Google Calendar client (which does nothing without an OAuth
+    // client).
+    m_launch.startIntegrations = [sync, google = m_google](Store& store) {
+        sync->start(store);
+        if (google) google->start();
+    };
 }
 
 AppDelegate::~AppDelegate()

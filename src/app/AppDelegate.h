@@ -12,6 +12,7 @@
 
 class CalendarSync;
 class Defaults;
+class GoogleCalendar;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
@@ -38,14 +39,17 @@ public:
     using AlertPresenter = std::function<void(const QString& message, const QString& informative)>;
     static void setAlertPresenter(AlertPresenter presenter);
 
-    // Made on the program's store, which the program's start builds (and tests their own).
-    explicit AppDelegate(Store& store);
+    // Made on the program's store, which the program's start builds (and tests their own), and
+    // its Google Calendar client, when there is one; both outlive the delegate.
+    explicit AppDelegate(Store& store, GoogleCalendar* google = nullptr);
     ~AppDelegate() override;
 
     // Set at the start of the launch sequence; how the rest of the program reaches the shell.
     static AppDelegate* shared();
 
     Store& store() const { return m_store; }
+    // The Google Calendar client the windows show, or none.
+    GoogleCalendar* google() const { return m_google; }
     // What the windows ask of the application; handed to each window as it is made. Opening
     // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
     Shell& shell() { return m_shell; }
@@ -85,6 +89,7 @@ private:
     void makeCalendarSync();
 
     Store& m_store;
+    GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
     FileDialogs m_fileDialogs;
