@@ -15,6 +15,7 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
+#include "reports/Report.h"
 #include "store/Files.h"
 #include "store/Store.h"
 
@@ -273,9 +274,13 @@ JournalWindowController& AppDelegate::journal()
         googleSettings(),
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
-    // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
     m_journal->onViewBuilt = [this](JournalView& view) {
+        // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
         if (m_mainMenu) m_mainMenu->attach(view.window());
+        view.setPaneFactory(SidebarItem::report, [this](const SidebarItem&) {
+            return Report::page(
+                {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs});
+        });
     };
     return *m_journal;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/FileDialogs.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
@@ -54,6 +55,8 @@ public:
     // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
     Shell& shell() { return m_shell; }
     Launch& launch() { return m_launch; }
+    // The file dialogs and file alerts of the windows' sheets.
+    FileDialogs& fileDialogs() { return m_fileDialogs; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -95,6 +98,7 @@ private:
     GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
+    FileDialogs m_fileDialogs;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
