@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "integrations/EventsSection.h"
+#include "integrations/GoogleCalendarSettings.h"
 #include "integrations/core/CalendarSync.h"
 #include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/IcsEventStore.h"
@@ -16,6 +18,7 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
+#include "reports/Report.h"
 #include "store/Files.h"
 #include "store/Store.h"
 
@@ -176,8 +179,19 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainMenu->rebuild();
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &AppDelegate::rebuildMainMenuSoon);
 
-    // 6. The notch controller shows the panel or the tray item.
-    m_notch = new NotchController(m_store, m_shell, this);
+    // 6. The notch controller shows the panel or the tray item, with the events tab while
+    // Google Calendar is offered.
+    NotchController::Tabs tabs;
+    if (googleConfigured()) {
+        GoogleCalendar* google = m_google;
+        tabs.calendarConfigured = [google] { return google->isConfigured(); };
+        tabs.eventsTab = [google](Store& store, NotchController& notch) -> QWidget* {
+            return new EventsSection(EventsSection::Deps{store, notch, *google,
+                                                         AppLanguage::shared(), store.scheduler(),
+                                                         QLocale::system()});
+        };
+    }
+    m_notch = new NotchController(m_store, m_shell, std::move(tabs), this);
     m_mainMenu->attach(&m_notch->panel());
 
     // 7-8. The calendar integrations.
@@ -238,6 +252,20 @@ void AppDelegate::openSettings()
     m_shell.settings();
 }
 
+bool AppDelegate::googleConfigured() const
+{
+    return m_google && m_google->isConfigured();
+}
+
+std::function<QWidget*()> AppDelegate::googleSettings() const
+{
+    if (!googleConfigured()) return {};
+    GoogleCalendar* google = m_google;
+    return [google]() -> QWidget* {
+        return new GoogleCalendarSettings(*google, AppLanguage::shared());
+    };
+}
+
 JournalWindowController& AppDelegate::journal()
 {
     if (m_journal) return *m_journal;
@@ -252,11 +280,17 @@ JournalWindowController& AppDelegate::journal()
         [this] {
             if (m_notch) m_notch->applyDisplayMode();
         },
+        googleConfigured(),
+        googleSettings(),
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
-    // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
     m_journal->onViewBuilt = [this](JournalView& view) {
+        // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
         if (m_mainMenu) m_mainMenu->attach(view.window());
+        view.setPaneFactory(SidebarItem::report, [this](const SidebarItem&) {
+            return Report::page(
+                {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs});
+        });
     };
     return *m_journal;
 }
@@ -275,9 +309,10 @@ OnboardingDeps AppDelegate::onboardingDeps()
             return DisplayMode::usesMenuBar(DisplayMode::current(defaults),
                                             DisplayMode::trayAvailable(), false);
         },
-        // Read when the page is built, so a section handed in after the launch still shows.
+        // Below the integrations, only while Google Calendar is offered.
         [this]() -> QWidget* {
-            return m_launch.googleSettings ? m_launch.googleSettings() : nullptr;
+            const std::function<QWidget*()> make = googleSettings();
+            return make ? make() : nullptr;
         },
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/FileDialogs.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
@@ -34,9 +35,6 @@ public:
         std::function<void(Store&)> startIntegrations;
         // The diagnostic mode, when one was asked for (step 10).
         std::function<void()> diagnostics;
-        // The Google Calendar section that the onboarding's customize page shows below the
-        // integrations; none (or a null widget, without a configured client) shows nothing.
-        std::function<QWidget*()> googleSettings;
     };
 
     // Shows an alert with a message and an informative text and returns when it was
@@ -59,6 +57,8 @@ public:
     // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
     Shell& shell() { return m_shell; }
     Launch& launch() { return m_launch; }
+    // The file dialogs and file alerts of the windows' sheets.
+    FileDialogs& fileDialogs() { return m_fileDialogs; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -89,6 +89,11 @@ public:
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
+    // Whether Google Calendar is offered at all: a client is configured.
+    bool googleConfigured() const;
+    // Makes the Google Calendar settings section, for the journal's settings page and the
+    // onboarding; empty while Google Calendar is not offered.
+    std::function<QWidget*()> googleSettings() const;
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -103,6 +108,7 @@ private:
     GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
+    FileDialogs m_fileDialogs;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;

@@ -20,6 +20,7 @@ struct AppTheme;
 struct DisplayMode;
 class Extra;
 class Feature;
+class Period;
 
 // Every key of the settings file (Defaults), with the type of its value, its default and how
 // a stored value of another JSON type reads. Every reader and writer of a setting goes through
@@ -113,7 +114,8 @@ template <class E, class T> struct PerCase {
     X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)       \
     X(googleHidden,        QStringList, "googleCalendar.hidden", nullptr,             exact)       \
     X(googleKnown,         QStringList, "googleCalendar.known", nullptr,              exact)       \
-    X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)
+    X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)       \
+    X(reportPeriod,        Period,      "reportPeriod",         "Неделя",             exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \

@@ -2,6 +2,7 @@
 // notch's more menu, marked done on closing with a look at the notch, and its switches followed
 // at once by the panel and the journal.
 #include "app/AppDelegate.h"
+#include "integrations/GoogleCalendarSettings.h"
 #include "journal/ExtrasSection.h"
 #include "journal/JournalWindow.h"
 #include "journal/JournalWindowController.h"
@@ -17,6 +18,7 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 
+#include "support/FakeGoogleClient.h"
 #include "support/TestStore.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,11 +52,11 @@ protected:
         AppLanguage::shared().reload(Defaults::standard());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Launches the program on the data folder as it is now.
-    AppDelegate& launch()
+    // Launches the program on the data folder as it is now, with a Google client when given.
+    AppDelegate& launch(GoogleCalendar* google = nullptr)
     {
         store = ts.open();
-        delegate = std::make_unique<AppDelegate>(*store);
+        delegate = std::make_unique<AppDelegate>(*store, google);
         delegate->applicationDidFinishLaunching();
         return *delegate;
     }
@@ -147,6 +150,31 @@ TEST_F(OnboardingWiringTest, TheMoreMenuOpensItAtAnyTime)
     EXPECT_FALSE(window()->isVisible());
     ASSERT_TRUE(openFromMenu());
     EXPECT_TRUE(window()->isVisible());
+}
+
+TEST_F(OnboardingWiringTest, TheGoogleSectionFollowsTheIntegrationsWhileAClientIsConfigured)
+{
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured);
+        FakeGoogleClient google(ts.defaults, ts.clock, ts.scheduler, AppLanguage::shared(),
+                                configured);
+        AppDelegate& app = launch(&google.calendar);
+        ASSERT_NE(window(), nullptr);
+        app.onboarding().view()->setCustomizing(true);
+        OnboardingCustomizeView* page = app.onboarding().view()->customize();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->googleSection() != nullptr, configured);
+        EXPECT_EQ(page->findChild<GoogleCalendarSettings*>() != nullptr, configured);
+        if (configured) {
+            // The whole form with the section at its end, for a reviewer.
+            const QString dir = qEnvironmentVariable("TAVRINE_PNG_DIR", QDir::tempPath());
+            QDir().mkpath(dir);
+            page->scrollArea()->widget()->grab().save(dir +
+                                                      QStringLiteral("/onboarding-google.png"));
+        }
+        delegate.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OnboardingWiringTest, TheMainMenusCloseClosesItAndMinimiseLeavesIt)

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -235,6 +236,70 @@ TEST(SelfCheckRun, RefusedFixturesFailTheirChecksAndTheRunGoesOn)
           "CSV: начало и конец", "прошлый месяц раньше этого", "настройки сохраняются",
           "копия создаётся", "время: мусор не проходит"})
         EXPECT_FALSE(fails.contains(ru(label))) << label;
+}
+
+// The board checks without their fixture task: nine FAIL lines, and the pictures of the segment
+// controls and of the report page are written all the same.
+TEST(SelfCheckRun, TheBoardWithoutItsTaskFailsItsNineChecksAndStillPictures)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    Store& store = run.store();
+    const auto isFixture = [](const TodoTask& t) { return t.title == ru("Доска"); };
+    QObject::connect(&store, &Store::changed, &store, [&](Store::Fields f) {
+        if ((f & Store::Field::tasks) &&
+            std::any_of(store.tasks().begin(), store.tasks().end(), isFixture))
+            store.editTasks([&](QList<TodoTask>& tasks) { tasks.removeIf(isFixture); });
+    });
+    SelfCheck::taskBoard(run.context());
+    ASSERT_EQ(run.checks().count(), 9);
+    EXPECT_EQ(failed(run.checks()), labels(run.checks()));
+    EXPECT_EQ(
+        labels(run.checks()),
+        expectedLabels().mid(expectedLabels().indexOf(ru("канбан: новая задача в «Сделать»")), 9));
+    const QString shots = run.context().folder;
+    EXPECT_EQ(QImage(shots + QStringLiteral("/segments.png")).size(), QSize(460, 170));
+    EXPECT_EQ(QImage(shots + QStringLiteral("/report-view.png")).size(), QSize(980, 620));
+    EXPECT_FALSE(QFileInfo::exists(shots + QStringLiteral("/board-kanban.png")));
+}
+
+// The report group's week keeps its clock times through a week whose clocks go forward (in the
+// zone of the test program; in UTC it is an ordinary week).
+TEST(SelfCheckRun, TheReportWeekKeepsItsClockTimesOverAClockChange)
+{
+    CheckRun run(*Cal::date(2026, 3, 29, 20, 0));
+    SelfCheck::reports(run.context());
+    EXPECT_EQ(failed(run.checks()), QStringList());
+    QList<int> starts, ends;
+    for (const Entry& e : run.store().entries()) {
+        if (e.title != ru("Вёрстка")) continue;
+        starts.append(Cal::fields(e.start).hour * 100 + Cal::fields(e.start).minute);
+        ends.append(Cal::fields(*e.end).hour * 100 + Cal::fields(*e.end).minute);
+    }
+    // Newest first: Sunday, then Friday back to Monday; Saturday stays empty.
+    EXPECT_EQ(starts, (QList<int>{1300, 1300, 1300, 1300, 1300, 1300}));
+    EXPECT_EQ(ends, (QList<int>{1330, 1430, 1500, 1530, 1600, 1630}));
+}
+
+TEST(SelfCheckRun, WritesThePicturesOfTheSecondHalf)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    ASSERT_EQ(run.all(), 0);
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {
+        {"board-kanban", {860, 460}},       {"segments", {460, 170}},
+        {"report-view", {980, 620}},        {"journal", {720, 400}},
+        {"report-week", {760, 800}},        {"report-hover", {760, 620}},
+        {"report-month-light", {980, 800}}, {"report-day", {760, 640}},
+        {"report-narrow", {520, 1000}},     {"split", {420, 320}},
+    };
+    for (const auto& p : pictures)
+        EXPECT_EQ(QImage(run.context().folder + QLatin1Char('/') + QString::fromLatin1(p.name) +
+                         QStringLiteral(".png"))
+                      .size(),
+                  p.size)
+            << p.name;
 }
 
 // ---- What the run leaves for the steps after it.

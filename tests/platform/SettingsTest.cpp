@@ -138,6 +138,7 @@ QList<Row> expectedRows()
         {QStringLiteral("googleCalendar.hidden"), QStringLiteral("texts"), QJsonArray(), R::exact},
         {QStringLiteral("googleCalendar.known"), QStringLiteral("texts"), QJsonArray(), R::exact},
         {QStringLiteral("googleCalendar.legacyImported"), boolean, false, R::coerced},
+        {QStringLiteral("reportPeriod"), choice, QString::fromUtf8("Неделя"), R::exact},
     };
 }
 
