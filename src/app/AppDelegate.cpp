@@ -9,8 +9,11 @@
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
+#include "notch/DisplayMode.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
+#include "onboarding/OnboardingDeps.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
@@ -95,6 +98,12 @@ AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     // the tray item's panel, the main menu's settings item (Ctrl+,).
     m_shell.showJournal = [this](std::optional<SidebarItem> page) { journal().show(page); };
     m_shell.openSettings = [this] { journal().show(SidebarItem(SidebarItem::settings)); };
+    // The launch at a first start and the notch's "Знакомство с Tavrine".
+    m_shell.showOnboarding = [this] {
+        onboarding().show();
+        // The main menu's shortcuts work there too ("Закрыть" closes it like its button).
+        if (m_mainMenu) m_mainMenu->attach(onboarding().window());
+    };
     // The store says when a click is due; the shell's player makes it heard.
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
@@ -137,6 +146,7 @@ void AppDelegate::makeCalendarSync()
 AppDelegate::~AppDelegate()
 {
     if (g_shared == this) g_shared = nullptr;
+    m_onboarding.reset();
     m_journal.reset();
     delete m_mainMenu;
     m_calendarSync.reset();
@@ -189,7 +199,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 9. The onboarding, at the first start.
     if (m_shell.showOnboarding &&
-        shouldOfferOnboarding(m_store.isFirstLaunch(), Defaults::standard()))
+        shouldOfferOnboarding(m_store.isFirstLaunch(), m_store.defaults()))
         m_shell.onboarding();
 
     // 10. The diagnostic mode, when one was asked for.
@@ -283,4 +293,38 @@ JournalWindowController& AppDelegate::journal()
         });
     };
     return *m_journal;
+}
+
+OnboardingDeps AppDelegate::onboardingDeps()
+{
+    Defaults& defaults = m_store.defaults();
+    return OnboardingDeps{
+        defaults,
+        AppLanguage::shared(),
+        m_shell,
+        Clock::system(),
+        m_store.scheduler(),
+        [&defaults] {
+            // No Linux screen has a notch.
+            return DisplayMode::usesMenuBar(DisplayMode::current(defaults),
+                                            DisplayMode::trayAvailable(), false);
+        },
+        // Below the integrations, only while Google Calendar is offered.
+        [this]() -> QWidget* {
+            const std::function<QWidget*()> make = googleSettings();
+            return make ? make() : nullptr;
+        },
+    };
+}
+
+OnboardingWindowController& AppDelegate::onboarding()
+{
+    if (m_onboarding) return *m_onboarding;
+    m_onboarding = std::make_unique<OnboardingWindowController>(onboardingDeps());
+    // The panel opens for a short look once the window has gone; the delegate is the context,
+    // so nothing runs after it has gone.
+    connect(m_onboarding.get(), &OnboardingWindowController::finished, this, [this] {
+        if (m_notch) m_notch->peek();
+    });
+    return *m_onboarding;
 }

@@ -16,8 +16,10 @@ class GoogleCalendar;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
-class Store;
+class OnboardingWindowController;
 class QWidget;
+class Store;
+struct OnboardingDeps;
 
 // The program's spine: runs the launch sequence, owns the shell's shared objects, the one
 // Shell its windows are handed and the main menu, and saves the store when the program ends.
@@ -76,6 +78,14 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The onboarding window's controller, made on first use and kept to the end; the shell's
+    // showOnboarding (the launch at a first start, the notch's more menu) goes through it. Each
+    // close lets the notch peek.
+    OnboardingWindowController& onboarding();
+    bool hasOnboarding() const { return bool(m_onboarding); }
+    // What the onboarding's views run on: the store's settings and scheduler, the language,
+    // the shell, the system clock.
+    OnboardingDeps onboardingDeps();
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
@@ -103,6 +113,7 @@ private:
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
     std::unique_ptr<CalendarSync> m_calendarSync;
-    // After the shell it is handed, so it goes first.
+    // After the shell they are handed, so they go first.
     std::unique_ptr<JournalWindowController> m_journal;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
 };
