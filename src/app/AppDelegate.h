@@ -1,14 +1,17 @@
 #pragma once
 
 #include "kit/FileDialogs.h"
+#include "kit/Opener.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalendarSync;
 class Defaults;
@@ -16,6 +19,7 @@ class GoogleCalendar;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
+class QWidget;
 class Store;
 
 // The program's spine: runs the launch sequence, owns the shell's shared objects, the one
@@ -56,6 +60,8 @@ public:
     Launch& launch() { return m_launch; }
     // The file dialogs and file alerts of the windows' sheets.
     FileDialogs& fileDialogs() { return m_fileDialogs; }
+    // Opens what the sheets wrote (an exported PDF) in the desktop's application for it.
+    Opener& opener() { return m_opener; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -75,6 +81,9 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The export sheet over `window`, narrowed to a project's entries or a report's period.
+    void openExport(const std::optional<QUuid>& projectID, const std::optional<Interval>& interval,
+                    QWidget* window);
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
@@ -87,12 +96,14 @@ private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
     void makeCalendarSync();
+    void makeAutoReport();
 
     Store& m_store;
     GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
     FileDialogs m_fileDialogs;
+    Opener m_opener;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;

@@ -84,6 +84,7 @@ void JournalWindowController::registerPages()
     });
     view.setPaneFactory(SidebarItem::settings, [this](const SidebarItem&) -> JournalPane* {
         SettingsPage::Deps deps{m_deps.defaults, m_deps.applyDisplayMode, &m_deps.shell};
+        deps.autoReportOptions = m_deps.autoReportOptions;
         return new SettingsPage(std::move(deps));
     });
     view.setNewProjectAction([this] {

@@ -31,6 +31,8 @@ public:
         std::function<void(QMenuBar*)> fillMenu;
         // Shows the panel or the tray item for the stored display mode (the settings page).
         std::function<void()> applyDisplayMode = {};
+        // The automatic report's options on the settings page (none shows nothing).
+        std::function<QWidget*()> autoReportOptions = {};
     };
 
     explicit JournalWindowController(Deps deps, QObject* parent = nullptr);
