@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,10 +36,52 @@ QWidget* rowOf(const QWidget* control)
     return control ? control->property(kRowProperty).value<QWidget*>() : nullptr;
 }
 
+// The ring of a control that has the keyboard.
+void focusRing(QWidget* w)
+{
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Theme::color(Role::Accent, w, 0.8), 2));
+    p.drawPath(roundedPath(QRectF(w->rect()).adjusted(1, 1, -1, -1), 8));
+}
+
+// The pills of the form, reached by Tab like the controls around them and opened with Space,
+// with a ring while they have the keyboard.
+class FocusPill : public PillLabel {
+public:
+    FocusPill() { setFocusPolicy(Qt::TabFocus); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        PillLabel::paintEvent(e);
+        if (hasFocus()) focusRing(this);
+    }
+};
+
+class FocusDatePill : public DatePill {
+public:
+    FocusDatePill(Moment date, const Clock& clock)
+        : DatePill(date, true)
+    {
+        setClock(&clock);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        DatePill::paintEvent(e);
+        if (hasFocus()) focusRing(this);
+    }
+};
+
 // A titled row of a card; the control remembers its row so that the row can be shown or hidden.
 FormRow* row(FormCard* card, const char* title, QWidget* control)
 {
     if (!card->rows()->isEmpty()) card->addLine();
+    if (control->accessibleName().isEmpty()) control->setAccessibleName(L(title));
     auto* r = new FormRow(title, control);
     control->setProperty(kRowProperty, QVariant::fromValue<QWidget*>(r));
     card->addRow(r);
@@ -116,6 +159,18 @@ QIcon dot(const ProjectColor& color)
     return QIcon(pixmap);
 }
 
+// What a checkbox takes beside its text: the box, its icon and the spacings.
+int checkRoom(const QCheckBox* check)
+{
+    const QStyle* style = check->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check) +
+           2 * style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check) +
+           check->iconSize().width() + 4;
+}
+
+// The list's vertical scroll bar, when it needs one.
+constexpr int scrollBarRoom = 16;
+
 void setCurrent(QComboBox* box, const QVariant& value)
 {
     const QSignalBlocker quiet(box);
@@ -160,16 +215,21 @@ ExportProjectsPicker::ExportProjectsPicker(const Store& store, QWidget* parent)
         auto* box = new QHBoxLayout(line);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(6);
-        auto* check = new QCheckBox(p.name);
+        auto* check = new QCheckBox;
         check->setIcon(dot(p.color));
         check->setIconSize(QSize(8, 8));
         box->addWidget(check);
+        int room = width - 2 * 14 - scrollBarRoom - checkRoom(check);
         if (p.isArchived()) {
             auto* archived = new LocalizedLine("в архиве");
             archived->setTint(Tint::of(Role::Secondary));
             archived->setElide(false);
             box->addWidget(archived);
+            room -= archived->sizeHint().width() + box->spacing();
         }
+        // A long name is cut at its end, whole in the tooltip.
+        check->setText(check->fontMetrics().elidedText(p.name, Qt::ElideRight, std::max(room, 40)));
+        if (check->text() != p.name) check->setToolTip(p.name);
         box->addStretch(1);
         rows->addWidget(line);
         m_boxes.insert(p.id, check);
@@ -229,6 +289,8 @@ ExportForm::ExportForm(const Store& store, const AppLanguage& language, const Cl
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keyboard goes to the controls; the area follows the one that has it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
@@ -253,13 +315,11 @@ QWidget* ExportForm::buildWhat()
     for (const ExportPreset& p : ExportPreset::allCases())
         m_period->addItem(m_language.translate(p.title()), p.rawValue());
     row(card, "Период", m_period);
-    m_start = new DatePill(m_clock.now(), true);
-    m_start->setClock(&m_clock);
+    m_start = new FocusDatePill(m_clock.now(), m_clock);
     row(card, "С", m_start);
-    m_end = new DatePill(m_clock.now(), true);
-    m_end->setClock(&m_clock);
+    m_end = new FocusDatePill(m_clock.now(), m_clock);
     row(card, "По", m_end);
-    m_projects = new PillLabel;
+    m_projects = new FocusPill;
     m_projectsText = new TextLine;
     m_projectsText->setFont(Theme::font(13, QFont::Medium));
     m_projects->addWidget(m_projectsText);
