@@ -3,6 +3,7 @@
 // reviewer can look at them.
 #include "export/ExportForm.h"
 #include "export/ExportPreview.h"
+#include "export/core/ExportLogo.h"
 #include "kit/Theme.h"
 
 #include "SheetStore.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -63,4 +66,45 @@ TEST(ExportGallery, EachGroupingAsPdfAndCsvDarkAndLight)
         }
     }
     EXPECT_EQ(written, 16);
+}
+
+// The lower part of the form (the columns and the PDF header with a logo), and a period without
+// records.
+TEST(ExportGallery, TheHeaderSectionAndAnEmptyPeriod)
+{
+    SheetStore s;
+    s.fillWeek();
+    s.setExtra(Extra::clientReport, true);
+    QImage logo(600, 200, QImage::Format_ARGB32);
+    logo.fill(QColor(30, 110, 200));
+    const QString logoFile = s.dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(logoFile));
+    ASSERT_TRUE(ExportLogo(s->fileURL()).set(logoFile));
+    const QString dir = galleryDir();
+    for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
+        const QString suffix =
+            scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ExportOptions o(s.clock.now());
+        o.title = QStringLiteral("Счёт-отчёт");
+        s.setLast(o);
+        auto sheet = s.sheet();
+        sheet->setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());
+        sheet->show();
+        QApplication::processEvents();
+        auto* area = sheet->form()->findChild<QScrollArea*>();
+        ASSERT_TRUE(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        QImage shot = sheet->grab().toImage();
+        ASSERT_TRUE(
+            shot.save(dir + QStringLiteral("/sheet-header-") + suffix + QStringLiteral(".png")));
+
+        o.preset = ExportPreset::lastMonth;
+        sheet->setOptions(o);
+        QApplication::processEvents();
+        EXPECT_EQ(sheet->preview()->state(), ExportPreview::State::empty);
+        shot = sheet->grab().toImage();
+        ASSERT_TRUE(
+            shot.save(dir + QStringLiteral("/sheet-empty-") + suffix + QStringLiteral(".png")));
+    }
 }
