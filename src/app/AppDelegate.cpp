@@ -4,6 +4,8 @@
 #include "export/AutoReportOptions.h"
 #include "export/ExportSheet.h"
 #include "export/core/AutoReport.h"
+#include "integrations/EventsSection.h"
+#include "integrations/GoogleCalendarSettings.h"
 #include "integrations/core/CalendarSync.h"
 #include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/IcsEventStore.h"
@@ -181,8 +183,19 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainMenu->rebuild();
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &AppDelegate::rebuildMainMenuSoon);
 
-    // 6. The notch controller shows the panel or the tray item.
-    m_notch = new NotchController(m_store, m_shell, this);
+    // 6. The notch controller shows the panel or the tray item, with the events tab while
+    // Google Calendar is offered.
+    NotchController::Tabs tabs;
+    if (googleConfigured()) {
+        GoogleCalendar* google = m_google;
+        tabs.calendarConfigured = [google] { return google->isConfigured(); };
+        tabs.eventsTab = [google](Store& store, NotchController& notch) -> QWidget* {
+            return new EventsSection(EventsSection::Deps{store, notch, *google,
+                                                         AppLanguage::shared(), store.scheduler(),
+                                                         QLocale::system()});
+        };
+    }
+    m_notch = new NotchController(m_store, m_shell, std::move(tabs), this);
     m_mainMenu->attach(&m_notch->panel());
 
     // 7-8. The calendar integrations.
@@ -243,6 +256,20 @@ void AppDelegate::openSettings()
     m_shell.settings();
 }
 
+bool AppDelegate::googleConfigured() const
+{
+    return m_google && m_google->isConfigured();
+}
+
+std::function<QWidget*()> AppDelegate::googleSettings() const
+{
+    if (!googleConfigured()) return {};
+    GoogleCalendar* google = m_google;
+    return [google]() -> QWidget* {
+        return new GoogleCalendarSettings(*google, AppLanguage::shared());
+    };
+}
+
 JournalWindowController& AppDelegate::journal()
 {
     if (m_journal) return *m_journal;
@@ -257,6 +284,8 @@ JournalWindowController& AppDelegate::journal()
         [this] {
             if (m_notch) m_notch->applyDisplayMode();
         },
+        googleConfigured(),
+        googleSettings(),
         [this]() -> QWidget* { return new AutoReportOptions(m_store.defaults(), m_fileDialogs); },
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));

@@ -21,6 +21,7 @@ class MainMenu;
 class NotchController;
 class QWidget;
 class Store;
+class QWidget;
 
 // The program's spine: runs the launch sequence, owns the shell's shared objects, the one
 // Shell its windows are handed and the main menu, and saves the store when the program ends.
@@ -87,6 +88,11 @@ public:
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
+    // Whether Google Calendar is offered at all: a client is configured.
+    bool googleConfigured() const;
+    // Makes the Google Calendar settings section, for the journal's settings page and the
+    // onboarding; empty while Google Calendar is not offered.
+    std::function<QWidget*()> googleSettings() const;
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.

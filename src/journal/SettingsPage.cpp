@@ -293,7 +293,10 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
                    m_calendar));
     column->addWidget(integrations);
     if (m_deps.googleConfigured && m_deps.integrationRows) {
-        if (QWidget* rows = m_deps.integrationRows()) column->addWidget(rows);
+        if (QWidget* rows = m_deps.integrationRows()) {
+            column->addSpacing(14);
+            column->addWidget(rows);
+        }
     }
     column->addStretch(1);
     return w;
