@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "export/AutoReportOptions.h"
+#include "export/ExportSheet.h"
+#include "export/core/AutoReport.h"
 #include "integrations/EventsSection.h"
 #include "integrations/GoogleCalendarSettings.h"
 #include "integrations/core/CalendarSync.h"
@@ -27,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -109,6 +113,15 @@ AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
     });
     makeCalendarSync();
+    makeAutoReport();
+}
+
+void AppDelegate::makeAutoReport()
+{
+    // 1. At launch, and every hour after the store's save and backup.
+    const auto run = [](Store& store, Moment now) { AutoReport::run(store, now); };
+    m_launch.autoReport = run;
+    m_store.setHourlyHook(run);
 }
 
 void AppDelegate::makeCalendarSync()
@@ -146,6 +159,7 @@ void AppDelegate::makeCalendarSync()
 AppDelegate::~AppDelegate()
 {
     if (g_shared == this) g_shared = nullptr;
+    m_store.setHourlyHook({});
     m_onboarding.reset();
     m_journal.reset();
     delete m_mainMenu;
@@ -282,15 +296,30 @@ JournalWindowController& AppDelegate::journal()
         },
         googleConfigured(),
         googleSettings(),
+        [this]() -> QWidget* { return new AutoReportOptions(m_store.defaults(), m_fileDialogs); },
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
     m_journal->onViewBuilt = [this](JournalView& view) {
         // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
         if (m_mainMenu) m_mainMenu->attach(view.window());
-        view.setPaneFactory(SidebarItem::report, [this](const SidebarItem&) {
-            return Report::page(
-                {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs});
-        });
+        // "Экспорт" of the entries list (narrowed to its project, if it has one), of the project
+        // pages and of the day calendar.
+        EntriesList::Sheets sheets = JournalView::standardSheets(m_store, &view);
+        sheets.exportEntries = [this,
+                                host = QPointer<QWidget>(&view)](std::optional<QUuid> projectID) {
+            if (host) openExport(projectID, std::nullopt, host->window());
+        };
+        view.setEntrySheets(std::move(sheets));
+        view.setPaneFactory(SidebarItem::report,
+                            [this, host = QPointer<QWidget>(&view)](const SidebarItem&) {
+                                Report::PageDeps deps{m_store, m_store.defaults(),
+                                                      AppLanguage::shared(), m_fileDialogs};
+                                // The report page's export starts on the period it shows.
+                                deps.openExport = [this, host](const Interval& interval) {
+                                    if (host) openExport(std::nullopt, interval, host->window());
+                                };
+                                return Report::page(deps);
+                            });
     };
     return *m_journal;
 }
@@ -327,4 +356,12 @@ OnboardingWindowController& AppDelegate::onboarding()
         if (m_notch) m_notch->peek();
     });
     return *m_onboarding;
+}
+
+void AppDelegate::openExport(const std::optional<QUuid>& projectID,
+                             const std::optional<Interval>& interval, QWidget* window)
+{
+    ExportSheet::present(
+        {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs, m_opener}, projectID,
+        interval, window);
 }

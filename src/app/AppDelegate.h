@@ -1,14 +1,17 @@
 #pragma once
 
 #include "kit/FileDialogs.h"
+#include "kit/Opener.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalendarSync;
 class Defaults;
@@ -59,6 +62,8 @@ public:
     Launch& launch() { return m_launch; }
     // The file dialogs and file alerts of the windows' sheets.
     FileDialogs& fileDialogs() { return m_fileDialogs; }
+    // Opens what the sheets wrote (an exported PDF) in the desktop's application for it.
+    Opener& opener() { return m_opener; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -86,6 +91,9 @@ public:
     // What the onboarding's views run on: the store's settings and scheduler, the language,
     // the shell, the system clock.
     OnboardingDeps onboardingDeps();
+    // The export sheet over `window`, narrowed to a project's entries or a report's period.
+    void openExport(const std::optional<QUuid>& projectID, const std::optional<Interval>& interval,
+                    QWidget* window);
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
@@ -103,12 +111,14 @@ private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
     void makeCalendarSync();
+    void makeAutoReport();
 
     Store& m_store;
     GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
     FileDialogs m_fileDialogs;
+    Opener m_opener;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;

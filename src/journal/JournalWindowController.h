@@ -36,6 +36,8 @@ public:
         bool googleConfigured = false;
         // Makes the settings page's Google section (below the integrations); empty: none.
         std::function<QWidget*()> integrationRows = {};
+        // The automatic report's options on the settings page (none shows nothing).
+        std::function<QWidget*()> autoReportOptions = {};
     };
 
     explicit JournalWindowController(Deps deps, QObject* parent = nullptr);
