@@ -3,6 +3,7 @@
 
 #include "kit/ProjectColors.h"
 #include "notch/CollapsedView.h"
+#include "support/AnimationClock.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -245,17 +246,17 @@ TEST_F(CollapsedViewTest, CountdownShowsTheRingAndCountsDown)
 
 TEST_F(CollapsedViewTest, RingMovesLinearlyOverASecondToItsNewShare)
 {
+    SteppedAnimationClock animations;
     Motion::setAnimationsEnabled(true);
     start(QStringLiteral("Созвон"), std::nullopt, 10.0);
     auto v = view();
     m_clock.advance(5);
     v->tick();
     EXPECT_NEAR(v->ring()->target(), 0.5, 1e-9);
-    EXPECT_NEAR(v->ring()->shown(), 1.0, 0.05); // just started towards it
-    wait(500);
-    EXPECT_GT(v->ring()->shown(), 0.55);
-    EXPECT_LT(v->ring()->shown(), 0.95);
-    wait(700);
+    EXPECT_NEAR(v->ring()->shown(), 1.0, 1e-9); // just started towards it
+    animations.step(500);
+    EXPECT_NEAR(v->ring()->shown(), 0.75, 0.02) << "half way in half a second";
+    animations.step(700);
     EXPECT_NEAR(v->ring()->shown(), 0.5, 1e-9);
 }
 
