@@ -65,8 +65,11 @@ QWidget* burst(const Host& host, const QString& folder);
 // apart from 1.5 s on, prints the lock button's extent and the panel's width at 4.0 s, ends.
 void tick(const Host& host, const QString& folder);
 // TAVRINE_PAUSETEST: pauses and resumes a stopwatch and a countdown, three pictures, four
-// lines. The last line waits for the notch's once-a-second check to end the countdown (at most
-// until `finishDeadline`), so what it reports does not depend on where that check falls.
+// lines. Each step waits for what it needs from the one before (a second run, a pause of two
+// seconds) as the store recorded it, so a late step on a busy machine shortens nothing after it.
+// The last line waits for the notch's once-a-second check to end the countdown (at most until
+// `pauseFinishDeadline`), so what it reports does not depend on where that check falls. Without
+// late steps the times are those of the fixed script: the lines at 4.0, 8.0 and 9.6 s.
 void pause(const Host& host, const QString& folder);
 inline constexpr double pauseFinishAt = 9.6;
 inline constexpr double pauseFinishDeadline = 11.0;

@@ -31,7 +31,8 @@ protected:
             store(),
             controller(),
             [this](double s, std::function<void()> step) {
-                m_scheduler.after(s, [this, step] {
+                const double late = m_lateness.isEmpty() ? 0.0 : m_lateness.takeFirst();
+                m_scheduler.after(s + late, [this, step] {
                     if (!m_exitedAt) step();
                 });
             },
@@ -68,6 +69,8 @@ protected:
     }
 
     FakeScheduler m_stalled{m_clock};
+    // How late each step runs, in the order the script asks for them; none when empty.
+    QList<double> m_lateness;
     Moment m_madeAt;
     QString m_out;
     QStringList m_lines;
@@ -124,6 +127,26 @@ TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
 
 INSTANTIATE_TEST_SUITE_P(Phases, PauseModeByTickPhase,
                          ::testing::Values(0.05, 0.3, 0.55, 0.65, 0.8, 0.95));
+
+// A busy machine runs a step late: the steps after it still wait for what they need (a pause of
+// two seconds, a stopwatch that has run two), so the lines report the script's times.
+TEST_F(TimerModesTest, PauseModeStepsWaitForWhatTheyNeedWhenOneRunsLate)
+{
+    tickPhase(0.5);
+    m_lateness = {0.5}; // the pause at 1.0 s comes at 1.5 s
+    begin();
+    TimerScripts::pause(host(), m_out);
+    run();
+    EXPECT_EQ(m_lines, (QStringList{
+                           QStringLiteral("PAUSETEST stopwatch: 2.0"),
+                           QStringLiteral("PAUSETEST saved: 2.0"),
+                           QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: true"),
+                           QStringLiteral("PAUSETEST timer finished: true net: 3.0 wall: 5.0"),
+                       }));
+    ASSERT_GE(store().entries().size(), 2);
+    const Entry& stopwatch = store().entries()[1];
+    EXPECT_NEAR(stopwatch.pausedTotal, 2.0, 1e-6) << "paused for the whole two seconds";
+}
 
 TEST_F(TimerModesTest, PauseModeWithoutTheNotchCheckReportsTheCountdownStillRunning)
 {
