@@ -1,19 +1,29 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "integrations/core/CalendarSync.h"
+#include "integrations/core/GoogleCalendar.h"
+#include "integrations/core/IcsEventStore.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
+#include "platform/Clock.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
+#include "store/Files.h"
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +46,37 @@ void showAlert(const QString& message, const QString& informative)
     box.exec();
 }
 
+// The calendar's access alert, brought to the front over every other window.
+bool showCalendarAlert(const CalendarSync::Alert& alert)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
+    box.setInformativeText(alert.informative);
+    QPushButton* open = box.addButton(alert.open, QMessageBox::AcceptRole);
+    box.addButton(alert.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+// The folder itself, or the nearest folder above it that exists.
+QString nearestFolder(QString path)
+{
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path) break;
+        path = parent;
+    }
+    return path;
+}
+
+void openFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace
 
 void AppDelegate::setAlertPresenter(AlertPresenter p)
@@ -43,8 +84,9 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
     presenter() = std::move(p);
 }
 
-AppDelegate::AppDelegate(Store& store)
+AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     : m_store(store)
+    , m_google(google)
 {
     // Every way into the journal window: the notch's more menu, header button and tab footers,
     // the tray item's panel, the main menu's settings item (Ctrl+,).
@@ -54,6 +96,39 @@ AppDelegate::AppDelegate(Store& store)
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
     });
+    makeCalendarSync();
+}
+
+void AppDelegate::makeCalendarSync()
+{
+    // The calendar lives beside the data file it mirrors.
+    const QString folder =
+        QFileInfo(m_store.fileURL()).absolutePath() + QStringLiteral("/calendars");
+    auto events = std::make_shared<IcsEventStore>(folder, Clock::system());
+    m_calendarSync = std::make_unique<CalendarSync>(CalendarSync::Deps{
+        m_store.defaults(),
+        AppLanguage::shared(),
+        events,
+        // Access is the folder's: the alert opens where it is, or would be.
+        [folder] { openFolder(nearestFolder(folder)); },
+        [events] { return events->accessProblem(); },
+    });
+    m_calendarSync->setAlertPresenter(showCalendarAlert);
+    CalendarSync* sync = m_calendarSync.get();
+    m_shell.calendarMirrorOn = [sync] { return sync->isOn(); };
+    m_shell.setCalendarMirror = [sync](bool on) { sync->setEnabled(on); };
+    // "Открыть Календарь": the folder of the calendar files, which a desktop calendar
+    // subscribes to.
+    m_shell.openCalendar = [folder] {
+        tav::Files::makePrivateFolder(folder);
+        openFolder(folder);
+    };
+    // 7-8. The mirror, then the Google Calendar client (which does nothing without an OAuth
+    // client).
+    m_launch.startIntegrations = [sync, google = m_google](Store& store) {
+        sync->start(store);
+        if (google) google->start();
+    };
 }
 
 AppDelegate::~AppDelegate()
@@ -61,6 +136,7 @@ AppDelegate::~AppDelegate()
     if (g_shared == this) g_shared = nullptr;
     m_journal.reset();
     delete m_mainMenu;
+    m_calendarSync.reset();
 }
 
 AppDelegate* AppDelegate::shared()
