@@ -20,6 +20,7 @@ struct AppTheme;
 struct DisplayMode;
 class Extra;
 class Feature;
+class Period;
 
 // Every key of the settings file (Defaults), with the type of its value, its default and how
 // a stored value of another JSON type reads. Every reader and writer of a setting goes through
@@ -109,11 +110,16 @@ template <class E, class T> struct PerCase {
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
     X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
     X(clientReportName,    QString,     "extra.clientReport.name", "",             exact)       \
+    X(autoReportPeriod,    QString,     "extra.autoReport.period", "month",        exact)       \
+    X(autoReportFolder,    QString,     "extra.autoReport.folder", "",             exact)       \
+    X(autoReportLast,      QString,     "extra.autoReport.last", "",               exact)       \
+    X(autoReportLastFile,  QString,     "extra.autoReport.lastFile", "",           exact)       \
     X(exportLast,          QByteArray,  "export.last",          nullptr,              exact)       \
     X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)       \
     X(googleHidden,        QStringList, "googleCalendar.hidden", nullptr,             exact)       \
     X(googleKnown,         QStringList, "googleCalendar.known", nullptr,              exact)       \
-    X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)
+    X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)       \
+    X(reportPeriod,        Period,      "reportPeriod",         "Неделя",             exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \

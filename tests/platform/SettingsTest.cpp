@@ -133,11 +133,16 @@ QList<Row> expectedRows()
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
         {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
         {QStringLiteral("extra.clientReport.name"), text, QString(), R::exact},
+        {QStringLiteral("extra.autoReport.period"), text, QStringLiteral("month"), R::exact},
+        {QStringLiteral("extra.autoReport.folder"), text, QString(), R::exact},
+        {QStringLiteral("extra.autoReport.last"), text, QString(), R::exact},
+        {QStringLiteral("extra.autoReport.lastFile"), text, QString(), R::exact},
         {QStringLiteral("export.last"), QStringLiteral("data"), QJsonValue::Null, R::exact},
         {QStringLiteral("export.templates"), QStringLiteral("data"), QJsonValue::Null, R::exact},
         {QStringLiteral("googleCalendar.hidden"), QStringLiteral("texts"), QJsonArray(), R::exact},
         {QStringLiteral("googleCalendar.known"), QStringLiteral("texts"), QJsonArray(), R::exact},
         {QStringLiteral("googleCalendar.legacyImported"), boolean, false, R::coerced},
+        {QStringLiteral("reportPeriod"), choice, QString::fromUtf8("Неделя"), R::exact},
     };
 }
 
