@@ -177,34 +177,44 @@ double untilNet(const Store& store, double net)
     return running ? std::max(0.0, net - running->duration(store.now())) : 0.0;
 }
 
-// The last line: the countdown ended by the notch's check, or still running at the deadline.
-void pauseFinish(const Host& host)
+// Runs `report` once the running countdown has ended, looking first `from` seconds from now and
+// giving up `until` seconds from now. The notch's once-a-second check ends a countdown at its
+// first tick after the countdown is due: waiting for that end instead of guessing where the tick
+// falls keeps a late tick on a busy machine from changing what is reported. The report comes on
+// the turn after the end, so what the end brings (the banner, the open panel) is in place.
+void whenEnded(const Host& host, double from, double until, std::function<void()> report)
 {
-    // The countdown is due 1 s after the line before; the notch's once-a-second check ends it
-    // at the first tick after that. The last line waits for that tick instead of guessing where
-    // it falls.
-    struct Finish {
+    struct Wait {
         bool done = false;
         QMetaObject::Connection watch;
     };
-    auto finish = std::make_shared<Finish>();
-    const auto report = [host, finish] {
-        if (finish->done) return;
-        finish->done = true;
-        QObject::disconnect(finish->watch);
-        host.print(pauseFinishedLine(host.store, host.store.now()));
-        host.exit();
+    auto wait = std::make_shared<Wait>();
+    const auto once = [wait, report = std::move(report)] {
+        if (wait->done) return;
+        wait->done = true;
+        QObject::disconnect(wait->watch);
+        report();
     };
-    host.after(pauseFinishAt - kStillRunningAt, [host, finish, report] {
+    host.after(from, [host, wait, once] {
         if (!host.store.runningIndex()) {
-            report();
+            once();
             return;
         }
-        finish->watch = QObject::connect(&host.store, &Store::changed, &host.store, [host, report] {
-            if (!host.store.runningIndex()) report();
+        wait->watch = QObject::connect(&host.store, &Store::changed, &host.store, [host, once] {
+            if (!host.store.runningIndex()) host.after(0.0, once);
         });
     });
-    host.after(pauseFinishDeadline - kStillRunningAt, report);
+    host.after(until, once);
+}
+
+// The last line: the countdown ended by the notch's check, or still running at the deadline.
+void pauseFinish(const Host& host)
+{
+    // The countdown is due 1 s after the line before.
+    whenEnded(host, pauseFinishAt - kStillRunningAt, pauseFinishDeadline - kStillRunningAt, [host] {
+        host.print(pauseFinishedLine(host.store, host.store.now()));
+        host.exit();
+    });
 }
 
 // The countdown's half of the pause mode, once the stopwatch has run its 2 s.
@@ -260,7 +270,7 @@ void pause(const Host& host, const QString& folder)
 void timer(const Host& host)
 {
     host.store.start(QStringLiteral("Тест таймера"), std::nullopt, Given<double>(2.0));
-    host.after(3.5, [host] {
+    whenEnded(host, timerLineAt, timerDeadline, [host] {
         host.print(timerLine(host.store, host.notch.model(), host.store.now()));
         host.exit();
     });

@@ -73,8 +73,12 @@ void tick(const Host& host, const QString& folder);
 void pause(const Host& host, const QString& folder);
 inline constexpr double pauseFinishAt = 9.6;
 inline constexpr double pauseFinishDeadline = 11.0;
-// TAVRINE_TIMERTEST: a two-second countdown, and 3.5 s later what became of it.
+// TAVRINE_TIMERTEST: a two-second countdown, and 3.5 s later what became of it. When the notch's
+// once-a-second check has not ended it by then (a busy machine), the line waits for that end, at
+// most until `timerDeadline`.
 void timer(const Host& host);
+inline constexpr double timerLineAt = 3.5;
+inline constexpr double timerDeadline = 6.0;
 
 // A rectangle as "(x, y, w, h)", each number with at least one digit after the point.
 QString rectText(const QRectF& rect);

@@ -6,9 +6,9 @@ tav_add_gtest(tav_timer_modes_tests
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru)
 
 # The same modes in the program itself, started by their variables on fresh folders. The program
-# runs on the wall clock, where a busy machine makes any step late: its pause mode's steps wait
-# for what they need, so its times are never short, and may be long. The exact times are checked
-# above, in virtual time.
+# runs on the wall clock, where a busy machine makes any step late: its pause and timer modes
+# wait for what they need (a pause as long as asked, the countdown ended by the notch), so their
+# times are never short, and may be long. The exact times are checked above, in virtual time.
 set(tav_run_mode ${CMAKE_CURRENT_SOURCE_DIR}/run_mode.sh)
 add_test(NAME mode.TIMERTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_TIMERTEST 1 30
     --line "TIMERTEST running: false duration: 2.00 banner: Тест таймера expanded: true")

@@ -218,7 +218,25 @@ TEST_F(TimerModesTest, TimerModeWithoutTheNotchCheckShowsTheCountdownRunningOn)
     TimerScripts::timer(host());
     run();
     EXPECT_EQ(m_lines, QStringList{QStringLiteral(
-                           "TIMERTEST running: true duration: 3.50 banner: нет expanded: false")});
+                           "TIMERTEST running: true duration: 6.00 banner: нет expanded: false")});
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, TimerScripts::timerDeadline, 0.011);
+}
+
+// On a busy machine the notch's checks can all come late, after the line's 3.5 s: the line
+// waits for the check that ends the countdown and reports what it brought.
+TEST_F(TimerModesTest, TimerModeWaitsForANotchCheckThatComesLate)
+{
+    stallController();
+    begin();
+    TimerScripts::timer(host());
+    m_scheduler.after(4.2, [this] { m_stalled.advance(0); }); // the starved checks run at once
+    run();
+    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
+                           "TIMERTEST running: false duration: 2.00 banner: Тест таймера "
+                           "expanded: true")});
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, 4.2, 0.011);
 }
 
 TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelWidth)
