@@ -4,6 +4,8 @@
 #include "diagnostics/TimerScripts.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
+#include "notch/StopBurst.h"
+#include "support/AnimationClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -278,12 +280,15 @@ TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelW
 
 TEST_F(TimerModesTest, BurstModeWritesThePictureOfTheBurstWindowAndEnds)
 {
+    SteppedAnimationClock animations;
     begin();
     std::unique_ptr<QWidget> window(TimerScripts::burst(host(), m_out));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(280, 260));
     QApplication::processEvents(); // the burst fires on the turn after it is shown
-    QTest::qWait(100);
+    const StopBurst* burst = window->findChild<StopBurst*>();
+    ASSERT_TRUE(burst && burst->hasFired());
+    animations.step(100); // the confetti flies a little before the picture
     run();
     ASSERT_TRUE(m_exitedAt);
     EXPECT_NEAR(*m_exitedAt, 0.8, 0.011);

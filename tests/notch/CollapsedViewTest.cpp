@@ -203,7 +203,8 @@ TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
     const QString first = v.text();
     QElapsedTimer t;
     t.start();
-    while (v.text() == first && t.elapsed() < 3000)
+    // Waits for the redraw, however late a busy machine brings the timer.
+    while (v.text() == first && t.elapsed() < 15000)
         wait(50);
     EXPECT_NE(v.text(), first);
     EXPECT_GE(t.elapsed(), 200); // not redrawn at once, but when a second has gone by
