@@ -414,31 +414,25 @@ QList<TaskRow*> TasksSection::rows() const
 void TasksSection::refresh()
 {
     const bool due = dueOn();
-    const Moment now = m_store.now();
     const QList<TodoTask> open = m_store.openTasks();
     const std::optional<QUuid> dueFor = due ? m_model.dueFor() : std::nullopt;
+    refreshRows(open, dueFor, due, m_store.now());
+    refreshTaskDue(dueFor);
+    placeRows(open.size());
+    placeNewTaskCards(due);
+    refreshAddRow();
+}
 
-    // The rows of the first four, reused by id so a pending check stays with its task.
+// The rows of the first four, reused by id so a pending check stays with its task.
+void TasksSection::refreshRows(const QList<TodoTask>& open, std::optional<QUuid> dueFor, bool due,
+                               Moment now)
+{
     QList<QUuid> order;
     QHash<QUuid, TaskRow*> rows;
     for (qsizetype i = 0; i < open.size() && i < shownTasks; ++i) {
         const TodoTask& task = open[i];
         TaskRow* row = m_rows.take(task.id);
-        if (!row) {
-            row = new TaskRow(m_store, task, this);
-            const QUuid id = task.id;
-            row->onCheck = [this, id] { check(id); };
-            row->onStart = [this, id] { start(id); };
-            row->onPickProject = [this, id] {
-                if (const std::optional<TodoTask> t = m_store.task(id))
-                    m_controller.showProjectMenu(*t);
-            };
-            row->onPickDue = [this, id] { toggleDue(id); };
-            row->menu = [this, id]() -> QList<TaskMenuItem> {
-                const std::optional<TodoTask> t = m_store.task(id);
-                return t ? rowMenu(*t) : QList<TaskMenuItem>();
-            };
-        }
+        if (!row) row = makeRow(task);
         row->set(task, dueFor == task.id, due, now);
         rows.insert(task.id, row);
         order << task.id;
@@ -449,8 +443,28 @@ void TasksSection::refresh()
     }
     m_rows = rows;
     m_order = order;
+}
 
-    // The due card of a task: one picker while the same task's is open, so its month stays.
+TaskRow* TasksSection::makeRow(const TodoTask& task)
+{
+    auto* row = new TaskRow(m_store, task, this);
+    const QUuid id = task.id;
+    row->onCheck = [this, id] { check(id); };
+    row->onStart = [this, id] { start(id); };
+    row->onPickProject = [this, id] {
+        if (const std::optional<TodoTask> t = m_store.task(id)) m_controller.showProjectMenu(*t);
+    };
+    row->onPickDue = [this, id] { toggleDue(id); };
+    row->menu = [this, id]() -> QList<TaskMenuItem> {
+        const std::optional<TodoTask> t = m_store.task(id);
+        return t ? rowMenu(*t) : QList<TaskMenuItem>();
+    };
+    return row;
+}
+
+// The due card of a task: one picker while the same task's is open, so its month stays.
+void TasksSection::refreshTaskDue(std::optional<QUuid> dueFor)
+{
     const bool taskDueShown = dueFor && m_rows.contains(*dueFor);
     if (!taskDueShown || m_taskDueFor != dueFor) {
         delete m_taskDueCard;
@@ -458,28 +472,31 @@ void TasksSection::refresh()
         m_taskDue = nullptr;
         m_taskDueFor.reset();
     }
-    if (taskDueShown) {
-        const TodoTask& task = m_rows.value(*dueFor)->task();
-        if (!m_taskDueCard) {
-            m_taskDueCard = new RowCard(11, 0.06, this);
-            auto* layout = new QHBoxLayout(m_taskDueCard);
-            layout->setContentsMargins(12, 12, 12, 12);
-            Store* s = &m_store;
-            m_taskDue = new DuePicker(
-                task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
-            layout->addWidget(m_taskDue);
-            const QUuid id = task.id;
-            connect(m_taskDue, &DuePicker::changed, this,
-                    [this, id](std::optional<Moment> day, std::optional<int> minutes) {
-                        m_store.setDue(day, minutes, id);
-                    });
-            connect(m_taskDue, &DuePicker::done, this, [this] { m_model.setDueFor(std::nullopt); });
-            m_taskDueFor = dueFor;
-        }
-        m_taskDue->setValues(task.due, task.dueMinutes);
+    if (!taskDueShown) return;
+    const TodoTask& task = m_rows.value(*dueFor)->task();
+    if (!m_taskDueCard) {
+        m_taskDueCard = new RowCard(11, 0.06, this);
+        auto* layout = new QHBoxLayout(m_taskDueCard);
+        layout->setContentsMargins(12, 12, 12, 12);
+        Store* s = &m_store;
+        m_taskDue = new DuePicker(
+            task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
+        layout->addWidget(m_taskDue);
+        const QUuid id = task.id;
+        connect(m_taskDue, &DuePicker::changed, this,
+                [this, id](std::optional<Moment> day, std::optional<int> minutes) {
+                    m_store.setDue(day, minutes, id);
+                });
+        connect(m_taskDue, &DuePicker::done, this, [this] { m_model.setDueFor(std::nullopt); });
+        m_taskDueFor = dueFor;
     }
+    m_taskDue->setValues(task.due, task.dueMinutes);
+}
 
-    // The column in order.
+// The column in order: the rows with the open due card, the footer while more tasks are open
+// than show, and the new-task row.
+void TasksSection::placeRows(qsizetype openCount)
+{
     while (m_column->count() > 0)
         delete m_column->takeAt(0);
     for (const QUuid& id : m_order) {
@@ -490,11 +507,16 @@ void TasksSection::refresh()
             m_column->addSpacing(4);
         }
     }
-    const qsizetype more = open.size() - shownTasks;
+    const qsizetype more = openCount - shownTasks;
     m_footer->setVisible(more > 0);
     static_cast<FooterButton*>(m_footer)->setText(more > 0 ? footerText() : QString());
     if (more > 0) m_column->addWidget(m_footer, 0, Qt::AlignLeft);
     m_column->addWidget(m_addRow);
+}
+
+// The next task's emoji grid and due picker, under the new-task row while open.
+void TasksSection::placeNewTaskCards(bool due)
+{
     const bool emojiOpen = m_model.pickingNewEmoji();
     m_emojiCard->setVisible(emojiOpen);
     if (emojiOpen) {
@@ -511,7 +533,6 @@ void TasksSection::refresh()
         m_column->addWidget(m_newDueCard);
         m_column->addSpacing(4);
     }
-    refreshAddRow();
 }
 
 QString TasksSection::footerText() const

@@ -141,6 +141,12 @@ protected:
 
 private:
     bool dueOn() const;
+    void refreshRows(const QList<TodoTask>& open, std::optional<QUuid> dueFor, bool due,
+                     Moment now);
+    TaskRow* makeRow(const TodoTask& task);
+    void refreshTaskDue(std::optional<QUuid> dueFor);
+    void placeRows(qsizetype openCount);
+    void placeNewTaskCards(bool due);
     void refreshAddRow();
     void focusField();
 
