@@ -20,6 +20,7 @@
 #include "store/DueDate.h"
 #include "store/Store.h"
 #include "store/TaskStart.h"
+#include "tasks/DelayedCompletion.h"
 #include "tasks/DueLabel.h"
 #include "tasks/DuePicker.h"
 #include "tasks/TaskCheckmark.h"
@@ -146,10 +147,13 @@ QColor projectColour(const Store& store, std::optional<QUuid> id)
 
 // ---- TaskRow
 
-TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
+TaskRow::TaskRow(Store& store, const TodoTask& task, Scheduler& scheduler, double completionDelay,
+                 QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_task(task)
+    , m_completion(new DelayedCompletion(store, scheduler, completionDelay,
+                                         DelayedCompletion::Landing::keep, this))
 {
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -176,6 +180,10 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, [this] {
         if (onPickDue) onPickDue();
     });
+    connect(m_completion, &DelayedCompletion::changed, this, [this] {
+        m_check->setDone(isChecked());
+        restyle();
+    });
     // The check's colours are set, not painted: set again in a new theme.
     Theme::follow(this, [this] { restyle(); });
 }
@@ -199,11 +207,19 @@ void TaskRow::tick(bool pickingDue, bool dueOn, Moment now)
     m_due->set(m_task.due, m_task.dueMinutes, pickingDue, now);
 }
 
-void TaskRow::setChecked()
+bool TaskRow::isChecked() const
 {
-    m_checked = true;
-    m_check->setDone(true);
-    restyle();
+    return m_completion->isChecked();
+}
+
+bool TaskRow::complete()
+{
+    return m_completion->check(m_task);
+}
+
+void TaskRow::setScheduler(Scheduler& scheduler)
+{
+    m_completion->setScheduler(scheduler);
 }
 
 QString TaskRow::titleText() const
@@ -227,8 +243,8 @@ void TaskRow::restyle()
     m_check->setColors(ink(this, 0.4), projectColour(m_store, m_task.projectID));
     auto* title = static_cast<RowText*>(m_title);
     title->text = titleText();
-    title->opacity = m_checked ? 0.4 : 0.85;
-    title->strike = m_checked;
+    title->opacity = isChecked() ? 0.4 : 0.85;
+    title->strike = isChecked();
     auto* project = static_cast<RowText*>(m_project);
     const bool hasProject = m_store.project(m_task.projectID).has_value();
     project->text = projectText();
@@ -447,7 +463,7 @@ void TasksSection::refreshRows(const QList<TodoTask>& open, std::optional<QUuid>
 
 TaskRow* TasksSection::makeRow(const TodoTask& task)
 {
-    auto* row = new TaskRow(m_store, task, this);
+    auto* row = new TaskRow(m_store, task, *m_scheduler, completionDelay, this);
     const QUuid id = task.id;
     row->onCheck = [this, id] { check(id); };
     row->onStart = [this, id] { start(id); };
@@ -629,16 +645,15 @@ void TasksSection::submit()
 
 void TasksSection::check(const QUuid& id)
 {
-    TaskRow* row = m_rows.value(id);
     // A second click while the completion is pending changes nothing.
-    if (!row || row->isChecked()) return;
-    row->setChecked();
-    // The delayed step holds the store weakly and the task's id only; the row may be gone by
-    // then. It completes only a task that still exists and is still open.
-    QPointer<Store> store(&m_store);
-    m_scheduler->after(completionDelay, [store, id] {
-        if (store) store->completeTask(id);
-    });
+    if (TaskRow* row = m_rows.value(id)) row->complete();
+}
+
+void TasksSection::setScheduler(Scheduler& scheduler)
+{
+    m_scheduler = &scheduler;
+    for (TaskRow* row : std::as_const(m_rows))
+        row->setScheduler(scheduler);
 }
 
 void TasksSection::start(const QUuid& id)
