@@ -709,34 +709,16 @@ void TasksSection::pickNewProject()
 
 QList<TaskMenuItem> TasksSection::rowMenu(const TodoTask& task)
 {
-    QPointer<TasksSection> self(this);
     const QUuid id = task.id;
     QList<TaskMenuItem> items;
-    TaskMenuItem startItem;
-    startItem.title = L("Начать");
-    startItem.action = [self, id] {
-        if (self) self->start(id);
-    };
-    items << startItem;
+    items << TaskMenuItem::guarded(L("Начать"), this, [id](TasksSection& s) { s.start(id); });
     items << TaskProjectMenu::menu(task, m_store);
     items << PriorityPicker::menu(task, m_store);
-    if (dueOn()) {
-        TaskMenuItem due;
-        due.title = L("Срок");
-        due.action = [self, id] {
-            if (self) self->toggleDue(id);
-        };
-        items << due;
-    }
+    if (dueOn())
+        items << TaskMenuItem::guarded(L("Срок"), this, [id](TasksSection& s) { s.toggleDue(id); });
     items << EmojiMenu::menu(task, m_store);
     items << TaskMenuItem::divider();
-    TaskMenuItem remove;
-    remove.title = L("Удалить");
-    remove.destructive = true;
-    QPointer<Store> store(&m_store);
-    remove.action = [store, id] {
-        if (store) store->deleteTask(id);
-    };
-    items << remove;
+    items << TaskMenuItem::guarded(
+        L("Удалить"), &m_store, [id](Store& s) { s.deleteTask(id); }, true);
     return items;
 }
