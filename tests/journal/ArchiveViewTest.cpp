@@ -3,6 +3,7 @@
 #include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
 #include "model/Fmt.h"
+#include "support/Text.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -11,11 +12,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString ru(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct ArchiveViewTest : ::testing::Test {
     SheetStore s;

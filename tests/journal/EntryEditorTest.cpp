@@ -7,6 +7,7 @@
 #include "kit/TimeField.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
+#include "support/Text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,11 +21,6 @@ void type(TimeField* field, const char* text)
 {
     field->edit()->setText(QString::fromUtf8(text));
     field->commit();
-}
-
-QString ru(const char* s)
-{
-    return QString::fromUtf8(s);
 }
 
 struct EntryEditorTest : ::testing::Test {

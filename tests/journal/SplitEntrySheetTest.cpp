@@ -5,17 +5,13 @@
 #include "kit/TimeField.h"
 #include "kit/UndoBar.h"
 #include "kit/Views.h"
+#include "support/Text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-
-QString ru(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void type(TimeField* field, const char* text)
 {
