@@ -46,12 +46,7 @@ public:
     void split();
 
     TavrineSheet* sheet() const { return m_sheet; }
-    TimeField* timeField() const { return m_field; }
-    TextLine* firstLine() const { return m_first; }
-    TextLine* secondLine() const { return m_second; }
-    QLineEdit* secondTitleField() const { return m_title; }
     QPushButton* cancelButton() const { return m_cancel; }
-    QPushButton* splitButton() const { return m_split; }
 
     static constexpr int sheetWidth = 400;
 

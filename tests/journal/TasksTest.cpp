@@ -21,6 +21,8 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
+#include "support/Input.h"
+#include "support/Text.h"
 #include "tasks/DueLabel.h"
 #include "tasks/TaskCheckmark.h"
 
@@ -35,25 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-// Ends a drag over a widget: the drag enters at `at` and is dropped there. Returns whether the
-// drop was accepted; `entered` tells whether the widget took the drag on entering.
-bool dropOn(QWidget* target, QMimeData* data, QPoint at = QPoint(10, 10), bool* entered = nullptr)
-{
-    QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (entered) *entered = enter.isAccepted();
-    QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
 
 bool dropTask(QWidget* target, const QUuid& id, bool* entered = nullptr)
 {
