@@ -1,6 +1,6 @@
 # cmake -DSOURCE=… -DBUILD=… -DGENERATOR=… [-DLAUNCHER=ccache] [-DJOBS=n] -P RunSanitized.cmake
 # Configures (once) and builds the sanitized test programs, then runs them through CTest.
-# The test programs of the folders the sanitized configuration holds (tests/CMakeLists.txt).
+# Every test program and the program itself (tests/CMakeLists.txt).
 set(targets tav_sanitized_tests)
 if(JOBS STREQUAL "")
     if(DEFINED ENV{TAVRINE_JOBS})
