@@ -25,12 +25,15 @@ void Store::setDue(std::optional<Moment> day, std::optional<int> minutes, const 
 {
     const qsizetype i = indexOfTask(m_tasks, id);
     if (i < 0) return;
-    editTasks([&](QList<TodoTask>& tasks) {
-        TodoTask& t = tasks[i];
-        t.due = day ? std::optional<Moment>(Cal::startOfDay(*day)) : std::nullopt;
-        // A time without a day is never kept.
-        t.dueMinutes = day ? minutes : std::nullopt;
-    });
+    TodoTask next = m_tasks.at(i);
+    next.due = day ? std::optional<Moment>(Cal::startOfDay(*day)) : std::nullopt;
+    // A time without a day is never kept.
+    next.dueMinutes = day ? minutes : std::nullopt;
+    if (!isWritable(next)) {
+        refuseUnwritable();
+        return;
+    }
+    editTasks([&](QList<TodoTask>& tasks) { tasks[i] = std::move(next); });
 }
 
 std::optional<TodoTask> Store::taskDueNow(Moment now) const
@@ -60,10 +63,13 @@ void Store::snoozeDue(const QUuid& id, int minutes, Moment now)
     if (i < 0) return;
     const Moment t = now + double(minutes) * 60.0;
     const Moment day = Cal::startOfDay(t);
+    TodoTask next = m_tasks.at(i);
+    next.due = day;
     // Whole minutes from the day's start; the seconds are dropped.
-    const int into = int(std::trunc((t - day) / 60.0));
-    editTasks([&](QList<TodoTask>& tasks) {
-        tasks[i].due = day;
-        tasks[i].dueMinutes = into;
-    });
+    next.dueMinutes = int(std::trunc((t - day) / 60.0));
+    if (!isWritable(next)) {
+        refuseUnwritable();
+        return;
+    }
+    editTasks([&](QList<TodoTask>& tasks) { tasks[i] = std::move(next); });
 }
