@@ -243,7 +243,9 @@ bool EntryEditor::hasUnreadableTime() const
 
 bool EntryEditor::canSave() const
 {
-    return isValid() && !inClosedPeriod() && (m_isNew || !isLocked()) && !hasUnreadableTime();
+    // A day the data file cannot hold would make every later save fail.
+    return isValid() && !inClosedPeriod() && (m_isNew || !isLocked()) && !hasUnreadableTime() &&
+           Store::isWritable(m_draft);
 }
 
 void EntryEditor::setClock(const Clock* clock)
@@ -253,6 +255,9 @@ void EntryEditor::setClock(const Clock* clock)
 
 void EntryEditor::setDay(Moment day)
 {
+    // Only the days the date line offers: one beyond the years a data file holds (or no day at
+    // all) is not taken.
+    if (!MiniCalendar::isWritableDay(day)) return;
     m_draft = EntryTimes::settingDay(m_draft, day);
     refresh();
 }

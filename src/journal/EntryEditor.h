@@ -64,7 +64,8 @@ public:
     bool hasUnreadableTime() const;
     bool canSave() const;
 
-    // The draft's bindings, as the controls write them.
+    // The draft's bindings, as the controls write them. A day outside the years a data file
+    // holds is ignored.
     void setDay(Moment day);
     void setStartMinutes(int minutes);
     void setEndMinutes(int minutes);
