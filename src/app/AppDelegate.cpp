@@ -1,19 +1,30 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "integrations/core/CalendarSync.h"
+#include "integrations/core/GoogleCalendar.h"
+#include "integrations/core/IcsEventStore.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
+#include "reports/Report.h"
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -54,6 +65,37 @@ void showAlertWithoutWaiting(const QString& message, const QString& informative)
     box->show();
 }
 
+// The calendar's access alert, brought to the front over every other window.
+bool showCalendarAlert(const CalendarSync::Alert& alert)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
+    box.setInformativeText(alert.informative);
+    QPushButton* open = box.addButton(alert.open, QMessageBox::AcceptRole);
+    box.addButton(alert.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+// The folder itself, or the nearest folder above it that exists.
+QString nearestFolder(QString path)
+{
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path) break;
+        path = parent;
+    }
+    return path;
+}
+
+void openFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace
 
 void AppDelegate::setAlertPresenter(AlertPresenter p)
@@ -61,8 +103,9 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
     presenter() = std::move(p);
 }
 
-AppDelegate::AppDelegate(Store& store)
+AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     : m_store(store)
+    , m_google(google)
 {
     // Every way into the journal window: the notch's more menu, header button and tab footers,
     // the tray item's panel, the main menu's settings item (Ctrl+,).
@@ -73,6 +116,7 @@ AppDelegate::AppDelegate(Store& store)
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
     });
     connectStoreNotices();
+    makeCalendarSync();
 }
 
 void AppDelegate::connectStoreNotices()
@@ -127,11 +171,44 @@ QString AppDelegate::saveFailureReason(int error, const QString& systemText)
     }
 }
 
+void AppDelegate::makeCalendarSync()
+{
+    // The calendar lives beside the data file it mirrors.
+    const QString folder =
+        QFileInfo(m_store.fileURL()).absolutePath() + QStringLiteral("/calendars");
+    auto events = std::make_shared<IcsEventStore>(folder, Clock::system());
+    m_calendarSync = std::make_unique<CalendarSync>(CalendarSync::Deps{
+        m_store.defaults(),
+        AppLanguage::shared(),
+        events,
+        // Access is the folder's: the alert opens where it is, or would be.
+        [folder] { openFolder(nearestFolder(folder)); },
+        [events] { return events->accessProblem(); },
+    });
+    m_calendarSync->setAlertPresenter(showCalendarAlert);
+    CalendarSync* sync = m_calendarSync.get();
+    m_shell.calendarMirrorOn = [sync] { return sync->isOn(); };
+    m_shell.setCalendarMirror = [sync](bool on) { sync->setEnabled(on); };
+    // "Открыть Календарь": the folder of the calendar files, which a desktop calendar
+    // subscribes to.
+    m_shell.openCalendar = [folder] {
+        tav::Files::makePrivateFolder(folder);
+        openFolder(folder);
+    };
+    // 7-8. The mirror, then the Google Calendar client (which does nothing without an OAuth
+    // client).
+    m_launch.startIntegrations = [sync, google = m_google](Store& store) {
+        sync->start(store);
+        if (google) google->start();
+    };
+}
+
 AppDelegate::~AppDelegate()
 {
     if (g_shared == this) g_shared = nullptr;
     m_journal.reset();
     delete m_mainMenu;
+    m_calendarSync.reset();
 }
 
 AppDelegate* AppDelegate::shared()
@@ -239,9 +316,13 @@ JournalWindowController& AppDelegate::journal()
         },
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
-    // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
     m_journal->onViewBuilt = [this](JournalView& view) {
+        // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
         if (m_mainMenu) m_mainMenu->attach(view.window());
+        view.setPaneFactory(SidebarItem::report, [this](const SidebarItem&) {
+            return Report::page(
+                {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs});
+        });
     };
     return *m_journal;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/FileDialogs.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
@@ -9,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class CalendarSync;
 class Defaults;
+class GoogleCalendar;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
@@ -36,18 +39,23 @@ public:
     using AlertPresenter = std::function<void(const QString& message, const QString& informative)>;
     static void setAlertPresenter(AlertPresenter presenter);
 
-    // Made on the program's store, which the program's start builds (and tests their own).
-    explicit AppDelegate(Store& store);
+    // Made on the program's store, which the program's start builds (and tests their own), and
+    // its Google Calendar client, when there is one; both outlive the delegate.
+    explicit AppDelegate(Store& store, GoogleCalendar* google = nullptr);
     ~AppDelegate() override;
 
     // Set at the start of the launch sequence; how the rest of the program reaches the shell.
     static AppDelegate* shared();
 
     Store& store() const { return m_store; }
+    // The Google Calendar client the windows show, or none.
+    GoogleCalendar* google() const { return m_google; }
     // What the windows ask of the application; handed to each window as it is made. Opening
     // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
     Shell& shell() { return m_shell; }
     Launch& launch() { return m_launch; }
+    // The file dialogs and file alerts of the windows' sheets.
+    FileDialogs& fileDialogs() { return m_fileDialogs; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -67,6 +75,9 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The mirror of finished entries into the program's calendar file, in the data folder's
+    // "calendars"; switched through the shell, started by the launch (step 7).
+    CalendarSync& calendarSync() { return *m_calendarSync; }
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -83,13 +94,17 @@ private:
     // an alert shown on the next turn of the event loop, which waits for no answer.
     void tell(const QString& message, const QString& informative);
     void connectStoreNotices();
+    void makeCalendarSync();
 
     Store& m_store;
+    GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
+    FileDialogs m_fileDialogs;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
+    std::unique_ptr<CalendarSync> m_calendarSync;
     // After the shell it is handed, so it goes first.
     std::unique_ptr<JournalWindowController> m_journal;
 };

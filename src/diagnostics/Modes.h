@@ -7,6 +7,7 @@ class AppDelegate;
 // The diagnostic modes, each started by DebugSnapshots::runIfRequested with the delegate and the
 // value of its variable (an output folder, or unused).
 namespace DebugSnapshots {
+void runGoogleCalendarTest(AppDelegate& delegate, const QString& folder);
 void runCalendarTest(AppDelegate& delegate, const QString& folder);
 void runExtrasTest(AppDelegate& delegate, const QString& folder);
 void runMenuBarTest(AppDelegate& delegate, const QString& folder);

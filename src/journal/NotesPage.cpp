@@ -20,9 +20,12 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-// One row of the list: the title over the time of the last change and the preview.
-QWidget* rowWidget(const Note& note, Moment now)
+// One row of the list: the title over the time of the last change and the preview. A selected
+// row lies on the accent and takes the selected rows' text colours.
+QWidget* rowWidget(const Note& note, Moment now, bool selected)
 {
+    const Role primary = selected ? Role::SelectedPrimary : Role::Primary;
+    const Role secondary = selected ? Role::SelectedSecondary : Role::Secondary;
     auto* row = new QWidget;
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(row);
@@ -30,17 +33,18 @@ QWidget* rowWidget(const Note& note, Moment now)
     column->setSpacing(3);
     auto* title = new TextLine(note.title(AppLanguage::shared()));
     title->setFont(Theme::font(13, QFont::DemiBold));
+    title->setTint(Tint::of(primary));
     column->addWidget(title);
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
     auto* date = new TextLine(Fmt::noteDate(AppLanguage::shared(), note.updated, now));
     date->setFont(Theme::font(12));
-    date->setTint(Tint::of(Role::Secondary));
+    date->setTint(Tint::of(secondary));
     date->setElide(false);
     line->addWidget(date);
     auto* preview = new TextLine(note.preview());
     preview->setFont(Theme::font(12));
-    preview->setTint(Tint::of(Role::Secondary));
+    preview->setTint(Tint::of(secondary));
     line->addWidget(preview, 1);
     column->addLayout(line);
     return row;
@@ -68,6 +72,8 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     m_list->setSpacing(2);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(m_list);
+    // The page's keys go to the list: the arrows move between notes.
+    setFocusProxy(m_list);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedWidth(1);
@@ -215,7 +221,7 @@ void NotesPage::reloadList()
     for (const Note& n : sorted) {
         auto* item = new QListWidgetItem(m_list);
         item->setData(kIdRole, n.id);
-        QWidget* w = rowWidget(n, now);
+        QWidget* w = rowWidget(n, now, m_selection == n.id);
         item->setSizeHint(QSize(0, w->sizeHint().height()));
         m_list->setItemWidget(item, w);
         if (m_selection == n.id) item->setSelected(true);

@@ -3,6 +3,7 @@
 // the store show up as FAIL lines.
 
 #include "diagnostics/SelfCheck.h"
+#include "export/core/ExportStorage.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -214,18 +217,89 @@ TEST(SelfCheckRun, RefusedFixturesFailTheirChecksAndTheRunGoesOn)
     run.store().setLockedBefore(Moment::distantFuture());
 
     const int failures = run.all();
-    EXPECT_EQ(labels(run.checks()), expectedLabels());
+    // The PDF check names the pages it found: without entries the report has one.
+    QStringList printed = labels(run.checks());
+    for (QString& label : printed)
+        if (label == ru("PDF: страниц 1")) label = ru("PDF: страниц 3");
+    EXPECT_EQ(printed, expectedLabels());
     const QStringList fails = failed(run.checks());
     EXPECT_EQ(failures, fails.size());
     for (const char* label :
          {"запись удалена, есть отмена", "проект и связи вернулись",
           "запись в архиве, а не в журнале", "поиск по названию", "время до разделения",
-          "сосед за день", "склеены три", "закрытый месяц: запись закрыта"})
+          "сосед за день", "склеены три", "по дням: задача с задачей складываются",
+          "PDF: страниц 1", "закрытый месяц: запись закрыта"})
         EXPECT_TRUE(fails.contains(ru(label))) << label;
     // Checks that need no entry still pass.
-    for (const char* label : {"иконки читаются", "приоритет сверху", "время наступило",
-                              "задача в архиве", "копия создаётся", "время: мусор не проходит"})
+    for (const char* label :
+         {"иконки читаются", "приоритет сверху", "время наступило", "задача в архиве",
+          "CSV: начало и конец", "прошлый месяц раньше этого", "настройки сохраняются",
+          "копия создаётся", "время: мусор не проходит"})
         EXPECT_FALSE(fails.contains(ru(label))) << label;
+}
+
+// The board checks without their fixture task: nine FAIL lines, and the pictures of the segment
+// controls and of the report page are written all the same.
+TEST(SelfCheckRun, TheBoardWithoutItsTaskFailsItsNineChecksAndStillPictures)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    Store& store = run.store();
+    const auto isFixture = [](const TodoTask& t) { return t.title == ru("Доска"); };
+    QObject::connect(&store, &Store::changed, &store, [&](Store::Fields f) {
+        if ((f & Store::Field::tasks) &&
+            std::any_of(store.tasks().begin(), store.tasks().end(), isFixture))
+            store.editTasks([&](QList<TodoTask>& tasks) { tasks.removeIf(isFixture); });
+    });
+    SelfCheck::taskBoard(run.context());
+    ASSERT_EQ(run.checks().count(), 9);
+    EXPECT_EQ(failed(run.checks()), labels(run.checks()));
+    EXPECT_EQ(
+        labels(run.checks()),
+        expectedLabels().mid(expectedLabels().indexOf(ru("канбан: новая задача в «Сделать»")), 9));
+    const QString shots = run.context().folder;
+    EXPECT_EQ(QImage(shots + QStringLiteral("/segments.png")).size(), QSize(460, 170));
+    EXPECT_EQ(QImage(shots + QStringLiteral("/report-view.png")).size(), QSize(980, 620));
+    EXPECT_FALSE(QFileInfo::exists(shots + QStringLiteral("/board-kanban.png")));
+}
+
+// The report group's week keeps its clock times through a week whose clocks go forward (in the
+// zone of the test program; in UTC it is an ordinary week).
+TEST(SelfCheckRun, TheReportWeekKeepsItsClockTimesOverAClockChange)
+{
+    CheckRun run(*Cal::date(2026, 3, 29, 20, 0));
+    SelfCheck::reports(run.context());
+    EXPECT_EQ(failed(run.checks()), QStringList());
+    QList<int> starts, ends;
+    for (const Entry& e : run.store().entries()) {
+        if (e.title != ru("Вёрстка")) continue;
+        starts.append(Cal::fields(e.start).hour * 100 + Cal::fields(e.start).minute);
+        ends.append(Cal::fields(*e.end).hour * 100 + Cal::fields(*e.end).minute);
+    }
+    // Newest first: Sunday, then Friday back to Monday; Saturday stays empty.
+    EXPECT_EQ(starts, (QList<int>{1300, 1300, 1300, 1300, 1300, 1300}));
+    EXPECT_EQ(ends, (QList<int>{1330, 1430, 1500, 1530, 1600, 1630}));
+}
+
+TEST(SelfCheckRun, WritesThePicturesOfTheSecondHalf)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    ASSERT_EQ(run.all(), 0);
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {
+        {"board-kanban", {860, 460}},       {"segments", {460, 170}},
+        {"report-view", {980, 620}},        {"journal", {720, 400}},
+        {"report-week", {760, 800}},        {"report-hover", {760, 620}},
+        {"report-month-light", {980, 800}}, {"report-day", {760, 640}},
+        {"report-narrow", {520, 1000}},     {"split", {420, 320}},
+    };
+    for (const auto& p : pictures)
+        EXPECT_EQ(QImage(run.context().folder + QLatin1Char('/') + QString::fromLatin1(p.name) +
+                         QStringLiteral(".png"))
+                      .size(),
+                  p.size)
+            << p.name;
 }
 
 // ---- What the run leaves for the steps after it.
@@ -276,6 +350,53 @@ TEST(SelfCheckRun, LeavesTheStateTheLaterStepsExpect)
                                  QStringLiteral(".json"));
     EXPECT_TRUE(QFileInfo::exists(backups + QStringLiteral("/заметка.txt")));
     EXPECT_TRUE(QFileInfo::exists(run.folder() + QStringLiteral("/broken.json")));
+
+    // The export checks leave the stored options at their defaults and no template; "Звонок"
+    // belongs to their project "Другой".
+    const std::optional<ExportOptions> last = ExportStorage::lastOptions(run.defaults());
+    ASSERT_TRUE(last);
+    ExportOptions defaults(last->customStart);
+    EXPECT_EQ(*last, defaults);
+    EXPECT_TRUE(ExportStorage::templates(run.defaults()).isEmpty());
+    const std::optional<Project> other = SelfCheck::projectNamed(store, ru("Другой"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(call->projectID, other->id);
+    EXPECT_FALSE(SelfCheck::entryTitled(store, ru("Задача 0")));
+    EXPECT_FALSE(SelfCheck::entryTitled(store, ru("=HYPERLINK(1)")));
+    ASSERT_TRUE(SelfCheck::entryTitled(store, ru("Лендинг")));
+    EXPECT_EQ(store.expenses().size(), 1);
+    // The PDF of 73 rows and the pictures of the forms.
+    const QString shots = run.context().folder;
+    const QByteArray pdf = [&] {
+        QFile f(shots + QStringLiteral("/report.pdf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    for (const char* name :
+         {"form-project", "form-expenses", "form-economy", "form-entry", "form-calendar"}) {
+        const QImage picture(shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+        EXPECT_FALSE(picture.isNull()) << name;
+    }
+}
+
+// The CSV check wants the byte-order mark and the headings of the language, not just any ";".
+TEST(SelfCheckExport, TheCsvCheckWantsTheMarkAndTheHeadings)
+{
+    const AppLanguage russian(QStringLiteral("ru"));
+    const AppLanguage english(QStringLiteral("en"), {{ru("Дата"), QStringLiteral("Date")},
+                                                     {ru("Начало"), QStringLiteral("Start")},
+                                                     {ru("Конец"), QStringLiteral("End")},
+                                                     {ru("Задача"), QStringLiteral("Task")}});
+    const QString bom(QChar(0xFEFF));
+    EXPECT_TRUE(
+        SelfCheck::csvBeginsWithHeader(bom + ru("Дата;Начало;Конец;Задача;Проект\n"), russian));
+    EXPECT_TRUE(
+        SelfCheck::csvBeginsWithHeader(bom + QStringLiteral("Date;Start;End;Task\n"), english));
+    const QStringList others = {QStringLiteral("a;b\n"), ru("Дата;Начало;Конец;Задача\n"),
+                                bom + ru("Дата;Задача;Проект\n"),
+                                bom + QStringLiteral("Date;Start;End;Task\n")};
+    for (const QString& text : others)
+        EXPECT_FALSE(SelfCheck::csvBeginsWithHeader(text, russian)) << text.toStdString();
 }
 
 // ---- The printer's tally.
