@@ -68,6 +68,16 @@ EntryEditor::EntryEditor(Store& store, const Entry& entry, bool isNew, bool focu
     retranslate();
 }
 
+EntryEditor::~EntryEditor()
+{
+    // The dialog's own end hides it, which takes the focus from a time field being typed in and
+    // commits it: by then this is no EntryEditor any more, so the fields' signals stop here.
+    for (TimeField* f : {m_start, m_end}) {
+        f->disconnect(this);
+        f->edit()->disconnect(this);
+    }
+}
+
 EntryEditor* EntryEditor::present(Store& store, const Entry& entry, bool isNew, bool focusNote,
                                   QWidget* window)
 {

@@ -40,6 +40,7 @@ public:
     EntryEditor(Store& store, const Entry& proposal, QWidget* parent);
     // The general form: the entry shown and whether it is new (not yet in the store).
     EntryEditor(Store& store, const Entry& entry, bool isNew, bool focusNote, QWidget* parent);
+    ~EntryEditor() override;
 
     // Presents the sheet window-modally over `window` without blocking; it deletes itself when
     // closed.
