@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -287,6 +288,11 @@ bool Defaults::write(const QJsonObject& next)
 {
     // The settings are the user's alone: a new folder 0700, a new file 0600.
     if (!tav::Files::makePrivateFolder(QFileInfo(m_path).absolutePath())) return false;
+    // Never through something that is no file (what could not be moved aside): a write follows
+    // a link and would replace a device.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
     tav::Files::AtomicFile f(m_path);
     f.append(QJsonDocument(next).toJson(QJsonDocument::Indented));
     if (!f.commit(nullptr)) return false;

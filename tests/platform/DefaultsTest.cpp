@@ -5,6 +5,7 @@
 #include "platform/Uuid.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -226,6 +227,38 @@ TEST(Defaults, WhatIsNoFileIsMovedAsideUnreadAndDefaultsAreUsed)
         EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
         EXPECT_EQ(Defaults(path).all(), (QJsonObject{{QStringLiteral("n"), 1}}));
     }
+}
+
+// What cannot be moved aside (no free name for it) is still never read, and never written
+// through: a write would follow the link and replace what it points to.
+TEST(Defaults, WhatCannotBeMovedAsideIsNeitherReadNorWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    const QString pipe = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(makePipe(pipe));
+    ASSERT_TRUE(QFile::link(pipe, path));
+    // Every name a copy could take in the next seconds is in use.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (qint64 second = now - 1; second <= now + 3; ++second)
+        for (int n = 0; n < 100; ++n) {
+            QFile taken(dir.filePath(QStringLiteral("settings.broken-%1%2.json")
+                                         .arg(second)
+                                         .arg(n == 0 ? QString() : QStringLiteral("-%1").arg(n))));
+            ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        }
+    QStringList log;
+    tav::Log::setSink([&log](const QString& line) { log << line; });
+    Defaults d(path);
+    EXPECT_TRUE(d.all().isEmpty());
+    EXPECT_FALSE(d.set(QStringLiteral("n"), 1));
+    tav::Log::setSink({});
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.front().contains(path));
 }
 
 // Another program's settings (the former product's) are read the same way, and never moved.
