@@ -1,7 +1,7 @@
 # cmake -DSOURCE=… -DBUILD=… -DGENERATOR=… [-DLAUNCHER=ccache] [-DJOBS=n] -P RunSanitized.cmake
-# Configures (once) and builds the sanitized test programs, then runs them through CTest.
-# Every test program and the program itself (tests/CMakeLists.txt).
-set(targets tav_sanitized_tests)
+# Configures (once) and builds everything the sanitized configuration holds: the libraries, the
+# program, and every test program and helper of every folder (tests/fuzz, tests/layout and this
+# folder leave themselves out); then runs all their tests through CTest.
 if(JOBS STREQUAL "")
     if(DEFINED ENV{TAVRINE_JOBS})
         set(JOBS $ENV{TAVRINE_JOBS})
@@ -52,7 +52,7 @@ endif()
 # ccache keeps objects built with a precompiled header only when told that the header's macros
 # and times may be taken as they are (the header is rebuilt whenever what it includes changes).
 set(ENV{CCACHE_SLOPPINESS} "pch_defines,time_macros,include_file_mtime,include_file_ctime")
-run("build" ${CMAKE_COMMAND} --build "${BUILD}" -j ${JOBS} --target ${targets})
+run("build" ${CMAKE_COMMAND} --build "${BUILD}" -j ${JOBS})
 
 # Leaks are not looked for: the program's shared objects live until the process ends.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1")
