@@ -1,8 +1,6 @@
 // The Google Calendar client against a local fake Google: from the browser's redirect to the
 // first events on show (target: under 300 ms), and reading one events page of 2,500 events
 // (target: under 50 ms).
-#include "integrations/core/FakeGoogleServer.h"
-#include "integrations/core/FakeSecretStore.h"
 #include "integrations/core/GoogleAPI.h"
 #include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/GoogleTokenStore.h"
@@ -10,6 +8,8 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
+#include "support/FakeGoogleServer.h"
+#include "support/FakeSecretStore.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

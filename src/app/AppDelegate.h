@@ -1,14 +1,17 @@
 #pragma once
 
 #include "kit/FileDialogs.h"
+#include "kit/Opener.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalendarSync;
 class Defaults;
@@ -16,7 +19,10 @@ class GoogleCalendar;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
+class OnboardingWindowController;
+class QWidget;
 class Store;
+struct OnboardingDeps;
 
 // The program's spine: runs the launch sequence, owns the shell's shared objects, the one
 // Shell its windows are handed and the main menu, and saves the store when the program ends.
@@ -56,6 +62,8 @@ public:
     Launch& launch() { return m_launch; }
     // The file dialogs and file alerts of the windows' sheets.
     FileDialogs& fileDialogs() { return m_fileDialogs; }
+    // Opens what the sheets wrote (an exported PDF) in the desktop's application for it.
+    Opener& opener() { return m_opener; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -75,9 +83,25 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The onboarding window's controller, made on first use and kept to the end; the shell's
+    // showOnboarding (the launch at a first start, the notch's more menu) goes through it. Each
+    // close lets the notch peek.
+    OnboardingWindowController& onboarding();
+    bool hasOnboarding() const { return bool(m_onboarding); }
+    // What the onboarding's views run on: the store's settings and scheduler, the language,
+    // the shell, the system clock.
+    OnboardingDeps onboardingDeps();
+    // The export sheet over `window`, narrowed to a project's entries or a report's period.
+    void openExport(const std::optional<QUuid>& projectID, const std::optional<Interval>& interval,
+                    QWidget* window);
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
+    // Whether Google Calendar is offered at all: a client is configured.
+    bool googleConfigured() const;
+    // Makes the Google Calendar settings section, for the journal's settings page and the
+    // onboarding; empty while Google Calendar is not offered.
+    std::function<QWidget*()> googleSettings() const;
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -95,16 +119,19 @@ private:
     void tell(const QString& message, const QString& informative);
     void connectStoreNotices();
     void makeCalendarSync();
+    void makeAutoReport();
 
     Store& m_store;
     GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
     FileDialogs m_fileDialogs;
+    Opener m_opener;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
     std::unique_ptr<CalendarSync> m_calendarSync;
-    // After the shell it is handed, so it goes first.
+    // After the shell they are handed, so they go first.
     std::unique_ptr<JournalWindowController> m_journal;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
 };

@@ -217,6 +217,8 @@ void runIfRequested(AppDelegate& delegate)
         runMenuBarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_BURSTTEST"))
         runBurstTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_ONBOARDTEST"))
+        runOnboardTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_TICKTEST"))
         runTickTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_PAUSETEST"))

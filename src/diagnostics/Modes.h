@@ -12,6 +12,7 @@ void runCalendarTest(AppDelegate& delegate, const QString& folder);
 void runExtrasTest(AppDelegate& delegate, const QString& folder);
 void runMenuBarTest(AppDelegate& delegate, const QString& folder);
 void runBurstTest(AppDelegate& delegate, const QString& folder);
+void runOnboardTest(AppDelegate& delegate, const QString& folder);
 void runTickTest(AppDelegate& delegate, const QString& folder);
 void runPauseTest(AppDelegate& delegate, const QString& folder);
 void runTimerTest(AppDelegate& delegate);

@@ -57,6 +57,7 @@ int runSecondHalf(Context& c)
     expensesAndFixedPrices(c);
     timeFields(c);
     closedMonth(c);
+    autoReportSchedule(c);
     reports(c);
     return c.check.failures() - before;
 }

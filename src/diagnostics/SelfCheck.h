@@ -72,7 +72,8 @@ struct Context {
 // The synchronous groups, in the order they run. Returns the number of FAIL lines they printed.
 int runGroups(Context& context);
 // The groups of the second half of the run (the year review and the clicks, the task board,
-// expenses and fixed prices, the time fields, the closed month and the report). Returns the
+// expenses and fixed prices, the time fields, the closed month, the automatic report and the
+// report). Returns the
 // number of FAIL lines they printed.
 int runSecondHalf(Context& context);
 // What the later steps of the run expect in the store and the settings after the groups.
@@ -97,6 +98,7 @@ void taskBoard(Context& c);
 void expensesAndFixedPrices(Context& c);
 void timeFields(Context& c);
 void closedMonth(Context& c);
+void autoReportSchedule(Context& c);
 void reports(Context& c);
 
 // ---- Fixture helpers shared by the groups.

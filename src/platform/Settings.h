@@ -110,6 +110,10 @@ template <class E, class T> struct PerCase {
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
     X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
     X(clientReportName,    QString,     "extra.clientReport.name", "",             exact)       \
+    X(autoReportPeriod,    QString,     "extra.autoReport.period", "month",        exact)       \
+    X(autoReportFolder,    QString,     "extra.autoReport.folder", "",             exact)       \
+    X(autoReportLast,      QString,     "extra.autoReport.last", "",               exact)       \
+    X(autoReportLastFile,  QString,     "extra.autoReport.lastFile", "",           exact)       \
     X(exportLast,          QByteArray,  "export.last",          nullptr,              exact)       \
     X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)       \
     X(googleHidden,        QStringList, "googleCalendar.hidden", nullptr,             exact)       \

@@ -234,7 +234,8 @@ TEST(SelfCheckRun, RefusedFixturesFailTheirChecksAndTheRunGoesOn)
     for (const char* label :
          {"иконки читаются", "приоритет сверху", "время наступило", "задача в архиве",
           "CSV: начало и конец", "прошлый месяц раньше этого", "настройки сохраняются",
-          "копия создаётся", "время: мусор не проходит"})
+          "копия создаётся", "время: мусор не проходит",
+          "расписание: прошлый месяц закончился до сегодня", "расписание: без папки не сохраняет"})
         EXPECT_FALSE(fails.contains(ru(label))) << label;
 }
 
@@ -377,6 +378,13 @@ TEST(SelfCheckRun, LeavesTheStateTheLaterStepsExpect)
         const QImage picture(shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
         EXPECT_FALSE(picture.isNull()) << name;
     }
+
+    // The automatic report's one file of the month of "Лендинг", and none of its settings.
+    const QStringList reports = QDir(shots + QStringLiteral("/auto")).entryList(QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    for (const char* key : {"extra.autoReport", "extra.autoReport.folder", "extra.autoReport.last",
+                            "extra.autoReport.lastFile"})
+        EXPECT_FALSE(run.defaults().has(QString::fromLatin1(key))) << key;
 }
 
 // The CSV check wants the byte-order mark and the headings of the language, not just any ";".

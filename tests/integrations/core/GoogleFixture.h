@@ -1,7 +1,5 @@
 #pragma once
 
-#include "integrations/core/FakeGoogleServer.h"
-#include "integrations/core/FakeSecretStore.h"
 #include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/GoogleTokenStore.h"
 #include "platform/Clock.h"
@@ -10,6 +8,9 @@
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "platform/Settings.h"
+#include "support/FakeGoogleServer.h"
+#include "support/FakeSecretStore.h"
+#include "support/GoogleItems.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -90,11 +91,7 @@ protected:
     static QJsonObject calendarItem(const char* id, const char* name, const char* color,
                                     bool primary, bool selected)
     {
-        return {{QStringLiteral("id"), QString::fromUtf8(id)},
-                {QStringLiteral("summary"), QString::fromUtf8(name)},
-                {QStringLiteral("backgroundColor"), QString::fromUtf8(color)},
-                {QStringLiteral("primary"), primary},
-                {QStringLiteral("selected"), selected}};
+        return GoogleItems::calendar(id, name, color, primary, selected);
     }
     // An event of 18 May 2024 from one UTC hour to another.
     static QJsonObject timed(const char* id, const char* summary, int from, int to)

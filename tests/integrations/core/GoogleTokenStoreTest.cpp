@@ -1,10 +1,10 @@
 #include "integrations/core/GoogleTokenStore.h"
 
-#include "integrations/core/FakeGoogleServer.h"
-#include "integrations/core/FakeSecretStore.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "support/FakeGoogleServer.h"
+#include "support/FakeSecretStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -7,7 +7,6 @@
 //   check    starts connected from the stored token and loads the day's events with it
 //   signout  starts, signs out: the token is revoked and removed
 //   none     starts and finds no token
-#include "integrations/core/FakeGoogleServer.h"
 #include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/GoogleTokenStore.h"
 #include "integrations/core/KeychainSecretStore.h"
@@ -16,6 +15,7 @@
 #include "platform/Language.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
+#include "support/FakeGoogleServer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "integrations/core/OAuthLoopbackServer.h"
 
-#include "integrations/core/FakeGoogleServer.h"
 #include "platform/Language.h"
+#include "support/FakeGoogleServer.h"
 
 #include <QTcpSocket>
 #include <QTest>

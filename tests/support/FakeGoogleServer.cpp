@@ -1,4 +1,4 @@
-#include "integrations/core/FakeGoogleServer.h"
+#include "support/FakeGoogleServer.h"
 
 #include "integrations/core/GooglePkce.h"
 
