@@ -367,11 +367,21 @@ TEST_F(ProgramTest, ASettingsFileThatIsNoFileNeitherHangsNorEndsTheStart)
         EXPECT_TRUE(ended);
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
-        // Moved aside: the next setting written makes a file of the program's own.
-        EXPECT_FALSE(QFileInfo(settings).exists() || QFileInfo(settings).isSymLink());
-        for (const QString& name :
-             QDir(data.path())
-                 .entryList({QStringLiteral("settings.broken-*")}, QDir::AllEntries | QDir::System))
+        // Moved aside as it was: a setting written since (the first start writes some) made a
+        // file of the program's own, the user's alone.
+        const QStringList aside =
+            QDir(data.path())
+                .entryList({QStringLiteral("settings.broken-*")}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        const QFileInfo moved(data.filePath(aside.front()));
+        EXPECT_EQ(moved.isSymLink(), !pipe);
+        const QFileInfo own(settings);
+        EXPECT_FALSE(own.isSymLink());
+        if (own.exists()) {
+            EXPECT_TRUE(own.isFile());
+            EXPECT_EQ(modeOf(settings), 0600);
+        }
+        for (const QString& name : aside + QStringList{QStringLiteral("settings.json")})
             QFile::remove(data.filePath(name));
     }
 }
@@ -392,7 +402,9 @@ TEST_F(ProgramTest, NewFilesArePrivateAndNewFoldersTooUnderAnOpenUmask)
         ASSERT_TRUE(program.waitForStarted(10000));
         ASSERT_TRUE(waitForLock(program));
         // The second start reads the first one's file: its previous copy is made then.
-        if (run == 1) ASSERT_TRUE(waitForFile(dataFolder + QStringLiteral("/data.previous.json")));
+        if (run == 1) {
+            ASSERT_TRUE(waitForFile(dataFolder + QStringLiteral("/data.previous.json")));
+        }
         program.terminate();
         ASSERT_TRUE(program.waitForFinished(15000));
         ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
@@ -494,7 +506,9 @@ TEST_F(ProgramTest, ADiagnosticModeRefusesAFolderWhoseFilesAreTheUsers)
         EXPECT_EQ(status, 2) << err.constData();
         EXPECT_TRUE(err.contains("user's own file")) << err.constData();
         EXPECT_EQ(QFile::exists(usersData), !missing);
-        if (!missing) EXPECT_EQ(readFile(usersData), minimal);
+        if (!missing) {
+            EXPECT_EQ(readFile(usersData), minimal);
+        }
         EXPECT_EQ(readFile(usersSettings), settings);
         EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   missing ? QStringList() : QStringList{QStringLiteral("data.json")});

@@ -238,9 +238,9 @@ TEST(Defaults, WhatCannotBeMovedAsideIsNeitherReadNorWrittenThrough)
     const QString pipe = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(makePipe(pipe));
     ASSERT_TRUE(QFile::link(pipe, path));
-    // Every name a copy could take in the next seconds is in use.
+    // Every name a copy could take in the next minute is in use, however slowly this runs.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (qint64 second = now - 1; second <= now + 3; ++second)
+    for (qint64 second = now - 1; second <= now + 60; ++second)
         for (int n = 0; n < 100; ++n) {
             QFile taken(dir.filePath(QStringLiteral("settings.broken-%1%2.json")
                                          .arg(second)
