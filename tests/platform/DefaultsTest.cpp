@@ -158,7 +158,8 @@ TEST(Defaults, ADamagedFileIsCopiedAsideAndLoggedBeforeDefaultsAreUsed)
 namespace {
 
 // A pipe at the path. Opening it for reading would wait for a writer: one comes after two
-// seconds, so that a reader that waits sees an empty file instead of hanging the test.
+// seconds and writes a settings object, so that a reader that waits reads a value (and fails
+// the test) instead of hanging it. A reader that never opens the pipe sees none.
 bool makePipe(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -166,7 +167,10 @@ bool makePipe(const QString& path)
     std::thread([name] {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) ::close(fd);
+        if (fd < 0) return;
+        static const char settings[] = R"({"fromThePipe": true})";
+        [[maybe_unused]] const ssize_t n = ::write(fd, settings, sizeof settings - 1);
+        ::close(fd);
     }).detach();
     return true;
 }
