@@ -85,8 +85,13 @@ bool makePrivateFolder(const QString& path, QString* reason, int* error)
         if (error) *error = e;
         return false;
     };
-    std::filesystem::create_directories(folder.parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
+    // Every folder made here, a missing parent too, is the user's alone: a data folder made
+    // again after it was removed, or by the backups' first write, is never open to others.
+    std::filesystem::path at;
+    for (const std::filesystem::path& part : folder) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
+    }
     if (std::filesystem::is_directory(folder, ec)) return true;
     return failed(ENOTDIR);
 }

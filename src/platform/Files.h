@@ -32,8 +32,8 @@ inline bool exists(const QString& path)
 // cannot be looked at).
 std::optional<Identity> identity(const QString& path);
 
-// Makes a folder with any missing parents; the folder itself, when it is new, is private to
-// the user (0700). False when it is not there afterwards; `reason` then says why and `error`
+// Makes a folder with any missing parents; every folder it makes is private to the user
+// (0700). False when it is not there afterwards; `reason` then says why and `error`
 // gives the system's error number.
 bool makePrivateFolder(const QString& path, QString* reason = nullptr, int* error = nullptr);
 

@@ -126,6 +126,16 @@ protected:
             QThread::msleep(20);
         return QFile::exists(path);
     }
+    // Removes the data folder under the running program, again while the program's start-up
+    // still writes a file into it.
+    bool removeDataFolder() const
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (QDir(data.path()).removeRecursively()) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
     // Waits until the program has read its data file (it then refreshes the previous copy).
     bool waitForLoad(const QProcess& p) const
     {
@@ -264,7 +274,7 @@ TEST_F(ProgramTest, AFailedFinalSaveEndsWithAnErrorStatus)
     ASSERT_TRUE(waitForLoad(program));
     // A file takes the data folder's place under the running program: no folder can be made
     // there again.
-    ASSERT_TRUE(QDir(data.path()).removeRecursively());
+    ASSERT_TRUE(removeDataFolder());
     {
         QFile inTheWay(data.path());
         ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
@@ -287,7 +297,7 @@ TEST_F(ProgramTest, ADataFolderRemovedWhileRunningIsSavedAgain)
     QProcess program;
     start(program);
     ASSERT_TRUE(waitForLoad(program));
-    ASSERT_TRUE(QDir(data.path()).removeRecursively());
+    ASSERT_TRUE(removeDataFolder());
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

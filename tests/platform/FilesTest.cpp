@@ -257,10 +257,16 @@ TEST_F(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsBits)
 {
     const QString folder = path(QStringLiteral("a/b/data"));
     QString reason;
+    const mode_t oldMask = ::umask(022);
     ASSERT_TRUE(tav::Files::makePrivateFolder(folder, &reason)) << reason.toStdString();
+    ::umask(oldMask);
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+    // The missing parents it made too.
+    for (const char* made : {"a", "a/b", "a/b/data"}) {
+        SCOPED_TRACE(made);
+        ASSERT_EQ(::stat(QFile::encodeName(path(QString::fromLatin1(made))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     ASSERT_TRUE(tav::Files::makePrivateFolder(folder, nullptr));
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
@@ -327,8 +333,9 @@ TEST_F(FilesTest, ANewFileIsPrivateAndAReplacedOneKeepsItsBits)
     };
     for (const mode_t before : {mode_t(-1), mode_t(0644), mode_t(0600)}) {
         SCOPED_TRACE(before);
-        if (before != mode_t(-1))
+        if (before != mode_t(-1)) {
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), before), 0);
+        }
         tav::Files::AtomicFile f(file);
         f.append("{}");
         ASSERT_TRUE(f.commit(nullptr));
