@@ -336,6 +336,8 @@ public:
                  std::optional<Moment> due = std::nullopt,
                  std::optional<int> dueMinutes = std::nullopt, int priority = 0,
                  std::optional<QString> emoji = std::nullopt);
+    // The stored task with this id; none for an id the store does not hold.
+    std::optional<TodoTask> task(const QUuid& id) const;
     // Replaces the task with the same id (all fields; nothing is trimmed or reordered).
     // Like every operation that stores a task, refused when it cannot be written.
     void updateTask(const TodoTask& task);
@@ -443,6 +445,8 @@ signals:
     void aboutToChange();
     // After the write.
     void changed(Store::Fields fields);
+    // After every save (delayed, hourly or final): whether the file was written.
+    void saved(bool written);
     // A click to play now: a timer started (also by a start that ends the running one), or
     // stopped by hand. Only while the click sounds are switched on (the setting
     // "sounds.enabled", off by default).

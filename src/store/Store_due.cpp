@@ -5,8 +5,6 @@
 #include "store/DueDate.h"
 #include "store/Store.h"
 
-#include <cmath>
-
 namespace {
 
 qsizetype indexOfTask(const QList<TodoTask>& tasks, const QUuid& id)
@@ -63,10 +61,12 @@ void Store::snoozeDue(const QUuid& id, int minutes, Moment now)
     if (i < 0) return;
     const Moment t = now + double(minutes) * 60.0;
     const Moment day = Cal::startOfDay(t);
+    // The time the clock shows then, in whole minutes; the seconds are dropped. Counting from
+    // the day's start instead would be an hour off on the days the clock changes.
+    const Cal::Fields clock = Cal::fields(t);
     TodoTask next = m_tasks.at(i);
     next.due = day;
-    // Whole minutes from the day's start; the seconds are dropped.
-    next.dueMinutes = int(std::trunc((t - day) / 60.0));
+    next.dueMinutes = clock.hour * 60 + clock.minute;
     if (!isWritable(next)) {
         refuseUnwritable();
         return;

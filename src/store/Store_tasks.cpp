@@ -90,6 +90,13 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
     placeByPriority(id);
 }
 
+std::optional<TodoTask> Store::task(const QUuid& id) const
+{
+    const qsizetype i = indexOfId(m_tasks, id);
+    if (i < 0) return std::nullopt;
+    return m_tasks.at(i);
+}
+
 void Store::updateTask(const TodoTask& task)
 {
     const qsizetype i = indexOfId(m_tasks, task.id);
@@ -201,8 +208,7 @@ QList<TodoTask> Store::openTasks() const
             if (t.due) {
                 auto day = days.constFind(t.due->secs);
                 if (day == days.cend()) day = days.insert(t.due->secs, Cal::day(*t.due));
-                const Moment m =
-                    t.dueMinutes ? day->start + double(*t.dueMinutes) * 60.0 : day->end;
+                const Moment m = DueDate::moment(*day, t.dueMinutes);
                 k.dueAt = std::isnan(m.secs) ? kInfinity : m.secs;
                 k.dueNow = m <= current;
             }

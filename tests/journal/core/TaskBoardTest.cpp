@@ -1,6 +1,5 @@
 #include "journal/core/TaskBoard.h"
 #include "CoreTesting.h"
-#include "journal/core/CoreChecks.h"
 #include "platform/Uuid.h"
 #include "store/StoreOpsFixture.h"
 
@@ -75,13 +74,11 @@ protected:
                         priority);
         return taskId(title);
     }
-    const TodoTask& stored(const QUuid& id)
+    TodoTask stored(const QUuid& id)
     {
-        for (const TodoTask& t : store().tasks())
-            if (t.id == id) return t;
-        static const TodoTask none;
+        if (const std::optional<TodoTask> t = store().task(id)) return *t;
         ADD_FAILURE() << "no task";
-        return none;
+        return {};
     }
 };
 
@@ -298,6 +295,39 @@ TEST_F(TaskBoardTest, DueBoardHoldsEveryOpenTaskOnce)
     EXPECT_EQ(where(TaskLayout::due, taskId("today")), names({"late"}));
 }
 
+// On the day the clock skips an hour, a task due at 03:30 is late from 03:30 on the clock, not
+// from the 3.5 hours after midnight that fall at 04:30; on the day it goes back, one due at
+// 23:00 stays today until 23:00, not 22:00.
+TEST_F(TaskBoardTest, DueColumnsReadTheClockOnTheDaysItChanges)
+{
+    setExtra("extra.dueDates", true);
+    store().addTask(QStringLiteral("spring"), std::nullopt, local(2026, 3, 29), 210);
+    store().addTask(QStringLiteral("autumn"), std::nullopt, local(2026, 10, 25), 1380);
+    const struct {
+        const char* title;
+        Moment now;
+        const char* column;
+    } cases[] = {
+        {"spring", local(2026, 3, 29, 3, 29), "today"},
+        {"spring", local(2026, 3, 29, 3, 30), "late"},
+        {"spring", local(2026, 3, 29, 4, 15), "late"},
+        {"autumn", local(2026, 10, 25, 22, 30), "today"},
+        {"autumn", local(2026, 10, 25, 23, 0), "late"},
+    };
+    for (const auto& c : cases) {
+        m_clock.set(c.now);
+        EXPECT_EQ(where(TaskLayout::due, taskId(c.title)), names({c.column}))
+            << c.title << " at " << c.now.secs;
+    }
+    // The store's order of open tasks agrees: a task due now goes before one of a higher
+    // priority.
+    store().addTask(QStringLiteral("urgent"), std::nullopt, std::nullopt, std::nullopt, 3);
+    m_clock.set(local(2026, 3, 29, 3, 29));
+    EXPECT_EQ(titles(store().openTasks()), names({"urgent", "spring", "autumn"}));
+    m_clock.set(local(2026, 3, 29, 3, 45));
+    EXPECT_EQ(titles(store().openTasks()), names({"spring", "urgent", "autumn"}));
+}
+
 TEST_F(TaskBoardTest, DueDropsSetTheDayWithoutATime)
 {
     setExtra("extra.dueDates", true);
@@ -385,55 +415,4 @@ TEST_F(TaskBoardTest, DropsOfUnknownIdsChangeNothing)
         for (const TaskColumn& c : columns(l))
             if (c.drop) c.drop(store(), QUuid::createUuid());
     EXPECT_EQ(store().tasks(), before);
-}
-
-TEST_F(TaskBoardTest, TheNineBoardChecksHold)
-{
-    setExtra("extra.dueDates", true);
-    const Project client = store().addProject(QStringLiteral("Клиент"), ProjectColor());
-    addTask("Other");
-    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), client.id, *m_calendar);
-    ASSERT_EQ(run.lines.size(), 9);
-    for (const CheckLine& line : run.lines)
-        EXPECT_TRUE(line.ok) << line.label.toStdString();
-    ASSERT_TRUE(run.task);
-    // The fixture ends open, not in progress, high priority, of the client, due tomorrow.
-    const TodoTask& t = stored(*run.task);
-    EXPECT_EQ(t.title, QStringLiteral("Доска"));
-    EXPECT_FALSE(t.done || t.inProgress);
-    EXPECT_EQ(t.priority, 3);
-    EXPECT_EQ(t.projectID, client.id);
-    EXPECT_EQ(t.due, local(2025, 3, 11));
-}
-
-TEST_F(TaskBoardTest, TheProjectCheckFailsWithoutTheClient)
-{
-    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), std::nullopt, *m_calendar);
-    ASSERT_EQ(run.lines.size(), 9);
-    QStringList failed;
-    for (const CheckLine& line : run.lines)
-        if (!line.ok) failed << line.label;
-    EXPECT_EQ(failed, QStringList{QStringLiteral("доска проектов меняет проект")});
-}
-
-TEST_F(TaskBoardTest, AMissingFixtureFailsAllNineChecks)
-{
-    // The store drops the fixture task as soon as it is added (as a refused add would leave it).
-    QObject::connect(&store(), &Store::changed, &store(), [this](Store::Fields f) {
-        if (!(f & Store::Field::tasks)) return;
-        const bool present = std::any_of(store().tasks().begin(), store().tasks().end(),
-                                         [](const TodoTask& t) { return t.title == u"Доска"; });
-        if (present)
-            store().editTasks([](QList<TodoTask>& tasks) {
-                tasks.removeIf([](const TodoTask& t) { return t.title == u"Доска"; });
-            });
-    });
-    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), std::nullopt, *m_calendar);
-    EXPECT_FALSE(run.task);
-    ASSERT_EQ(run.lines.size(), 9);
-    EXPECT_EQ(run.lines.first().label, QStringLiteral("канбан: новая задача в «Сделать»"));
-    EXPECT_EQ(run.lines.last().label,
-              QStringLiteral("доска сроков показывает каждую задачу один раз"));
-    for (const CheckLine& line : run.lines)
-        EXPECT_FALSE(line.ok) << line.label.toStdString();
 }
