@@ -94,6 +94,13 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* pare
     retranslate();
 }
 
+SplitEntrySheet::~SplitEntrySheet()
+{
+    // The dialog's own end hides it, which takes the focus from a time field being typed in and
+    // commits it: by then this is no SplitEntrySheet any more, so the field's signals stop here.
+    m_field->disconnect(this);
+}
+
 SplitEntrySheet* SplitEntrySheet::present(Store& store, const Entry& entry, QWidget* window)
 {
     auto* sheet = new SplitEntrySheet(store, entry, window);

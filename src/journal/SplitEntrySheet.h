@@ -22,6 +22,7 @@ public:
     // The stored entry with that id (an unknown id gives a sheet that cannot split).
     SplitEntrySheet(Store& store, const QUuid& entryID, QWidget* parent);
     SplitEntrySheet(Store& store, const Entry& entry, QWidget* parent);
+    ~SplitEntrySheet() override;
 
     // Presents the sheet window-modally over `window` without blocking; it deletes itself when
     // closed.

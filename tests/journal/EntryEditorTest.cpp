@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -353,6 +354,31 @@ TEST_F(EntryEditorTest, FinishedEntryPickedIntoAClosedMonthCannotBeSaved)
     editor.setDay(SheetStore::at(2026, 3, 3, 0));
     EXPECT_TRUE(editor.lockLine()->isHidden());
     EXPECT_TRUE(editor.saveButton()->isEnabled());
+}
+
+// A day no data file can hold (set by hand beyond the calendar's pages, or not a number) is not
+// taken, and a proposal on such a day cannot be saved: the store would refuse it anyway.
+TEST_F(EntryEditorTest, ADayTheDataFileCannotHoldIsNeitherTakenNorSaved)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    for (const Moment day : {Moment(6.25e12), Moment(std::nan("")), Moment(-1e15)}) {
+        SCOPED_TRACE(day.secs);
+        editor.setDay(day);
+        EXPECT_EQ(editor.dateLine()->date(), SheetStore::at(2026, 3, 12, 9));
+    }
+    editor.setDay(SheetStore::at(9999, 12, 31, 0));
+    EXPECT_EQ(editor.dateLine()->date(), SheetStore::at(9999, 12, 31, 9));
+    EXPECT_TRUE(editor.canSave());
+
+    Entry far;
+    far.start = Moment(6.25e12);
+    far.end = Moment(6.25e12 + 3600);
+    EntryEditor proposal(*s, far, &s.window);
+    EXPECT_FALSE(proposal.canSave());
+    EXPECT_FALSE(proposal.saveButton()->isEnabled());
+    proposal.save();
+    EXPECT_EQ(s->entries().size(), 1);
 }
 
 TEST_F(EntryEditorTest, EntryOfAClosedMonthOpensLockedWithOnlyCancel)

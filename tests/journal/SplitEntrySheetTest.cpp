@@ -1,5 +1,6 @@
 #include "journal/SplitEntrySheet.h"
 #include "SheetStore.h"
+#include "journal/EntryEditor.h"
 #include "kit/StoreBound.h"
 #include "kit/TavrineSheet.h"
 #include "kit/TimeField.h"
@@ -8,9 +9,11 @@
 #include "support/Find.h"
 #include "support/Text.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -259,4 +262,35 @@ TEST_F(SplitEntrySheetTest, ARefusalOfTheStoreClosesWithoutChange)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_TRUE(s->entries().isEmpty());
     EXPECT_EQ(s->archive().entries.size(), 1);
+}
+
+// A sheet closed for good while a time is being typed in it (the window goes, the journal
+// closes): its end takes the focus from the field, which commits, and nothing of that reaches
+// the half-destroyed sheet (the sanitized run sees such a call). The store is unchanged.
+TEST_F(SplitEntrySheetTest, ASheetDestroyedWhileATimeIsTypedTakesNoCallOnItsWayOut)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 11));
+    const QList<Entry> before = s->entries();
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "entry editor" : "split sheet");
+        std::unique_ptr<QDialog> sheet;
+        TimeField* field = nullptr;
+        if (editor) {
+            auto* d = new EntryEditor(*s, e.id, nullptr);
+            field = d->startField();
+            sheet.reset(d);
+        } else {
+            auto* d = new SplitEntrySheet(*s, e.id, nullptr);
+            field = d->timeField();
+            sheet.reset(d);
+        }
+        sheet->show();
+        QApplication::setActiveWindow(sheet.get());
+        field->edit()->setFocus(Qt::OtherFocusReason);
+        field->edit()->setText(QStringLiteral("10:45"));
+        ASSERT_TRUE(field->edit()->hasFocus());
+        sheet.reset();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(s->entries(), before);
 }

@@ -31,10 +31,12 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -356,6 +358,35 @@ TEST_F(TasksFixture, CardStartsATimerAndRenamesAndOffersItsMenu)
     card->renameDialog()->field()->setText(ru("  Код ревью \n"));
     card->renameDialog()->save();
     EXPECT_EQ(stored(a.id).title, ru("Код ревью"));
+}
+
+// A card or a row destroyed while its rename dialog is open (its view closed or rebuilt) takes
+// the dialog with it, and nothing runs on the half-destroyed item (the sanitized run sees such a
+// call).
+TEST_F(TasksFixture, AnItemDestroyedWhileItsRenameIsOpenTakesTheDialogAlong)
+{
+    const TodoTask a = add("Ревью");
+    for (const bool board : {true, false}) {
+        SCOPED_TRACE(board ? "card" : "row");
+        std::unique_ptr<QWidget> view;
+        TaskItem* item = nullptr;
+        if (board) {
+            auto* b = new TaskBoardView(*js, TaskLayout::kanban);
+            view.reset(b);
+            item = b->card(a.id);
+        } else {
+            auto* p = new TasksPage(*js, js.defaults);
+            view.reset(p);
+            item = p->row(a.id);
+        }
+        ASSERT_TRUE(item);
+        item->beginRename();
+        const QPointer<QDialog> dialog(item->renameDialog());
+        ASSERT_TRUE(dialog);
+        view.reset();
+        EXPECT_FALSE(dialog);
+    }
+    EXPECT_EQ(stored(a.id).title, ru("Ревью"));
 }
 
 // ---- The list row.
