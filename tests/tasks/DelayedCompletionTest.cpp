@@ -19,8 +19,7 @@ protected:
     void SetUp() override
     {
         TaskWidgetsTest::SetUp();
-        store->addTask(u8s("Позвонить"));
-        open = store->tasks().first();
+        open = addTask("Позвонить");
     }
 
     bool done() const { return store->task(open.id)->done; }

@@ -3,6 +3,7 @@
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "support/TestStore.h"
+#include "support/Text.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,11 +11,6 @@
 #include <memory>
 
 namespace {
-
-QString ru(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 Moment at(int year, int month, int day, int hour, int minute = 0)
 {

@@ -2,6 +2,7 @@
 
 #include "model/Cal.h"
 #include "support/TestStore.h"
+#include "support/Text.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,11 +12,6 @@ namespace {
 Moment local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return *Cal::date(year, month, day, hour, minute, second);
-}
-
-QString u8s(const char* s)
-{
-    return QString::fromUtf8(s);
 }
 
 // A store on its own settings at Monday 10 March 2025, 10:00 in Berlin, with one project.
