@@ -29,6 +29,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AppLanguage;
 class Clock;
@@ -279,6 +280,21 @@ public:
     // The journal's list grouped by day, newest first, optionally of one project and matching
     // a search text (in title, note or project name, case ignored).
     QList<DayGroup> dayGroups(const std::optional<QUuid>& projectID, const QString& query) const;
+    // The journal's list without copies: the positions in entries() of the entries (of one
+    // project, or all) that match a search text, in list order, cut into days. The positions
+    // hold until the entries change. `within`, when given, lists the positions to test instead
+    // of all of them (the matches of a shorter text, narrowed as the user types on).
+    struct DayRange {
+        Moment day;      // the start of the day
+        qsizetype first; // into positions
+        qsizetype count;
+    };
+    struct DayIndex {
+        std::vector<qsizetype> positions;
+        std::vector<DayRange> days;
+    };
+    DayIndex dayIndex(const std::optional<QUuid>& projectID, const QString& query,
+                      const std::vector<qsizetype>* within = nullptr) const;
 
     // ==== Totals, recents and day points (Store_totals.cpp) ====
     // Net seconds tracked inside the interval; a running entry counts up to `now`.
