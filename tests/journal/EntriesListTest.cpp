@@ -4,12 +4,15 @@
 #include "journal/EntriesModel.h"
 #include "journal/EntryDelegate.h"
 #include "kit/StoreBound.h"
+#include "kit/Theme.h"
 #include "kit/UndoBar.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -260,4 +263,135 @@ TEST(EntryDelegate, TextsAndDayTotal)
     EXPECT_EQ(EntryDelegate::durationText(run, e.start + 3600.0), QStringLiteral("0:10:00"));
     EXPECT_EQ(EntryDelegate::durationText(run, e.start + 7200.0), QStringLiteral("0:10:00"));
     EXPECT_EQ(EntryDelegate::dayTotal({e, run}, e.start + 7200.0), 75 * 60.0 + 600.0);
+}
+
+TEST_F(ListFixture, StoreChangesReachTheViewAsInsertedRemovedAndChangedRows)
+{
+    const Entry a = js.entry("Созвон", 0, 9, 0, 30);
+    const Entry b = js.entry("Почта", 1, 10, 0, 15);
+    make();
+    EntriesModel& m = *list->model();
+    int resets = 0;
+    QList<std::pair<int, int>> inserted;
+    QList<std::pair<int, int>> removed;
+    QList<std::pair<int, int>> changed;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int f, int l) {
+        inserted.append({f, l});
+    });
+    QObject::connect(&m, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int f, int l) {
+        removed.append({f, l});
+    });
+    QObject::connect(&m, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& f, const QModelIndex& l) {
+                         changed.append({f.row(), l.row()});
+                     });
+    // A timer started today: one row under today's header.
+    js->start(QStringLiteral("Новое"), std::nullopt);
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(m.row(js->running()->id), 1);
+    EXPECT_EQ(m.rowCount(), 5);
+    // Stopped an hour later: the same row, changed.
+    inserted.clear();
+    js.clock.advance(3600);
+    js->stop();
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_TRUE(changed.contains(std::pair<int, int>{1, 1}));
+    // The only entry of its day deleted: its row and its day's header go.
+    changed.clear();
+    js->deleteEntries({b.id});
+    EXPECT_EQ(removed, (QList<std::pair<int, int>>{{3, 4}}));
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.entry(2)->id, a.id);
+    // A comment added: that row changed, and it grows by the comment's line.
+    const int before = list->view()->visualRect(m.index(2)).height();
+    js->setNote(QStringLiteral("Первая строка\nвторая"), a.id);
+    EXPECT_TRUE(changed.contains(std::pair<int, int>{2, 2}));
+    EXPECT_GT(list->view()->visualRect(m.index(2)).height(), before);
+    EXPECT_EQ(m.data(m.index(2), EntriesModel::CommentRole).toStringList(),
+              (QStringList{QStringLiteral("Первая строка"), QStringLiteral("вторая")}));
+    EXPECT_EQ(resets, 0);
+}
+
+TEST_F(ListFixture, ASelectionSurvivesTheRowsMovingUnderIt)
+{
+    const Entry a = js.entry("Созвон", 0, 9, 0, 30);
+    const Entry b = js.entry("Почта", 1, 10, 0, 15);
+    make();
+    list->setSelection({b.id});
+    js->start(QStringLiteral("Новое"), std::nullopt); // a row comes above it
+    EXPECT_EQ(list->selection(), QSet<QUuid>{b.id});
+    const QModelIndexList shown = list->view()->selectionModel()->selectedIndexes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().row(), list->model()->row(b.id));
+    (void)a;
+}
+
+TEST_F(ListFixture, RowsLieEndToEndAndThePointFindsItsRow)
+{
+    for (int d = 0; d < 30; ++d)
+        js.entry("Старое", d, 10, 0, 30);
+    make();
+    const EntriesModel& m = *list->model();
+    EntriesView* view = list->view();
+    int bottom = view->visualRect(m.index(0)).top();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const QRect rect = view->visualRect(m.index(r));
+        EXPECT_EQ(rect.top(), bottom);
+        EXPECT_GT(rect.height(), 0);
+        bottom = rect.bottom() + 1;
+        if (rect.intersects(view->viewport()->rect()))
+            EXPECT_EQ(view->indexAt(rect.center()).row(), r);
+    }
+    EXPECT_EQ(view->contentHeight(), bottom - view->visualRect(m.index(0)).top());
+    view->scrollToBottom();
+    const QRect last = view->visualRect(m.index(m.rowCount() - 1));
+    EXPECT_EQ(last.bottom(), view->viewport()->height() - 1);
+    EXPECT_FALSE(view->indexAt(QPoint(10, last.bottom() + 1)).isValid());
+}
+
+TEST(EntryDelegate, MeasuresAndPaintsFromTheRolesOfAnyModel)
+{
+    // Not the journal's model: rows that carry the roles are enough.
+    QStandardItemModel model;
+    auto* header = new QStandardItem;
+    header->setData(int(EntriesModel::Kind::header), EntriesModel::KindRole);
+    header->setData(QStringLiteral("Сегодня"), EntriesModel::DayTitleRole);
+    header->setData(QStringLiteral("1\u00A0ч"), EntriesModel::DayTotalRole);
+    auto* plain = new QStandardItem;
+    plain->setData(int(EntriesModel::Kind::entry), EntriesModel::KindRole);
+    plain->setData(0, EntriesModel::ShapeRole);
+    plain->setData(QStringLiteral("Созвон"), EntriesModel::TitleRole);
+    auto* full = plain->clone();
+    full->setData(1 + 2 * 3, EntriesModel::ShapeRole);
+    full->setData(QStringLiteral("Клиент"), EntriesModel::ProjectRole);
+    full->setData(QColor(Qt::blue), EntriesModel::ProjectColorRole);
+    full->setData(QStringList{QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")},
+                  EntriesModel::CommentRole);
+    model.appendRow(header);
+    model.appendRow(plain);
+    model.appendRow(full);
+    EntryDelegate delegate;
+    const QStyleOptionViewItem option;
+    const int headerHeight = delegate.sizeHint(option, model.index(0, 0)).height();
+    const int plainHeight = delegate.sizeHint(option, model.index(1, 0)).height();
+    const int fullHeight = delegate.sizeHint(option, model.index(2, 0)).height();
+    EXPECT_GT(headerHeight, 0);
+    EXPECT_GE(plainHeight, EntryDelegate::buttonSide);
+    EXPECT_GT(fullHeight, plainHeight + 3 * QFontMetrics(Theme::font(12)).height());
+    QImage image(400, fullHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem row;
+    row.rect = image.rect();
+    delegate.paint(&painter, row, model.index(2, 0));
+    painter.end();
+    // The project's dot is drawn in its colour.
+    bool blue = false;
+    for (int y = 0; y < image.height() && !blue; ++y)
+        for (int x = 0; x < 60 && !blue; ++x)
+            blue = image.pixelColor(x, y) == QColor(Qt::blue);
+    EXPECT_TRUE(blue);
 }
