@@ -8,7 +8,8 @@
 
 class NoteEditor;
 class Placeholder;
-class QListWidget;
+class NotesModel;
+class QListView;
 class QStackedLayout;
 class Store;
 class ToolbarButton;
@@ -36,7 +37,7 @@ public:
     // "Удалить" (the toolbar's acts on the selection, a row's menu on its note).
     void remove(const QUuid& id);
 
-    QListWidget* list() const { return m_list; }
+    QListView* list() const { return m_list; }
     // The ids of the listed rows, in order.
     QList<QUuid> listedIds() const;
     // Null while the placeholder shows.
@@ -53,6 +54,7 @@ protected:
 private:
     void setSelection(std::optional<QUuid> id);
     void reloadList();
+    void selectRow();
     void showDetail();
     void refreshPlaceholder();
 
@@ -61,7 +63,8 @@ private:
     bool m_editorFocused = false;
     bool m_shown = false;
     bool m_syncing = false;
-    QListWidget* m_list;
+    NotesModel* m_model;
+    QListView* m_list;
     QStackedLayout* m_detail;
     Placeholder* m_placeholder;
     NoteEditor* m_editor = nullptr;
