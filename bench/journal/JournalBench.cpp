@@ -1,52 +1,75 @@
-// The journal window on a heavy user's ten years (50,000 entries over 3,652 days): opening it
-// to its first painted rows, one keystroke of search, scrolling the whole list, and the memory
-// the open window takes.
+// The journal window on a heavy user's ten years (50,000 entries over 3,652 days, 5,000 tasks,
+// 2,000 notes), measured as the user waits for it: opening the window (the controller's show,
+// the page and its subtitle, the first paint of the whole window with the system's fonts
+// through fontconfig), a keystroke of search and clearing it, switching to the day calendar,
+// scrolling the whole list, the running entry's second, a timer started and stopped with the
+// journal open, the notes and tasks pages, and the memory the open window takes.
 #include "journal/EntriesList.h"
 #include "journal/EntriesPage.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindow.h"
 #include "journal/JournalWindowController.h"
+#include "journal/NoteEditor.h"
+#include "journal/NotesPage.h"
 #include "kit/Shell.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "support/BenchStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
-#include <QListView>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
 const Moment kEnd(1767225600.0); // 2026-01-01
+// Set in the process that measures the window's memory alone (see windowMemory).
+const char* const kAloneVariable = "TAV_JOURNAL_BENCH_MEMORY_ALONE";
 
 struct Data : BenchStore {
     Shell shell;
 
-    Data()
+    // The whole document, or only its newest `entries` entries.
+    explicit Data(int entries = -1)
         : BenchStore(kEnd)
     {
         TenYear::Document doc = TenYear::document(1, kEnd);
-        store->setProjects(std::move(doc.projects));
-        store->setEntries(std::move(doc.entries));
+        if (entries >= 0) doc.entries = doc.entries.mid(0, entries);
+        TenYear::fill(*store, doc);
+        showList();
     }
-    std::unique_ptr<JournalWindowController> open()
+    // The entries page opens as the list.
+    void showList() { Settings::set(defaults, Settings::journalMode, QStringLiteral("Список")); }
+    std::unique_ptr<JournalWindowController> controller()
     {
-        auto c = std::make_unique<JournalWindowController>(
+        return std::make_unique<JournalWindowController>(
             JournalWindowController::Deps{*store, defaults, shell, AppLanguage::shared(), {}});
-        c->show(std::nullopt);
-        // Laid out and painted once.
+    }
+    // Shown, laid out and painted once, with the title and subtitle the window shows.
+    std::unique_ptr<JournalWindowController> open(std::optional<SidebarItem> page = std::nullopt)
+    {
+        auto c = controller();
+        c->show(page);
+        benchmark::DoNotOptimize(c->view()->pane()->subtitle());
         c->window()->repaint();
         QApplication::processEvents();
         return c;
     }
-    static EntriesList* list(JournalWindowController& c)
+    static EntriesPage* page(JournalWindowController& c)
     {
-        return qobject_cast<EntriesPage*>(c.view()->pane())->list();
+        return qobject_cast<EntriesPage*>(c.view()->pane());
     }
+    static EntriesList* list(JournalWindowController& c) { return page(c)->list(); }
 };
 
 // The resident size now, in megabytes.
@@ -66,20 +89,26 @@ Data& data()
     return d;
 }
 
+void closeUntimed(benchmark::State& state, std::unique_ptr<JournalWindowController>& c)
+{
+    state.PauseTiming();
+    c.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void openToFirstRows(benchmark::State& state)
 {
     Data& d = data();
     for (auto _ : state) {
         auto c = d.open();
         benchmark::DoNotOptimize(c.get());
-        state.PauseTiming();
-        c.reset();
-        QApplication::processEvents();
-        state.ResumeTiming();
+        closeUntimed(state, c);
     }
 }
 BENCHMARK(openToFirstRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One letter typed or taken back, the list and subtitle following, the list repainted.
 void searchKeystroke(benchmark::State& state)
 {
     Data& d = data();
@@ -101,18 +130,56 @@ void searchKeystroke(benchmark::State& state)
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
+// The clear button: from a search back to every entry.
+void clearSearch(benchmark::State& state)
+{
+    Data& d = data();
+    auto c = d.open();
+    EntriesList* list = Data::list(*c);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->setQuery(QStringLiteral("созвон"));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        list->setQuery(QString());
+        list->view()->viewport()->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(clearSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The toolbar's "Календарь": the list goes, today's day calendar is built and painted.
+void switchToCalendar(benchmark::State& state)
+{
+    Data& d = data();
+    auto c = d.open();
+    EntriesPage* page = Data::page(*c);
+    for (auto _ : state) {
+        page->setMode(JournalMode{JournalMode::calendar});
+        c->window()->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        page->setMode(JournalMode{JournalMode::list});
+        c->window()->repaint();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    d.showList();
+}
+BENCHMARK(switchToCalendar)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void scrollWholeList(benchmark::State& state)
 {
     Data& d = data();
     auto c = d.open();
-    QListView* view = Data::list(*c)->view();
+    QAbstractItemView* view = Data::list(*c)->view();
     QScrollBar* bar = view->verticalScrollBar();
     double worst = 0;
     int frames = 0;
     for (auto _ : state) {
         bar->setValue(0);
         QApplication::processEvents();
-        // One frame per page of scrolling, top to bottom (the batched layout grows as it goes).
+        // One frame per page of scrolling, top to bottom.
         while (bar->value() < bar->maximum()) {
             QElapsedTimer t;
             t.start();
@@ -128,7 +195,83 @@ void scrollWholeList(benchmark::State& state)
 }
 BENCHMARK(scrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void windowMemory(benchmark::State& state)
+// The once-a-second work of an open list with a timer running, painted.
+void runningSecond(benchmark::State& state)
+{
+    Data& d = data();
+    auto c = d.open();
+    EntriesList* list = Data::list(*c);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        d.clock.advance(1);
+        QMetaObject::invokeMethod(list->ticker(), "timeout");
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(runningSecond)->Unit(benchmark::kMicrosecond);
+
+// A timer started and stopped with the journal open, on a short and on the long history.
+void startAndStop(benchmark::State& state)
+{
+    static Data few(int(state.range(0)) == 50000 ? 0 : int(state.range(0)));
+    Data& d = state.range(0) == 50000 ? data() : few;
+    auto c = d.open();
+    for (auto _ : state) {
+        d.clock.advance(30);
+        d.store->start(QStringLiteral("Созвон"), std::nullopt);
+        QApplication::processEvents();
+        d.clock.advance(30);
+        d.store->stop();
+        c->window()->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["entries"] = double(d.store->entries().size());
+}
+BENCHMARK(startAndStop)->Arg(500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void openNotes(benchmark::State& state)
+{
+    Data& d = data();
+    for (auto _ : state) {
+        auto c = d.open(SidebarItem::notes);
+        benchmark::DoNotOptimize(c.get());
+        closeUntimed(state, c);
+    }
+}
+BENCHMARK(openNotes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A letter typed into the selected note's title: the note is stamped, goes to the top of the
+// list, and the window repaints.
+void notesKeystroke(benchmark::State& state)
+{
+    Data& d = data();
+    auto c = d.open(SidebarItem::notes);
+    auto* page = qobject_cast<NotesPage*>(c->view()->pane());
+    QApplication::processEvents();
+    for (auto _ : state) {
+        d.clock.advance(1);
+        page->editor()->titleField()->insertPlainText(QStringLiteral("ж"));
+        c->window()->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(notesKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void openTasks(benchmark::State& state)
+{
+    Data& d = data();
+    for (auto _ : state) {
+        auto c = d.open(SidebarItem::tasks);
+        benchmark::DoNotOptimize(c.get());
+        closeUntimed(state, c);
+    }
+}
+BENCHMARK(openTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window's memory: the program with the store loaded, then with the journal open and its
+// list scrolled to the end. Measured in a process of its own, so that what the other
+// benchmarks left behind (fonts, caches, freed memory kept by the allocator) plays no part.
+void windowMemoryAlone(benchmark::State& state)
 {
     Data& d = data();
     double mb = 0;
@@ -136,13 +279,49 @@ void windowMemory(benchmark::State& state)
         QApplication::processEvents();
         const double before = residentMegabytes();
         auto c = d.open();
-        Data::list(*c)->view()->verticalScrollBar()->setValue(
-            Data::list(*c)->view()->verticalScrollBar()->maximum());
+        QScrollBar* bar = Data::list(*c)->view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        c->window()->repaint();
         QApplication::processEvents();
         mb = residentMegabytes() - before;
     }
     state.counters["window_MB"] = mb;
 }
-BENCHMARK(windowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void windowMemory(benchmark::State& state)
+{
+    double mb = 0;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kAloneVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=^windowMemoryAlone$"),
+                     QStringLiteral("--benchmark_format=json")});
+        child.waitForFinished(-1);
+        const QJsonArray runs = QJsonDocument::fromJson(child.readAllStandardOutput())
+                                    .object()[u"benchmarks"]
+                                    .toArray();
+        if (runs.isEmpty()) {
+            state.SkipWithError("the measuring process reported nothing");
+            return;
+        }
+        mb = runs.first().toObject()[u"window_MB"].toDouble();
+    }
+    state.counters["window_MB"] = mb;
+}
+
+const bool registered = [] {
+    if (qEnvironmentVariableIsSet(kAloneVariable))
+        benchmark::RegisterBenchmark("windowMemoryAlone", windowMemoryAlone)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    else
+        benchmark::RegisterBenchmark("windowMemory", windowMemory)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace
