@@ -297,7 +297,7 @@ void windowMemory(benchmark::State& state)
         env.insert(QString::fromLatin1(kAloneVariable), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--benchmark_filter=^windowMemoryAlone$"),
+                    {QStringLiteral("--benchmark_filter=^windowMemoryAlone/"),
                      QStringLiteral("--benchmark_format=json")});
         child.waitForFinished(-1);
         const QJsonArray runs = QJsonDocument::fromJson(child.readAllStandardOutput())

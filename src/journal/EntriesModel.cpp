@@ -36,37 +36,32 @@ int commentLineCount(const QString& note)
 }
 
 // A fingerprint of what an entry's row shows. A text is told by its storage, so an unchanged
-// entry costs no reading of its texts; a text written anew counts as changed.
+// entry costs no reading of its texts; a text written anew counts as changed. Made for every
+// entry at every change, so it is a few multiplications rather than a hash of the bytes.
 quint64 stampOf(const Entry& e, quint64 projects)
 {
-    struct {
-        const void* title;
-        qsizetype titleSize;
-        const void* note;
-        qsizetype noteSize;
-        const void* emoji;
-        double start;
-        double end;
-        double pausedAt;
-        double pausedTotal;
-        QUuid project;
-        quint64 projects;
-    } s;
-    std::memset(&s, 0, sizeof s);
-    s.title = e.title.constData();
-    s.titleSize = e.title.size();
-    s.note = e.note.constData();
-    s.noteSize = e.note.size();
-    s.emoji = e.emoji ? e.emoji->constData() : nullptr;
-    s.start = e.start.secs;
-    s.end = e.end ? e.end->secs : -1;
-    s.pausedAt = e.pausedAt ? e.pausedAt->secs : -1;
-    s.pausedTotal = e.pausedTotal;
+    quint64 h = 0x9E3779B97F4A7C15ull;
+    const auto mix = [&h](quint64 v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    };
+    const auto bits = [](double d) {
+        quint64 v;
+        std::memcpy(&v, &d, sizeof v);
+        return v;
+    };
+    mix(quintptr(e.title.constData()) ^ (quint64(e.title.size()) << 48));
+    mix(quintptr(e.note.constData()) ^ (quint64(e.note.size()) << 48));
+    mix(e.emoji ? quintptr(e.emoji->constData()) : 0);
+    mix(bits(e.start.secs));
+    mix(e.end ? bits(e.end->secs) : 1);
+    mix(e.pausedAt ? bits(e.pausedAt->secs) : 1);
+    mix(bits(e.pausedTotal));
     if (e.projectID) {
-        s.project = *e.projectID;
-        s.projects = projects;
+        mix(qHash(*e.projectID));
+        mix(projects);
     }
-    return quint64(qHashBits(&s, sizeof s, 0x7461767269));
+    return h;
 }
 
 } // namespace
@@ -105,14 +100,14 @@ double EntriesModel::dayTotal(const QList<Entry>& entries, Moment now)
 
 EntriesModel::Rows EntriesModel::build(const std::vector<qsizetype>* within) const
 {
-    const Store::DayIndex index = m_store.dayIndex(m_projectID, m_query, within);
+    Store::DayIndex index = m_store.dayIndex(m_projectID, m_query, within);
     const QList<Entry>& entries = m_store.entries();
     Rows out;
     const size_t total = index.positions.size() + index.days.size();
     out.rows.reserve(total);
     out.keys.reserve(total);
     out.stamps.reserve(total);
-    out.listed = index.positions;
+    out.listed = std::move(index.positions);
     out.days.reserve(qsizetype(index.days.size()));
     for (const Store::DayRange& d : index.days) {
         const int header = int(out.rows.size());
@@ -122,7 +117,7 @@ EntriesModel::Rows EntriesModel::build(const std::vector<qsizetype>* within) con
         out.stamps.push_back(0);
         quint64 sum = 0;
         for (qsizetype i = d.first; i < d.first + d.count; ++i) {
-            const qsizetype at = index.positions[size_t(i)];
+            const qsizetype at = out.listed[size_t(i)];
             const Entry& e = entries[at];
             if (e.isRunning()) out.running.append(int(out.rows.size()));
             const quint64 stamp = stampOf(e, m_projectsSeen);

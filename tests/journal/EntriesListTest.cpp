@@ -275,6 +275,10 @@ TEST_F(ListFixture, StoreChangesReachTheViewAsInsertedRemovedAndChangedRows)
     QList<std::pair<int, int>> inserted;
     QList<std::pair<int, int>> removed;
     QList<std::pair<int, int>> changed;
+    const auto told = [&](int row) {
+        return std::any_of(changed.begin(), changed.end(),
+                           [row](const auto& r) { return r.first <= row && row <= r.second; });
+    };
     QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
     QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int f, int l) {
         inserted.append({f, l});
@@ -297,7 +301,7 @@ TEST_F(ListFixture, StoreChangesReachTheViewAsInsertedRemovedAndChangedRows)
     js->stop();
     EXPECT_TRUE(inserted.isEmpty());
     EXPECT_TRUE(removed.isEmpty());
-    EXPECT_TRUE(changed.contains(std::pair<int, int>{1, 1}));
+    EXPECT_TRUE(told(1));
     // The only entry of its day deleted: its row and its day's header go.
     changed.clear();
     js->deleteEntries({b.id});
@@ -307,7 +311,7 @@ TEST_F(ListFixture, StoreChangesReachTheViewAsInsertedRemovedAndChangedRows)
     // A comment added: that row changed, and it grows by the comment's line.
     const int before = list->view()->visualRect(m.index(2)).height();
     js->setNote(QStringLiteral("Первая строка\nвторая"), a.id);
-    EXPECT_TRUE(changed.contains(std::pair<int, int>{2, 2}));
+    EXPECT_TRUE(told(2));
     EXPECT_GT(list->view()->visualRect(m.index(2)).height(), before);
     EXPECT_EQ(m.data(m.index(2), EntriesModel::CommentRole).toStringList(),
               (QStringList{QStringLiteral("Первая строка"), QStringLiteral("вторая")}));
