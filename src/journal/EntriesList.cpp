@@ -438,20 +438,8 @@ QString EntriesList::computeSubtitle() const
 {
     // One sum over the entries listed: without a search they are all the entries in scope,
     // counted as the totals of all time count them.
-    const Moment now = m_store.now();
-    const QList<Entry>& entries = m_store.entries();
-    const bool searching = !tav::Text::isBlank(m_model->query());
-    const Interval all{Moment::distantPast(), Moment::distantFuture()};
-    double total = 0;
-    for (qsizetype at : m_model->listed()) {
-        const Entry& e = entries[at];
-        if (searching) {
-            total += e.duration(now);
-        } else if (const double s = e.overlap(all, now); s > 0) {
-            total += s;
-        }
-    }
-    if (searching)
+    const double total = m_model->listedTotal(m_store.now());
+    if (!tav::Text::isBlank(m_model->query()))
         return formatL("Найдено: %@, всего %@", {QString::number(m_model->entryCount()),
                                                  Fmt::short_(AppLanguage::shared(), total)});
     return total > 0 ? formatL("Всего %@", {Fmt::short_(AppLanguage::shared(), total)}) : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/FrontVector.h"
 #include "platform/Moment.h"
 #include "store/Store.h"
 
@@ -27,9 +28,11 @@ public:
         // What decides an entry row's height: 1 when the project line shows, plus twice the
         // number of comment lines (0 to 3).
         ShapeRole,
-        TitleRole,    // the emoji and the title, or the untitled label
-        UntitledRole, // true when the label stands for an empty title
-        ProjectRole,  // the project's emoji and name; null when it shows no project line
+        TitleRole,        // the title, or the untitled label
+        EmojiRole,        // the emoji before the title, or null
+        UntitledRole,     // true when the label stands for an empty title
+        ProjectRole,      // the project's name; null when it shows no project line
+        ProjectEmojiRole, // the emoji before the project's name, or null
         ProjectColorRole,
         CommentRole,  // the comment's lines as shown (QStringList, at most three)
         RangeRole,    // start and end
@@ -57,8 +60,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The days listed, newest first.
-    const QList<Day>& groups() const { return m_days; }
+    // The days listed, newest first (made on asking).
+    const QList<Day>& groups() const;
     Kind kind(int row) const;
     // The entry of an entry row; null for a header row. Valid until the store changes.
     const Entry* entry(int row) const;
@@ -67,11 +70,12 @@ public:
     // The row of the day header above a row.
     int headerRow(int row) const;
     // Entries listed, over all days.
-    int entryCount() const { return int(m_rows.size()) - int(m_days.size()); }
-    // The positions in the store's entries of the entries listed, in list order.
-    const std::vector<qsizetype>& listed() const { return m_listed; }
+    int entryCount() const { return int(m_rows.size()) - m_dayCount; }
+    // The net time of the entries listed at `now`: a search counts each entry's duration, the
+    // whole list what the totals of all time count.
+    double listedTotal(Moment now) const;
     // Rows of running entries (normally one).
-    const QList<int>& runningRows() const { return m_running; }
+    QList<int> runningRows() const;
     // True while the rows are being changed (between the first and the last signal).
     bool isUpdating() const { return m_updating; }
 
@@ -89,27 +93,37 @@ signals:
     void reloaded();
 
 private:
+    // A row. The rows are kept back to front (FrontVector), and an entry is known by its
+    // position counted from the end of the store's entries: a timer started or stopped at the
+    // top of ten years of entries moves neither the rows below it nor their positions.
     struct Row {
-        qsizetype entry; // position in the store's entries; -1 for a day header
-        Moment day;
+        // Entries: the position in the store's entries counted from their end. Headers: that
+        // of their day's newest entry listed, so that the rows stay ordered by it.
+        qsizetype back = 0;
+        Moment day;         // the start of the row's day
+        QUuid id;           // null for a header
+        quint64 stamp;      // changes whenever what the row shows may have changed
+        double counted = 0; // what a finished entry adds to listedTotal()
+        bool header = false;
+        bool running = false;
+        quint8 shape = 0; // ShapeRole
+        bool sameKey(const Row& o) const { return id == o.id && day.secs == o.day.secs; }
     };
-    struct Key {
-        QUuid id; // null for a header
-        double day;
-        bool operator==(const Key&) const = default;
-    };
-    struct Rows {
-        std::vector<Row> rows;
-        std::vector<Key> keys;
-        std::vector<quint64> stamps; // changes whenever what the row shows may have changed
-        std::vector<qsizetype> listed;
-        QList<Day> days;
-        QList<int> running;
-    };
+    using Rows = std::vector<Row>; // front to back
 
+    // The rows of the entries listed among the store's positions `within` (all when null),
+    // front to back.
     Rows build(const std::vector<qsizetype>* within) const;
-    void take(Rows&& rows);
-    void apply(Rows&& next);
+    // Makes `rows` the model's rows, telling the views the rows inserted, removed and changed
+    // between rows first..first+count (front rows) and the new ones.
+    void replace(size_t first, size_t count, Rows&& rows);
+    // Follows an edit of the store's entries told by its span; false when it cannot.
+    bool follow(const Store::EntriesSpan& span);
+    void storeChanged(Store::Fields fields);
+    void forget();
+    double counted(const Entry& e, bool searching, Moment now) const;
+    int shapeOf(const Entry& e) const;
+    const Row& at(int row) const { return m_rows[size_t(row)]; }
     double dayTotalAt(int header, Moment now) const;
     // The entry's project when it still exists.
     const Project* projectOf(const Entry& e) const;
@@ -117,20 +131,23 @@ private:
     Store& m_store;
     std::optional<QUuid> m_projectID;
     QString m_query;
-    // The trimmed text m_listed was matched with; empty for the whole list.
+    // The trimmed text the rows were matched with; empty for the whole list.
     QString m_matched;
-    std::vector<Row> m_rows;
-    std::vector<Key> m_keys;
-    std::vector<quint64> m_stamps;
-    std::vector<qsizetype> m_listed;
-    QList<Day> m_days;
-    QList<int> m_running;
+    FrontVector<Row> m_rows;
+    int m_dayCount = 0;
+    int m_runningCount = 0;
+    // The entries' revision the rows show.
+    quint64 m_revision = 0;
+    // The sum of the finished entries' `counted`.
+    double m_counted = 0;
     // Counts the changes of the projects: rows with a project show its name and colour.
     quint64 m_projectsSeen = 0;
     bool m_updating = false;
-    // Looked up as asked.
-    mutable QHash<QUuid, int> m_rowOf;
+    // Looked up as asked, then kept: ids to indexes of m_rows.reversed().
+    mutable QHash<QUuid, size_t> m_rowOf;
     mutable bool m_rowOfKnown = false;
+    mutable QList<Day> m_days;
+    mutable bool m_daysKnown = false;
     mutable QHash<QUuid, qsizetype> m_projectAt;
     mutable quint64 m_projectAtSeen = ~quint64(0);
 };

@@ -18,7 +18,7 @@ void RowsView::setModel(QAbstractItemModel* model)
 {
     if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
     m_heights.clear();
-    m_tops.assign(1, 0);
+    m_below.assign(1, 0);
     m_hover = -1;
     QAbstractItemView::setModel(model);
     if (!model) return;
@@ -50,18 +50,34 @@ void RowsView::measure(int first, int last)
     }
 }
 
-void RowsView::restack(int row)
+void RowsView::restack(size_t kept)
 {
-    m_tops.resize(m_heights.size() + 1);
-    m_tops[0] = 0;
-    for (size_t r = size_t(std::max(0, row)); r < m_heights.size(); ++r)
-        m_tops[r + 1] = m_tops[r] + m_heights[r];
+    const std::vector<int>& heights = m_heights.reversed();
+    m_below.resize(heights.size() + 1);
+    m_below[0] = 0;
+    for (size_t k = std::min(kept, heights.size()); k < heights.size(); ++k)
+        m_below[k + 1] = m_below[k] + heights[k];
+}
+
+int RowsView::top(size_t row) const
+{
+    return m_below.back() - m_below[m_heights.size() - row];
+}
+
+int RowsView::rowAtContentY(int y) const
+{
+    if (y < 0 || m_heights.empty() || y >= m_below.back()) return -1;
+    // Counted from the bottom, the row holds the distance to the content's bottom edge within
+    // (its rows below, those and itself].
+    const int fromBottom = m_below.back() - y;
+    const auto k = std::lower_bound(m_below.begin() + 1, m_below.end(), fromBottom);
+    return int(m_heights.size()) - int(k - m_below.begin());
 }
 
 void RowsView::doItemsLayout()
 {
     const int n = rowCount();
-    if (int(m_heights.size()) != n || m_tops.size() != m_heights.size() + 1) {
+    if (int(m_heights.size()) != n || m_below.size() != m_heights.size() + 1) {
         m_heights.assign(size_t(n), 0);
         measure(0, n - 1);
         restack(0);
@@ -81,9 +97,9 @@ void RowsView::reset()
 void RowsView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     if (parent == rootIndex() && int(m_heights.size()) + (end - start + 1) == rowCount()) {
-        m_heights.insert(m_heights.begin() + start, size_t(end - start + 1), 0);
+        m_heights.insert(size_t(start), size_t(end - start + 1), 0);
         measure(start, end);
-        restack(start);
+        restack(m_heights.size() - 1 - size_t(end));
         if (m_hover >= start) m_hover += end - start + 1;
         updateGeometries();
         viewport()->update();
@@ -98,8 +114,8 @@ void RowsView::rowsRemoved(const QModelIndex& parent, int start, int end)
 {
     if (parent != rootIndex()) return;
     if (int(m_heights.size()) - (end - start + 1) == rowCount() && end < int(m_heights.size())) {
-        m_heights.erase(m_heights.begin() + start, m_heights.begin() + end + 1);
-        restack(start);
+        m_heights.erase(size_t(start), size_t(end - start + 1));
+        restack(m_heights.size() - size_t(start));
         if (m_hover > end)
             m_hover -= end - start + 1;
         else if (m_hover >= start)
@@ -119,10 +135,15 @@ void RowsView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
         bottomRight.row() < int(m_heights.size())) {
         const int first = topLeft.row();
         const int last = bottomRight.row();
-        const std::vector<int> before(m_heights.begin() + first, m_heights.begin() + last + 1);
+        std::vector<int> before;
+        for (int r = first; r <= last; ++r)
+            before.push_back(m_heights[size_t(r)]);
         measure(first, last);
-        if (!std::equal(before.begin(), before.end(), m_heights.begin() + first)) {
-            restack(first);
+        bool same = true;
+        for (int r = first; r <= last; ++r)
+            same = same && before[size_t(r - first)] == m_heights[size_t(r)];
+        if (!same) {
+            restack(m_heights.size() - 1 - size_t(last));
             updateGeometries();
             viewport()->update();
         }
@@ -137,10 +158,7 @@ int RowsView::verticalOffset() const
 
 int RowsView::rowAtY(int viewportY) const
 {
-    const int y = viewportY + verticalOffset();
-    if (y < 0 || m_heights.empty() || y >= m_tops.back()) return -1;
-    const auto above = std::upper_bound(m_tops.begin(), m_tops.end(), y);
-    return int(above - m_tops.begin()) - 1;
+    return rowAtContentY(viewportY + verticalOffset());
 }
 
 QRect RowsView::visualRect(const QModelIndex& index) const
@@ -148,7 +166,7 @@ QRect RowsView::visualRect(const QModelIndex& index) const
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) return {};
     const size_t r = size_t(index.row());
     if (r >= m_heights.size()) return {};
-    return QRect(0, m_tops[r] - verticalOffset(), viewport()->width(), m_heights[r]);
+    return QRect(0, top(r) - verticalOffset(), viewport()->width(), m_heights[r]);
 }
 
 QModelIndex RowsView::indexAt(const QPoint& point) const
@@ -163,7 +181,7 @@ void RowsView::scrollTo(const QModelIndex& index, ScrollHint hint)
     if (!index.isValid() || index.parent() != rootIndex()) return;
     const size_t r = size_t(index.row());
     if (r >= m_heights.size()) return;
-    const int top = m_tops[r];
+    const int top = this->top(r);
     const int height = m_heights[r];
     const int page = viewport()->height();
     int value = verticalOffset();
@@ -202,8 +220,7 @@ QModelIndex RowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     int row = current.row();
     const int page = viewport()->height();
     const auto rowAtContent = [&](int y) {
-        y = std::clamp(y, 0, std::max(0, m_tops.back() - 1));
-        return int(std::upper_bound(m_tops.begin(), m_tops.end(), y) - m_tops.begin()) - 1;
+        return rowAtContentY(std::clamp(y, 0, std::max(0, contentHeight() - 1)));
     };
     switch (action) {
     case MoveUp:
@@ -215,10 +232,10 @@ QModelIndex RowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
         row = std::min(n - 1, row + 1);
         break;
     case MovePageUp:
-        row = rowAtContent(m_tops[size_t(row)] - page);
+        row = rowAtContent(top(size_t(row)) - page);
         break;
     case MovePageDown:
-        row = rowAtContent(m_tops[size_t(row)] + page);
+        row = rowAtContent(top(size_t(row)) + page);
         break;
     case MoveHome:
         row = 0;
@@ -242,7 +259,7 @@ void RowsView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
     if (n > 0) {
         const int offset = verticalOffset();
         const int top = std::max(r.top() + offset, 0);
-        const int bottom = std::min(r.bottom() + offset, m_tops.back() - 1);
+        const int bottom = std::min(r.bottom() + offset, contentHeight() - 1);
         if (top <= bottom) {
             const int first = rowAtY(top - offset);
             const int last = rowAtY(bottom - offset);
@@ -269,8 +286,9 @@ QRegion RowsView::visualRegionForSelection(const QItemSelection& selection) cons
         const size_t top = size_t(range.top());
         const size_t bottom = std::min(size_t(range.bottom()), m_heights.size() - 1);
         if (m_heights.empty() || top > bottom) continue;
-        const QRect rect(0, m_tops[top] - offset, visible.width(),
-                         m_tops[bottom + 1] - m_tops[top]);
+        const int y = this->top(top);
+        const int below = bottom + 1 < m_heights.size() ? this->top(bottom + 1) : contentHeight();
+        const QRect rect(0, y - offset, visible.width(), below - y);
         region += rect.intersected(visible);
     }
     return region;
@@ -292,7 +310,7 @@ void RowsView::paintEvent(QPaintEvent* e)
     const int offset = verticalOffset();
     const int width = viewport()->width();
     for (size_t r = size_t(first); r < m_heights.size(); ++r) {
-        const int top = m_tops[r] - offset;
+        const int top = this->top(r) - offset;
         if (top > area.bottom()) break;
         const QModelIndex index = model()->index(int(r), 0, rootIndex());
         QStyle::State state = base;

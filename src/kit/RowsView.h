@@ -1,13 +1,16 @@
 #pragma once
 
+#include "kit/FrontVector.h"
+
 #include <QAbstractItemView>
 #include <vector>
 
 // A list of rows of differing heights in one column, for long lists. Each row's height is asked
 // of the delegate once and kept until the model reports the row changed, inserted or removed,
-// and the rows' tops are running sums of those heights: laying out, scrolling, finding the row
-// under the pointer and the rectangle of a row cost the same for fifty rows and for fifty
-// thousand. A row's height does not depend on the view's width.
+// and the rows' places are running sums of those heights, summed from the bottom: laying out,
+// scrolling, finding the row under the pointer and the rectangle of a row cost the same for
+// fifty rows and for fifty thousand, and so do rows changing at the top. A row's height does
+// not depend on the view's width.
 class RowsView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -25,7 +28,7 @@ public:
     // The row the pointer is over, or -1.
     int hoveredRow() const { return m_hover; }
     // The height of all rows together.
-    int contentHeight() const { return m_tops.empty() ? 0 : m_tops.back(); }
+    int contentHeight() const { return m_below.empty() ? 0 : m_below.back(); }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -47,11 +50,19 @@ private:
     int rowCount() const;
     // Asks the delegate for the heights of rows first..last.
     void measure(int first, int last);
-    // Sums the tops again from `row` on.
-    void restack(int row);
+    // Sums the heights again above the `kept` rows at the bottom, whose sums hold.
+    void restack(size_t kept);
+    // The top of a row in the content.
+    int top(size_t row) const;
+    // The row at a height in the content, or -1.
+    int rowAtContentY(int y) const;
     void setHover(int row);
 
-    std::vector<int> m_heights;
-    std::vector<int> m_tops; // one more than the rows: the last is the total height
+    // Kept from the bottom up, so that rows coming and going at the top of a long list cost
+    // only the rows above them.
+    FrontVector<int> m_heights;
+    // One more than the rows: element k is the height of the k rows at the bottom, the last
+    // the total height.
+    std::vector<int> m_below;
     int m_hover = -1;
 };

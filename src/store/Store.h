@@ -151,7 +151,33 @@ public:
     // In-place edits of the lists: `edit` gets the list (or box) to change. One announcement
     // for the whole edit. The operations of the store are written with these.
     template <typename F> void editProjects(F&& edit) { change(Field::projects, m_projects, edit); }
-    template <typename F> void editEntries(F&& edit) { change(Field::entries, m_entries, edit); }
+    template <typename F> void editEntries(F&& edit)
+    {
+        m_entriesSpan.reset();
+        change(Field::entries, m_entries, edit);
+    }
+    // Where an edit of the entries falls, told by the edit so that the views can follow it
+    // without reading every entry again: the `removed` entries from position `at` on are
+    // replaced by `added` entries there; all the others stay as they were, in the same order.
+    struct EntriesSpan {
+        qsizetype at = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+        // The revision of the entries the edit started from (see entriesRevision()).
+        quint64 from = 0;
+    };
+    template <typename F> void editEntries(EntriesSpan span, F&& edit)
+    {
+        span.from = m_entriesRevision;
+        m_entriesSpan = span;
+        change(Field::entries, m_entries, edit);
+    }
+    // Counts the changes of the entries.
+    quint64 entriesRevision() const { return m_entriesRevision; }
+    // The span of the last change of the entries when its edit told it, else nothing. It leads
+    // from its `from` to entriesRevision(): a view that has followed every change up to `from`
+    // follows this one by the span alone.
+    const std::optional<EntriesSpan>& entriesSpan() const { return m_entriesSpan; }
     template <typename F> void editTasks(F&& edit) { change(Field::tasks, m_tasks, edit); }
     template <typename F> void editNotes(F&& edit) { change(Field::notes, m_notes, edit); }
     template <typename F> void editPins(F&& edit) { change(Field::pins, m_pins, edit); }
@@ -440,11 +466,15 @@ private:
     void willChange();
     void didChange(Field field)
     {
-        if (field == Field::entries) m_runningIndex.reset();
+        if (field == Field::entries) {
+            m_runningIndex.reset();
+            ++m_entriesRevision;
+        }
         emit changed(Fields(field));
     }
     template <typename T> void assign(Field field, T& member, T&& value)
     {
+        if (field == Field::entries) m_entriesSpan.reset();
         willChange();
         member = std::move(value);
         didChange(field);
@@ -494,6 +524,8 @@ private:
     QList<Entry> m_entries;
     // runningIndex() once found; reset by every change of the entries.
     mutable std::optional<std::optional<qsizetype>> m_runningIndex;
+    quint64 m_entriesRevision = 0;
+    std::optional<EntriesSpan> m_entriesSpan;
     QString m_draftTitle;
     std::optional<QUuid> m_draftProjectID;
     std::optional<double> m_draftDuration;

@@ -125,7 +125,8 @@ void Store::setNote(const QString& note, const QUuid& id)
 {
     const qsizetype at = indexOf(m_entries, id);
     if (at < 0 || isClosed(m_entries[at])) return;
-    editEntries([&](QList<Entry>& list) { list[at].note = tav::Text::trimmed(note); });
+    editEntries(EntriesSpan{at, 1, 1},
+                [&](QList<Entry>& list) { list[at].note = tav::Text::trimmed(note); });
 }
 
 bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle)

@@ -75,11 +75,10 @@ void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
     e.emoji = std::move(emoji);
     // Placed before the first entry that starts at or before it, so that an entry lying in the
     // future keeps the list newest first (normally that is the front).
-    editEntries([&](QList<Entry>& list) {
-        const auto at = std::find_if(list.begin(), list.end(),
-                                     [&](const Entry& other) { return other.start <= e.start; });
-        list.insert(at, std::move(e));
-    });
+    const qsizetype at = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                      [&](const Entry& other) { return other.start <= e.start; }) -
+                         m_entries.cbegin();
+    editEntries(EntriesSpan{at, 0, 1}, [&](QList<Entry>& list) { list.insert(at, std::move(e)); });
 }
 
 void Store::start(const QString& title, std::optional<QUuid> projectID, Given<double> planned,
@@ -126,7 +125,7 @@ void Store::togglePause()
     const auto i = runningIndex();
     if (!i) return;
     const Moment at = now();
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& e = list[*i];
         if (e.pausedAt) {
             // Added as it is: a clock set back gives a negative pause.
@@ -144,15 +143,19 @@ void Store::stop()
     if (!i) return;
     requestSound(Sound::stop);
     const Moment at = now();
-    editEntries([&](QList<Entry>& list) {
-        Entry& e = list[*i];
-        e.pausedTotal = e.paused(at);
-        e.pausedAt.reset();
-        e.end = at;
-        e.title = tav::Text::trimmed(e.title);
-        e.note = tav::Text::trimmed(e.note);
-        // Too short to be meant: dropped for good, without archive or undo.
-        if (e.duration(now()) < 1.0) list.removeAt(*i);
+    Entry ended = m_entries[*i];
+    ended.pausedTotal = ended.paused(at);
+    ended.pausedAt.reset();
+    ended.end = at;
+    ended.title = tav::Text::trimmed(ended.title);
+    ended.note = tav::Text::trimmed(ended.note);
+    // Too short to be meant: dropped for good, without archive or undo.
+    const bool dropped = ended.duration(now()) < 1.0;
+    editEntries(EntriesSpan{*i, 1, dropped ? 0 : 1}, [&](QList<Entry>& list) {
+        if (dropped)
+            list.removeAt(*i);
+        else
+            list[*i] = std::move(ended);
     });
 }
 
@@ -161,7 +164,8 @@ void Store::setTimer(std::optional<qint64> minutes)
     const auto i = runningIndex();
     if (!minutes) {
         if (i)
-            editEntries([&](QList<Entry>& list) { list[*i].planned.reset(); });
+            editEntries(EntriesSpan{*i, 1, 1},
+                        [&](QList<Entry>& list) { list[*i].planned.reset(); });
         else
             setDraftDuration(std::nullopt);
         return;
@@ -175,7 +179,7 @@ void Store::setTimer(std::optional<qint64> minutes)
         return;
     }
     const Moment at = now();
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& e = list[*i];
         const double base = e.planned ? *e.planned : e.duration(at);
         e.planned = base + length;
@@ -197,7 +201,7 @@ std::optional<Entry> Store::finishIfDue(Moment at)
     const Entry& e = m_entries[*i];
     if (!e.planned) return std::nullopt;
     if (e.duration(at) < *e.planned) return std::nullopt;
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& due = list[*i];
         // The moment the countdown reached zero, however late this check comes.
         due.end = due.start + *due.planned + due.pausedTotal;
@@ -216,7 +220,7 @@ QString Store::currentTitle() const
 void Store::setCurrentTitle(const QString& title)
 {
     if (const auto i = runningIndex())
-        editEntries([&](QList<Entry>& list) { list[*i].title = title; });
+        editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) { list[*i].title = title; });
     else
         setDraftTitle(title);
 }
@@ -230,7 +234,8 @@ std::optional<QString> Store::currentEmoji() const
 void Store::setCurrentEmoji(std::optional<QString> emoji)
 {
     if (const auto i = runningIndex())
-        editEntries([&](QList<Entry>& list) { list[*i].emoji = std::move(emoji); });
+        editEntries(EntriesSpan{*i, 1, 1},
+                    [&](QList<Entry>& list) { list[*i].emoji = std::move(emoji); });
     else
         setDraftEmoji(std::move(emoji));
 }
@@ -244,6 +249,7 @@ std::optional<QUuid> Store::currentProjectID() const
 void Store::setCurrentProjectID(std::optional<QUuid> projectID)
 {
     if (const auto i = runningIndex())
-        editEntries([&](QList<Entry>& list) { list[*i].projectID = projectID; });
+        editEntries(EntriesSpan{*i, 1, 1},
+                    [&](QList<Entry>& list) { list[*i].projectID = projectID; });
     setDraftProjectID(projectID);
 }

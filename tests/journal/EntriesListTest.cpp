@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -346,8 +347,9 @@ TEST_F(ListFixture, RowsLieEndToEndAndThePointFindsItsRow)
         EXPECT_EQ(rect.top(), bottom);
         EXPECT_GT(rect.height(), 0);
         bottom = rect.bottom() + 1;
-        if (rect.intersects(view->viewport()->rect()))
+        if (rect.intersects(view->viewport()->rect())) {
             EXPECT_EQ(view->indexAt(rect.center()).row(), r);
+        }
     }
     EXPECT_EQ(view->contentHeight(), bottom - view->visualRect(m.index(0)).top());
     view->scrollToBottom();
@@ -398,4 +400,200 @@ TEST(EntryDelegate, MeasuresAndPaintsFromTheRolesOfAnyModel)
         for (int x = 0; x < 60 && !blue; ++x)
             blue = image.pixelColor(x, y) == QColor(Qt::blue);
     EXPECT_TRUE(blue);
+}
+
+namespace {
+
+// The model following the store's edits shows what a model made afresh shows.
+void expectAsMadeAgain(const EntriesModel& m, Store& store, const QString& query)
+{
+    EntriesModel fresh(store, m.projectID());
+    fresh.setQuery(query);
+    ASSERT_EQ(m.rowCount(), fresh.rowCount());
+    for (int r = 0; r < m.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(m.kind(r), fresh.kind(r));
+        const int roles[] = {EntriesModel::TitleRole, EntriesModel::DurationRole,
+                             EntriesModel::ShapeRole, EntriesModel::DayTitleRole,
+                             EntriesModel::DayTotalRole};
+        for (int role : roles)
+            EXPECT_EQ(m.data(m.index(r), role), fresh.data(fresh.index(r), role));
+        if (m.kind(r) == EntriesModel::Kind::header) continue;
+        ASSERT_TRUE(m.entry(r));
+        EXPECT_EQ(m.entry(r)->id, fresh.entry(r)->id);
+        EXPECT_EQ(m.row(m.entry(r)->id), r);
+        EXPECT_EQ(m.headerRow(r), fresh.headerRow(r));
+    }
+    EXPECT_EQ(m.entryCount(), fresh.entryCount());
+    EXPECT_EQ(m.groups().size(), fresh.groups().size());
+    EXPECT_EQ(m.runningRows(), fresh.runningRows());
+    EXPECT_DOUBLE_EQ(m.listedTotal(store.now()), fresh.listedTotal(store.now()));
+}
+
+struct Scope {
+    const char* name;
+    bool project;
+    const char* query;
+};
+
+struct FollowFixture : ::testing::TestWithParam<Scope> {
+    JournalStore js;
+};
+
+} // namespace
+
+TEST_P(FollowFixture, TimerEditsFollowedRowByRowShowWhatTheWholeListShows)
+{
+    const Project p = js.project("Клиент");
+    for (int d = 0; d < 6; ++d) {
+        js.entry("Созвон с клиентом", d, 9, 0, 30, p.id);
+        js.entry("Почта", d, 11, 0, 20);
+    }
+    // One entry lies ahead of now: new timers go below it.
+    Entry later = js.entry("Завтра", -1, 10, 0, 30, p.id);
+    const Scope scope = GetParam();
+    EntriesModel m(*js, scope.project ? std::optional<QUuid>(p.id) : std::nullopt);
+    const QString query = QString::fromUtf8(scope.query);
+    m.setQuery(query);
+    int resets = 0;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const QUuid third = js->entries()[3].id;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"start", [&] { js->start(QStringLiteral("Созвон"), p.id); }},
+        {"pause", [&] { js.clock.advance(300), js->togglePause(); }},
+        {"resume", [&] { js.clock.advance(60), js->togglePause(); }},
+        {"retitle", [&] { js->setCurrentTitle(QStringLiteral("Почта")); }},
+        {"no project", [&] { js->setCurrentProjectID(std::nullopt); }},
+        {"stop", [&] { js.clock.advance(600), js->stop(); }},
+        {"start again", [&] { js->start(QStringLiteral("Почта клиенту"), p.id); }},
+        {"dropped", [&] { js->stop(); }}, // under a second: the entry goes
+        {"comment below", [&] { js->setNote(QStringLiteral("клиент ждёт"), third); }},
+        {"over midnight", [&] { js.clock.advance(10 * 3600), js->start(QString(), p.id); }},
+        {"stopped tomorrow", [&] { js.clock.advance(1800), js->stop(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        expectAsMadeAgain(m, *js, query);
+    }
+    EXPECT_EQ(resets, 0);
+    // An edit that does not say where it fell reads the whole list again, also correctly.
+    later.title = QStringLiteral("Послезавтра");
+    js->upsert(later);
+    expectAsMadeAgain(m, *js, query);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scopes, FollowFixture,
+                         ::testing::Values(Scope{"all", false, ""}, Scope{"project", true, ""},
+                                           Scope{"search", false, "клиент"},
+                                           Scope{"projectSearch", true, "почта"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FollowEntries, EntriesOutOfOrderAreFollowedAsTheWholeListReadsThem)
+{
+    // Stored out of order (by another program), a day is split where consecutive entries
+    // differ, and a search can join what lay apart: a change next to them shows what reading
+    // the whole list shows.
+    for (const char* query : {"", "созвон"}) {
+        SCOPED_TRACE(query);
+        JournalStore js;
+        const Entry a = js.entry("Созвон", 0, 9, 0, 30);
+        const Entry b = js.entry("Почта", 1, 9, 0, 30);
+        const Entry c = js.entry("Созвон утром", 0, 7, 0, 30);
+        js->setEntries({a, b, c});
+        EntriesModel m(*js, std::nullopt);
+        m.setQuery(QString::fromUtf8(query));
+        js->start(QStringLiteral("Созвон"), std::nullopt);
+        expectAsMadeAgain(m, *js, QString::fromUtf8(query));
+        js.clock.advance(60);
+        js->stop();
+        expectAsMadeAgain(m, *js, QString::fromUtf8(query));
+    }
+}
+
+TEST_F(ListFixture, RowsFollowedAtTheTopLieWhereAFreshListPutsThem)
+{
+    for (int d = 0; d < 30; ++d) {
+        const Entry e = js.entry("Старое", d, 10, 0, 30);
+        if (d % 3 == 0) js->setNote(QStringLiteral("первая\nвторая"), e.id);
+    }
+    make();
+    list->view()->scrollToBottom();
+    js->start(QStringLiteral("Новое"), std::nullopt);
+    js.clock.advance(600);
+    js->setNote(QStringLiteral("одна\nдве\nтри"), js->running()->id);
+    js->stop();
+    js->start(QStringLiteral("Ещё"), std::nullopt);
+    EntriesList fresh(*js, std::nullopt, QStringLiteral("Журнал"), {});
+    fresh.resize(list->size());
+    fresh.show();
+    QApplication::processEvents();
+    const EntriesModel& m = *list->model();
+    ASSERT_EQ(m.rowCount(), fresh.model()->rowCount());
+    const int offset = list->view()->verticalScrollBar()->value();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(list->view()->visualRect(m.index(r)).translated(0, offset),
+                  fresh.view()->visualRect(fresh.model()->index(r)));
+    }
+    EXPECT_EQ(list->view()->contentHeight(), fresh.view()->contentHeight());
+    EXPECT_EQ(list->subtitle(), fresh.subtitle());
+}
+
+TEST(FollowEntries, RandomEditsOfRandomListsShowWhatTheWholeListShows)
+{
+    // Lists in and out of order, a project or a search, and the edits that say where they fell,
+    // drawn from a fixed seed.
+    std::mt19937 draw(3);
+    const auto below = [&](size_t n) { return size_t(draw() % n); };
+    const char* const titles[] = {"Созвон", "Почта", "созвон утром", "Код"};
+    const char* const queries[] = {"", "созвон", "почта"};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        JournalStore js;
+        const Project p = js.project("Клиент");
+        const auto someProject = [&] {
+            return below(2) ? std::optional<QUuid>(p.id) : std::nullopt;
+        };
+        QList<Entry> list;
+        for (size_t i = 0, n = 1 + below(12); i < n; ++i) {
+            Entry e;
+            e.id = QUuid::createUuid();
+            e.title = QString::fromUtf8(titles[below(4)]);
+            e.projectID = someProject();
+            e.start = js.clock.now() - double(below(5 * 86400)) - 3600;
+            e.end = e.start + 600;
+            list.append(e);
+        }
+        if (below(2))
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Entry& x, const Entry& y) { return x.start > y.start; });
+        js->setEntries(list);
+        const QString query = QString::fromUtf8(queries[below(3)]);
+        EntriesModel m(*js, below(3) == 0 ? std::optional<QUuid>(p.id) : std::nullopt);
+        m.setQuery(query);
+        for (int step = 0; step < 12 && !::testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE(step);
+            js.clock.advance(double(below(40000)));
+            switch (below(5)) {
+            case 0:
+                js->start(QString::fromUtf8(titles[below(4)]), someProject());
+                break;
+            case 1:
+                js->stop();
+                break;
+            case 2:
+                js->togglePause();
+                break;
+            case 3:
+                js->setNote(QStringLiteral("созвон"),
+                            js->entries()[qsizetype(below(size_t(js->entries().size())))].id);
+                break;
+            default:
+                js->setCurrentTitle(QString::fromUtf8(titles[below(4)]));
+                break;
+            }
+            expectAsMadeAgain(m, *js, query);
+        }
+    }
 }
