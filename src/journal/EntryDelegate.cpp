@@ -2,6 +2,7 @@
 
 #include "journal/EntriesModel.h"
 #include "kit/AppIcon.h"
+#include "kit/EmojiPixmap.h"
 #include "kit/Theme.h"
 #include "platform/Language.h"
 
@@ -70,8 +71,13 @@ const EntryDelegate::Fonts& EntryDelegate::fonts() const
     m_fonts.font[title] = Theme::font(13);
     m_fonts.font[caption] = Theme::font(11);
     m_fonts.font[callout] = Theme::font(12);
-    for (int f = 0; f < faces; ++f)
+    for (int f = 0; f < faces; ++f) {
+        const QFontMetricsF metrics(m_fonts.font[f]);
         m_fonts.height[f] = QFontMetrics(m_fonts.font[f]).height();
+        m_fonts.ascent[f] = QFontMetrics(m_fonts.font[f]).ascent();
+        m_fonts.space[f] = metrics.horizontalAdvance(QLatin1Char(' '));
+        m_fonts.emojiAscent[f] = EmojiPixmap::ascent(m_fonts.font[f]);
+    }
     m_fontsKnown = true;
     m_texts.clear();
     return m_fonts;
@@ -101,6 +107,24 @@ void EntryDelegate::drawText(QPainter* p, const QRect& rect, Qt::Alignment align
     const double y = rect.top() + (rect.height() - fonts().height[face]) / 2;
     p->setFont(fonts().font[face]);
     p->drawStaticText(QPointF(x, y), t);
+}
+
+void EntryDelegate::drawWithEmoji(QPainter* p, const QRect& rect, const QString& emoji,
+                                  const QString& text, Face face) const
+{
+    double x = rect.left();
+    if (!emoji.isEmpty()) {
+        const Fonts& f = fonts();
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        const QPixmap& picture = EmojiPixmap::get(emoji, f.font[face], dpr, p->pen().color());
+        // On the text's baseline, as the emoji would stand within the text.
+        const double baseline = rect.top() + (rect.height() - f.height[face]) / 2 + f.ascent[face];
+        p->drawPixmap(QPointF(x, baseline - f.emojiAscent[face]), picture);
+        x += picture.deviceIndependentSize().width() + f.space[face];
+    }
+    const int left = int(std::lround(x));
+    drawText(p, QRect(left, rect.top(), std::max(0, rect.right() + 1 - left), rect.height()),
+             Qt::AlignLeft, text, face, true);
 }
 
 void EntryDelegate::drawIcon(QPainter* p, const QRectF& target, const QString& name,
@@ -206,8 +230,9 @@ void EntryDelegate::paintEntry(QPainter* p, const QStyleOptionViewItem& option,
     int y = inner.top();
     const int width = std::max(0, textRight - inner.left());
     p->setPen(index.data(EntriesModel::UntitledRole).toBool() ? secondary : primary);
-    drawText(p, QRect(inner.left(), y, width, f.height[title]), Qt::AlignLeft,
-             index.data(EntriesModel::TitleRole).toString(), title, true);
+    drawWithEmoji(p, QRect(inner.left(), y, width, f.height[title]),
+                  index.data(EntriesModel::EmojiRole).toString(),
+                  index.data(EntriesModel::TitleRole).toString(), title);
     y += f.height[title];
     const QVariant project = index.data(EntriesModel::ProjectRole);
     if (project.isValid()) {
@@ -218,8 +243,9 @@ void EntryDelegate::paintEntry(QPainter* p, const QStyleOptionViewItem& option,
         p->setBrush(index.data(EntriesModel::ProjectColorRole).value<QColor>());
         p->drawEllipse(QRectF(inner.left(), y + (h - 7) / 2.0, 7, 7));
         p->setPen(secondary);
-        drawText(p, QRect(inner.left() + 12, y, width - 12, h), Qt::AlignLeft, project.toString(),
-                 caption, true);
+        drawWithEmoji(p, QRect(inner.left() + 12, y, width - 12, h),
+                      index.data(EntriesModel::ProjectEmojiRole).toString(), project.toString(),
+                      caption);
         y += h;
     }
     const QStringList comment = index.data(EntriesModel::CommentRole).toStringList();

@@ -16,7 +16,8 @@ struct Entry;
 // and the stop or continue button). No widget per row: everything is drawn, the button's click
 // is caught here. Each text is shaped once and kept, with its elision, until its text, font or
 // width changes, so a repaint (a scroll, the running row's second) shapes nothing it drew
-// before; the row heights come from font metrics taken once per font.
+// before; an emoji is drawn from its picture (EmojiPixmap); the row heights come from font
+// metrics taken once per font.
 class EntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -57,6 +58,9 @@ private:
         QFont base; // the application's font they were made from
         QFont font[faces];
         int height[faces] = {};
+        int ascent[faces] = {};
+        double space[faces] = {};       // the width of a space
+        double emojiAscent[faces] = {}; // the baseline of an emoji's picture
     };
     struct TextKey {
         QString text;
@@ -85,6 +89,9 @@ private:
     // Draws a shaped text in a rectangle, centred vertically, at its left or right edge.
     void drawText(QPainter* p, const QRect& rect, Qt::Alignment align, const QString& text,
                   Face face, bool elide) const;
+    // An emoji (none when empty), a space and a shaped text elided to what is left.
+    void drawWithEmoji(QPainter* p, const QRect& rect, const QString& emoji, const QString& text,
+                       Face face) const;
     void drawIcon(QPainter* p, const QRectF& target, const QString& name, const QColor& tint) const;
     void paintHeader(QPainter* p, const QStyleOptionViewItem& option,
                      const QModelIndex& index) const;

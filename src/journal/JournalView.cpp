@@ -7,6 +7,7 @@
 #include "journal/SplitEntrySheet.h"
 #include "journal/TasksPage.h"
 #include "kit/AppIcon.h"
+#include "kit/EmojiPixmap.h"
 #include "kit/ProjectColors.h"
 #include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
@@ -16,18 +17,22 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
 // Rows that are not pages: the section header and the new-project button.
 constexpr int kKindRole = Qt::UserRole + 2;
+// A project's emoji, shown before its name.
+constexpr int kEmojiRole = Qt::UserRole + 3;
 enum RowKind { pageRow, sectionRow, newProjectRow, spacerRow };
 
 struct FixedRow {
@@ -55,6 +60,57 @@ QIcon dotOf(const QColor& colour)
     p.drawEllipse(QRectF(4.5, 4.5, 9, 9));
     return QIcon(pm);
 }
+
+// The sidebar's rows as the style draws them, but a project's emoji is drawn from its picture
+// (EmojiPixmap) before the name: as text it would be looked for through every fallback font.
+class SidebarDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QString emoji = index.data(kEmojiRole).toString();
+        if (emoji.isEmpty()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QWidget* w = row.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        // Where the style puts the text, less the margin it keeps inside.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &row, w)
+                               .adjusted(margin, 0, -margin, 0);
+        const QString name = row.text;
+        row.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, p, w);
+
+        p->save();
+        const QPalette::ColorGroup group = !(row.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (row.state & QStyle::State_Active)
+                                               ? QPalette::Normal
+                                               : QPalette::Inactive;
+        p->setPen(row.palette.color(group, (row.state & QStyle::State_Selected)
+                                               ? QPalette::HighlightedText
+                                               : QPalette::Text));
+        p->setFont(row.font);
+        const QFontMetricsF metrics(row.font);
+        const QPixmap& picture =
+            EmojiPixmap::get(emoji, row.font, p->device()->devicePixelRatioF(), p->pen().color());
+        const double baseline =
+            text.top() + (text.height() - metrics.height()) / 2 + metrics.ascent();
+        p->drawPixmap(QPointF(text.left(), baseline - EmojiPixmap::ascent(row.font)), picture);
+        const int left =
+            text.left() + int(std::lround(picture.deviceIndependentSize().width() +
+                                          metrics.horizontalAdvance(QLatin1Char(' '))));
+        const QRect rest(left, text.top(), std::max(0, text.right() + 1 - left), text.height());
+        p->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetrics(row.font).elidedText(name, Qt::ElideRight, rest.width()));
+        p->restore();
+    }
+};
 
 } // namespace
 
@@ -122,6 +178,7 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     QPalette sp = m_sidebar->palette();
     sp.setColor(QPalette::Base, sp.color(QPalette::Window));
     m_sidebar->setPalette(sp);
+    m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
     m_split->addWidget(m_sidebar);
 
     m_detail = new QWidget;
@@ -285,9 +342,13 @@ void JournalView::rebuildSidebar()
     QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);
     section->setFont(Theme::font(11, QFont::DemiBold));
     section->setForeground(Theme::color(Role::Secondary, this));
-    for (const Project& p : m_store.activeProjects())
-        add(p.emoji ? *p.emoji + u' ' + p.name : p.name, dotOf(ProjectColorGui::nsColor(p.color)),
-            pageRow, SidebarItem::project, p.id);
+    for (const Project& p : m_store.activeProjects()) {
+        QListWidgetItem* item = add(p.name, dotOf(ProjectColorGui::nsColor(p.color)), pageRow,
+                                    SidebarItem::project, p.id);
+        if (!p.emoji) continue;
+        item->setData(kEmojiRole, *p.emoji);
+        item->setData(Qt::AccessibleTextRole, QString(*p.emoji + u' ' + p.name));
+    }
     QListWidgetItem* newProject =
         add(L("Новый проект"), iconOf(QStringLiteral("plus"), this), newProjectRow);
     newProject->setForeground(Theme::color(Role::Secondary, this));
@@ -372,9 +433,13 @@ void JournalView::refreshHeader()
 QStringList JournalView::sidebarTitles() const
 {
     QStringList out;
-    for (int i = 0; i < m_sidebar->count(); ++i)
-        if (m_sidebar->item(i)->data(kKindRole).toInt() != spacerRow)
-            out << m_sidebar->item(i)->text();
+    for (int i = 0; i < m_sidebar->count(); ++i) {
+        const QListWidgetItem* item = m_sidebar->item(i);
+        if (item->data(kKindRole).toInt() == spacerRow) continue;
+        // As shown: a project's emoji before its name.
+        const QString emoji = item->data(kEmojiRole).toString();
+        out << (emoji.isEmpty() ? item->text() : emoji + u' ' + item->text());
+    }
     return out;
 }
 

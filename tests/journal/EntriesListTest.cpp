@@ -597,3 +597,24 @@ TEST(FollowEntries, RandomEditsOfRandomListsShowWhatTheWholeListShows)
         }
     }
 }
+
+TEST(EntriesModelRoles, EmojiComeApartFromTheTextsTheyStandBefore)
+{
+    // The delegate draws an emoji from its picture and the text after it.
+    JournalStore js;
+    const Project p = js.project("Клиент", QStringLiteral("🚀"));
+    Entry e = js.entry("", 0, 9, 0, 30, p.id);
+    e.emoji = QStringLiteral("☕");
+    js->upsert(e);
+    EntriesModel m(*js, std::nullopt);
+    const QModelIndex row = m.index(m.row(e.id));
+    EXPECT_EQ(m.data(row, EntriesModel::EmojiRole).toString(), QStringLiteral("☕"));
+    EXPECT_EQ(m.data(row, EntriesModel::TitleRole).toString(), QStringLiteral("Без описания"));
+    EXPECT_TRUE(m.data(row, EntriesModel::UntitledRole).toBool());
+    EXPECT_EQ(m.data(row, EntriesModel::ProjectEmojiRole).toString(), QStringLiteral("🚀"));
+    EXPECT_EQ(m.data(row, EntriesModel::ProjectRole).toString(), QStringLiteral("Клиент"));
+    Project plain = p;
+    plain.emoji.reset();
+    js->updateProject(plain);
+    EXPECT_FALSE(m.data(row, EntriesModel::ProjectEmojiRole).isValid());
+}
