@@ -1,19 +1,28 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "integrations/core/CalendarSync.h"
+#include "integrations/core/IcsEventStore.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
+#include "platform/Clock.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
+#include "store/Files.h"
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +45,37 @@ void showAlert(const QString& message, const QString& informative)
     box.exec();
 }
 
+// The calendar's access alert, brought to the front over every other window.
+bool showCalendarAlert(const CalendarSync::Alert& alert)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
+    box.setInformativeText(alert.informative);
+    QPushButton* open = box.addButton(alert.open, QMessageBox::AcceptRole);
+    box.addButton(alert.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+// The folder itself, or the nearest folder above it that exists.
+QString nearestFolder(QString path)
+{
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path) break;
+        path = parent;
+    }
+    return path;
+}
+
+void openFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace
 
 void AppDelegate::setAlertPresenter(AlertPresenter p)
@@ -54,6 +94,34 @@ AppDelegate::AppDelegate(Store& store)
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
     });
+    makeCalendarSync();
+}
+
+void AppDelegate::makeCalendarSync()
+{
+    // The calendar lives beside the data file it mirrors.
+    const QString folder =
+        QFileInfo(m_store.fileURL()).absolutePath() + QStringLiteral("/calendars");
+    auto events = std::make_shared<IcsEventStore>(folder, Clock::system());
+    m_calendarSync = std::make_unique<CalendarSync>(CalendarSync::Deps{
+        m_store.defaults(),
+        AppLanguage::shared(),
+        events,
+        // Access is the folder's: the alert opens where it is, or would be.
+        [folder] { openFolder(nearestFolder(folder)); },
+        [events] { return events->accessProblem(); },
+    });
+    m_calendarSync->setAlertPresenter(showCalendarAlert);
+    CalendarSync* sync = m_calendarSync.get();
+    m_shell.calendarMirrorOn = [sync] { return sync->isOn(); };
+    m_shell.setCalendarMirror = [sync](bool on) { sync->setEnabled(on); };
+    // "Открыть Календарь": the folder of the calendar files, which a desktop calendar
+    // subscribes to.
+    m_shell.openCalendar = [folder] {
+        tav::Files::makePrivateFolder(folder);
+        openFolder(folder);
+    };
+    m_launch.startIntegrations = [sync](Store& store) { sync->start(store); };
 }
 
 AppDelegate::~AppDelegate()
@@ -61,6 +129,7 @@ AppDelegate::~AppDelegate()
     if (g_shared == this) g_shared = nullptr;
     m_journal.reset();
     delete m_mainMenu;
+    m_calendarSync.reset();
 }
 
 AppDelegate* AppDelegate::shared()

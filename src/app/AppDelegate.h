@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CalendarSync;
 class Defaults;
 class JournalWindowController;
 class MainMenu;
@@ -67,6 +68,9 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The mirror of finished entries into the program's calendar file, in the data folder's
+    // "calendars"; switched through the shell, started by the launch (step 7).
+    CalendarSync& calendarSync() { return *m_calendarSync; }
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -75,6 +79,7 @@ public:
 private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
+    void makeCalendarSync();
 
     Store& m_store;
     Shell m_shell;
@@ -82,6 +87,7 @@ private:
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
+    std::unique_ptr<CalendarSync> m_calendarSync;
     // After the shell it is handed, so it goes first.
     std::unique_ptr<JournalWindowController> m_journal;
 };

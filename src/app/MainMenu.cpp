@@ -1,14 +1,19 @@
 #include "app/MainMenu.h"
 
+#include "kit/UndoBar.h"
 #include "platform/Language.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -24,6 +29,43 @@ void sendToFocus(const char* slot)
             return;
         }
     }
+}
+
+// Whether the widget with the keyboard focus (or the editor it belongs to) has typing to undo.
+bool focusCanUndo()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* line = qobject_cast<QLineEdit*>(w)) return line->isUndoAvailable();
+        if (auto* text = qobject_cast<QTextEdit*>(w)) return text->document()->isUndoAvailable();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            return plain->document()->isUndoAvailable();
+    }
+    return false;
+}
+
+// The undo bar the active window shows in the window look, if any: it answers Ctrl+Z while it
+// shows an offer.
+QAbstractButton* shownUndoButton()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window) return nullptr;
+    for (UndoBar* bar : window->findChildren<UndoBar*>())
+        if (bar->style() == UndoBar::Style::window && bar->isVisible() && bar->offer())
+            return qobject_cast<QAbstractButton*>(bar->button());
+    return nullptr;
+}
+
+// "Отменить": typing in a field is undone first; otherwise the pending undo the window offers.
+// The one owner of Ctrl+Z, so the key never meets a second shortcut and does nothing.
+void undo()
+{
+    if (!focusCanUndo()) {
+        if (QAbstractButton* button = shownUndoButton()) {
+            button->click();
+            return;
+        }
+    }
+    sendToFocus("undo");
 }
 
 QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& key,
@@ -103,6 +145,21 @@ MainMenu::MainMenu(Handlers handlers, QObject* parent)
     : QObject(parent)
     , m_handlers(std::move(handlers))
 {
+    if (qApp) qApp->installEventFilter(this);
+}
+
+bool MainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // A text field claims Ctrl+Z for itself even with nothing to undo. While the window offers
+    // an undo and the field has no typing to take back, the key goes on to "Отменить".
+    if (event->type() == QEvent::ShortcutOverride && watched == QApplication::focusWidget()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) && !focusCanUndo() && shownUndoButton()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 MainMenu::~MainMenu()
@@ -131,7 +188,7 @@ QMenu* MainMenu::build()
 
     auto* edit = new QMenu(L("Правка"), root);
     root->addMenu(edit);
-    addItem(edit, L("Отменить"), ctrl(Qt::Key_Z), [] { sendToFocus("undo"); });
+    addItem(edit, L("Отменить"), ctrl(Qt::Key_Z), undo);
     addItem(edit, L("Повторить"), ctrl(Qt::Key_Z, Qt::ShiftModifier), [] { sendToFocus("redo"); });
     edit->addSeparator();
     addItem(edit, L("Вырезать"), ctrl(Qt::Key_X), [] { sendToFocus("cut"); });

@@ -47,6 +47,9 @@ public:
 signals:
     void rebuilt();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMenu* build();
     void populate(QMenuBar* bar) const;

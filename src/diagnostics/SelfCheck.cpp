@@ -43,6 +43,8 @@ int runGroups(Context& c)
     recentsPinsAndArchivedProjects(c);
     entrySearch(c);
     splitAndMerge(c);
+    exportReports(c);
+    exportRoundingAndPdf(c);
     backups(c);
     return c.check.failures() - before;
 }
@@ -51,6 +53,7 @@ int runSecondHalf(Context& c)
 {
     const int before = c.check.failures();
     taskBoard(c);
+    expensesAndFixedPrices(c);
     timeFields(c);
     closedMonth(c);
     return c.check.failures() - before;
@@ -64,9 +67,9 @@ void stage(Context& c)
     // group could not make it.
     store.pin(QStringLiteral("Созвоны"),
               c.client ? std::optional<QUuid>(c.client->id) : std::nullopt);
-    // The entry that the notch steps delete later; it belongs to the project "Другой" once the
-    // export checks have made that project.
+    // The entry that the notch steps delete later, of the project "Другой" of the export checks.
     const std::optional<Project> other = projectNamed(store, QStringLiteral("Другой"));
+    if (!other) c.check.missing(QStringLiteral("проект «Другой»"));
     store.upsert(finished(QStringLiteral("Звонок"),
                           other ? std::optional<QUuid>(other->id) : std::nullopt, c.now - 1200,
                           c.now - 600));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class AppLanguage;
 class Defaults;
 class Store;
 
@@ -67,8 +68,8 @@ struct Context {
 
 // The synchronous groups, in the order they run. Returns the number of FAIL lines they printed.
 int runGroups(Context& context);
-// The groups of the second half of the run (the task board, the time fields and the closed
-// month). Returns the number of FAIL lines they printed.
+// The groups of the second half of the run (the task board, expenses and fixed prices, the time
+// fields and the closed month). Returns the number of FAIL lines they printed.
 int runSecondHalf(Context& context);
 // What the later steps of the run expect in the store and the settings after the groups.
 void stage(Context& context);
@@ -84,8 +85,11 @@ void archive(Context& c);
 void recentsPinsAndArchivedProjects(Context& c);
 void entrySearch(Context& c);
 void splitAndMerge(Context& c);
+void exportReports(Context& c);
+void exportRoundingAndPdf(Context& c);
 void backups(Context& c);
 void taskBoard(Context& c);
+void expensesAndFixedPrices(Context& c);
 void timeFields(Context& c);
 void closedMonth(Context& c);
 
@@ -110,5 +114,8 @@ void removeEntries(Store& store, const QUuid& id);
 void setExtra(Context& c, Extra extra, bool on);
 // Net seconds of two figures are the same within a second.
 bool sameSeconds(double a, double b);
+// A CSV text begins with the byte-order mark and the headings of the date, start, end and task
+// columns in the language.
+bool csvBeginsWithHeader(const QString& csv, const AppLanguage& language);
 
 } // namespace SelfCheck

@@ -1,6 +1,7 @@
 #include "journal/ArchiveView.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Confirmation.h"
 #include "kit/FormCard.h"
 #include "kit/ProjectColors.h"
 #include "kit/Theme.h"
@@ -281,8 +282,7 @@ QString ArchiveView::dateText(double secondsSince1970)
 {
     const Moment m(secondsSince1970);
     return Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(m) +
-           QStringLiteral(", ") +
-           Fmt::formatter(AppLanguage::shared(), QStringLiteral("HH:mm")).format(m);
+           QStringLiteral(", ") + Fmt::time(AppLanguage::shared(), m);
 }
 
 ArchiveView::Confirmation ArchiveView::eraseConfirmation(const QString& rowTitle)
@@ -323,21 +323,11 @@ void ArchiveView::requestErase(const QString& title, std::function<void()> actio
 
 void ArchiveView::showConfirmation(const Confirmation& c, std::function<void()> onConfirm)
 {
-    auto* box = new QMessageBox(this);
+    // The message quotes the user's own title: the box never reads it as markup.
+    auto* box = new DestructiveConfirmation(c.title, c.message, c.button, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    // The message quotes the user's own title: never read as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(c.title);
-    box->setText(c.title);
-    box->setInformativeText(c.message);
-    if (auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        info->setTextFormat(Qt::PlainText);
-    m_dialogConfirm = box->addButton(c.button, QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(L("Отмена"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
+    m_dialogConfirm = box->confirmButton();
     m_dialog = box;
     connect(box, &QDialog::finished, this, [this, box, onConfirm] {
         const bool confirmed = box->clickedButton() == m_dialogConfirm;

@@ -152,10 +152,14 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     forward->setContext(Qt::WidgetWithChildrenShortcut);
     connect(forward, &QShortcut::activated, this, [this] { shift(1); });
 
-    const QColor glyph = Theme::color(Role::Secondary, this);
-    m_add = new QAction(tinted(QStringLiteral("plus"), 15, glyph), QString(), this);
+    m_add = new QAction(QString(), this);
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
-    m_export = new QAction(tinted(QStringLiteral("upload"), 15, glyph), QString(), this);
+    m_export = new QAction(QString(), this);
+    Theme::follow(this, [this] {
+        const QColor glyph = Theme::color(Role::Secondary, this);
+        m_add->setIcon(tinted(QStringLiteral("plus"), 15, glyph));
+        m_export->setIcon(tinted(QStringLiteral("upload"), 15, glyph));
+    });
     connect(m_export, &QAction::triggered, this, [this] {
         if (m_sheets.exportEntries) m_sheets.exportEntries(std::nullopt);
     });
@@ -177,7 +181,8 @@ QToolButton* DayCalendarPage::iconButton(const QString& icon)
     b->setAutoRaise(true);
     b->setFixedSize(24, 24);
     b->setIconSize(QSize(15, 15));
-    b->setIcon(tinted(icon, 13, Theme::color(Role::Primary, this, 0.8)));
+    Theme::follow(b,
+                  [b, icon] { b->setIcon(tinted(icon, 13, Theme::color(Role::Primary, b, 0.8))); });
     return b;
 }
 

@@ -117,6 +117,21 @@ void EntriesView::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // With nothing selected yet the first arrow selects the row the keys stand on (the first
+    // entry once the list has the keyboard), rather than stepping past it.
+    if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && e->modifiers() == Qt::NoModifier &&
+        !selectionModel()->hasSelection() && currentIndex().isValid() &&
+        (currentIndex().flags() & Qt::ItemIsSelectable)) {
+        selectionModel()->setCurrentIndex(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        e->accept();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !(e->modifiers() & ~Qt::KeypadModifier)) {
+        emit openPressed();
+        e->accept();
+        return;
+    }
     RowsView::keyPressEvent(e);
 }
 
@@ -154,7 +169,9 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     row->addWidget(m_search, 1);
     auto* clear = new QToolButton;
     clear->setAutoRaise(true);
-    clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, this)));
+    Theme::follow(clear, [clear] {
+        clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, clear)));
+    });
     clear->setToolTip(L("Очистить"));
     clear->setCursor(Qt::ArrowCursor);
     clear->setVisible(false);
@@ -173,9 +190,9 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
         m_model->setQuery(text);
         (void)searchHolder;
     });
-    // Ctrl+F works while the page has the focus and the field is shown.
+    // Ctrl+F works anywhere in the window (the sidebar too) while the field is shown.
     auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
+    find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] {
         if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
     });
@@ -212,6 +229,11 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
         menu->popup(m_view->viewport()->mapToGlobal(pos));
     });
     connect(m_view, &EntriesView::deletePressed, this, &EntriesList::deleteSelected);
+    connect(m_view, &EntriesView::openPressed, this, [this] {
+        const QSet<QUuid> ids = liveSelection();
+        if (ids.size() != 1) return;
+        if (const auto e = m_store.entry(*ids.begin())) openEditor(*e, false);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &EntriesList::readSelection);
     connect(m_model, &EntriesModel::reloaded, this, &EntriesList::reloaded);
@@ -250,14 +272,15 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_bar->hide();
 
     // Toolbar actions.
-    m_add =
-        new QAction(QIcon(tinted(QStringLiteral("plus"), 15, Theme::color(Role::Secondary, this))),
-                    L("Добавить запись"), this);
+    m_add = new QAction(L("Добавить запись"), this);
     m_add->setToolTip(L("Добавить запись вручную"));
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
-    m_export = new QAction(
-        QIcon(tinted(QStringLiteral("upload"), 15, Theme::color(Role::Secondary, this))),
-        L("Экспорт"), this);
+    m_export = new QAction(L("Экспорт"), this);
+    Theme::follow(this, [this] {
+        const QColor glyph = Theme::color(Role::Secondary, this);
+        m_add->setIcon(tinted(QStringLiteral("plus"), 15, glyph));
+        m_export->setIcon(tinted(QStringLiteral("upload"), 15, glyph));
+    });
     m_export->setToolTip(L("Настроить и сохранить файл"));
     connect(m_export, &QAction::triggered, this, [this] {
         if (m_sheets.exportEntries) m_sheets.exportEntries(m_projectID);

@@ -22,7 +22,7 @@ class TextLine;
 struct Entry;
 
 // The list view of the entries: header rows are passed over by the arrow keys, Delete and
-// Backspace delete the selection.
+// Backspace delete the selection, Return opens the selected entry.
 class EntriesView : public RowsView {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
 
 signals:
     void deletePressed();
+    void openPressed();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

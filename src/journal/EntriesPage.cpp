@@ -98,6 +98,7 @@ void EntriesPage::build()
     m_add->setVisible(actions);
     m_export->setVisible(actions);
     layout()->addWidget(m_content);
+    setFocusProxy(m_content);
     emit headerChanged();
 }
 

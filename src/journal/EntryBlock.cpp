@@ -28,7 +28,7 @@ constexpr double kCardCorner = 10;
 
 QString hhmm(Moment m)
 {
-    return Fmt::formatter(AppLanguage::shared(), QStringLiteral("HH:mm")).format(m);
+    return Fmt::time(AppLanguage::shared(), m);
 }
 
 QString withEmoji(const std::optional<QString>& emoji, const QString& text)

@@ -197,10 +197,8 @@ void EntryDelegate::paintEntry(QPainter* p, const QStyleOptionViewItem& option,
         p->setBrush(Theme::color(Role::Primary, w, 0.04));
         p->drawRoundedRect(card, 6, 6);
     }
-    const QColor primary =
-        selected ? Theme::color(Role::OnAccent, w) : Theme::color(Role::Primary, w);
-    const QColor secondary =
-        selected ? Theme::color(Role::OnAccent, w, 0.8) : Theme::color(Role::Secondary, w);
+    const QColor primary = Theme::color(selected ? Role::SelectedPrimary : Role::Primary, w);
+    const QColor secondary = Theme::color(selected ? Role::SelectedSecondary : Role::Secondary, w);
 
     const QRect inner = option.rect.adjusted(inset, kRowPad + 2, -inset, -kRowPad - 2);
     // Right to left: button, duration, range.

@@ -215,6 +215,11 @@ void EntryEditor::build()
     connect(m_delete, &QPushButton::clicked, this, &EntryEditor::deleteEntry);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &EntryEditor::save);
+    // Tab walks the sheet in reading order: the first card, the day and times, the buttons.
+    QWidget* order[] = {m_title,       m_project, m_note,   m_date, m_start->edit(),
+                        m_end->edit(), m_delete,  m_cancel, m_save};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     refresh();
 }
 

@@ -44,7 +44,10 @@ struct FixedRow {
 QIcon iconOf(const QString& name, const QWidget* w)
 {
     QIcon icon;
-    icon.addPixmap(AppIcon::image(name, 15).pixmap(Theme::color(Role::Secondary, w), 2.0));
+    const AppIcon::Image& image = AppIcon::image(name, 15);
+    icon.addPixmap(image.pixmap(Theme::color(Role::Secondary, w), 2.0));
+    // On the selected row the icon takes the selected text's colour, as its title does.
+    icon.addPixmap(image.pixmap(Theme::color(Role::SelectedPrimary, w), 2.0), QIcon::Selected);
     return icon;
 }
 
@@ -175,9 +178,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     m_sidebar->setContextMenuPolicy(Qt::CustomContextMenu);
     m_sidebar->setSpacing(1);
     m_sidebar->setAutoFillBackground(true);
-    QPalette sp = m_sidebar->palette();
-    sp.setColor(QPalette::Base, sp.color(QPalette::Window));
-    m_sidebar->setPalette(sp);
+    // The sidebar lies on the window's colour, the page on the list's, in either theme.
+    Theme::derivePalette(
+        m_sidebar, [](QPalette& p) { p.setColor(QPalette::Base, p.color(QPalette::Window)); });
     m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
     m_split->addWidget(m_sidebar);
 
@@ -207,9 +210,8 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     m_paneHolder = new QStackedLayout;
     detail->addLayout(m_paneHolder, 1);
     m_detail->setAutoFillBackground(true);
-    QPalette dp = m_detail->palette();
-    dp.setColor(QPalette::Window, dp.color(QPalette::Base));
-    m_detail->setPalette(dp);
+    Theme::derivePalette(
+        m_detail, [](QPalette& p) { p.setColor(QPalette::Window, p.color(QPalette::Base)); });
     m_split->addWidget(m_detail);
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({sidebarIdeal, 730});
@@ -287,7 +289,9 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
         showPage();
     });
 
-    rebuildSidebar();
+    // The rows' icons and dimmed titles are coloured when they are made: made again in a new
+    // theme.
+    Theme::follow(m_sidebar, [this] { rebuildSidebar(); });
     showPage();
     setMinimumSize(720, 460);
     // An offer made before the view existed shows at once, where a later one would.
@@ -337,11 +341,11 @@ void JournalView::rebuildSidebar()
     for (const FixedRow& r : top) {
         if (r.tag == SidebarItem::tasks && !featureOn(Feature::tasks)) continue;
         if (r.tag == SidebarItem::notes && !featureOn(Feature::notes)) continue;
-        add(L(r.title), iconOf(QString::fromLatin1(r.icon), this), pageRow, r.tag);
+        add(L(r.title), iconOf(QString::fromLatin1(r.icon), m_sidebar), pageRow, r.tag);
     }
     QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);
     section->setFont(Theme::font(11, QFont::DemiBold));
-    section->setForeground(Theme::color(Role::Secondary, this));
+    section->setForeground(Theme::color(Role::Secondary, m_sidebar));
     for (const Project& p : m_store.activeProjects()) {
         QListWidgetItem* item = add(p.name, dotOf(ProjectColorGui::nsColor(p.color)), pageRow,
                                     SidebarItem::project, p.id);
@@ -350,11 +354,12 @@ void JournalView::rebuildSidebar()
         item->setData(Qt::AccessibleTextRole, QString(*p.emoji + u' ' + p.name));
     }
     QListWidgetItem* newProject =
-        add(L("Новый проект"), iconOf(QStringLiteral("plus"), this), newProjectRow);
-    newProject->setForeground(Theme::color(Role::Secondary, this));
+        add(L("Новый проект"), iconOf(QStringLiteral("plus"), m_sidebar), newProjectRow);
+    newProject->setForeground(Theme::color(Role::Secondary, m_sidebar));
     add(QString(), QIcon(), spacerRow);
-    add(L("Архив"), iconOf(QStringLiteral("archive"), this), pageRow, SidebarItem::archive);
-    add(L("Настройки"), iconOf(QStringLiteral("settings"), this), pageRow, SidebarItem::settings);
+    add(L("Архив"), iconOf(QStringLiteral("archive"), m_sidebar), pageRow, SidebarItem::archive);
+    add(L("Настройки"), iconOf(QStringLiteral("settings"), m_sidebar), pageRow,
+        SidebarItem::settings);
     m_syncing = false;
     syncSidebar();
 }
@@ -408,9 +413,21 @@ void JournalView::showPage()
                  : new TitleOnlyPane(titleFor(page, m_store.projects()));
     m_panePage = page;
     connect(m_pane, &JournalPane::headerChanged, this, &JournalView::refreshHeader);
+    // Whoever was typing in the page left keeps nothing; the sidebar keeps the keyboard while
+    // the user walks its rows.
+    const bool sidebarTyping = m_sidebar->hasFocus();
     m_paneHolder->addWidget(m_pane);
     m_paneHolder->setCurrentWidget(m_pane);
     refreshHeader();
+    if (!sidebarTyping) focusPage();
+}
+
+void JournalView::focusPage()
+{
+    // A page names the widget that takes its keys as its focus proxy (the entries list, the
+    // notes list). Pages without one take the keyboard themselves: the keys then move nothing,
+    // rather than the sidebar's pages or the first setting of a settings page.
+    if (m_pane) m_pane->setFocus(Qt::OtherFocusReason);
 }
 
 void JournalView::refreshHeader()

@@ -41,6 +41,9 @@ public:
     void setNewProjectAction(std::function<void()> action) { m_newProject = std::move(action); }
 
     JournalPane* pane() const { return m_pane; }
+    // Gives the keyboard to the page: to the widget it names as its focus proxy (the entries
+    // list, the notes list), else to the page itself.
+    void focusPage();
     QListWidget* sidebar() const { return m_sidebar; }
     UndoBar* undoBar() const { return m_undo; }
     // The sidebar's rows as shown: the title of each row, "Проекты" for the section header.

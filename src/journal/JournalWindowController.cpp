@@ -45,6 +45,9 @@ void JournalWindowController::show(std::optional<SidebarItem> page)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    // However it was opened, the page takes the keyboard: the arrows, Return and Ctrl+F work
+    // without a click into it first.
+    m_view->focusPage();
 }
 
 void JournalWindowController::build()

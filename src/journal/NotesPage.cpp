@@ -2,206 +2,167 @@
 
 #include "journal/NoteEditor.h"
 #include "journal/Placeholder.h"
+#include "kit/EmojiPaint.h"
 #include "kit/Theme.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
-// The notes, the latest changed first, as rows of the list: positions in the store's notes,
-// nothing copied. A note typed into keeps its row (or moves to the top, once) and only that row
-// is told changed, so a keystroke costs the list one row whatever the number of notes.
-class NotesModel : public QAbstractListModel {
-public:
-    enum Roles { IdRole = Qt::UserRole + 1, TitleRole, DateRole, PreviewRole };
+namespace {
 
-    explicit NotesModel(Store& store, QObject* parent)
-        : QAbstractListModel(parent)
-        , m_store(store)
-    {
-        m_order = sorted();
-        for (qsizetype at : m_order)
-            m_ids.push_back(store.notes()[at].id);
-        m_stamps = stamps(m_order);
-    }
+// A row holds its note's id, text and time: the text as the row last read it, shared with the
+// store's (not copied), so that a row whose note still shares that text and has that time
+// shows it as it is. What the row shows is made from them as it is painted.
+enum NoteRoles {
+    IdRole = Qt::UserRole + 1,
+    TextRole,
+    UpdatedRole,
+};
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_order.size());
-    }
+// The store's notes as their positions, the latest changed first, ties in stored order (as
+// Store::sortedNotes() lists them, without copying them).
+std::vector<qsizetype> sortedPositions(const QList<Note>& notes)
+{
+    std::vector<qsizetype> order(size_t(notes.size()));
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return notes[a].updated > notes[b].updated; });
+    return order;
+}
 
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const Note* note = at(index.row());
-        if (!note) return {};
-        switch (role) {
-        case IdRole:
-            return note->id;
-        case Qt::DisplayRole:
-        case TitleRole:
-            return note->title(m_store.language());
-        case DateRole:
-            return Fmt::noteDate(m_store.language(), note->updated, m_store.now());
-        case PreviewRole:
-            return note->preview();
-        default:
-            return {};
+void fill(QListWidgetItem* item, const Note& note)
+{
+    item->setData(IdRole, note.id);
+    item->setData(TextRole, note.text);
+    item->setData(UpdatedRole, note.updated.secs);
+}
+
+bool showsAsItIs(const QListWidgetItem* item, const Note& note)
+{
+    return item->data(TextRole).toString().isSharedWith(note.text) &&
+           item->data(UpdatedRole).toDouble() == note.updated.secs;
+}
+
+// Brings the list's rows to the store's notes. A note typed into keeps its row, or moves to
+// the top once, and only its row is read again: a keystroke costs the list one row whatever
+// the number of notes. Any other change of the order lists the notes anew.
+void syncRows(QListWidget* list, const QList<Note>& notes)
+{
+    const std::vector<qsizetype> order = sortedPositions(notes);
+    const int n = int(order.size());
+    const auto idAt = [&](int row) { return list->item(row)->data(IdRole).toUuid(); };
+    if (list->count() == n) {
+        // One row out of place: the note that moved up to `first` from `last`.
+        int first = 0;
+        while (first < n && idAt(first) == notes[order[size_t(first)]].id)
+            ++first;
+        if (first < n) {
+            int last = n - 1;
+            while (last > first && idAt(last) == notes[order[size_t(last)]].id)
+                --last;
+            bool moved = idAt(last) == notes[order[size_t(first)]].id;
+            for (int r = first; moved && r < last; ++r)
+                moved = idAt(r) == notes[order[size_t(r + 1)]].id;
+            if (moved) list->insertItem(first, list->takeItem(last));
         }
-    }
-
-    QUuid id(int row) const
-    {
-        const Note* note = at(row);
-        return note ? note->id : QUuid();
-    }
-    int row(const QUuid& id) const
-    {
-        const QList<Note>& notes = m_store.notes();
-        for (size_t r = 0; r < m_order.size(); ++r)
-            if (m_order[r] < notes.size() && notes[m_order[r]].id == id) return int(r);
-        return -1;
-    }
-
-    // Reads the store's notes again: the same order tells the changed rows only.
-    void reload()
-    {
-        const std::vector<qsizetype> order = sorted();
-        std::vector<quint64> next = stamps(order);
-        if (sameIds(order)) {
-            m_order = order;
-            for (size_t r = 0; r < next.size(); ++r) {
-                if (next[r] == m_stamps[r]) continue;
-                m_stamps[r] = next[r];
-                emit dataChanged(index(int(r)), index(int(r)));
+        bool same = true;
+        for (int r = first; same && r < n; ++r)
+            same = idAt(r) == notes[order[size_t(r)]].id;
+        if (same) {
+            for (int r = 0; r < n; ++r) {
+                QListWidgetItem* item = list->item(r);
+                const Note& note = notes[order[size_t(r)]];
+                if (!showsAsItIs(item, note)) fill(item, note);
             }
             return;
         }
-        beginResetModel();
-        m_order = order;
-        m_stamps = std::move(next);
-        m_ids.clear();
-        for (qsizetype at : m_order)
-            m_ids.push_back(m_store.notes()[at].id);
-        endResetModel();
     }
-
-private:
-    const Note* at(int row) const
-    {
-        if (row < 0 || row >= int(m_order.size())) return nullptr;
-        const QList<Note>& notes = m_store.notes();
-        const qsizetype at = m_order[size_t(row)];
-        return at < notes.size() ? &notes[at] : nullptr;
-    }
-    // Store::sortedNotes() as positions: by the last change, latest first, ties in stored
-    // order.
-    std::vector<qsizetype> sorted() const
-    {
-        const QList<Note>& notes = m_store.notes();
-        std::vector<qsizetype> order(size_t(notes.size()));
-        for (qsizetype i = 0; i < notes.size(); ++i)
-            order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return notes[a].updated > notes[b].updated;
-        });
-        return order;
-    }
-    // What a row shows changes with the note's text and time.
-    std::vector<quint64> stamps(const std::vector<qsizetype>& order) const
-    {
-        const QList<Note>& notes = m_store.notes();
-        std::vector<quint64> out;
-        out.reserve(order.size());
-        for (qsizetype at : order)
-            out.push_back(quint64(qHashMulti(0, notes[at].text, notes[at].updated.secs)));
-        return out;
-    }
-    bool sameIds(const std::vector<qsizetype>& order) const
-    {
-        if (order.size() != m_ids.size()) return false;
-        const QList<Note>& notes = m_store.notes();
-        for (size_t r = 0; r < order.size(); ++r)
-            if (notes[order[r]].id != m_ids[r]) return false;
-        return true;
-    }
-
-    Store& m_store;
-    std::vector<qsizetype> m_order;
-    std::vector<QUuid> m_ids;
-    std::vector<quint64> m_stamps;
-};
-
-namespace {
+    list->clear();
+    for (qsizetype at : order)
+        fill(new QListWidgetItem(list), notes[at]);
+}
 
 // One row of the list: the title over the time of the last change and the preview. Every row
 // has the same height.
 class NoteRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    NoteRowDelegate(const Store& store, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_store(&store)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return QSize(NotesPage::listWidth, 4 + QFontMetrics(titleFont()).height() + 3 +
-                                               QFontMetrics(lineFont()).height() + 4);
+        return QSize(0, 4 + QFontMetrics(titleFont()).height() + 3 +
+                            QFontMetrics(lineFont()).height() + 4);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        // The item's own background (hover, selection) as the style draws it.
+        // The item's own background (hover, selection, focus) as the style draws an item
+        // without text of its own.
         QStyleOptionViewItem background = option;
-        initStyleOption(&background, QModelIndex());
+        initStyleOption(&background, index);
         const QWidget* w = option.widget;
         QStyle* style = w ? w->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, p, w);
+        style->drawControl(QStyle::CE_ItemViewItem, &background, p, w);
 
+        // A selected row lies on the accent and takes the selected rows' text colours; emoji
+        // are drawn in colour (EmojiPaint).
         const bool selected = option.state & QStyle::State_Selected;
-        const QColor primary = selected ? option.palette.color(QPalette::HighlightedText)
-                                        : Theme::color(Role::Primary, w);
-        QColor secondary = selected ? primary : Theme::color(Role::Secondary, w);
-        if (selected) secondary.setAlphaF(0.8f);
+        const QColor primary = Theme::color(selected ? Role::SelectedPrimary : Role::Primary, w);
+        const QColor secondary =
+            Theme::color(selected ? Role::SelectedSecondary : Role::Secondary, w);
+        if (!m_store) return;
+        const QString text = index.data(TextRole).toString();
+        const Moment updated(index.data(UpdatedRole).toDouble());
         const QRect r = option.rect.adjusted(8, 4, -8, -4);
         const QFont title = titleFont();
         const QFont line = lineFont();
-        const QFontMetrics tm(title);
-        const QFontMetrics lm(line);
+        const int titleHeight = QFontMetrics(title).height();
+        const int lineHeight = QFontMetrics(line).height();
         p->save();
         p->setFont(title);
         p->setPen(primary);
-        p->drawText(
-            QRect(r.left(), r.top(), r.width(), tm.height()),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            tm.elidedText(index.data(NotesModel::TitleRole).toString(), Qt::ElideRight, r.width()));
-        const int y = r.top() + tm.height() + 3;
-        const QString date = index.data(NotesModel::DateRole).toString();
-        const int dateWidth = lm.horizontalAdvance(date) + 1;
+        EmojiPaint::draw(
+            *p, QRectF(r.left(), r.top(), r.width(), titleHeight), Qt::AlignVCenter,
+            EmojiPaint::elided(title, Note::titleOf(text, m_store->language()), r.width()));
+        const int y = r.top() + titleHeight + 3;
+        const QString date = Fmt::noteDate(m_store->language(), updated, m_store->now());
+        const int dateWidth = int(std::ceil(EmojiPaint::width(line, date))) + 1;
         p->setFont(line);
         p->setPen(secondary);
-        p->drawText(QRect(r.left(), y, dateWidth, lm.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, date);
+        EmojiPaint::draw(*p, QRectF(r.left(), y, dateWidth, lineHeight), Qt::AlignVCenter, date);
         const int left = r.left() + dateWidth + 6;
-        p->drawText(QRect(left, y, r.right() + 1 - left, lm.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    lm.elidedText(index.data(NotesModel::PreviewRole).toString(), Qt::ElideRight,
-                                  r.right() + 1 - left));
+        const int room = std::max(0, r.right() + 1 - left);
+        EmojiPaint::draw(*p, QRectF(left, y, room, lineHeight), Qt::AlignVCenter,
+                         EmojiPaint::elided(line, Note::previewOf(text), room));
         p->restore();
     }
 
 private:
     static QFont titleFont() { return Theme::font(13, QFont::DemiBold); }
     static QFont lineFont() { return Theme::font(12); }
+
+    QPointer<const Store> m_store;
 };
 
 } // namespace
@@ -209,8 +170,7 @@ private:
 NotesPage::NotesPage(Store& store, QWidget* parent)
     : JournalPane(parent)
     , m_store(&store)
-    , m_model(new NotesModel(store, this))
-    , m_list(new QListView)
+    , m_list(new QListWidget)
     , m_placeholder(new Placeholder(QStringLiteral("sticky-note"), "Заметок пока нет",
                                     "Записывайте мысли прямо в\u00A0Notch или здесь.",
                                     "Новая заметка"))
@@ -225,11 +185,13 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setSpacing(2);
-    m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setItemDelegate(new NoteRowDelegate(m_list));
-    m_list->setModel(m_model);
+    // Every row has the same height: the list lays out two thousand notes without asking.
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new NoteRowDelegate(store, m_list));
     row->addWidget(m_list);
+    // The page's keys go to the list: the arrows move between notes.
+    setFocusProxy(m_list);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedWidth(1);
@@ -248,12 +210,12 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_syncing) return;
         const QModelIndexList sel = m_list->selectionModel()->selectedIndexes();
-        if (!sel.isEmpty()) select(m_model->id(sel.first().row()));
+        if (!sel.isEmpty()) select(sel.first().data(IdRole).toUuid());
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex item = m_list->indexAt(pos);
         if (!item.isValid()) return;
-        const QUuid id = m_model->id(item.row());
+        const QUuid id = item.data(IdRole).toUuid();
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction* del = menu->addAction(L("Удалить"));
@@ -362,8 +324,8 @@ void NotesPage::remove(const QUuid& id)
 QList<QUuid> NotesPage::listedIds() const
 {
     QList<QUuid> out;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        out << m_model->id(i);
+    for (int i = 0; i < m_list->count(); ++i)
+        out << m_list->item(i)->data(IdRole).toUuid();
     return out;
 }
 
@@ -371,7 +333,7 @@ void NotesPage::reloadList()
 {
     if (!m_store) return;
     m_syncing = true;
-    m_model->reload();
+    syncRows(m_list, m_store->notes());
     m_syncing = false;
     selectRow();
     m_delete->setEnabled(m_selection.has_value());
@@ -379,8 +341,10 @@ void NotesPage::reloadList()
 
 void NotesPage::selectRow()
 {
-    const int row = m_selection ? m_model->row(*m_selection) : -1;
-    const QModelIndex index = row >= 0 ? m_model->index(row) : QModelIndex();
+    int row = -1;
+    for (int r = 0; m_selection && r < m_list->count() && row < 0; ++r)
+        if (m_list->item(r)->data(IdRole).toUuid() == *m_selection) row = r;
+    const QModelIndex index = row >= 0 ? m_list->model()->index(row, 0) : QModelIndex();
     const QModelIndexList shown = m_list->selectionModel()->selectedIndexes();
     if (shown.size() == (row >= 0 ? 1 : 0) && (row < 0 || shown.first() == index)) return;
     m_syncing = true;

@@ -8,8 +8,7 @@
 
 class NoteEditor;
 class Placeholder;
-class NotesModel;
-class QListView;
+class QListWidget;
 class QStackedLayout;
 class Store;
 class ToolbarButton;
@@ -37,7 +36,7 @@ public:
     // "Удалить" (the toolbar's acts on the selection, a row's menu on its note).
     void remove(const QUuid& id);
 
-    QListView* list() const { return m_list; }
+    QListWidget* list() const { return m_list; }
     // The ids of the listed rows, in order.
     QList<QUuid> listedIds() const;
     // Null while the placeholder shows.
@@ -63,8 +62,7 @@ private:
     bool m_editorFocused = false;
     bool m_shown = false;
     bool m_syncing = false;
-    NotesModel* m_model;
-    QListView* m_list;
+    QListWidget* m_list;
     QStackedLayout* m_detail;
     Placeholder* m_placeholder;
     NoteEditor* m_editor = nullptr;

@@ -3,6 +3,7 @@
 #include "journal/JournalNav.h"
 #include "journal/Placeholder.h"
 #include "journal/ProjectEditorSheet.h"
+#include "kit/Confirmation.h"
 #include "kit/ExpensesSheet.h"
 #include "kit/ProjectEconomyStrip.h"
 #include "model/Extra.h"
@@ -10,7 +11,6 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,12 +19,9 @@ namespace {
 
 bool askInBox(QWidget* parent, const QString& title, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-    box.setInformativeText(message);
-    QPushButton* remove = box.addButton(L("Удалить"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
+    DestructiveConfirmation box(title, message, L("Удалить"), parent);
     box.exec();
-    return box.clickedButton() == remove;
+    return box.clickedButton() == box.confirmButton();
 }
 
 } // namespace
@@ -87,6 +84,7 @@ void ProjectPage::build()
         for (QWidget* w : m_listTools)
             w->deleteLater();
         m_listTools.clear();
+        setFocusProxy(nullptr);
         delete m_entries;
         m_entries = nullptr;
     }
@@ -113,6 +111,8 @@ void ProjectPage::build()
                 project->emoji ? *project->emoji + u' ' + project->name : project->name;
             m_entries = new EntriesList(*m_store, m_id, title, m_sheets);
             m_column->addWidget(m_entries, 1);
+            // The page's keys go to its entries, as the journal's do.
+            setFocusProxy(m_entries);
             connect(m_entries, &EntriesList::headerChanged, this, &JournalPane::headerChanged);
             for (QAction* a : m_entries->toolbarActions()) {
                 auto* b = new QToolButton(this);

@@ -29,7 +29,7 @@ Entry storedOrEmpty(const Store& store, const QUuid& id)
 
 QString clockText(Moment m)
 {
-    return Fmt::formatter(AppLanguage::shared(), QStringLiteral("HH:mm")).format(m);
+    return Fmt::time(AppLanguage::shared(), m);
 }
 
 TextLine* rangeLine()
@@ -52,6 +52,7 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* pare
     , m_store(&store)
     , m_entry(entry)
     , m_time(entry.start + (entry.end.value_or(entry.start) - entry.start) / 2)
+    , m_shown(m_time)
     , m_field(new TimeField(EntryTimes::minutes(m_time)))
     , m_first(rangeLine())
     , m_second(rangeLine())
@@ -82,6 +83,7 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* pare
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_split, &QPushButton::clicked, this, &SplitEntrySheet::split);
     connect(m_field, &TimeField::minutesChanged, this, &SplitEntrySheet::setMinutes);
+    connect(m_field, &TimeField::readingChanged, this, &SplitEntrySheet::preview);
     m_field->edit()->installEventFilter(this);
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &SplitEntrySheet::retranslate);
     retranslate();
@@ -98,7 +100,12 @@ SplitEntrySheet* SplitEntrySheet::present(Store& store, const Entry& entry, QWid
 
 bool SplitEntrySheet::isValid() const
 {
-    return m_entry.end && m_time > m_entry.start && m_time < *m_entry.end;
+    return cutsInside(m_time);
+}
+
+bool SplitEntrySheet::cutsInside(Moment m) const
+{
+    return m_entry.end && m > m_entry.start && m < *m_entry.end;
 }
 
 int SplitEntrySheet::minutes() const
@@ -109,17 +116,28 @@ int SplitEntrySheet::minutes() const
 void SplitEntrySheet::setMinutes(int minutes)
 {
     m_time = EntryTimes::moment(m_entry, minutes);
+    m_shown = m_time;
     refresh();
+}
+
+void SplitEntrySheet::preview(int minutes)
+{
+    // The committed cut keeps its seconds (the midpoint) until another minute is read.
+    m_shown =
+        minutes == EntryTimes::minutes(m_time) ? m_time : EntryTimes::moment(m_entry, minutes);
+    m_first->setText(firstRange());
+    m_second->setText(secondRange());
+    m_split->setEnabled(cutsInside(m_shown));
 }
 
 QString SplitEntrySheet::firstRange() const
 {
-    return clockText(m_entry.start) + QStringLiteral("\u2013") + clockText(m_time);
+    return clockText(m_entry.start) + QStringLiteral("\u2013") + clockText(m_shown);
 }
 
 QString SplitEntrySheet::secondRange() const
 {
-    return clockText(m_time) + QStringLiteral("\u2013") +
+    return clockText(m_shown) + QStringLiteral("\u2013") +
            clockText(m_entry.end.value_or(m_entry.start));
 }
 
@@ -148,9 +166,7 @@ bool SplitEntrySheet::eventFilter(QObject* watched, QEvent* event)
 void SplitEntrySheet::refresh()
 {
     m_field->setMinutes(minutes());
-    m_first->setText(firstRange());
-    m_second->setText(secondRange());
-    m_split->setEnabled(isValid());
+    preview(m_field->reading());
 }
 
 void SplitEntrySheet::retranslate()

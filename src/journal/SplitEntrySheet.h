@@ -37,7 +37,8 @@ public:
     int minutes() const;
     void setMinutes(int minutes);
 
-    // "10:00–10:30" and "10:30–11:00".
+    // "10:00–10:30" and "10:30–11:00", for the cut the time field reads now: the ranges and
+    // the button follow every valid edit, before it is committed.
     QString firstRange() const;
     QString secondRange() const;
 
@@ -60,10 +61,14 @@ protected:
 private:
     void refresh();
     void retranslate();
+    void preview(int minutes);
+    bool cutsInside(Moment m) const;
 
     QPointer<Store> m_store;
     const Entry m_entry;
     Moment m_time;
+    // The cut the field reads while the user types; the committed one otherwise.
+    Moment m_shown;
     TavrineSheet* m_sheet;
     TimeField* m_field;
     TextLine* m_first;

@@ -432,6 +432,7 @@ TaskBoardView::TaskBoardView(Store& store, TaskLayout layout, QWidget* parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
     m_row = new QWidget;
     m_row->setAutoFillBackground(false);
     m_rowBox = new QHBoxLayout(m_row);
@@ -503,7 +504,7 @@ void TaskBoardView::refresh()
     }
     if (!empty.isEmpty()) {
         m_emptyList = new QWidget(m_row);
-        m_emptyList->setFixedWidth(210);
+        m_emptyList->setFixedWidth(emptyListWidth);
         auto* list = new QVBoxLayout(m_emptyList);
         list->setContentsMargins(8, 8, 8, 8);
         list->setSpacing(2);
@@ -519,6 +520,30 @@ void TaskBoardView::refresh()
         m_rowBox->insertWidget(index, m_emptyList, 0, Qt::AlignTop);
         m_emptyList->show();
     }
+    shareWidth();
+}
+
+int TaskBoardView::columnWidth(int room, int columns, bool emptyList)
+{
+    if (columns <= 0) return TaskColumnView::width;
+    const int margins = 2 * 20;
+    const int gaps = 10 * (columns - 1 + (emptyList ? 1 : 0));
+    const int list = emptyList ? emptyListWidth : 0;
+    const int share = (room - margins - gaps - list) / columns;
+    return std::clamp(share, TaskColumnView::leastWidth, int(TaskColumnView::width));
+}
+
+void TaskBoardView::shareWidth()
+{
+    const int w = columnWidth(m_scroll->viewport()->width(), int(m_order.size()), m_emptyList);
+    for (const QString& id : std::as_const(m_order))
+        if (TaskColumnView* view = m_columns.value(id)) view->setFixedWidth(w);
+}
+
+bool TaskBoardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) shareWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<TaskColumnView*> TaskBoardView::columnViews() const

@@ -68,7 +68,10 @@ public:
     void commit();
     void cancelAdding();
 
+    // The board gives its columns this width while it has the room, and shares less between
+    // them down to the least before it scrolls.
     static constexpr int width = 272;
+    static constexpr int leastWidth = 160;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -137,10 +140,19 @@ public:
     // Runs a column's drop action for each task id of the data; false when the column takes no
     // drop or the data names no id.
     static bool dropOn(const TaskColumn& column, Store& store, const QMimeData* data);
+    // The width of each of `columns` columns in a board `room` wide (the list of empty columns
+    // beside them when `emptyList`).
+    static int columnWidth(int room, int columns, bool emptyList);
+    static constexpr int emptyListWidth = 210;
 
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void shareWidth();
+
     Store& m_store;
     TaskLayout m_layout;
     QScrollArea* m_scroll;

@@ -1,5 +1,6 @@
 #include "journal/TaskCard.h"
 
+#include "kit/EmojiPaint.h"
 #include "kit/ProjectColors.h"
 #include "model/Priority.h"
 #include "notch/Haptics.h"
@@ -87,7 +88,8 @@ TaskCard::TaskCard(Store& store, const TodoTask& task, TaskLayout layout, QWidge
     box->setSpacing(7);
     m_title = new QLabel(this);
     m_title->setWordWrap(true);
-    m_title->setTextFormat(Qt::PlainText);
+    // Rich text only to draw the emoji in colour: the title itself is escaped (EmojiPaint).
+    m_title->setTextFormat(Qt::RichText);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f = Theme::font(13, QFont::Medium);
     m_title->setFont(f);
@@ -119,7 +121,8 @@ TaskCard::TaskCard(Store& store, const TodoTask& task, TaskLayout layout, QWidge
     });
     connect(m_complete, &QAbstractButton::clicked, this, &TaskCard::complete);
     connect(m_reopen, &QAbstractButton::clicked, this, &TaskCard::reopen);
-    refresh();
+    // The title's and the chips' colours are set here: set again in a new theme.
+    Theme::follow(this, [this] { refresh(); });
 }
 
 bool TaskCard::isRunning() const
@@ -158,7 +161,7 @@ void TaskCard::refresh()
     QFont f = m_title->font();
     f.setStrikeOut(done);
     m_title->setFont(f);
-    m_title->setText(titleText());
+    m_title->setText(EmojiPaint::html(titleText()));
     QPalette pal = m_title->palette();
     pal.setColor(QPalette::WindowText, Theme::color(done ? Role::Secondary : Role::Primary, this));
     m_title->setPalette(pal);

@@ -1,5 +1,6 @@
 #include "journal/TaskListRow.h"
 
+#include "kit/EmojiPaint.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
 #include "notch/DuePicker.h"
@@ -64,7 +65,7 @@ void ProjectMenuButton::paintEvent(QPaintEvent*)
         x += 12;
     }
     p.setPen(Theme::color(Role::Secondary, this));
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::TextSingleLine, text());
+    EmojiPaint::draw(p, QRectF(x, 0, width() - x, height()), Qt::AlignVCenter, text());
 }
 
 void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor)
@@ -118,7 +119,8 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, &TaskListRow::pickDue);
     connect(m_emoji, &QAbstractButton::clicked, this, &TaskListRow::pickEmoji);
     connect(m_start, &QAbstractButton::clicked, this, &TaskListRow::start);
-    refresh();
+    // The check's colours are set here: set again in a new theme.
+    Theme::follow(this, [this] { refresh(); });
 }
 
 void TaskListRow::refresh()

@@ -342,6 +342,9 @@ void TasksPage::buildList()
     controls->setSpacing(12);
     m_priority = new TaskCheckmark(0, false, 15, Theme::color(Role::Secondary, this),
                                    Qt::transparent, m_controls);
+    Theme::follow(m_priority, [this] {
+        m_priority->setColors(Theme::color(Role::Secondary, m_priority), Qt::transparent);
+    });
     m_priority->setFixedSize(22, 22);
     m_priority->setToolTip(L("Приоритет"));
     controls->addWidget(m_priority);

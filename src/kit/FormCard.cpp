@@ -72,11 +72,20 @@ PickerLine::PickerLine(QWidget* parent)
     m_row->setSpacing(8);
     setFixedHeight(lineHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached by Tab like the fields around it, and opened with Space; a click leaves the
+    // keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PickerLine::paintEvent(QPaintEvent*)
 {
-    if (!isHovered()) return;
+    if (!isHovered() && !hasFocus()) return;
     QPainter p(this);
-    p.fillRect(rect(), Theme::color(Role::Primary, this, 0.04));
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isHovered()) p.fillRect(rect(), Theme::color(Role::Primary, this, 0.04));
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::color(Role::Accent, this), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedPath(QRectF(rect()).adjusted(2.75, 2.75, -2.75, -2.75), 7));
+    }
 }

@@ -1,5 +1,6 @@
 #include "kit/Popover.h"
 
+#include "kit/Desktop.h"
 #include "kit/Theme.h"
 
 #include <QGuiApplication>
@@ -39,14 +40,13 @@ void Popover::showAt(QWidget* source, const QPointF& unitPoint)
     m_arrowX = std::clamp(tip.x() - r.x(), radius + arrowHeight,
                           std::max(radius + arrowHeight, r.width() - radius - arrowHeight));
     setGeometry(r);
+    setClipsToOutline(!desktopComposites());
     show();
     raise();
 }
 
-void Popover::paintEvent(QPaintEvent*)
+QPainterPath Popover::outline() const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(body, radius, radius);
@@ -55,7 +55,39 @@ void Popover::paintEvent(QPaintEvent*)
     arrow.lineTo(m_arrowX, 0.5);
     arrow.lineTo(m_arrowX + arrowHeight, body.top() + 1);
     arrow.closeSubpath();
-    path = path.united(arrow);
+    return path.united(arrow);
+}
+
+void Popover::setClipsToOutline(bool on)
+{
+    m_clips = on;
+    applyMask();
+}
+
+void Popover::applyMask()
+{
+    if (!m_clips) {
+        clearMask();
+        return;
+    }
+    // The outline widened by half a pixel, so the edge line drawn on it stays whole.
+    QPainterPathStroker edge;
+    edge.setWidth(1);
+    const QPainterPath cut = outline().united(edge.createStroke(outline()));
+    setMask(QRegion(cut.toFillPolygon().toPolygon(), Qt::WindingFill));
+}
+
+void Popover::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    applyMask();
+}
+
+void Popover::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = outline();
     p.fillPath(path, palette().color(QPalette::Window));
     p.setPen(QPen(Theme::color(Role::Primary, this, 0.12), 1));
     p.drawPath(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPainterPath>
 #include <QPointF>
 
 // A pop-up bubble attached to a point of a source widget, with its arrow on the bottom edge of
@@ -17,6 +18,13 @@ public:
     // The arrow tip's position in global coordinates for a source rectangle and unit point.
     static QPoint anchor(const QRect& globalSource, const QPointF& unitPoint);
 
+    // The bubble's outline (body and arrow) in its own coordinates.
+    QPainterPath outline() const;
+    // Whether the window is cut to the outline. Without a compositor its see-through corners
+    // would show black, so showAt() cuts it then.
+    void setClipsToOutline(bool on);
+    bool clipsToOutline() const { return m_clips; }
+
     static constexpr int arrowHeight = 8;
     static constexpr int radius = 10;
 
@@ -26,8 +34,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
+    void applyMask();
+
     QWidget* m_content;
     int m_arrowX = 0;
+    bool m_clips = false;
 };

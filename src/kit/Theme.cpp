@@ -1,6 +1,7 @@
 #include "kit/Theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,7 +11,81 @@ QColor withOpacity(QColor c, double opacity)
     c.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
     return c;
 }
+
+// Tells of every change of the application's palette, as soon as the application has it (the
+// windows hear of it later, through posted events).
+class PaletteWatch : public QObject {
+    Q_OBJECT
+public:
+    static PaletteWatch& shared()
+    {
+        static PaletteWatch* watch = [] {
+            auto* w = new PaletteWatch(qApp);
+            qApp->installEventFilter(w);
+            return w;
+        }();
+        return *watch;
+    }
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) emit changed();
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
 } // namespace
+
+namespace {
+// Runs a widget's dress after each change of its palette.
+class PaletteFollower : public QObject {
+public:
+    PaletteFollower(QWidget* w, std::function<void()> dress)
+        : QObject(w)
+        , m_dress(std::move(dress))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::PaletteChange) m_dress();
+        return false;
+    }
+
+private:
+    std::function<void()> m_dress;
+};
+} // namespace
+
+void Theme::follow(QWidget* w, std::function<void()> dress)
+{
+    if (!w || !dress) return;
+    dress();
+    new PaletteFollower(w, std::move(dress));
+}
+
+void Theme::derivePalette(QWidget* w, std::function<void(QPalette&)> adjust)
+{
+    if (!w || !adjust) return;
+    // From the application's palette, as soon as it changes: the widget's own roles stay set
+    // while the rest of its palette follows its parent's.
+    const auto apply = [w, adjust = std::move(adjust)] {
+        QPalette p = QApplication::palette(w);
+        p.setResolveMask(0);
+        adjust(p);
+        w->setPalette(p);
+    };
+    apply();
+    QObject::connect(&PaletteWatch::shared(), &PaletteWatch::changed, w, apply);
+}
 
 Scheme Theme::schemeOf(const QPalette& palette)
 {
@@ -89,7 +164,10 @@ QColor Theme::color(Role role, Scheme scheme, double opacity)
     case Role::Accent:
         return system(SystemColor::Blue, opacity);
     case Role::OnAccent:
+    case Role::SelectedPrimary:
         return withOpacity(QColor(255, 255, 255), opacity);
+    case Role::SelectedSecondary:
+        return withOpacity(QColor(255, 255, 255), 0.8 * opacity);
     case Role::Shadow:
         return withOpacity(QColor(0, 0, 0), opacity);
     case Role::NotchInk:
@@ -172,3 +250,5 @@ QPalette Theme::darkPalette()
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(255, 255, 255, 64));
     return p;
 }
+
+#include "Theme.moc"

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <functional>
 
 class QPalette;
 class QWidget;
@@ -30,11 +31,14 @@ enum class SystemColor {
 
 // Named colour roles. Views take every colour from here, never as literals of their own.
 enum class Role {
-    Primary,    // the standard foreground colour: black in light, white in dark
-    Secondary,  // secondary foreground style
-    Tertiary,   // tertiary foreground style
-    Accent,     // the accent colour
-    OnAccent,   // text and glyphs on an accent fill (white)
+    Primary,   // the standard foreground colour: black in light, white in dark
+    Secondary, // secondary foreground style
+    Tertiary,  // tertiary foreground style
+    Accent,    // the accent colour
+    OnAccent,  // text and glyphs on an accent fill (white)
+    // Text of a selected row, which lies on the accent: the same two colours in every list.
+    SelectedPrimary,
+    SelectedSecondary,
     Shadow,     // drop shadows (black)
     NotchInk,   // the notch's foreground (see NotchColors.h)
     NotchPaper, // the notch's background
@@ -62,5 +66,15 @@ QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 // Palettes for the forced light and dark appearances.
 QPalette lightPalette();
 QPalette darkPalette();
+
+// What a widget takes from its palette when it is built (an icon, an item's colour, a colour
+// passed to a child) is taken again whenever its palette changes, as it does after a change of
+// theme: `dress` runs now and after each change, for as long as `w` lives, and reads w's new
+// palette. Whatever draws in paintEvent needs none of this.
+void follow(QWidget* w, std::function<void()> dress);
+// Gives `w` only the palette roles that `adjust` sets on a copy of the application's palette
+// (reading any role of it), now and after every change; its other roles keep following its
+// parent's. A copy of w->palette() given back with setPalette() would fix every role for good.
+void derivePalette(QWidget* w, std::function<void(QPalette&)> adjust);
 
 } // namespace Theme

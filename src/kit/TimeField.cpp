@@ -30,6 +30,7 @@ TimeField::TimeField(int minutes, QWidget* parent)
     m_edit->setText(display(minutes));
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::returnPressed, this, &TimeField::commit);
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { emit readingChanged(reading()); });
     setFixedSize(fieldWidth + 8, fieldHeight);
 }
 
@@ -55,6 +56,11 @@ int TimeField::nudgeValue(const QString& text, int minutes, int step)
     return value;
 }
 
+int TimeField::reading() const
+{
+    return EntryTimes::parse(m_edit->text()).value_or(m_minutes);
+}
+
 void TimeField::setMinutes(int minutes)
 {
     m_minutes = minutes;
@@ -69,6 +75,7 @@ void TimeField::commit()
         emit minutesChanged(m_minutes);
     }
     m_edit->setText(c.text);
+    emit readingChanged(m_minutes);
 }
 
 void TimeField::nudge(int step)
@@ -77,6 +84,7 @@ void TimeField::nudge(int step)
     m_minutes = value;
     emit minutesChanged(value);
     m_edit->setText(display(value));
+    emit readingChanged(value);
 }
 
 bool TimeField::eventFilter(QObject* watched, QEvent* event)

@@ -40,8 +40,14 @@ public:
     static constexpr int fieldWidth = 44;
     static constexpr int fieldHeight = 28;
 
+    // The time the field reads now: the typed text while it is a time, else the bound value.
+    int reading() const;
+
 signals:
     void minutesChanged(int minutes);
+    // The time the field reads changed (typing, a commit, a step): for previews that follow
+    // every valid edit before it is committed.
+    void readingChanged(int minutes);
 
 protected:
     void paintEvent(QPaintEvent*) override;

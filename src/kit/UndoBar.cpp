@@ -79,8 +79,9 @@ UndoBar::UndoBar(Style style, QWidget* parent)
     } else {
         row->setContentsMargins(16, 0, 8, 0);
         row->setSpacing(14);
+        // Ctrl+Z reaches this button through the main menu's "Отменить", the key's one owner:
+        // a shortcut of its own beside it would make the key ambiguous, and neither would run.
         auto* button = new QPushButton(L("Отменить"));
-        button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
         m_button = button;
         connect(button, &QPushButton::clicked, this, &UndoBar::undoRequested);
         connect(&AppLanguage::shared(), &AppLanguage::changed, button,

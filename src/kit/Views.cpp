@@ -1,6 +1,7 @@
 #include "kit/Views.h"
 
 #include "kit/AppIcon.h"
+#include "kit/EmojiPaint.h"
 #include "platform/Language.h"
 
 #include <QEnterEvent>
@@ -47,13 +48,12 @@ void TextLine::setAlignment(Qt::Alignment a)
 
 QString TextLine::shownText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    return EmojiPaint::elided(font(), m_text, width());
 }
 
 QSize TextLine::sizeHint() const
 {
-    const QFontMetrics fm = fontMetrics();
-    return QSize(fm.horizontalAdvance(m_text) + 1, fm.height());
+    return QSize(int(std::ceil(EmojiPaint::width(font(), m_text))) + 1, fontMetrics().height());
 }
 
 QSize TextLine::minimumSizeHint() const
@@ -68,7 +68,7 @@ void TextLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(m_tint.resolve(this));
-    p.drawText(rect(), int(m_align) | Qt::TextSingleLine, shownText());
+    EmojiPaint::draw(p, QRectF(rect()), m_align, shownText());
 }
 
 void TextLine::changeEvent(QEvent* e)

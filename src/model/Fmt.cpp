@@ -269,26 +269,26 @@ QString Fmt::dayTitle(const AppLanguage& language, Moment date, Moment now)
     return upperFirst(formatter(language, QString(), tmpl).format(date));
 }
 
+QString Fmt::time(const AppLanguage& language, Moment date)
+{
+    return formatter(language, QStringLiteral("HH:mm")).format(date);
+}
+
 QString Fmt::range(const AppLanguage& language, const Entry& entry)
 {
-    const DateFormatter& hm = formatter(language, QStringLiteral("HH:mm"));
-    return hm.format(entry.start) + kEnDash +
-           (entry.end ? hm.format(*entry.end) : language.translate("сейчас"));
+    return time(language, entry.start) + kEnDash +
+           (entry.end ? time(language, *entry.end) : language.translate("сейчас"));
 }
 
 QString Fmt::noteDate(const AppLanguage& language, Moment date, Moment now)
 {
-    if (Cal::isToday(date, now)) return formatter(language, QStringLiteral("HH:mm")).format(date);
+    if (Cal::isToday(date, now)) return time(language, date);
     return formatter(language, QString(), QStringLiteral("dMMM")).format(date);
 }
 
 QString Fmt::noteFull(const AppLanguage& language, Moment date)
 {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kLong, icu::DateFormat::kShort, icuLocale(language.locale())));
-    if (!format) return QString();
-    format->setTimeZone(Cal::timeZone());
-    icu::UnicodeString out;
-    format->format(Cal::toUDate(date), out);
-    return fromIcu(out);
+    // The locale's long date joined to the 24-hour time the rest of the interface shows: its
+    // own short time style would write "9:16 PM" where the list beside it says "21:16".
+    return formatter(language, QString(), QStringLiteral("yMMMMdHHmm")).format(date);
 }

@@ -68,6 +68,8 @@ QString currency(const Defaults& settings);
 // The amount in the currency (an ISO code in either case, else any text written as the
 // symbol), in the language's locale.
 QString money(const AppLanguage& language, const QString& currency, double amount);
+// A time of day, "21:05": the one time format of the interface, in every language.
+QString time(const AppLanguage& language, Moment date);
 // "Сегодня", "Вчера", else the weekday and date (with the year outside the current year),
 // first letter upper case.
 QString dayTitle(const AppLanguage& language, Moment date, Moment now);
@@ -75,7 +77,7 @@ QString dayTitle(const AppLanguage& language, Moment date, Moment now);
 QString range(const AppLanguage& language, const Entry& entry);
 // A note's time stamp: its time of day today, else its day and short month.
 QString noteDate(const AppLanguage& language, Moment date, Moment now);
-// A note's long date and short time, never a relative word. Not cached.
+// A note's long date and its time of day as time() writes it, never a relative word.
 QString noteFull(const AppLanguage& language, Moment date);
 
 } // namespace Fmt

@@ -431,7 +431,8 @@ DuePicker::DuePicker(std::optional<Moment> date, std::optional<int> minutes,
         else
             clearTime();
     });
-    refresh();
+    // The title's colour is set here: set again in a new theme.
+    Theme::follow(this, [this] { refresh(); });
 }
 
 void DuePicker::setValues(std::optional<Moment> date, std::optional<int> minutes)

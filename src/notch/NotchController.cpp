@@ -201,7 +201,10 @@ void NotchController::setFrame(QSizeF size)
 {
     const auto s = screen();
     if (!s) return; // no screen to put the panel on: it stays where it is
-    m_panel->setFrame(NotchGeometry::frameFor(size, *s, itemFrame()));
+    const NotchGeometry::Placement p = NotchGeometry::place(size, *s, itemFrame());
+    // Before the frame, so the drawing takes its new side with the new size.
+    m_model->setOpensUpward(p.upward);
+    m_panel->setFrame(p.frame);
     updateVisibleArea();
 }
 
@@ -229,6 +232,7 @@ QRectF NotchController::hotRect() const
     in.expanded = m_model->expanded();
     in.shapeSize = m_model->shapeSize();
     in.notchHeight = m_model->notchSize().height();
+    in.upward = m_model->opensUpward();
     if (!in.expanded && !in.menuBarMode) in.collapsedHeight = m_model->collapsedHeight(running());
     return NotchGeometry::hotRect(in);
 }

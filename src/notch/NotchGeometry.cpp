@@ -37,20 +37,69 @@ QSizeF collapsedSize(QSizeF notchSize, double collapsedHeight, bool running)
     return {notchSize.width() + (running ? runningExtraWidth : 0), collapsedHeight};
 }
 
-QRect frameFor(QSizeF size, const Screen& screen, std::optional<QRectF> itemFrame)
+namespace {
+
+QRect rect(double x, double y, double w, double h)
+{
+    return QRect(int(rounded(x)), int(rounded(y)), int(rounded(w)), int(rounded(h)));
+}
+
+// `v` moved into [low, high]; `low` wins when the range is empty.
+double within(double v, double low, double high)
+{
+    return std::max(low, std::min(v, high));
+}
+
+Placement besideItem(double w, double h, const Screen& screen, const QRectF& item)
+{
+    const QRectF& s = screen.frame;
+    const QRectF& v = screen.visible.isEmpty() ? screen.frame : screen.visible;
+    const double gap = menuBarItemGap;
+    const double visibleRight = v.left() + v.width();
+    const double visibleBottom = v.top() + v.height();
+    const double itemRight = item.left() + item.width();
+    const double itemBottom = item.top() + item.height();
+
+    // A tray along a side: the panel beside the item, from the item's top down where it fits.
+    const bool leftSide = itemRight <= v.left();
+    const bool rightSide = item.left() >= visibleRight;
+    if (leftSide || rightSide) {
+        const double height = std::min(h, v.height());
+        const double x = leftSide ? itemRight + gap : item.left() - gap - w;
+        return {rect(within(x, v.left(), visibleRight - w),
+                     within(item.top(), v.top(), visibleBottom - height), w, height),
+                false};
+    }
+
+    // Under the item or above it, centred on it and 8 inside the screen's sides.
+    double x = rounded(item.center().x() - w / 2);
+    x = std::max(x, s.left() + menuBarSideMargin);
+    x = rounded(std::min(s.left() + s.width() - w - menuBarSideMargin, x));
+    x = within(x, v.left(), visibleRight - w);
+    const double below = visibleBottom - (itemBottom + gap);
+    const double above = item.top() - gap - v.top();
+    if (below >= h) return {rect(x, itemBottom + gap, w, h), false};
+    if (above >= h) return {rect(x, item.top() - gap - h, w, h), true};
+    // Room for neither: the larger side, the panel as high as it allows.
+    if (below >= above) return {rect(x, itemBottom + gap, w, std::max(0.0, below)), false};
+    const double height = std::max(0.0, above);
+    return {rect(x, item.top() - gap - height, w, height), true};
+}
+
+} // namespace
+
+Placement place(QSizeF size, const Screen& screen, std::optional<QRectF> itemFrame)
 {
     const double w = size.width();
     const double h = size.height();
+    if (itemFrame) return besideItem(w, h, screen, *itemFrame);
     const QRectF& s = screen.frame;
-    double x = rounded(s.center().x() - w / 2);
-    double y = s.top();
-    if (itemFrame) {
-        x = rounded(itemFrame->center().x() - w / 2);
-        x = std::max(x, s.left() + menuBarSideMargin);
-        x = rounded(std::min(s.left() + s.width() - w - menuBarSideMargin, x));
-        y = itemFrame->top() + itemFrame->height() + menuBarItemGap;
-    }
-    return QRect(int(rounded(x)), int(rounded(y)), int(rounded(w)), int(rounded(h)));
+    return {rect(rounded(s.center().x() - w / 2), s.top(), w, h), false};
+}
+
+QRect frameFor(QSizeF size, const Screen& screen, std::optional<QRectF> itemFrame)
+{
+    return place(size, screen, itemFrame).frame;
 }
 
 QRectF hotRect(const HotInput& in)
@@ -67,7 +116,8 @@ QRectF hotRect(const HotInput& in)
         h = in.collapsedHeight;
     }
     const double out = in.expanded ? hotOutsetExpanded : hotOutsetCollapsed;
-    return QRectF(p.center().x() - w / 2, p.top(), w, h).adjusted(-out, -out, out, out);
+    const double top = in.upward ? p.top() + p.height() - h : p.top();
+    return QRectF(p.center().x() - w / 2, top, w, h).adjusted(-out, -out, out, out);
 }
 
 bool overLockButton(const QPointF& pointer, const QRectF& panelFrame, const QRectF& lockFrame)

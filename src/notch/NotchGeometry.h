@@ -65,8 +65,21 @@ double expandedHeight(const Screen& screen);
 // collapsed height.
 QSizeF collapsedSize(QSizeF notchSize, double collapsedHeight, bool running);
 
-// The panel's frame for a size: centred at the screen's top; in menu-bar mode, when the tray
-// item's frame is known, centred under the item 6 below it and kept 8 inside the screen's sides.
+// Where the panel goes. Without a tray item: centred at the screen's top. Beside a tray item
+// (menu-bar mode, its frame known), always inside the screen's visible area:
+//   - under the item, 6 below it, centred on it and 8 inside the screen's sides, when there is
+//     room below (a tray at the top);
+//   - else above it, 6 above it, when there is room above (a tray at the bottom): the panel then
+//     opens upward, its drawing standing on its bottom edge;
+//   - beside it, 6 from it, for an item left or right of the visible area (a tray at a side);
+//   - else on the side with more room, its height cut to that room.
+struct Placement {
+    QRect frame;
+    bool upward = false;
+    bool operator==(const Placement&) const = default;
+};
+Placement place(QSizeF size, const Screen& screen, std::optional<QRectF> itemFrame);
+// The frame of place().
 QRect frameFor(QSizeF size, const Screen& screen, std::optional<QRectF> itemFrame);
 
 // The part of the panel that counts as "the pointer is over the panel". Empty in menu-bar mode
@@ -78,6 +91,8 @@ struct HotInput {
     QSizeF shapeSize;
     double notchHeight = 0;
     double collapsedHeight = 0;
+    // The panel opens upward: its drawing stands on its bottom edge.
+    bool upward = false;
 };
 QRectF hotRect(const HotInput& in);
 

@@ -53,6 +53,10 @@ public:
     void setHasNotch(bool v) { set(m_hasNotch, v); }
     bool menuBarMode() const { return m_menuBarMode; }
     void setMenuBarMode(bool v) { set(m_menuBarMode, v); }
+    // The panel opens upward from a tray item at the bottom of the screen: its drawing stands on
+    // the panel's bottom edge instead of hanging from its top.
+    bool opensUpward() const { return m_opensUpward; }
+    void setOpensUpward(bool v) { set(m_opensUpward, v); }
     QSizeF shapeSize() const { return m_shapeSize; }
     void setShapeSize(QSizeF v) { set(m_shapeSize, v); }
     int startPulse() const { return m_startPulse; }
@@ -95,6 +99,7 @@ private:
     QSizeF m_notchSize{185, 32};
     bool m_hasNotch = true;
     bool m_menuBarMode = false;
+    bool m_opensUpward = false;
     QSizeF m_shapeSize{0, 0};
     int m_startPulse = 0;
     std::optional<Entry> m_timeUp;

@@ -392,7 +392,10 @@ void NotchRootView::placeNotch()
 {
     const double w = width();
     const int notchX = int(std::lround((w - m_size.width()) / 2));
-    m_notch->setGeometry(notchX, 0, int(std::lround(m_size.width())),
+    // Opened upward from a tray at the bottom, the drawing stands on the panel's bottom edge.
+    const bool upward = m_model.opensUpward();
+    const int notchY = upward ? height() - int(std::lround(m_size.height())) : 0;
+    m_notch->setGeometry(notchX, notchY, int(std::lround(m_size.width())),
                          int(std::lround(m_size.height())));
     const QRect inside(QPoint(0, 0), m_notch->size());
     m_background->setGeometry(inside);
@@ -401,7 +404,8 @@ void NotchRootView::placeNotch()
     if (m_content) {
         // The content keeps its place in the panel while the silhouette moves around it.
         const int contentX = int(std::lround((w - m_toSize.width()) / 2)) - notchX;
-        m_content->setGeometry(contentX, 0, int(std::lround(m_toSize.width())),
+        const int contentY = upward ? height() - int(std::lround(m_toSize.height())) - notchY : 0;
+        m_content->setGeometry(contentX, contentY, int(std::lround(m_toSize.width())),
                                int(std::lround(m_toSize.height())));
     }
     // Nothing the content draws (rows mid-motion, the stop burst) leaves the outline; the

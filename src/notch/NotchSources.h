@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Desktop.h"
 #include "notch/NotchGeometry.h"
 
 #include <QList>
@@ -55,8 +56,3 @@ public:
     QPointF position() const override;
     Qt::MouseButtons buttons() const override;
 };
-
-// Whether the desktop blends windows with their background. Without a compositor an X11
-// window's see-through parts show black, so the panel then clips itself to what it draws.
-// True wherever the question does not arise (no X11).
-bool desktopComposites();

@@ -1,6 +1,7 @@
 #include "notch/TasksSection.h"
 
 #include "kit/AppIcon.h"
+#include "kit/EmojiPaint.h"
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"
 #include "kit/Shell.h"
@@ -49,10 +50,7 @@ public:
     QString text;
     double opacity = 0.85;
     bool strike = false;
-    double idealWidth() const
-    {
-        return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 1;
-    }
+    double idealWidth() const { return text.isEmpty() ? 0 : EmojiPaint::width(font(), text) + 1; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -63,8 +61,8 @@ protected:
         f.setStrikeOut(strike);
         p.setFont(f);
         p.setPen(ink(this, opacity));
-        p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text, Qt::ElideRight, width()));
+        EmojiPaint::draw(p, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter,
+                         EmojiPaint::elided(f, text, width()));
     }
 };
 
@@ -263,6 +261,8 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, [this] {
         if (onPickDue) onPickDue();
     });
+    // The check's colours are set, not painted: set again in a new theme.
+    Theme::follow(this, [this] { restyle(); });
 }
 
 void TaskRow::set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now)
@@ -427,6 +427,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(9);
     m_priority = new TaskCheckmark(0, false, 13, QColor(), Qt::transparent, m_options);
+    Theme::follow(m_priority, [this] { m_priority->setColors(ink(this, 0.35), Qt::transparent); });
     m_priority->setFixedSize(20, 24);
     m_priority->setToolTip(L("Приоритет"));
     options->addWidget(m_priority);

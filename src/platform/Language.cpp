@@ -110,14 +110,14 @@ void AppLanguage::resolveSetting()
     m_code = resolve(m_setting);
     m_table.clear();
     m_hasTable = false;
-    if (m_code != QStringLiteral("ru")) {
-        for (const QString& folder : tableFolders()) {
-            const QString path = folder + QLatin1Char('/') + m_code + QStringLiteral(".tsv");
-            if (QFile::exists(path)) {
-                m_table = readTable(path);
-                m_hasTable = true;
-                break;
-            }
+    // Russian has a short table too: the keys are the source's own texts, and the few of them
+    // that speak of another desktop read differently here.
+    for (const QString& folder : tableFolders()) {
+        const QString path = folder + QLatin1Char('/') + m_code + QStringLiteral(".tsv");
+        if (QFile::exists(path)) {
+            m_table = readTable(path);
+            m_hasTable = true;
+            break;
         }
     }
     emit changed();

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/Defaults.h"
+#include "platform/Moment.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
+#include <cmath>
+#include <optional>
 #include <type_traits>
 
 // The enumerations stored as text that settings hold (their types live above this folder;
@@ -29,10 +33,19 @@ enum class Read {
     coerced,
 };
 
-// A value type is stored as a JSON Boolean (bool), number (qint64) or text (QString and every
-// enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no text).
-template <class T> constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64>;
-template <class T> using Fallback = std::conditional_t<isText<T>, const char*, T>;
+// A date, absent unless stored: seconds since 2001-01-01 00:00:00 UTC as a JSON number (the form
+// of every date in the settings). A value of any other type is no date and reads as absent.
+using Date = std::optional<Moment>;
+
+// A value type is stored as a JSON Boolean (bool), number (qint64, Date), binary data
+// (QByteArray: a coded record, read as empty when absent or of another type) or text (QString
+// and every enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no
+// text).
+template <class T> constexpr bool isData = std::is_same_v<T, QByteArray>;
+template <class T>
+constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> &&
+                        !std::is_same_v<T, QByteArray> && !std::is_same_v<T, Date>;
+template <class T> using Fallback = std::conditional_t<isText<T> || isData<T>, const char*, T>;
 
 template <class T> struct Setting {
     using Value = T;
@@ -79,12 +92,17 @@ template <class E, class T> struct PerCase {
     X(notchTabOrder,       QString,     "notchTabOrder",        "recent,tasks,notes", exact)       \
     X(notchLocked,         bool,        "notchLocked",          false,                coerced)     \
     X(calendarSync,        bool,        "calendarSync.enabled", false,                coerced)     \
+    X(calendarSyncID,      QString,     "calendarSync.calendarID", nullptr,           exact)       \
+    X(calendarSyncFrom,    Date,        "calendarSync.from",    std::nullopt,         exact)       \
     X(settingsTab,         QString,     "settings.tab",         "Основные",           exact)       \
     X(onboardingDone,      bool,        "onboardingDone",       false,                coerced)     \
     X(formerSettingsTaken, bool,        "migration.fromMivra",  false,                coerced)     \
     X(journalMode,         QString,     "journal.mode",         "Список",             exact)       \
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
-    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)
+    X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
+    X(clientReportName,    QString,     "extra.clientReport.name", "",             exact)       \
+    X(exportLast,          QByteArray,  "export.last",          nullptr,              exact)       \
+    X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \
@@ -125,6 +143,11 @@ template <class T> T get(const Defaults& defaults, const Setting<T>& s)
         return s.fallback;
     } else if constexpr (std::is_same_v<T, QString>) {
         return v.isString() ? v.toString() : fallbackText(s);
+    } else if constexpr (std::is_same_v<T, Date>) {
+        if (v.isDouble() && std::isfinite(v.toDouble())) return Moment::fromReference(v.toDouble());
+        return s.fallback;
+    } else if constexpr (isData<T>) {
+        return defaults.data(key);
     } else {
         // An enumeration stored as text: the case the text names, else the default's case.
         const QString fallback = fallbackText(s);
@@ -154,10 +177,20 @@ template <class T>
 bool set(Defaults& defaults, const Setting<T>& s, const std::type_identity_t<T>& value)
 {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, qint64> ||
-                  std::is_same_v<T, QString>)
+                  std::is_same_v<T, QString>) {
         return defaults.set(s.key(), QJsonValue(value));
-    else
+    } else if constexpr (std::is_same_v<T, Date>) {
+        // No date: the key goes.
+        if (!value) {
+            defaults.remove(s.key());
+            return true;
+        }
+        return defaults.set(s.key(), QJsonValue(value->sinceReference()));
+    } else if constexpr (isData<T>) {
+        return defaults.setData(s.key(), value);
+    } else {
         return defaults.set(s.key(), QJsonValue(value.rawValue()));
+    }
 }
 
 } // namespace Settings

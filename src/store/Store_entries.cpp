@@ -226,7 +226,8 @@ bool Store::mergeEntries(const QSet<QUuid>& ids)
     for (const Entry& p : parts) {
         merged.end = std::max(*merged.end, *p.end);
         net += p.duration(*p.end);
-        if (!p.note.isEmpty()) notes.append(p.note);
+        // A split gives both parts the same comment: merging them back keeps it once.
+        if (!p.note.isEmpty() && !notes.contains(p.note)) notes.append(p.note);
     }
     merged.planned.reset();
     merged.pausedAt.reset();

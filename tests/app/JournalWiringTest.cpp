@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -244,6 +245,77 @@ TEST_F(JournalWiringTest, TheEntriesListOpensTheEditorAndTheSplitSheetOverTheJou
     EXPECT_TRUE(added->isNew());
     EXPECT_EQ(js->entries().size(), before);
     added->reject();
+}
+
+TEST_F(JournalWiringTest, AFreshlyOpenedJournalTakesTheKeyboard)
+{
+    const Entry older = js.entry("Старая", 2, 9, 0, 30);
+    const Entry newer = js.entry("Новая", 1, 10, 0, 60);
+    // Opened from the panel, never clicked into: the page has the keys.
+    shell().journal(SidebarItem(SidebarItem::journal));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    auto* page = qobject_cast<EntriesPage*>(pane());
+    ASSERT_TRUE(page && page->list());
+    EntriesList& list = *page->list();
+    ASSERT_EQ(QApplication::focusWidget(), list.view());
+
+    // The arrows move the selection from the top, past the day headers.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(list.selection(), QSet<QUuid>{newer.id});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(list.selection(), QSet<QUuid>{older.id});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(list.selection(), QSet<QUuid>{newer.id});
+
+    // Return opens the selected entry.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EntryEditor* editor = sheet<EntryEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->draft().id, newer.id);
+    editor->reject();
+    QApplication::processEvents();
+
+    // Ctrl+F searches, also while the sidebar has the keyboard.
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    journal().view()->sidebar()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list.searchField());
+
+    // Opened again on another page and back: the page has the keys again.
+    shell().journal(SidebarItem(SidebarItem::notes));
+    shell().journal(SidebarItem(SidebarItem::journal));
+    auto* again = qobject_cast<EntriesPage*>(pane());
+    ASSERT_TRUE(again && again->list());
+    EXPECT_EQ(QApplication::focusWidget(), again->list()->view());
+
+    // A project's page gives its keys to its entries; the settings page keeps them itself, so
+    // an arrow changes neither a setting nor the sidebar's page.
+    const Project p = js.project("Клиент");
+    js.entry("Макет", 1, 12, 0, 30, p.id);
+    shell().journal(SidebarItem::forProject(p.id));
+    auto* project = qobject_cast<ProjectPage*>(pane());
+    ASSERT_TRUE(project && project->entries());
+    EXPECT_EQ(QApplication::focusWidget(), project->entries()->view());
+    shell().settings();
+    EXPECT_EQ(QApplication::focusWidget(), pane());
+    const QString language = AppLanguage::shared().code();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(journal().nav().page(), SidebarItem(SidebarItem::settings));
+    EXPECT_EQ(AppLanguage::shared().code(), language);
+}
+
+TEST_F(JournalWiringTest, CtrlZInTheJournalUndoesTheOfferedChange)
+{
+    const Entry e = js.entry("Удаляемая", 1, 10, 0, 60);
+    shell().journal(SidebarItem(SidebarItem::journal));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    js->deleteEntries({e.id});
+    ASSERT_TRUE(js->undoOffer().has_value());
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(js->entry(e.id).has_value());
+    EXPECT_FALSE(js->undoOffer().has_value());
 }
 
 TEST_F(JournalWiringTest, ClosingTheWindowLeavesTheProgramRunningInThePanel)

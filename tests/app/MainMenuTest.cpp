@@ -1,4 +1,7 @@
 #include "app/MainMenu.h"
+#include "kit/KitStore.h"
+#include "kit/StoreBound.h"
+#include "kit/UndoBar.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 
@@ -167,6 +170,48 @@ TEST_F(MainMenuTest, EditCommandsGoToTheFocusedField)
     EXPECT_EQ(field->text(), QStringLiteral("текст"));
 }
 
+TEST_F(MainMenuTest, CtrlZUndoesTheTypingFirstThenTheOfferTheWindowShows)
+{
+    menu.rebuild();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    auto* bar = new UndoBar(UndoBar::Style::window, &window);
+    int undone = 0;
+    QObject::connect(bar, &UndoBar::undoRequested, [&undone] { ++undone; });
+    menu.attach(&window);
+    activate(window);
+    field->setFocus();
+
+    // No offer, nothing typed: nothing happens.
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 0);
+
+    // The offer stands: the key presses the bar's button, once.
+    bar->setOffer(QStringLiteral("Запись удалена"));
+    bar->show();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1);
+
+    // Typing in the field is undone before the offer.
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(undone, 1);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 2);
+
+    // A bar in the notch's look answers no key.
+    bar->setOffer(std::nullopt);
+    UndoBar notch(UndoBar::Style::notch, &window);
+    notch.setOffer(QStringLiteral("Задача удалена"));
+    notch.show();
+    QObject::connect(&notch, &UndoBar::undoRequested, [&undone] { ++undone; });
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 2);
+}
+
 TEST_F(MainMenuTest, TheWindowMenuListsTheOpenWindows)
 {
     menu.rebuild();
@@ -184,4 +229,31 @@ TEST_F(MainMenuTest, TheWindowMenuListsTheOpenWindows)
         if (!a->isSeparator()) titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Свернуть"), QStringLiteral("Закрыть"),
                                    QStringLiteral("Журнал")}));
+}
+
+// The undo bar bound to the store, in a window the menu is attached to, as the program has it.
+TEST_F(MainMenuTest, OnlyTheWindowLookOfTheUndoBarAnswersCtrlZ)
+{
+    KitStore s;
+    menu.rebuild();
+    const Project p = s.project("Клиент");
+    for (UndoBar::Style style : {UndoBar::Style::window, UndoBar::Style::notch}) {
+        SCOPED_TRACE(int(style));
+        const Expense x = s.expense(p.id, "Такси", 3, s.clock.now());
+        QWidget window;
+        auto* box = new QVBoxLayout(&window);
+        UndoBar* bar = StoreBound::undoBar(style, *s, &window);
+        box->addWidget(bar);
+        menu.attach(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        s->deleteExpense(x.id);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        const bool undone = !s->expensesOf(p.id).isEmpty();
+        EXPECT_EQ(undone, style == UndoBar::Style::window);
+        EXPECT_EQ(bar->isHidden(), undone);
+        s->eraseArchive();
+        s->setExpenses({});
+    }
 }

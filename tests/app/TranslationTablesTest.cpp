@@ -106,6 +106,35 @@ TEST(TranslationTables, EveryInterfaceTextOfTheSourcesHasALineInEveryTable)
     }
 }
 
+TEST(TranslationTables, WhatEveryLanguageReadsDescribesThisDesktop)
+{
+    // Russian texts are the keys, and a few keys were written for another desktop: Russian
+    // reads those from its own short table, the way every other language reads its own words.
+    const QMap<QString, QString> keys = SourceKeys::keys(kSources);
+    ASSERT_FALSE(keys.isEmpty());
+    static const QRegularExpression otherDesktop(
+        QStringLiteral(
+            "\\bMac\\b|строк[аеиу] меню|menu bar|Apple|Системные настройки|System Settings"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& code : AppLanguage::codes()) {
+        SCOPED_TRACE(code.toStdString());
+        QStringList faults;
+        QHash<QString, QString> table;
+        for (const Line& l : readStrictly(code, faults))
+            table.insert(l.key, l.translation);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        QStringList wrong;
+        for (auto it = keys.begin(); it != keys.end(); ++it) {
+            const QString shown = table.value(it.key(), it.key());
+            if (otherDesktop.match(shown).hasMatch()) wrong << shown;
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+        if (code == QStringLiteral("ru"))
+            for (auto it = table.begin(); it != table.end(); ++it)
+                EXPECT_TRUE(keys.contains(it.key())) << "unused line: " << it.key().toStdString();
+    }
+}
+
 TEST(TranslationTables, TheProgramFindsItsTablesBesideIt)
 {
     // The build copies the tables next to the program; a test program finds none next to it

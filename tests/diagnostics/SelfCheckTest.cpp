@@ -3,6 +3,7 @@
 // the store show up as FAIL lines.
 
 #include "diagnostics/SelfCheck.h"
+#include "export/core/ExportStorage.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -214,17 +216,24 @@ TEST(SelfCheckRun, RefusedFixturesFailTheirChecksAndTheRunGoesOn)
     run.store().setLockedBefore(Moment::distantFuture());
 
     const int failures = run.all();
-    EXPECT_EQ(labels(run.checks()), expectedLabels());
+    // The PDF check names the pages it found: without entries the report has one.
+    QStringList printed = labels(run.checks());
+    for (QString& label : printed)
+        if (label == ru("PDF: страниц 1")) label = ru("PDF: страниц 3");
+    EXPECT_EQ(printed, expectedLabels());
     const QStringList fails = failed(run.checks());
     EXPECT_EQ(failures, fails.size());
     for (const char* label :
          {"запись удалена, есть отмена", "проект и связи вернулись",
           "запись в архиве, а не в журнале", "поиск по названию", "время до разделения",
-          "сосед за день", "склеены три", "закрытый месяц: запись закрыта"})
+          "сосед за день", "склеены три", "по дням: задача с задачей складываются",
+          "PDF: страниц 1", "закрытый месяц: запись закрыта"})
         EXPECT_TRUE(fails.contains(ru(label))) << label;
     // Checks that need no entry still pass.
-    for (const char* label : {"иконки читаются", "приоритет сверху", "время наступило",
-                              "задача в архиве", "копия создаётся", "время: мусор не проходит"})
+    for (const char* label :
+         {"иконки читаются", "приоритет сверху", "время наступило", "задача в архиве",
+          "CSV: начало и конец", "прошлый месяц раньше этого", "настройки сохраняются",
+          "копия создаётся", "время: мусор не проходит"})
         EXPECT_FALSE(fails.contains(ru(label))) << label;
 }
 
@@ -276,6 +285,53 @@ TEST(SelfCheckRun, LeavesTheStateTheLaterStepsExpect)
                                  QStringLiteral(".json"));
     EXPECT_TRUE(QFileInfo::exists(backups + QStringLiteral("/заметка.txt")));
     EXPECT_TRUE(QFileInfo::exists(run.folder() + QStringLiteral("/broken.json")));
+
+    // The export checks leave the stored options at their defaults and no template; "Звонок"
+    // belongs to their project "Другой".
+    const std::optional<ExportOptions> last = ExportStorage::lastOptions(run.defaults());
+    ASSERT_TRUE(last);
+    ExportOptions defaults(last->customStart);
+    EXPECT_EQ(*last, defaults);
+    EXPECT_TRUE(ExportStorage::templates(run.defaults()).isEmpty());
+    const std::optional<Project> other = SelfCheck::projectNamed(store, ru("Другой"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(call->projectID, other->id);
+    EXPECT_FALSE(SelfCheck::entryTitled(store, ru("Задача 0")));
+    EXPECT_FALSE(SelfCheck::entryTitled(store, ru("=HYPERLINK(1)")));
+    ASSERT_TRUE(SelfCheck::entryTitled(store, ru("Лендинг")));
+    EXPECT_EQ(store.expenses().size(), 1);
+    // The PDF of 73 rows and the pictures of the forms.
+    const QString shots = run.context().folder;
+    const QByteArray pdf = [&] {
+        QFile f(shots + QStringLiteral("/report.pdf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    for (const char* name :
+         {"form-project", "form-expenses", "form-economy", "form-entry", "form-calendar"}) {
+        const QImage picture(shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+        EXPECT_FALSE(picture.isNull()) << name;
+    }
+}
+
+// The CSV check wants the byte-order mark and the headings of the language, not just any ";".
+TEST(SelfCheckExport, TheCsvCheckWantsTheMarkAndTheHeadings)
+{
+    const AppLanguage russian(QStringLiteral("ru"));
+    const AppLanguage english(QStringLiteral("en"), {{ru("Дата"), QStringLiteral("Date")},
+                                                     {ru("Начало"), QStringLiteral("Start")},
+                                                     {ru("Конец"), QStringLiteral("End")},
+                                                     {ru("Задача"), QStringLiteral("Task")}});
+    const QString bom(QChar(0xFEFF));
+    EXPECT_TRUE(
+        SelfCheck::csvBeginsWithHeader(bom + ru("Дата;Начало;Конец;Задача;Проект\n"), russian));
+    EXPECT_TRUE(
+        SelfCheck::csvBeginsWithHeader(bom + QStringLiteral("Date;Start;End;Task\n"), english));
+    const QStringList others = {QStringLiteral("a;b\n"), ru("Дата;Начало;Конец;Задача\n"),
+                                bom + ru("Дата;Задача;Проект\n"),
+                                bom + QStringLiteral("Date;Start;End;Task\n")};
+    for (const QString& text : others)
+        EXPECT_FALSE(SelfCheck::csvBeginsWithHeader(text, russian)) << text.toStdString();
 }
 
 // ---- The printer's tally.

@@ -433,3 +433,28 @@ TEST_F(EntryEditorTest, OpeningFromTheCommentFocusesIt)
     EXPECT_TRUE(editor->noteField()->hasFocus());
     editor->reject();
 }
+
+TEST_F(EntryEditorTest, TabReachesEveryControlInReadingOrder)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 11));
+    EntryEditor editor(*s, e.id, &s.window);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.titleField()->setFocus();
+    const QList<QWidget*> expected{
+        editor.projectLine(),        editor.noteField(),        editor.dateLine(),
+        editor.startField()->edit(), editor.endField()->edit(), editor.deleteButton(),
+        editor.cancelButton(),       editor.saveButton(),       editor.titleField()};
+    QList<QWidget*> seen;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget();
+    }
+    EXPECT_EQ(seen, expected);
+
+    // Space on the project line opens its picker, as a click does.
+    editor.projectLine()->setFocus();
+    QTest::keyClick(editor.projectLine(), Qt::Key_Space);
+    EXPECT_TRUE(editor.projectLine()->isOpen());
+}

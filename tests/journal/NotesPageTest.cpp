@@ -2,6 +2,7 @@
 #include "JournalStore.h"
 #include "journal/NoteEditor.h"
 #include "journal/Placeholder.h"
+#include "kit/AppTheme.h"
 #include "kit/Theme.h"
 
 #include <QApplication>
@@ -180,3 +181,43 @@ TEST_F(NotesFixture, WritesPicturesOfThePage)
 }
 
 } // namespace
+
+// The selected row lies on the accent: its title, time and preview take the selected rows'
+// light text colours, the unselected rows keep the page's own.
+TEST_F(NotesFixture, TheSelectedRowReadsInTheSelectedTextColours)
+{
+    for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
+        SCOPED_TRACE(scheme == Scheme::Light ? "light" : "dark");
+        Appearance::shared().setForced(scheme);
+        note(QStringLiteral("Старая\nвторая строка"), 30);
+        const Note fresh = note(QStringLiteral("Созвон\nпро сроки"), 5);
+        auto page = show();
+        ASSERT_EQ(page->selection(), fresh.id);
+        QListWidget* list = page->list();
+        const QImage shot = list->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row);
+            const bool selected = list->item(row)->isSelected();
+            EXPECT_EQ(selected, row == 0);
+            const QRect r = list->visualItemRect(list->item(row)).intersected(shot.rect());
+            int light = 0, dark = 0;
+            const QColor ground = shot.pixelColor(r.right() - 2, r.center().y());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (std::abs(c.lightness() - ground.lightness()) < 40) continue;
+                    (c.lightness() > ground.lightness() ? light : dark)++;
+                }
+            if (selected) {
+                // Text lighter than the accent, nothing darker drawn on it.
+                EXPECT_GT(light, 50);
+                EXPECT_EQ(dark, 0);
+            } else {
+                EXPECT_GT(scheme == Scheme::Light ? dark : light, 50);
+            }
+        }
+        page.reset();
+        js->editNotes([](QList<Note>& notes) { notes.clear(); });
+    }
+    Appearance::shared().setForced(std::nullopt);
+}

@@ -5,6 +5,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/Placeholder.h"
 #include "journal/ProjectEditorSheet.h"
+#include "kit/Confirmation.h"
 #include "kit/ProjectEconomyStrip.h"
 #include "kit/Shell.h"
 #include "kit/TavrineSegments.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -207,6 +210,37 @@ TEST_F(ProjectFixture, DeletesWithConfirmationAndUndo)
     QApplication::processEvents();
     EXPECT_TRUE(js->project(p.id));
     EXPECT_TRUE(c.view()->sidebarTitles().contains(QStringLiteral("🚀 Сайт")));
+}
+
+TEST_F(ProjectFixture, TheDeleteQuestionIsWholeAndReturnKeepsTheProject)
+{
+    const Project p = js.project("Quarterly planning for ACME Corporation");
+    JournalWindowController& c = window();
+    c.nav().setSelection(SidebarItem::forProject(p.id));
+    QApplication::processEvents();
+    auto* page = qobject_cast<ProjectPage*>(c.view()->pane());
+    ASSERT_TRUE(page);
+    const QString question =
+        QStringLiteral("Удалить проект «Quarterly planning for ACME Corporation»?");
+    bool asked = false;
+    // Return, pressed on the question as it comes up, answers "Отмена".
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<DestructiveConfirmation*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        asked = true;
+        EXPECT_EQ(box->text(), question);
+        EXPECT_EQ(box->windowTitle(), question);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->defaultButton(), box->cancelButton());
+        EXPECT_EQ(box->escapeButton(), box->cancelButton());
+        EXPECT_EQ(box->confirmButton()->text(), QStringLiteral("Удалить"));
+        EXPECT_GE(box->width(), DestructiveConfirmation::titleWidth(question));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    page->deleteButton()->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(js->project(p.id));
+    EXPECT_EQ(c.nav().page(), SidebarItem::forProject(p.id));
 }
 
 TEST_F(ProjectFixture, ToolbarAndStripFollowTheSwitches)

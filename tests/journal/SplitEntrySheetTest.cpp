@@ -61,6 +61,44 @@ TEST_F(SplitEntrySheetTest, OpensAtTheMidpointAndRefusesTheEnds)
     }
 }
 
+TEST_F(SplitEntrySheetTest, ThePreviewFollowsEveryValidEditBeforeItIsCommitted)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 12));
+    SplitEntrySheet sheet(*s, e, &s.window);
+    sheet.show();
+    QLineEdit* edit = sheet.timeField()->edit();
+    edit->setFocus();
+    edit->selectAll();
+    const struct {
+        const char* key;
+        const char* first;
+        const char* second;
+        bool enabled;
+    } steps[] = {
+        {"1", "10:00\u201301:00", "01:00\u201312:00", false}, // "1" reads 01:00
+        {"1", "10:00\u201311:00", "11:00\u201312:00", true},  // "11"
+        {"3", "10:00\u201301:13", "01:13\u201312:00", false}, // "113"
+        {"0", "10:00\u201311:30", "11:30\u201312:00", true},  // "1130"
+        {"9", "10:00\u201311:00", "11:00\u201312:00", true},  // "11309" is no time: the cut shown
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        QTest::keyClicks(edit, QString::fromUtf8(step.key));
+        EXPECT_EQ(sheet.firstLine()->text(), QString::fromUtf8(step.first));
+        EXPECT_EQ(sheet.secondLine()->text(), QString::fromUtf8(step.second));
+        EXPECT_EQ(sheet.splitButton()->isEnabled(), step.enabled);
+    }
+    // Nothing is committed by typing alone.
+    EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 12, 11));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(sheet.firstLine()->text(), QStringLiteral("10:00\u201311:30"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 12, 11, 30));
+    // Return splits there: the store cut the entry at 11:30.
+    ASSERT_EQ(s->entries().size(), 2);
+    EXPECT_EQ(s->entry(e.id)->end, SheetStore::at(2026, 3, 12, 11, 30));
+}
+
 TEST_F(SplitEntrySheetTest, AnEntryOverMidnightIsCutOnEitherDay)
 {
     const Entry e = s.add("Ночь", SheetStore::at(2026, 3, 12, 23), SheetStore::at(2026, 3, 13, 1));

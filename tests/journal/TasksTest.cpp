@@ -6,6 +6,8 @@
 
 #include "journal/JournalNav.h"
 #include "journal/JournalView.h"
+#include "journal/JournalWindow.h"
+#include "journal/JournalWindowController.h"
 #include "journal/TaskBoardView.h"
 #include "journal/TaskCard.h"
 #include "journal/TaskListRow.h"
@@ -16,6 +18,7 @@
 #include "model/Cal.h"
 #include "model/Extra.h"
 #include "notch/TaskCheckmark.h"
+#include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
 
@@ -24,6 +27,8 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -677,3 +682,103 @@ TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
 }
 
 } // namespace
+
+// ---- Emoji in colour.
+
+namespace {
+// Pixels of strong colour: an emoji drawn in colour has many, text and plain outlines none.
+int colouredPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y).toHsv();
+            if (c.hsvSaturation() > 120 && c.value() > 90) ++n;
+        }
+    return n;
+}
+} // namespace
+
+TEST_F(TasksFixture, TaskEmojiDrawInColourInRowsAndCards)
+{
+    // These three have plain outlines in the text font as well.
+    for (const char* emoji : {"⚠️", "✅", "⭐"}) {
+        SCOPED_TRACE(emoji);
+        for (const TodoTask& t : js->tasks())
+            js->deleteTask(t.id);
+        const TodoTask plain = add("Почта");
+        TodoTask marked = add("Счёт");
+        marked.emoji = ru(emoji);
+        js->updateTask(marked);
+
+        TasksPage page(*js, js.defaults);
+        page.resize(700, 400);
+        page.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(page.row(plain.id) && page.row(marked.id));
+        const int baseline = colouredPixels(page.row(plain.id)->grab().toImage());
+        EXPECT_GT(colouredPixels(page.row(marked.id)->grab().toImage()), baseline + 20);
+
+        TaskBoardView board(*js, TaskLayout::kanban);
+        board.resize(900, 500);
+        board.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(board.card(plain.id) && board.card(marked.id));
+        const int cardBaseline = colouredPixels(board.card(plain.id)->grab().toImage());
+        EXPECT_GT(colouredPixels(board.card(marked.id)->grab().toImage()), cardBaseline + 20);
+    }
+}
+
+// ---- The board's width.
+
+TEST(TaskBoardWidth, ColumnsShareTheRoomDownToTheLeastBeforeTheBoardScrolls)
+{
+    const struct {
+        int room, columns;
+        bool emptyList;
+        int width;
+    } cases[] = {
+        {1200, 3, false, TaskColumnView::width}, // room to spare: the full width
+        {725, 3, false, 221},                    // (725 - 40 - 20) / 3
+        {725, 4, false, 163},                    // (725 - 40 - 30) / 4
+        {725, 2, true, 227},                     // beside the list of empty columns
+        {500, 4, false, TaskColumnView::leastWidth},
+        {0, 0, false, TaskColumnView::width},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.room << " " << c.columns << " " << c.emptyList);
+        EXPECT_EQ(TaskBoardView::columnWidth(c.room, c.columns, c.emptyList), c.width);
+    }
+}
+
+TEST_F(TasksFixture, AtTheDefaultWindowSizeTheKanbanShowsItsDoneColumnWhole)
+{
+    add("Почта");
+    Settings::set(js.defaults, Settings::tasksLayout, QStringLiteral("kanban"));
+    Shell shell;
+    JournalWindowController controller(
+        JournalWindowController::Deps{*js, js.defaults, shell, AppLanguage::shared(), {}});
+    controller.show(SidebarItem(SidebarItem::tasks));
+    controller.window()->resize(JournalWindow::contentWidth, JournalWindow::contentHeight);
+    QApplication::processEvents();
+    auto* page = qobject_cast<TasksPage*>(controller.view()->pane());
+    ASSERT_TRUE(page && page->board());
+    TaskBoardView* board = page->board();
+    const QList<TaskColumnView*> columns = board->columnViews();
+    ASSERT_EQ(columns.size(), 3);
+    auto* scroll = board->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    const QRect done(columns.last()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                     columns.last()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(done.topRight()))
+        << done.right() << " of " << scroll->viewport()->width();
+    EXPECT_GE(columns.first()->geometry().width(), TaskColumnView::leastWidth);
+
+    // Narrower than the least width allows: the columns keep it and the board scrolls.
+    controller.window()->resize(720, JournalWindow::contentHeight);
+    QApplication::processEvents();
+    for (TaskColumnView* c : board->columnViews())
+        EXPECT_EQ(c->geometry().width(),
+                  TaskBoardView::columnWidth(scroll->viewport()->width(), 3, false));
+}

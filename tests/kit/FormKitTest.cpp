@@ -1,14 +1,18 @@
 #include "kit/AppIcon.h"
+#include "kit/EmojiPaint.h"
 #include "kit/FormCard.h"
 #include "kit/Motion.h"
 #include "kit/Pill.h"
+#include "kit/Popover.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
+#include "kit/Theme.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -173,4 +177,80 @@ TEST(BareToolbarItem, SwitchStandsAtTheTrailingEndWithoutABackground)
     EXPECT_GT(r.left(), bar.width() / 2);
     EXPECT_LT(bar.width() - 1 - r.right(), 16);
     EXPECT_FALSE(segments->autoFillBackground());
+}
+
+TEST(Popover, WithoutACompositorTheWindowIsCutToItsOutline)
+{
+    QWidget source;
+    source.setGeometry(300, 300, 40, 20);
+    source.show();
+    auto* content = new QWidget;
+    content->setFixedSize(200, 120);
+    QPointer<Popover> pop = new Popover(content);
+    pop->showAt(&source, QPointF(0.5, 1.0));
+    // Offscreen windows are blended: nothing is cut.
+    EXPECT_FALSE(pop->clipsToOutline());
+    EXPECT_TRUE(pop->mask().isEmpty());
+
+    pop->setClipsToOutline(true);
+    const QRegion mask = pop->mask();
+    ASSERT_FALSE(mask.isEmpty());
+    const QRect r = pop->rect();
+    const int top = Popover::arrowHeight;
+    // The body's corners are cut off, on every side; its middle and the arrow's root stay.
+    for (const QPoint corner : {QPoint(0, top), QPoint(r.right(), top), QPoint(0, r.bottom()),
+                                QPoint(r.right(), r.bottom()), QPoint(1, top + 1)}) {
+        SCOPED_TRACE(testing::Message() << corner.x() << "," << corner.y());
+        EXPECT_FALSE(mask.contains(corner));
+    }
+    EXPECT_TRUE(mask.contains(r.center()));
+    EXPECT_TRUE(mask.contains(QPoint(r.center().x(), top + 2)));
+    // Above the body, only the arrow.
+    EXPECT_FALSE(mask.contains(QPoint(Popover::radius, 2)));
+    // The edge line sits on the outline: its pixels are inside.
+    EXPECT_TRUE(mask.contains(QPoint(r.center().x(), r.bottom())));
+    EXPECT_TRUE(mask.contains(QPoint(0, r.center().y())));
+
+    // A new size cuts anew.
+    pop->resize(r.width() + 40, r.height());
+    EXPECT_TRUE(pop->mask().contains(QPoint(r.width() + 20, r.center().y())));
+    pop->setClipsToOutline(false);
+    EXPECT_TRUE(pop->mask().isEmpty());
+    pop->close();
+}
+
+TEST(EmojiPaint, EmojiRangesTakeTheirSelectorsAndJoinersAndLeaveTextAlone)
+{
+    using R = EmojiPaint::Range;
+    const struct {
+        const char* text;
+        QList<R> ranges;
+    } cases[] = {
+        {"⚠️ Счёт", {{0, 2}}},    // an emoji by its selector
+        {"✅ ok", {{0, 1}}},               // an emoji of emoji presentation
+        {"План 123 #1 ©", {}},            // digits, signs and © without a selector are text
+        {"a ©️ b", {{2, 2}}},          // © with its selector
+        {"👍🏽x", {{0, 4}}},          // a skin tone belongs to its emoji
+        {"👨‍💻 код", {{0, 5}}}, // a joined sequence is one emoji
+        {"🔥🚀", {{0, 4}}},                 // neighbours make one range
+        {"1️⃣ раз", {{0, 3}}},     // a keycap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EmojiPaint::emojiRanges(QString::fromUtf8(c.text)), c.ranges);
+    }
+    // Text with an emoji is cut whole: never in the middle of the emoji.
+    const QFont font = Theme::font(13);
+    const QString text =
+        QString::fromUtf8("👨‍💻 длинное название задачи");
+    const double full = EmojiPaint::width(font, text);
+    EXPECT_EQ(EmojiPaint::elided(font, text, full + 1), text);
+    const QString cut = EmojiPaint::elided(font, text, full / 2);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_LE(EmojiPaint::width(font, cut), full / 2);
+    EXPECT_TRUE(cut.startsWith(QString::fromUtf8("👨‍💻")));
+    EXPECT_EQ(EmojiPaint::html(QString::fromUtf8("<b>⭐</b>")),
+              QStringLiteral("<span style=\"white-space:pre-wrap\">&lt;b&gt;<span "
+                             "style=\"font-family:'Noto Color Emoji'\">") +
+                  QString::fromUtf8("⭐") + QStringLiteral("</span>&lt;/b&gt;</span>"));
 }

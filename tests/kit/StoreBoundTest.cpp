@@ -128,28 +128,3 @@ TEST_F(StoreBoundTest, UndoBarLeavesWithTheOffersExpiry)
     s->eraseArchive();
     EXPECT_TRUE(bar->isHidden());
 }
-
-TEST_F(StoreBoundTest, OnlyTheWindowLookAnswersCtrlZ)
-{
-    const Project p = s.project("Клиент");
-    for (UndoBar::Style style : {UndoBar::Style::window, UndoBar::Style::notch}) {
-        SCOPED_TRACE(int(style));
-        const Expense x = s.expense(p.id, "Такси", 3, s.clock.now());
-        QWidget window;
-        auto* box = new QVBoxLayout(&window);
-        UndoBar* bar = StoreBound::undoBar(style, *s, &window);
-        box->addWidget(bar);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        s->deleteExpense(x.id);
-        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-        // A shortcut presses the button briefly before it clicks.
-        QTest::qWait(250);
-        const bool undone = !s->expensesOf(p.id).isEmpty();
-        EXPECT_EQ(undone, style == UndoBar::Style::window);
-        EXPECT_EQ(bar->isHidden(), undone);
-        s->eraseArchive();
-        s->setExpenses({});
-    }
-}

@@ -61,11 +61,13 @@ TEST(UndoBar, ButtonAsksForUndoOnceAndANewOfferReplacesTheMessage)
     EXPECT_FALSE(bar.isVisible());
 }
 
-TEST(UndoBar, WindowLookCarriesCtrlZ)
+TEST(UndoBar, WindowLookLeavesCtrlZToTheMainMenu)
 {
+    // Ctrl+Z belongs to the main menu's "Отменить", which presses this button while the bar
+    // shows (see the main menu's tests); a shortcut of the button's own would make the key
+    // ambiguous, and then neither would run.
     UndoBar bar(UndoBar::Style::window);
     bar.setOffer(QStringLiteral("Запись удалена"));
-    EXPECT_EQ(static_cast<QPushButton*>(bar.button())->shortcut(),
-              QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(static_cast<QPushButton*>(bar.button())->shortcut().isEmpty());
     EXPECT_EQ(bar.height(), UndoBar::windowHeight);
 }

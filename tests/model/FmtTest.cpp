@@ -239,9 +239,31 @@ TEST(Fmt, NoteFullNeverSaysToday)
 {
     const Moment now = ModelTesting::utc(2025, 3, 9, 6); // 07:00 in Berlin
     EXPECT_EQ(Fmt::noteFull(russian(), now), nb("9 марта 2025^г. в 07:00"));
-    EXPECT_EQ(Fmt::noteFull(english(), now), nb("March 9, 2025 at 7:00\u202FAM"));
+    EXPECT_EQ(Fmt::noteFull(english(), now), nb("March 9, 2025 at 07:00"));
     const QString today = Fmt::noteFull(english(), Clock::system().now());
     EXPECT_FALSE(today.contains(QStringLiteral("oday")));
+}
+
+TEST(Fmt, EveryTimeOfDayIsWrittenTheSameWayInALanguage)
+{
+    // A note changed at 21:16: its list row, its editor's header and an entry's range all
+    // write the time alike, in every language (no 12-hour clock beside a 24-hour one).
+    const Moment evening = at(2025, 3, 12, 21, 16);
+    Entry entry;
+    entry.start = evening;
+    entry.end = evening + 600;
+    for (const QString& code : AppLanguage::codes()) {
+        SCOPED_TRACE(code.toStdString());
+        const AppLanguage language(code);
+        const QString time = Fmt::time(language, evening);
+        EXPECT_EQ(time, QStringLiteral("21:16"));
+        EXPECT_EQ(Fmt::noteDate(language, evening, evening + 60), time);
+        EXPECT_TRUE(Fmt::range(language, entry).startsWith(time));
+        const QString full = Fmt::noteFull(language, evening);
+        EXPECT_TRUE(full.contains(time)) << full.toStdString();
+        EXPECT_FALSE(full.contains(QStringLiteral("9:16"))) << full.toStdString();
+        EXPECT_FALSE(full.contains(QStringLiteral("PM"))) << full.toStdString();
+    }
 }
 
 TEST(Fmt, FormatterCache)

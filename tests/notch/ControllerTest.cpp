@@ -619,9 +619,10 @@ TEST_F(NotchTest, ATrayClickOpensThePanelUnderTheItemAndIsNotAClickOutside)
         QPointF click;
         QRect frame;
     };
-    // 1512 wide screen: the panel keeps 8 from the sides and hangs 6 under the item.
+    // 1512 wide screen: the panel keeps 8 from the sides and hangs 6 under the item; an item
+    // near the bottom has no room below, and the panel stands 6 above it.
     for (const Case& c :
-         {Case{{1400, 10}, QRect(1004, 28, 500, 900)}, Case{{30, 950}, QRect(8, 968, 500, 900)},
+         {Case{{1400, 10}, QRect(1004, 28, 500, 900)}, Case{{30, 950}, QRect(8, 32, 500, 900)},
           Case{{700, 12}, QRect(450, 30, 500, 900)}}) {
         SCOPED_TRACE(c.click.x());
         make();
@@ -633,7 +634,8 @@ TEST_F(NotchTest, ATrayClickOpensThePanelUnderTheItemAndIsNotAClickOutside)
         EXPECT_TRUE(model().expanded()) << "the item's own press closed it";
         pointer.held = Qt::NoButton;
         wait(0.1);
-        pointer.pos = away();
+        // Left of a panel on the right, right of one on the left.
+        pointer.pos = QPointF(c.frame.left() > 700 ? 100 : 1400, 600);
         pointer.held = Qt::LeftButton;
         wait(0.3);
         EXPECT_FALSE(model().expanded()) << "a press elsewhere still closes it";
@@ -658,6 +660,60 @@ TEST_F(NotchTest, TheTraysOwnFrameWinsOverTheClickPoint)
     pointer.pos = QPointF(1212, 400); // a tray that reports the click late or elsewhere
     emit controller->menuBarItem().leftClicked();
     EXPECT_EQ(panel().frame(), QRect(962, 30, 500, 900));
+}
+
+// A tray on the bottom or a side edge of the screen: the panel opens above the item or beside
+// it, always inside the visible area, its drawing on the side of the item.
+TEST_F(NotchTest, ATrayAtTheBottomOrASideOpensThePanelAboveOrBesideTheItem)
+{
+    Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
+    tray = true;
+    struct Case {
+        const char* name;
+        NotchGeometry::Screen screen;
+        QRectF item;
+        QRect frame;
+        bool upward;
+    };
+    NotchGeometry::Screen bottom, left, right;
+    bottom.frame = left.frame = right.frame = QRectF(0, 0, 1512, 982);
+    bottom.visible = QRectF(0, 0, 1512, 958);
+    left.visible = QRectF(24, 0, 1488, 982);
+    right.visible = QRectF(0, 0, 1488, 982);
+    const Case cases[] = {
+        {"bottom right", bottom, {1480, 958, 24, 24}, {1004, 52, 500, 900}, true},
+        {"bottom middle", bottom, {700, 960, 20, 20}, {460, 54, 500, 900}, true},
+        {"left side", left, {0, 10, 24, 24}, {30, 10, 500, 900}, false},
+        {"right side", right, {1488, 300, 24, 24}, {982, 82, 500, 900}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens.list = {c.screen};
+        const QRectF item = c.item;
+        NotchController::Deps deps{
+            clock,
+            scheduler,
+            screens,
+            pointer,
+            menus,
+            [this] { return tray; },
+            [](Store&, NotchModel&, NotchController&) { return new QWidget; },
+            [this] { return composites; },
+            [item] { return std::optional<QRectF>(item); }};
+        controller = std::make_unique<NotchController>(*store, shell, deps);
+        pointer.pos = c.item.center();
+        emit controller->menuBarItem().leftClicked();
+        ASSERT_TRUE(model().expanded());
+        EXPECT_EQ(panel().frame(), c.frame);
+        EXPECT_EQ(model().opensUpward(), c.upward);
+        EXPECT_TRUE(c.screen.visible.toRect().contains(panel().frame()));
+        // The open part is the drawing's, at the panel's bottom when it opens upward.
+        model().setShapeSize(QSizeF(500, 400));
+        const QRectF hot = controller->hotRect();
+        const QRectF frame(panel().frame());
+        EXPECT_DOUBLE_EQ(c.upward ? hot.bottom() - 8 : hot.top() + 8,
+                         c.upward ? frame.bottom() : frame.top());
+    }
 }
 
 TEST_F(NotchTest, WithoutATrayThePanelStaysAndTheTrayIsLookedForAgain)

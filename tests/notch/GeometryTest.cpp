@@ -104,6 +104,67 @@ TEST(NotchGeometry, InMenuBarModeThePanelHangsUnderTheItemInsideTheScreen)
     }
 }
 
+TEST(NotchGeometry, ATrayElsewhereOpensThePanelWhereThereIsRoomInsideTheVisibleArea)
+{
+    struct Case {
+        const char* name;
+        QRectF visible;
+        QRectF item;
+        QSizeF size;
+        Placement placement;
+    };
+    const Case cases[] = {
+        // A tray at the bottom: above the item, centred on it, 8 inside the sides.
+        {"bottom edge",
+         {0, 0, 1512, 958},
+         {1480, 958, 24, 24},
+         {500, 900},
+         {{1004, 52, 500, 900}, true}},
+        {"bottom, middle",
+         {0, 0, 1512, 958},
+         {700, 960, 40, 20},
+         {500, 600},
+         {{470, 354, 500, 600}, true}},
+        // A tray along a side: beside the item, from its top down where that fits.
+        {"left edge", {24, 0, 1488, 982}, {0, 10, 24, 24}, {500, 900}, {{30, 10, 500, 900}, false}},
+        {"right edge",
+         {0, 0, 1488, 982},
+         {1488, 300, 24, 24},
+         {500, 900},
+         {{982, 82, 500, 900}, false}},
+        {"left edge, low item",
+         {24, 0, 1488, 982},
+         {0, 700, 24, 24},
+         {500, 600},
+         {{30, 382, 500, 600}, false}},
+        // An item inside the visible area (a tray that reserves no room): where there is room.
+        {"no reserved room, bottom",
+         {0, 0, 1512, 982},
+         {30, 958, 24, 24},
+         {500, 900},
+         {{8, 52, 500, 900}, true}},
+        {"no room either way",
+         {0, 0, 1512, 982},
+         {700, 400, 40, 20},
+         {500, 600},
+         {{470, 426, 500, 556}, false}},
+        {"no room either way, more above",
+         {0, 0, 1512, 982},
+         {700, 600, 40, 20},
+         {500, 700},
+         {{470, 0, 500, 594}, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen s = screen({0, 0, 1512, 982}, c.visible);
+        const Placement p = place(c.size, s, c.item);
+        EXPECT_EQ(p, c.placement) << p.frame.x() << "," << p.frame.y() << " " << p.frame.width()
+                                  << "x" << p.frame.height() << (p.upward ? " up" : " down");
+        EXPECT_TRUE(c.visible.toRect().contains(p.frame));
+        EXPECT_EQ(frameFor(c.size, s, c.item), p.frame);
+    }
+}
+
 TEST(NotchGeometry, HotRectangle)
 {
     HotInput in;
@@ -121,6 +182,11 @@ TEST(NotchGeometry, HotRectangle)
     EXPECT_EQ(hotRect(in).height(), 24 + 16) << "never lower than the notch";
     in.menuBarMode = true;
     EXPECT_FALSE(hotRect(in).isEmpty()) << "menu-bar mode, expanded";
+    in.upward = true;
+    in.shapeSize = QSizeF(500, 400);
+    EXPECT_EQ(hotRect(in), QRectF(498, 542, 516, 416))
+        << "opened upward: the drawing at the bottom";
+    in.upward = false;
     in.expanded = false;
     EXPECT_TRUE(hotRect(in).isEmpty()) << "menu-bar mode, collapsed: nothing is hot";
     EXPECT_FALSE(contains(hotRect(in), QPointF(0, 0)));

@@ -6,7 +6,11 @@
 #     outside it show the desktop, not black;
 #   - hovering the notch opens the panel at the top centre; leaving it closes it again;
 #   - in tray mode a click on the tray item opens the panel under the item, and a second click
-#     closes it.
+#     closes it; with the tray at the bottom of the screen the panel opens above the item, inside
+#     the screen;
+#   - the journal follows a change of theme at once, both ways: the sidebar and the page turn
+#     dark and light again (screenshots of each step); the keyboard works in a freshly opened
+#     journal, and a pop-up opened from the entry editor is cut to its outline.
 # Exits 77 (skipped) where Xvfb or one of the tools is missing or the server does not start.
 #
 #   tests/notch/run-x11.sh <tavrine> <output folder>
@@ -82,10 +86,17 @@ geometry_of() {
 }
 
 write_data() {
-    local folder=$1 mode=$2
+    local folder=$1 mode=$2 theme=${3:-}
     mkdir -p "$folder"
     local start
     start=$(date -u -d '-95 seconds' +%Y-%m-%dT%H:%M:%SZ)
+    # The journal rounds add finished entries of the day before, with a comment.
+    local finished=
+    if [ -n "$theme" ]; then
+        finished=$(printf ',\n        {"id": "%s", "note": "first draft, reviewed", "pausedTotal": 0, "projectID": "11111111-1111-1111-1111-111111111111", "start": "%s", "end": "%s", "title": "Write the quarterly report"}' \
+            33333333-3333-3333-3333-333333333333 "$(date -u -d '-26 hours' +%Y-%m-%dT%H:%M:%SZ)" \
+            "$(date -u -d '-25 hours' +%Y-%m-%dT%H:%M:%SZ)")
+    fi
     cat >"$folder/data.json" <<EOF
 {
     "version": 1,
@@ -97,20 +108,25 @@ write_data() {
     "entries": [
         {"id": "22222222-2222-2222-2222-222222222222", "note": "", "pausedTotal": 0,
          "projectID": "11111111-1111-1111-1111-111111111111", "start": "$start",
-         "title": "A rather long title of the running entry that does not fit the field"}
+         "title": "A rather long title of the running entry that does not fit the field"}$finished
     ],
     "pins": [], "notes": [], "tasks": [], "expenses": [],
     "archive": {"entries": [], "expenses": [], "notes": [], "projects": [], "tasks": []}
 }
 EOF
-    printf '{"display.mode": "%s", "onboardingDone": true}\n' "$mode" >"$folder/settings.json"
+    if [ -n "$theme" ]; then
+        printf '{"display.mode": "%s", "onboardingDone": true, "style.theme": "%s"}\n' "$mode" \
+            "$theme" >"$folder/settings.json"
+    else
+        printf '{"display.mode": "%s", "onboardingDone": true}\n' "$mode" >"$folder/settings.json"
+    fi
 }
 
 app=
 start_program() {
-    local name=$1 mode=$2
+    local name=$1 mode=$2 theme=${3:-}
     local home=$scratch/$name
-    write_data "$home/data" "$mode"
+    write_data "$home/data" "$mode" "$theme"
     mkdir -p "$home/config" "$home/xdg" "$home/runtime"
     chmod 700 "$home/runtime"
     TAVRINE_DATA_DIR=$home/data XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/xdg \
@@ -196,19 +212,34 @@ sleep 0.5
 notch_round notch-composited
 kill "$comp" 2>/dev/null
 
-# ---- Tray mode.
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-    >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+# ---- Tray mode, the tray at the top and at the bottom of the screen.
+tray_pid=
+start_tray() {
+    trayer --edge "$1" --align right --widthtype request --height 24 --SetDockType true \
+        >/dev/null 2>&1 &
+    tray_pid=$!
+    pids+=($tray_pid)
+    sleep 1
+}
+stop_tray() {
+    kill "$tray_pid" 2>/dev/null
+    wait "$tray_pid" 2>/dev/null
+    sleep 0.5
+}
+# The tray's window: x y w h.
+tray_geometry() {
+    local tray
+    tray=$(xdotool search --onlyvisible --class trayer 2>/dev/null | head -1)
+    [ -n "$tray" ] && geometry_of "$tray"
+}
+
+start_tray top
 start_program tray menuBar
 sleep 2
 shot tray-collapsed
-tray=$(xdotool search --onlyvisible --class trayer 2>/dev/null | head -1)
-if [ -z "$tray" ]; then
+if ! read -r tx ty tw th < <(tray_geometry); then
     fail "tray: trayer has no window"
 else
-    read -r tx ty tw th < <(geometry_of "$tray")
     # The tray holds the program's item only: its middle is the item.
     ix=$((tx + tw / 2))
     iy=$((ty + th / 2))
@@ -237,6 +268,166 @@ else
     fi
 fi
 stop_program
+
+# The tray at the bottom edge: the panel opens above the item, inside the screen.
+stop_tray
+start_tray bottom
+start_program tray-bottom menuBar
+sleep 2
+if ! read -r tx ty tw th < <(tray_geometry); then
+    fail "bottom tray: trayer has no window"
+else
+    ix=$((tx + tw / 2))
+    iy=$((ty + th / 2))
+    xdotool mousemove "$ix" "$iy" click 1
+    sleep 1.2
+    shot tray-bottom-expanded
+    win=$(panel_window)
+    if [ -z "$win" ]; then
+        fail "bottom tray: a click on the item did not open the panel"
+        cat "$scratch/tray-bottom/log"
+    else
+        read -r x y w h < <(geometry_of "$win")
+        [ "$y" -ge 0 ] && [ $((y + h)) -le "$ty" ] && [ $((y + h)) -ge $((ty - 12)) ] ||
+            fail "bottom tray: the panel ($y..$((y + h))) does not stand just above the item (top $ty)"
+        [ "$ix" -ge "$x" ] && [ "$ix" -le $((x + w)) ] && [ $((x + w)) -le 1512 ] ||
+            fail "bottom tray: the panel ($x..$((x + w))) is not over the item ($ix)"
+        # Its drawing stands on its bottom edge, next to the item: the light panel's grey edge
+        # line runs along the bottom of the window, not along its top.
+        png=$out/x11-tray-bottom-expanded.png
+        edge=$(pixel "$png" $((x + w / 2)) $((y + h - 1)))
+        [ "$edge" != "255,255,255" ] ||
+            fail "bottom tray: nothing drawn along the panel's bottom edge"
+        xdotool mousemove "$ix" "$iy" click 1
+        sleep 1
+        [ -z "$(panel_window)" ] ||
+            fail "bottom tray: a second click on the item did not close the panel"
+    fi
+fi
+stop_program
+stop_tray
+
+# ---- The journal: the keyboard when it opens, a pop-up's outline, and a live change of theme.
+# Positions inside the window are those of the journal at its first size (940 x 640).
+journal_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^(Journal|Settings)$' 2>/dev/null); do
+        echo "$w"
+        return
+    done
+}
+# Lightness 0..255 of a pixel of a screenshot.
+lightness() {
+    convert "$1" -format "%[fx:int(255*(max(p{$2,$3}.r,max(p{$2,$3}.g,p{$2,$3}.b))+min(p{$2,$3}.r,min(p{$2,$3}.g,p{$2,$3}.b)))/2)]" info:
+}
+# Fails unless the sidebar and the page are in the scheme: the grounds of both, and the
+# page's title, which must stand out from its ground.
+expect_scheme() {
+    local png=$1 scheme=$2 name=$3
+    local side page
+    side=$(lightness "$png" $((jx + 100)) $((jy + 600)))
+    page=$(lightness "$png" $((jx + 600)) $((jy + 560)))
+    if [ "$scheme" = dark ]; then
+        [ "$side" -lt 100 ] && [ "$page" -lt 100 ] ||
+            fail "$name: not dark (sidebar $side, page $page)"
+    else
+        [ "$side" -gt 160 ] && [ "$page" -gt 160 ] ||
+            fail "$name: not light (sidebar $side, page $page)"
+    fi
+    # The page title's strokes: the lightest (dark) or darkest (light) pixel of its line.
+    local extreme=minima ink
+    [ "$scheme" = dark ] && extreme=maxima
+    ink=$(convert "$png" -crop 110x26+$((jx + 230))+$((jy + 32)) +repage -colorspace Gray \
+        -format "%[fx:int(255*$extreme)]" info: 2>/dev/null || echo "$page")
+    [ $((ink > page ? ink - page : page - ink)) -ge 120 ] ||
+        fail "$name: the page's title does not stand out (ink $ink on $page)"
+}
+go() { xdotool mousemove $((jx + $1)) $((jy + $2)); xdotool click 1; sleep "${3:-1}"; }
+# Settings, its advanced tab scrolled to the end, and a click on a theme button.
+pick_theme() {
+    xdotool key ctrl+comma
+    sleep 1
+    go 622 90
+    xdotool mousemove $((jx + 564)) $((jy + 419)) click --repeat 30 5
+    sleep 0.8
+    go "$1" 358 1.5
+}
+
+start_tray top
+start_program journal menuBar light
+sleep 2
+if ! read -r tx ty tw th < <(tray_geometry); then
+    fail "journal: trayer has no window"
+else
+    # The journal from the item's menu, by keys alone.
+    xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 3
+    sleep 1
+    xdotool key Down Return
+    sleep 1.5
+    jwin=$(journal_window)
+    if [ -z "$jwin" ]; then
+        fail "journal: the item's menu did not open it"
+        cat "$scratch/journal/log"
+    else
+        read -r jx jy jw jh < <(geometry_of "$jwin")
+        shot journal-light
+        expect_scheme "$out/x11-journal-light.png" light "journal, light"
+        # Never clicked into: Down selects the entry, Return opens it, Tab reaches the
+        # project line and Space opens its picker.
+        xdotool key Down Return
+        sleep 1
+        xdotool key Tab space
+        sleep 1
+        shot journal-editor-picker
+        pop=
+        while read -r wid; do
+            read -r px py pw ph < <(geometry_of "$wid")
+            [ "$pw" -gt 100 ] && [ "$pw" -lt 400 ] && [ "$ph" -gt 40 ] && [ "$ph" -lt 300 ] &&
+                pop="$px $py $pw $ph"
+        done < <(xdotool search --onlyvisible --class tavrine 2>/dev/null)
+        if [ -z "$pop" ]; then
+            fail "journal: Return, Tab and Space did not open the project picker"
+        else
+            read -r px py pw ph <<<"$pop"
+            png=$out/x11-journal-editor-picker.png
+            # No black where the bubble's rounded corners are cut.
+            for corner in "$((px + 1)) $((py + 9))" "$((px + pw - 2)) $((py + 9))" \
+                "$((px + 1)) $((py + ph - 2))" "$((px + pw - 2)) $((py + ph - 2))"; do
+                read -r cx cy <<<"$corner"
+                [ "$(lightness "$png" "$cx" "$cy")" -gt 60 ] ||
+                    fail "journal: the picker's corner at $cx,$cy is black"
+            done
+        fi
+        xdotool key Escape
+        sleep 0.5
+        xdotool key Escape
+        sleep 0.5
+
+        # Dark while the journal is open: the sidebar and the settings page at once, then the
+        # entries page.
+        pick_theme 851
+        shot settings-dark
+        expect_scheme "$out/x11-settings-dark.png" dark "settings, dark"
+        go 44 37 1.5
+        shot journal-dark
+        expect_scheme "$out/x11-journal-dark.png" dark "journal, dark"
+        # Yesterday's entry, opened by a double click.
+        xdotool mousemove $((jx + 375)) $((jy + 267)) click --repeat 2 --delay 80 1
+        sleep 1
+        shot journal-editor-dark
+        xdotool key Escape
+        sleep 0.5
+        # And back to light.
+        pick_theme 813
+        shot settings-light
+        expect_scheme "$out/x11-settings-light.png" light "settings, light again"
+        go 44 37 1.5
+        shot journal-light-again
+        expect_scheme "$out/x11-journal-light-again.png" light "journal, light again"
+    fi
+fi
+stop_program
+stop_tray
 
 echo "screenshots: $out/x11-*.png"
 [ $failures = 0 ]

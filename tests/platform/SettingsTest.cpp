@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -53,16 +54,32 @@ template <class T> QString typeName()
         return QStringLiteral("number");
     else if constexpr (std::is_same_v<T, QString>)
         return QStringLiteral("text");
+    else if constexpr (std::is_same_v<T, Settings::Date>)
+        return QStringLiteral("date");
+    else if constexpr (Settings::isData<T>)
+        return QStringLiteral("data");
     else
         return QStringLiteral("case as text");
 }
 
+// A value read from the settings as JSON: a date as its seconds since 2001 (to the millisecond:
+// the moment counts from 1970), no date as null.
+template <class T> QJsonValue asJson(const T& value)
+{
+    if constexpr (std::is_same_v<T, Settings::Date>)
+        return value ? QJsonValue(std::round(value->sinceReference() * 1000) / 1000) : QJsonValue();
+    else
+        return QJsonValue(value);
+}
+
 template <class T> QJsonValue fallbackJson(const Settings::Setting<T>& s)
 {
-    if constexpr (Settings::isText<T>)
+    if constexpr (Settings::isData<T>)
+        return QJsonValue::Null;
+    else if constexpr (Settings::isText<T>)
         return Settings::fallbackText(s);
     else
-        return QJsonValue(s.fallback);
+        return asJson(s.fallback);
 }
 
 struct Row {
@@ -101,12 +118,17 @@ QList<Row> expectedRows()
         {QStringLiteral("notchTabOrder"), text, QStringLiteral("recent,tasks,notes"), R::exact},
         {QStringLiteral("notchLocked"), boolean, false, R::coerced},
         {QStringLiteral("calendarSync.enabled"), boolean, false, R::coerced},
+        {QStringLiteral("calendarSync.calendarID"), text, QString(), R::exact},
+        {QStringLiteral("calendarSync.from"), QStringLiteral("date"), QJsonValue(), R::exact},
         {QStringLiteral("settings.tab"), text, QString::fromUtf8("Основные"), R::exact},
         {QStringLiteral("onboardingDone"), boolean, false, R::coerced},
         {QStringLiteral("migration.fromMivra"), boolean, false, R::coerced},
         {QStringLiteral("journal.mode"), text, QString::fromUtf8("Список"), R::exact},
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
         {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
+        {QStringLiteral("extra.clientReport.name"), text, QString(), R::exact},
+        {QStringLiteral("export.last"), QStringLiteral("data"), QJsonValue::Null, R::exact},
+        {QStringLiteral("export.templates"), QStringLiteral("data"), QJsonValue::Null, R::exact},
     };
 }
 
@@ -133,11 +155,14 @@ const QList<QJsonValue>& storedValues()
 
 // What reading `v` gives: a value of the setting's own type as it stands; another type gives
 // the default when read exactly, and is coerced (a number or "Y…"/"7" text as a Boolean, a
-// Boolean or a text as a number, anything else false or 0) when read loosely.
+// Boolean or a text as a number, anything else false or 0) when read loosely. A date reads only
+// from a number.
 template <class T> QJsonValue expectedRead(const Settings::Setting<T>& s, const QJsonValue& v)
 {
     const bool exact = s.read == Settings::Read::exact;
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, Settings::Date>) {
+        return v.isDouble() ? v : QJsonValue();
+    } else if constexpr (std::is_same_v<T, bool>) {
         if (v.isBool()) return v;
         if (exact) return s.fallback;
         if (v.isDouble()) return v.toDouble() != 0;
@@ -161,8 +186,18 @@ template <class T> QJsonValue sample(const Settings::Setting<T>& s)
         return !s.fallback;
     else if constexpr (std::is_same_v<T, qint64>)
         return qint64(s.fallback + 17);
+    else if constexpr (std::is_same_v<T, Settings::Date>)
+        return 786297600.5; // 2025-12-01 00:00:00.5 UTC
     else
         return QString::fromUtf8("Ёлка, 2");
+}
+
+template <class T> T valueOf(const QJsonValue& v)
+{
+    if constexpr (std::is_same_v<T, Settings::Date>)
+        return Moment::fromReference(v.toDouble());
+    else
+        return qvariant_cast<T>(v.toVariant());
 }
 
 } // namespace
@@ -188,18 +223,20 @@ TEST_F(SettingsTest, EveryKeyReadsItsDefaultWhenAbsentAndEveryStoredTypeAsDocume
 {
     Settings::forEach([&](const auto& s) {
         using T = typename std::remove_cvref_t<decltype(s)>::Value;
-        // A case stored as text reads through its own type (tests of DisplayMode, AppTheme).
-        if constexpr (!Settings::isText<T> || std::is_same_v<T, QString>) {
+        // A case stored as text reads through its own type (tests of DisplayMode, AppTheme);
+        // binary data has a test of its own.
+        if constexpr (!Settings::isData<T> &&
+                      (!Settings::isText<T> || std::is_same_v<T, QString>)) {
             SCOPED_TRACE(s.key().toStdString());
             defaults.remove(s.key());
             EXPECT_FALSE(Settings::has(defaults, s));
-            EXPECT_EQ(QJsonValue(Settings::get(defaults, s)), fallbackJson(s));
+            EXPECT_EQ(asJson(Settings::get(defaults, s)), fallbackJson(s));
             for (const QJsonValue& v : storedValues()) {
                 SCOPED_TRACE(
                     QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString());
                 ASSERT_TRUE(defaults.set(s.key(), v));
                 EXPECT_TRUE(Settings::has(defaults, s));
-                EXPECT_EQ(QJsonValue(Settings::get(defaults, s)), expectedRead(s, v));
+                EXPECT_EQ(asJson(Settings::get(defaults, s)), expectedRead(s, v));
             }
         }
     });
@@ -209,16 +246,43 @@ TEST_F(SettingsTest, EveryKeyKeepsWhatIsSetWithItsOwnJsonType)
 {
     Settings::forEach([&](const auto& s) {
         using T = typename std::remove_cvref_t<decltype(s)>::Value;
-        if constexpr (!Settings::isText<T> || std::is_same_v<T, QString>) {
+        if constexpr (!Settings::isData<T> &&
+                      (!Settings::isText<T> || std::is_same_v<T, QString>)) {
             SCOPED_TRACE(s.key().toStdString());
             const QJsonValue value = sample(s);
-            ASSERT_TRUE(Settings::set(defaults, s, qvariant_cast<T>(value.toVariant())));
+            ASSERT_TRUE(Settings::set(defaults, s, valueOf<T>(value)));
             // Another object on the same file reads it back, with its JSON type.
             const Defaults other(defaults.path());
             EXPECT_EQ(other.object(s.key()), value);
-            EXPECT_EQ(QJsonValue(Settings::get(other, s)), value);
+            EXPECT_EQ(asJson(Settings::get(other, s)), value);
         }
     });
+}
+
+// A coded record is kept as binary data: absent, or stored as anything but data, it reads as
+// empty; what is set is read back byte for byte, also by another object on the same file.
+TEST_F(SettingsTest, ADataRowKeepsItsBytesAndReadsEmptyForAnyOtherValue)
+{
+    int rows = 0;
+    Settings::forEach([&](const auto& s) {
+        using T = typename std::remove_cvref_t<decltype(s)>::Value;
+        if constexpr (Settings::isData<T>) {
+            SCOPED_TRACE(s.key().toStdString());
+            ++rows;
+            EXPECT_EQ(Settings::get(defaults, s), QByteArray());
+            for (const QJsonValue& v : storedValues()) {
+                ASSERT_TRUE(defaults.set(s.key(), v));
+                EXPECT_EQ(Settings::get(defaults, s), QByteArray());
+            }
+            // Any bytes: a NUL and a byte that is not UTF-8 among them.
+            const QByteArray bytes = QByteArray("{\"a\":1}") + char(0) + char(0xff);
+            ASSERT_TRUE(Settings::set(defaults, s, bytes));
+            const Defaults other(defaults.path());
+            EXPECT_EQ(Settings::get(other, s), bytes);
+            EXPECT_TRUE(other.object(s.key()).isObject());
+        }
+    });
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(SettingsTest, TheFileTextIsTheOneWrittenWithPlainKeys)
@@ -258,6 +322,19 @@ TEST(TextEnum, RawValuesRoundTripAndOtherTextNamesNoCase)
     }
     EXPECT_EQ(Fruit::fromRawValue(QString()), std::nullopt);
     EXPECT_EQ((QSet<Fruit>{Fruit::apple, Fruit::apple, Fruit::quince, Fruit::pear}).size(), 3);
+}
+
+TEST_F(SettingsTest, ADateIsANumberOfSecondsSince2001AndNoDateRemovesTheKey)
+{
+    const auto& from = Settings::calendarSyncFrom;
+    ASSERT_TRUE(Settings::set(defaults, from, Moment(1764547200.0))); // 2025-12-01 UTC
+    EXPECT_EQ(defaults.object(from.key()), QJsonValue(786240000.0));
+    EXPECT_EQ(Settings::get(defaults, from), Moment(1764547200.0));
+    // Text that looks like a date is still no date.
+    ASSERT_TRUE(defaults.set(from.key(), QStringLiteral("2025-12-01T00:00:00Z")));
+    EXPECT_EQ(Settings::get(defaults, from), std::nullopt);
+    ASSERT_TRUE(Settings::set(defaults, from, std::nullopt));
+    EXPECT_FALSE(Settings::has(defaults, from));
 }
 
 TEST_F(SettingsTest, ACaseStoredAsTextReadsItsDefaultForAnyOtherValue)

@@ -390,6 +390,33 @@ TEST_F(EntriesTest, MergeJoinsNotesAndOverlapsLeaveNoPause)
     EXPECT_EQ(merged.note, u8("первая\n  \nтретья"));
 }
 
+TEST_F(EntriesTest, MergingTheTwoPartsOfASplitKeepsTheirCommentOnce)
+{
+    Entry e = made(t(10, 0), t(12, 0), u8("черновик"));
+    e.note = u8("first draft, reviewed");
+    seed({e});
+    ASSERT_TRUE(store().splitEntry(e.id, t(11, 0), std::nullopt));
+    ASSERT_EQ(store().entries().size(), 2);
+    for (const Entry& part : store().entries())
+        EXPECT_EQ(part.note, u8("first draft, reviewed"));
+    ASSERT_TRUE(store().mergeEntries(store().entries()[0].id, store().entries()[1].id));
+    ASSERT_EQ(store().entries().size(), 1);
+    EXPECT_EQ(store().entries()[0].note, u8("first draft, reviewed"));
+    EXPECT_EQ(store().entries()[0].start, t(10, 0));
+    EXPECT_EQ(store().entries()[0].end, t(12, 0));
+
+    // Different comments are still joined, earliest first; a repeat further on is dropped.
+    Entry a = made(t(13, 0), t(13, 30), u8("a"));
+    a.note = u8("одно");
+    Entry b = made(t(13, 30), t(14, 0), u8("b"));
+    b.note = u8("другое");
+    Entry c = made(t(14, 0), t(14, 30), u8("c"));
+    c.note = u8("одно");
+    seed({c, b, a});
+    ASSERT_TRUE(store().mergeEntries({a.id, b.id, c.id}));
+    EXPECT_EQ(store().entries()[0].note, u8("одно\nдругое"));
+}
+
 TEST_F(EntriesTest, UndoOfAMergeThatBecameClosedCountsNoTimeTwice)
 {
     const Entry early = made(t(9, 0), t(10, 0), u8("ранняя"));

@@ -1,0 +1,189 @@
+// The calendar mirror through the program: the settings page's switch and the notch's more menu
+// turn it on and off, "Открыть Календарь" opens the calendars folder, and a folder that cannot
+// be made brings the access alert.
+#include "app/AppDelegate.h"
+#include "integrations/core/CalendarSync.h"
+#include "journal/JournalView.h"
+#include "journal/JournalWindowController.h"
+#include "journal/SettingsPage.h"
+#include "kit/SwitchControl.h"
+#include "notch/NotchController.h"
+#include "notch/NotchMenus.h"
+#include "platform/Language.h"
+#include "platform/Settings.h"
+
+#include "journal/JournalStore.h"
+
+#include "Printing.h"
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Takes the file URLs the program asks the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+class CalendarWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
+        AppLanguage::shared().setCode(QStringLiteral("ru"));
+        AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
+        js.entry("Созвон", 1, 10, 0, 30);
+        js.entry("Ревью", 2, 11, 0, 45);
+        delegate = std::make_unique<AppDelegate>(*js);
+        delegate->calendarSync().setAlertPresenter([this](const CalendarSync::Alert& a) {
+            alerts << a.message;
+            return openFromAlert;
+        });
+        delegate->applicationDidFinishLaunching();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        AppDelegate::setAlertPresenter({});
+        AppLanguage::setTableFolder(QString());
+        AppLanguage::shared().reload(Defaults::standard());
+    }
+
+    QString dataFolder() const { return js.dataFolder(); }
+    QString calendars() const { return dataFolder() + QStringLiteral("/calendars"); }
+    bool mirrorSetting() const { return Settings::get(js.defaults, Settings::calendarSync); }
+    // The events in the calendar file: its VEVENT lines.
+    int eventsOnDisk() const
+    {
+        const QString id = Settings::get(js.defaults, Settings::calendarSyncID);
+        QFile f(calendars() + u'/' + id + QStringLiteral(".ics"));
+        if (id.isEmpty() || !f.open(QIODevice::ReadOnly)) return -1;
+        return int(f.readAll().count("BEGIN:VEVENT\r\n"));
+    }
+    // Waits for the pass that the last switch started.
+    void awaitPass(QSignalSpy& ended, qsizetype count)
+    {
+        while (ended.count() < count)
+            ASSERT_TRUE(ended.wait(60000));
+    }
+    SwitchControl* calendarSwitch()
+    {
+        delegate->shell().settings();
+        JournalView* view = delegate->journal().view();
+        auto* page = view ? qobject_cast<SettingsPage*>(view->pane()) : nullptr;
+        if (!page) return nullptr;
+        // The integrations are on the advanced tab.
+        page->setTab(SettingsTab{SettingsTab::advanced});
+        return page->calendarSwitch();
+    }
+    const NotchMenuItem* item(const NotchMenu& menu, const char* title)
+    {
+        for (const NotchMenuItem& i : menu)
+            if (!i.separator && i.title == QString::fromUtf8(title)) return &i;
+        return nullptr;
+    }
+
+    JournalStore js;
+    std::unique_ptr<AppDelegate> delegate;
+    QStringList alerts;
+    bool openFromAlert = false;
+};
+
+TEST_F(CalendarWiringTest, TheSettingsSwitchTurnsTheMirrorOnAndOff)
+{
+    QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
+    SwitchControl* toggle = calendarSwitch();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isChecked());
+
+    toggle->click();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(mirrorSetting());
+    awaitPass(ended, 1);
+    EXPECT_EQ(eventsOnDisk(), 2);
+
+    // A timer stopped later is written after the store's change settles.
+    js->start(QStringLiteral("Почта"), std::nullopt);
+    js.clock.advance(600);
+    js->stop();
+    js.scheduler.advance(1.5);
+    awaitPass(ended, 2);
+    EXPECT_EQ(eventsOnDisk(), 3);
+
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(mirrorSetting());
+    // Off leaves the calendar as it is.
+    EXPECT_EQ(eventsOnDisk(), 3);
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(CalendarWiringTest, TheMoreMenuTurnsTheMirrorOnOpensTheFolderAndTurnsItOff)
+{
+    OpenedUrls opened;
+    QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
+    NotchMenu menu = delegate->notch()->moreMenu();
+    const NotchMenuItem* show = item(menu, "Показывать в Календаре");
+    ASSERT_TRUE(show);
+    EXPECT_FALSE(show->checked);
+    EXPECT_FALSE(item(menu, "Открыть Календарь"));
+    show->run();
+    EXPECT_TRUE(mirrorSetting());
+    awaitPass(ended, 1);
+    EXPECT_EQ(eventsOnDisk(), 2);
+
+    menu = delegate->notch()->moreMenu();
+    ASSERT_TRUE(item(menu, "Показывать в Календаре"));
+    EXPECT_TRUE(item(menu, "Показывать в Календаре")->checked);
+    const NotchMenuItem* open = item(menu, "Открыть Календарь");
+    ASSERT_TRUE(open);
+    open->run();
+    EXPECT_EQ(opened.paths, QStringList{calendars()});
+
+    item(menu, "Показывать в Календаре")->run();
+    EXPECT_FALSE(mirrorSetting());
+    menu = delegate->notch()->moreMenu();
+    EXPECT_FALSE(item(menu, "Показывать в Календаре")->checked);
+    EXPECT_FALSE(item(menu, "Открыть Календарь"));
+}
+
+TEST_F(CalendarWiringTest, AFolderThatCannotBeMadeBringsTheAlert)
+{
+    OpenedUrls opened;
+    QDir().mkpath(dataFolder());
+    QFile blocker(calendars());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    SwitchControl* toggle = calendarSwitch();
+    ASSERT_TRUE(toggle);
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(mirrorSetting());
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Нет доступа к Календарю")});
+    EXPECT_TRUE(opened.paths.isEmpty());
+
+    // Its first button opens the place where the folder should be.
+    openFromAlert = true;
+    item(delegate->notch()->moreMenu(), "Показывать в Календаре")->run();
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_EQ(opened.paths, QStringList{dataFolder()});
+    EXPECT_FALSE(mirrorSetting());
+}
+
+} // namespace
+
+#include "CalendarWiringTest.moc"

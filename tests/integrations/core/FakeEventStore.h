@@ -1,0 +1,65 @@
+#pragma once
+
+#include "integrations/core/EventStore.h"
+
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What the real calendar files cannot be made to do, laid over a real store that does the
+// rest: access not given, refused or given from another thread; calendars that allow no
+// changes; saves, removals, calendar saves and commits that fail.
+class FakeEventStore final : public EventStore {
+public:
+    explicit FakeEventStore(EventStore& real)
+        : m_real(real)
+    {
+    }
+
+    // The access status reported; a request sets it to full access when granted.
+    Access access = Access::fullAccess;
+    // The answer to the next requests.
+    bool grant = true;
+    // Answer a request from a thread of its own, after the request has returned.
+    bool answerFromAnotherThread = false;
+    int requests = 0;
+    // Calendars whose events may not be changed (by identifier).
+    QSet<QString> readOnly;
+    // While set, every commit fails with this description (and drops what was staged, as a
+    // failed commit does).
+    std::optional<QString> failCommit;
+    // While set, every calendar save fails with this description.
+    std::optional<QString> failCalendarSave;
+    // The saves and removals that fail, with the description they fail with.
+    std::function<std::optional<QString>(const Event&)> failSave;
+    std::function<std::optional<QString>(const Event&)> failRemove;
+    int commits = 0;
+    int saves = 0;
+    int fetches = 0;
+
+    Access authorizationStatus() const override { return access; }
+    void requestFullAccess(std::function<void(bool granted)> granted) override;
+    void reset() override { m_real.reset(); }
+    std::optional<Calendar> calendar(const QString& id) override;
+    QList<Calendar> calendars() override;
+    QList<Source> sources() override { return m_real.sources(); }
+    std::optional<Calendar> defaultCalendarForNewEvents() override
+    {
+        return m_real.defaultCalendarForNewEvents();
+    }
+    Error saveCalendar(Calendar& calendar) override;
+    QList<Event> events(Moment start, Moment end, const QList<Calendar>& calendars) override;
+    Error save(Event& event) override;
+    Error remove(const Event& event) override;
+    Error commit() override;
+    std::optional<quint64> revision(const Calendar& calendar) override
+    {
+        return m_real.revision(calendar);
+    }
+
+private:
+    Calendar marked(Calendar c) const;
+
+    EventStore& m_real;
+};

@@ -1,0 +1,6 @@
+set(TAV_FOLDERS low high shell/core)
+set(TAV_LINKS_low)
+set(TAV_LINKS_high low)
+set(TAV_LINKS_shell/core)
+set(TAV_PROGRAM_SOURCES)
+set(TAV_PROGRAM_LINKS high)
