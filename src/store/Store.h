@@ -109,7 +109,10 @@ public:
     const QList<Project>& projects() const { return m_projects; }
     void setProjects(QList<Project> v) { assign(Field::projects, m_projects, std::move(v)); }
     const QList<Entry>& entries() const { return m_entries; }
-    void setEntries(QList<Entry> v) { assign(Field::entries, m_entries, std::move(v)); }
+    void setEntries(QList<Entry> v)
+    {
+        assign(Field::entries, m_entries, std::move(v), [this] { makeRoomForStarts(); });
+    }
     const QString& draftTitle() const { return m_draftTitle; }
     void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
     const std::optional<QUuid>& draftProjectID() const { return m_draftProjectID; }
@@ -170,7 +173,11 @@ public:
     {
         span.from = m_entriesRevision;
         m_entriesSpan = span;
-        change(Field::entries, m_entries, edit);
+        const RunningBefore before = runningBefore(span);
+        willChange();
+        edit(m_entries);
+        followRunning(span, before);
+        didChange(Field::entries);
     }
     // Counts the changes of the entries.
     quint64 entriesRevision() const { return m_entriesRevision; }
@@ -467,18 +474,36 @@ private:
     void didChange(Field field)
     {
         if (field == Field::entries) {
-            m_runningIndex.reset();
+            // An edit that told its span has found the running entry already.
+            if (!m_entriesSpan) {
+                m_runningIndex.reset();
+                m_openEntries.reset();
+            }
             ++m_entriesRevision;
         }
         emit changed(Fields(field));
     }
-    template <typename T> void assign(Field field, T& member, T&& value)
+    // What the running entry's place is made from after an edit of a span: its place before
+    // and the entries without an end among those the edit replaces.
+    struct RunningBefore {
+        std::optional<std::optional<qsizetype>> index;
+        qsizetype openRemoved = 0;
+    };
+    RunningBefore runningBefore(const EntriesSpan& span) const;
+    void followRunning(const EntriesSpan& span, const RunningBefore& before);
+    template <typename T, typename After = void (*)()>
+    void assign(
+        Field field, T& member, T&& value, After after = [] {})
     {
         if (field == Field::entries) m_entriesSpan.reset();
         willChange();
         member = std::move(value);
+        after();
         didChange(field);
     }
+    // New timers go to the front of the entries: room is made there once, when a list of
+    // entries is taken, so that a start never moves ten years of entries along.
+    void makeRoomForStarts();
     template <typename T, typename F> void change(Field field, T& member, F& edit)
     {
         willChange();
@@ -522,8 +547,12 @@ private:
 
     QList<Project> m_projects;
     QList<Entry> m_entries;
-    // runningIndex() once found; reset by every change of the entries.
+    // runningIndex() once found; followed through the edits that tell their span, else
+    // looked for again.
     mutable std::optional<std::optional<qsizetype>> m_runningIndex;
+    // How many entries have no end, when known: with none left, a stopped timer leaves no
+    // running entry to look for through ten years of entries.
+    mutable std::optional<qsizetype> m_openEntries;
     quint64 m_entriesRevision = 0;
     std::optional<EntriesSpan> m_entriesSpan;
     QString m_draftTitle;

@@ -27,16 +27,71 @@ void Store::sortNewestFirst(QList<Entry>& entries)
 std::optional<qsizetype> Store::runningIndex() const
 {
     if (m_runningIndex) return *m_runningIndex;
-    // Newest first: a running entry is almost always the first, and an idle list is searched
-    // once per change, not once per question.
+    // Read through once after an edit that did not tell its span; the edits that tell it keep
+    // the place and the count of open entries from then on.
     std::optional<qsizetype> found;
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (!m_entries[i].end) {
-            found = i;
-            break;
-        }
+    qsizetype open = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].end) continue;
+        if (!found) found = i;
+        ++open;
+    }
     m_runningIndex = found;
+    m_openEntries = open;
     return found;
+}
+
+void Store::makeRoomForStarts()
+{
+    // A list grown at its front keeps free room there (half of what it grew by); one that has
+    // room already only moves its start and back. A list still shared with its giver is copied
+    // here rather than by the first edit.
+    if (m_entries.isEmpty()) return;
+    m_entries.prepend(Entry());
+    m_entries.removeFirst();
+}
+
+namespace {
+
+qsizetype openIn(const QList<Entry>& entries, qsizetype at, qsizetype count)
+{
+    qsizetype open = 0;
+    for (qsizetype i = at; i < at + count && i < entries.size(); ++i)
+        open += entries[i].end ? 0 : 1;
+    return open;
+}
+
+} // namespace
+
+Store::RunningBefore Store::runningBefore(const EntriesSpan& span) const
+{
+    return {m_runningIndex, m_openEntries ? openIn(m_entries, span.at, span.removed) : 0};
+}
+
+void Store::followRunning(const EntriesSpan& span, const RunningBefore& before)
+{
+    if (m_openEntries)
+        *m_openEntries += openIn(m_entries, span.at, span.added) - before.openRemoved;
+    std::optional<qsizetype> added;
+    for (qsizetype i = span.at; i < span.at + span.added && i < m_entries.size() && !added; ++i)
+        if (!m_entries[i].end) added = i;
+    m_runningIndex.reset();
+    if (m_openEntries && *m_openEntries == 0) {
+        m_runningIndex = std::optional<qsizetype>();
+    } else if (before.index && !*before.index) {
+        // None ran before: only an entry the edit brought can.
+        m_runningIndex = added;
+    } else if (before.index) {
+        const qsizetype was = **before.index;
+        if (was < span.at)
+            m_runningIndex = was;
+        else if (added)
+            m_runningIndex = added;
+        else if (was >= span.at + span.removed)
+            m_runningIndex = was + span.added - span.removed;
+        // Else the running entry was replaced by entries that have ended: the next one is
+        // looked for when asked.
+    }
 }
 
 std::optional<Entry> Store::running() const
