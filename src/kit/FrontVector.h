@@ -18,13 +18,21 @@ public:
     T& operator[](std::size_t i) { return m_items[m_items.size() - 1 - i]; }
     const T& operator[](std::size_t i) const { return m_items[m_items.size() - 1 - i]; }
 
-    // From a range in front order.
+    // From a range in front order. Room is kept for the items to come at the front, so that
+    // they are not all moved for one more soon after.
     template <typename It> void assign(It first, It last)
     {
-        m_items.assign(first, last);
+        m_items.clear();
+        m_items.reserve(withRoom(std::size_t(std::distance(first, last))));
+        m_items.insert(m_items.end(), first, last);
         std::reverse(m_items.begin(), m_items.end());
     }
-    void assign(std::size_t n, const T& value) { m_items.assign(n, value); }
+    void assign(std::size_t n, const T& value)
+    {
+        m_items.clear();
+        m_items.reserve(withRoom(n));
+        m_items.insert(m_items.end(), n, value);
+    }
     // Replaces the `count` items from index `at` with a range given in front order.
     template <typename It> void replace(std::size_t at, std::size_t count, It first, It last)
     {
@@ -51,5 +59,7 @@ public:
     std::vector<T>& reversed() { return m_items; }
 
 private:
+    static std::size_t withRoom(std::size_t n) { return n + n / 8 + 64; }
+
     std::vector<T> m_items;
 };
