@@ -4,6 +4,11 @@
 // through fontconfig), a keystroke of search and clearing it, switching to the day calendar,
 // scrolling the whole list, the running entry's second, a timer started and stopped with the
 // journal open, the notes and tasks pages, and the memory the open window takes.
+//
+// The work each benchmark times is a function of its own (step…), so that its instructions can
+// be counted alone, on a loaded machine too:
+//   valgrind --tool=callgrind --toggle-collect='*stepOpen*' tav_journal_bench \
+//       --benchmark_filter=openToFirstRows
 #include "journal/EntriesList.h"
 #include "journal/EntriesPage.h"
 #include "journal/JournalView.h"
@@ -28,6 +33,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -56,21 +62,38 @@ struct Data : BenchStore {
             JournalWindowController::Deps{*store, defaults, shell, AppLanguage::shared(), {}});
     }
     // Shown, laid out and painted once, with the title and subtitle the window shows.
-    std::unique_ptr<JournalWindowController> open(std::optional<SidebarItem> page = std::nullopt)
-    {
-        auto c = controller();
-        c->show(page);
-        benchmark::DoNotOptimize(c->view()->pane()->subtitle());
-        c->window()->repaint();
-        QApplication::processEvents();
-        return c;
-    }
+    std::unique_ptr<JournalWindowController> open(std::optional<SidebarItem> page = std::nullopt);
     static EntriesPage* page(JournalWindowController& c)
     {
         return qobject_cast<EntriesPage*>(c.view()->pane());
     }
     static EntriesList* list(JournalWindowController& c) { return page(c)->list(); }
 };
+
+Q_NEVER_INLINE std::unique_ptr<JournalWindowController> stepOpen(Data& d,
+                                                                 std::optional<SidebarItem> page)
+{
+    auto c = d.controller();
+    c->show(page);
+    benchmark::DoNotOptimize(c->view()->pane()->subtitle());
+    c->window()->repaint();
+    QApplication::processEvents();
+    return c;
+}
+
+std::unique_ptr<JournalWindowController> Data::open(std::optional<SidebarItem> page)
+{
+    return stepOpen(*this, page);
+}
+
+// The processor time of this thread, in milliseconds: what a frame costs, whatever else the
+// machine runs.
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The resident size now, in megabytes.
 double residentMegabytes()
@@ -109,6 +132,16 @@ void openToFirstRows(benchmark::State& state)
 BENCHMARK(openToFirstRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One letter typed or taken back, the list and subtitle following, the list repainted.
+Q_NEVER_INLINE void stepSearchKeystroke(QLineEdit* field, EntriesList* list, bool letter)
+{
+    if (letter)
+        field->insert(QStringLiteral("н"));
+    else
+        field->backspace();
+    list->view()->viewport()->repaint();
+    QApplication::processEvents();
+}
+
 void searchKeystroke(benchmark::State& state)
 {
     Data& d = data();
@@ -119,18 +152,20 @@ void searchKeystroke(benchmark::State& state)
     QApplication::processEvents();
     bool letter = true;
     for (auto _ : state) {
-        if (letter)
-            field->insert(QStringLiteral("н"));
-        else
-            field->backspace();
+        stepSearchKeystroke(field, list, letter);
         letter = !letter;
-        list->view()->viewport()->repaint();
-        QApplication::processEvents();
     }
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
 // The clear button: from a search back to every entry.
+Q_NEVER_INLINE void stepClearSearch(EntriesList* list)
+{
+    list->setQuery(QString());
+    list->view()->viewport()->repaint();
+    QApplication::processEvents();
+}
+
 void clearSearch(benchmark::State& state)
 {
     Data& d = data();
@@ -141,23 +176,26 @@ void clearSearch(benchmark::State& state)
         list->setQuery(QStringLiteral("созвон"));
         QApplication::processEvents();
         state.ResumeTiming();
-        list->setQuery(QString());
-        list->view()->viewport()->repaint();
-        QApplication::processEvents();
+        stepClearSearch(list);
     }
 }
 BENCHMARK(clearSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The toolbar's "Календарь": the list goes, today's day calendar is built and painted.
+Q_NEVER_INLINE void stepCalendar(EntriesPage* page, JournalWindowController& c)
+{
+    page->setMode(JournalMode{JournalMode::calendar});
+    c.window()->repaint();
+    QApplication::processEvents();
+}
+
 void switchToCalendar(benchmark::State& state)
 {
     Data& d = data();
     auto c = d.open();
     EntriesPage* page = Data::page(*c);
     for (auto _ : state) {
-        page->setMode(JournalMode{JournalMode::calendar});
-        c->window()->repaint();
-        QApplication::processEvents();
+        stepCalendar(page, *c);
         state.PauseTiming();
         page->setMode(JournalMode{JournalMode::list});
         c->window()->repaint();
@@ -168,6 +206,16 @@ void switchToCalendar(benchmark::State& state)
 }
 BENCHMARK(switchToCalendar)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// One page further down the list, painted: a frame of scrolling.
+Q_NEVER_INLINE void stepScrollFrame(QAbstractItemView* view, QScrollBar* bar)
+{
+    bar->setValue(bar->value() + view->viewport()->height());
+    view->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+// Every frame's processor time counts, not its wall time: on a loaded machine the wall time
+// is mostly the waiting of the thread for its turn.
 void scrollWholeList(benchmark::State& state)
 {
     Data& d = data();
@@ -175,56 +223,73 @@ void scrollWholeList(benchmark::State& state)
     QAbstractItemView* view = Data::list(*c)->view();
     QScrollBar* bar = view->verticalScrollBar();
     double worst = 0;
+    double worstWall = 0;
+    double sum = 0;
     int frames = 0;
+    int slow = 0;
     for (auto _ : state) {
         bar->setValue(0);
         QApplication::processEvents();
         // One frame per page of scrolling, top to bottom.
         while (bar->value() < bar->maximum()) {
-            QElapsedTimer t;
-            t.start();
-            bar->setValue(bar->value() + view->viewport()->height());
-            view->viewport()->repaint();
-            QApplication::processEvents();
-            worst = std::max(worst, t.nsecsElapsed() / 1e6);
+            QElapsedTimer wall;
+            wall.start();
+            const double before = threadMilliseconds();
+            stepScrollFrame(view, bar);
+            const double frame = threadMilliseconds() - before;
+            worst = std::max(worst, frame);
+            worstWall = std::max(worstWall, wall.nsecsElapsed() / 1e6);
+            sum += frame;
+            slow += frame > 16 ? 1 : 0;
             ++frames;
         }
     }
-    state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_cpu_ms"] = worst;
+    state.counters["mean_frame_cpu_ms"] = frames ? sum / frames : 0;
+    state.counters["frames_over_16ms"] = slow;
+    state.counters["worst_frame_wall_ms"] = worstWall;
     state.counters["frames"] = frames;
 }
 BENCHMARK(scrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The once-a-second work of an open list with a timer running, painted.
+Q_NEVER_INLINE void stepRunningSecond(Data& d, EntriesList* list)
+{
+    d.clock.advance(1);
+    QMetaObject::invokeMethod(list->ticker(), "timeout");
+    QApplication::processEvents();
+}
+
 void runningSecond(benchmark::State& state)
 {
     Data& d = data();
     auto c = d.open();
     EntriesList* list = Data::list(*c);
     QApplication::processEvents();
-    for (auto _ : state) {
-        d.clock.advance(1);
-        QMetaObject::invokeMethod(list->ticker(), "timeout");
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        stepRunningSecond(d, list);
 }
 BENCHMARK(runningSecond)->Unit(benchmark::kMicrosecond);
 
 // A timer started and stopped with the journal open, on a short and on the long history.
+Q_NEVER_INLINE void stepStartAndStop(Data& d, JournalWindowController& c)
+{
+    d.clock.advance(30);
+    d.store->start(QStringLiteral("Созвон"), std::nullopt);
+    QApplication::processEvents();
+    d.clock.advance(30);
+    d.store->stop();
+    c.window()->repaint();
+    QApplication::processEvents();
+}
+
 void startAndStop(benchmark::State& state)
 {
     static Data few(int(state.range(0)) == 50000 ? 0 : int(state.range(0)));
     Data& d = state.range(0) == 50000 ? data() : few;
     auto c = d.open();
-    for (auto _ : state) {
-        d.clock.advance(30);
-        d.store->start(QStringLiteral("Созвон"), std::nullopt);
-        QApplication::processEvents();
-        d.clock.advance(30);
-        d.store->stop();
-        c->window()->repaint();
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        stepStartAndStop(d, *c);
     state.counters["entries"] = double(d.store->entries().size());
 }
 BENCHMARK(startAndStop)->Arg(500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -242,18 +307,22 @@ BENCHMARK(openNotes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A letter typed into the selected note's title: the note is stamped, goes to the top of the
 // list, and the window repaints.
+Q_NEVER_INLINE void stepNotesKeystroke(Data& d, NotesPage* page, JournalWindowController& c)
+{
+    d.clock.advance(1);
+    page->editor()->titleField()->insertPlainText(QStringLiteral("ж"));
+    c.window()->repaint();
+    QApplication::processEvents();
+}
+
 void notesKeystroke(benchmark::State& state)
 {
     Data& d = data();
     auto c = d.open(SidebarItem::notes);
     auto* page = qobject_cast<NotesPage*>(c->view()->pane());
     QApplication::processEvents();
-    for (auto _ : state) {
-        d.clock.advance(1);
-        page->editor()->titleField()->insertPlainText(QStringLiteral("ж"));
-        c->window()->repaint();
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        stepNotesKeystroke(d, page, *c);
 }
 BENCHMARK(notesKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
