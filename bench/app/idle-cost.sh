@@ -4,6 +4,11 @@
 # /proc/<pid>/stat) over a span of seconds and prints it as a share of one core.
 #
 #   bench/app/idle-cost.sh <tavrine> <tav_write_ten_year> <notch|menuBar> <running|stopped> [seconds]
+#       [onboarding]
+#
+# With `onboarding` set to "closed" or "open" the program starts as a first start instead (no data
+# file, the onboarding never finished), so the onboarding window opens; "closed" closes it
+# through the window manager before measuring, "open" leaves its welcome page playing.
 #
 # Nothing of the user's is touched: data and settings live in a scratch folder.
 set -euo pipefail
@@ -12,6 +17,7 @@ writer=$2
 mode=$3
 timer=$4
 span=${5:-60}
+onboarding=${6:-}
 
 scratch=$(mktemp -d /tmp/tavrine-idle.XXXXXX)
 pids=()
@@ -39,8 +45,12 @@ mkdir -p "$scratch/data" "$scratch/config" "$scratch/xdg" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 stopped=()
 [ "$timer" = stopped ] && stopped=(--stopped)
-"$writer" "$scratch/data" "${stopped[@]}" >/dev/null
-printf '{"display.mode": "%s", "onboardingDone": true}\n' "$mode" >"$scratch/data/settings.json"
+if [ -z "$onboarding" ]; then
+    "$writer" "$scratch/data" "${stopped[@]}" >/dev/null
+    printf '{"display.mode": "%s", "onboardingDone": true}\n' "$mode" >"$scratch/data/settings.json"
+else
+    printf '{"display.mode": "%s"}\n' "$mode" >"$scratch/data/settings.json"
+fi
 
 export TAVRINE_DATA_DIR=$scratch/data XDG_CONFIG_HOME=$scratch/config
 export XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb
@@ -48,6 +58,13 @@ export XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFO
 app=$!
 pids+=($app)
 sleep 8
+if [ "$onboarding" = closed ]; then
+    for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" = 880 ] &&
+            xdotool windowactivate --sync "$w" key alt+F4
+    done
+    sleep 2
+fi
 # Park the pointer far from the notch, as a user working elsewhere would.
 xdotool mousemove 200 700 2>/dev/null || true
 sleep 2
@@ -58,4 +75,5 @@ before=$(ticks)
 sleep "$span"
 after=$(ticks)
 awk -v t=$((after - before)) -v hz="$hz" -v s="$span" -v m="$mode" -v r="$timer" \
-    'BEGIN { printf "%s %s: %.2f s of CPU in %d s = %.3f %% of a core\n", m, r, t / hz, s, 100 * t / hz / s }'
+    -v o="${onboarding:+ onboarding $onboarding}" \
+    'BEGIN { printf "%s %s%s: %.2f s of CPU in %d s = %.3f %% of a core\n", m, r, o, t / hz, s, 100 * t / hz / s }'

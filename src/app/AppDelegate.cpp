@@ -1,17 +1,27 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "export/AutoReportOptions.h"
+#include "export/ExportSheet.h"
+#include "export/core/AutoReport.h"
+#include "integrations/EventsSection.h"
+#include "integrations/GoogleCalendarSettings.h"
 #include "integrations/core/CalendarSync.h"
+#include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/IcsEventStore.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
+#include "notch/DisplayMode.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
+#include "onboarding/OnboardingDeps.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
+#include "reports/Report.h"
 #include "store/Files.h"
 #include "store/Store.h"
 
@@ -20,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -83,18 +94,34 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
     presenter() = std::move(p);
 }
 
-AppDelegate::AppDelegate(Store& store)
+AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     : m_store(store)
+    , m_google(google)
 {
     // Every way into the journal window: the notch's more menu, header button and tab footers,
     // the tray item's panel, the main menu's settings item (Ctrl+,).
     m_shell.showJournal = [this](std::optional<SidebarItem> page) { journal().show(page); };
     m_shell.openSettings = [this] { journal().show(SidebarItem(SidebarItem::settings)); };
+    // The launch at a first start and the notch's "Знакомство с Tavrine".
+    m_shell.showOnboarding = [this] {
+        onboarding().show();
+        // The main menu's shortcuts work there too ("Закрыть" closes it like its button).
+        if (m_mainMenu) m_mainMenu->attach(onboarding().window());
+    };
     // The store says when a click is due; the shell's player makes it heard.
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
     });
     makeCalendarSync();
+    makeAutoReport();
+}
+
+void AppDelegate::makeAutoReport()
+{
+    // 1. At launch, and every hour after the store's save and backup.
+    const auto run = [](Store& store, Moment now) { AutoReport::run(store, now); };
+    m_launch.autoReport = run;
+    m_store.setHourlyHook(run);
 }
 
 void AppDelegate::makeCalendarSync()
@@ -121,12 +148,19 @@ void AppDelegate::makeCalendarSync()
         tav::Files::makePrivateFolder(folder);
         openFolder(folder);
     };
-    m_launch.startIntegrations = [sync](Store& store) { sync->start(store); };
+    // 7-8. The mirror, then the Google Calendar client (which does nothing without an OAuth
+    // client).
+    m_launch.startIntegrations = [sync, google = m_google](Store& store) {
+        sync->start(store);
+        if (google) google->start();
+    };
 }
 
 AppDelegate::~AppDelegate()
 {
     if (g_shared == this) g_shared = nullptr;
+    m_store.setHourlyHook({});
+    m_onboarding.reset();
     m_journal.reset();
     delete m_mainMenu;
     m_calendarSync.reset();
@@ -159,8 +193,19 @@ void AppDelegate::applicationDidFinishLaunching()
     m_mainMenu->rebuild();
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &AppDelegate::rebuildMainMenuSoon);
 
-    // 6. The notch controller shows the panel or the tray item.
-    m_notch = new NotchController(m_store, m_shell, this);
+    // 6. The notch controller shows the panel or the tray item, with the events tab while
+    // Google Calendar is offered.
+    NotchController::Tabs tabs;
+    if (googleConfigured()) {
+        GoogleCalendar* google = m_google;
+        tabs.calendarConfigured = [google] { return google->isConfigured(); };
+        tabs.eventsTab = [google](Store& store, NotchController& notch) -> QWidget* {
+            return new EventsSection(EventsSection::Deps{store, notch, *google,
+                                                         AppLanguage::shared(), store.scheduler(),
+                                                         QLocale::system()});
+        };
+    }
+    m_notch = new NotchController(m_store, m_shell, std::move(tabs), this);
     m_mainMenu->attach(&m_notch->panel());
 
     // 7-8. The calendar integrations.
@@ -168,7 +213,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 9. The onboarding, at the first start.
     if (m_shell.showOnboarding &&
-        shouldOfferOnboarding(m_store.isFirstLaunch(), Defaults::standard()))
+        shouldOfferOnboarding(m_store.isFirstLaunch(), m_store.defaults()))
         m_shell.onboarding();
 
     // 10. The diagnostic mode, when one was asked for.
@@ -221,6 +266,20 @@ void AppDelegate::openSettings()
     m_shell.settings();
 }
 
+bool AppDelegate::googleConfigured() const
+{
+    return m_google && m_google->isConfigured();
+}
+
+std::function<QWidget*()> AppDelegate::googleSettings() const
+{
+    if (!googleConfigured()) return {};
+    GoogleCalendar* google = m_google;
+    return [google]() -> QWidget* {
+        return new GoogleCalendarSettings(*google, AppLanguage::shared());
+    };
+}
+
 JournalWindowController& AppDelegate::journal()
 {
     if (m_journal) return *m_journal;
@@ -235,11 +294,74 @@ JournalWindowController& AppDelegate::journal()
         [this] {
             if (m_notch) m_notch->applyDisplayMode();
         },
+        googleConfigured(),
+        googleSettings(),
+        [this]() -> QWidget* { return new AutoReportOptions(m_store.defaults(), m_fileDialogs); },
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
-    // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
     m_journal->onViewBuilt = [this](JournalView& view) {
+        // The menu's shortcuts work while the journal has the focus, whatever shows the panel.
         if (m_mainMenu) m_mainMenu->attach(view.window());
+        // "Экспорт" of the entries list (narrowed to its project, if it has one), of the project
+        // pages and of the day calendar.
+        EntriesList::Sheets sheets = JournalView::standardSheets(m_store, &view);
+        sheets.exportEntries = [this,
+                                host = QPointer<QWidget>(&view)](std::optional<QUuid> projectID) {
+            if (host) openExport(projectID, std::nullopt, host->window());
+        };
+        view.setEntrySheets(std::move(sheets));
+        view.setPaneFactory(SidebarItem::report,
+                            [this, host = QPointer<QWidget>(&view)](const SidebarItem&) {
+                                Report::PageDeps deps{m_store, m_store.defaults(),
+                                                      AppLanguage::shared(), m_fileDialogs};
+                                // The report page's export starts on the period it shows.
+                                deps.openExport = [this, host](const Interval& interval) {
+                                    if (host) openExport(std::nullopt, interval, host->window());
+                                };
+                                return Report::page(deps);
+                            });
     };
     return *m_journal;
+}
+
+OnboardingDeps AppDelegate::onboardingDeps()
+{
+    Defaults& defaults = m_store.defaults();
+    return OnboardingDeps{
+        defaults,
+        AppLanguage::shared(),
+        m_shell,
+        Clock::system(),
+        m_store.scheduler(),
+        [&defaults] {
+            // No Linux screen has a notch.
+            return DisplayMode::usesMenuBar(DisplayMode::current(defaults),
+                                            DisplayMode::trayAvailable(), false);
+        },
+        // Below the integrations, only while Google Calendar is offered.
+        [this]() -> QWidget* {
+            const std::function<QWidget*()> make = googleSettings();
+            return make ? make() : nullptr;
+        },
+    };
+}
+
+OnboardingWindowController& AppDelegate::onboarding()
+{
+    if (m_onboarding) return *m_onboarding;
+    m_onboarding = std::make_unique<OnboardingWindowController>(onboardingDeps());
+    // The panel opens for a short look once the window has gone; the delegate is the context,
+    // so nothing runs after it has gone.
+    connect(m_onboarding.get(), &OnboardingWindowController::finished, this, [this] {
+        if (m_notch) m_notch->peek();
+    });
+    return *m_onboarding;
+}
+
+void AppDelegate::openExport(const std::optional<QUuid>& projectID,
+                             const std::optional<Interval>& interval, QWidget* window)
+{
+    ExportSheet::present(
+        {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs, m_opener}, projectID,
+        interval, window);
 }

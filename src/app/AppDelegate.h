@@ -1,20 +1,28 @@
 #pragma once
 
+#include "kit/FileDialogs.h"
+#include "kit/Opener.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalendarSync;
 class Defaults;
+class GoogleCalendar;
 class JournalWindowController;
 class MainMenu;
 class NotchController;
+class OnboardingWindowController;
+class QWidget;
 class Store;
+struct OnboardingDeps;
 
 // The program's spine: runs the launch sequence, owns the shell's shared objects, the one
 // Shell its windows are handed and the main menu, and saves the store when the program ends.
@@ -37,18 +45,25 @@ public:
     using AlertPresenter = std::function<void(const QString& message, const QString& informative)>;
     static void setAlertPresenter(AlertPresenter presenter);
 
-    // Made on the program's store, which the program's start builds (and tests their own).
-    explicit AppDelegate(Store& store);
+    // Made on the program's store, which the program's start builds (and tests their own), and
+    // its Google Calendar client, when there is one; both outlive the delegate.
+    explicit AppDelegate(Store& store, GoogleCalendar* google = nullptr);
     ~AppDelegate() override;
 
     // Set at the start of the launch sequence; how the rest of the program reaches the shell.
     static AppDelegate* shared();
 
     Store& store() const { return m_store; }
+    // The Google Calendar client the windows show, or none.
+    GoogleCalendar* google() const { return m_google; }
     // What the windows ask of the application; handed to each window as it is made. Opening
     // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
     Shell& shell() { return m_shell; }
     Launch& launch() { return m_launch; }
+    // The file dialogs and file alerts of the windows' sheets.
+    FileDialogs& fileDialogs() { return m_fileDialogs; }
+    // Opens what the sheets wrote (an exported PDF) in the desktop's application for it.
+    Opener& opener() { return m_opener; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }
     // Built by the launch sequence; rebuilt on the next turn of the event loop after every
@@ -68,9 +83,25 @@ public:
     JournalWindowController& journal();
     // Whether the journal's controller was made yet.
     bool hasJournal() const { return bool(m_journal); }
+    // The onboarding window's controller, made on first use and kept to the end; the shell's
+    // showOnboarding (the launch at a first start, the notch's more menu) goes through it. Each
+    // close lets the notch peek.
+    OnboardingWindowController& onboarding();
+    bool hasOnboarding() const { return bool(m_onboarding); }
+    // What the onboarding's views run on: the store's settings and scheduler, the language,
+    // the shell, the system clock.
+    OnboardingDeps onboardingDeps();
+    // The export sheet over `window`, narrowed to a project's entries or a report's period.
+    void openExport(const std::optional<QUuid>& projectID, const std::optional<Interval>& interval,
+                    QWidget* window);
     // The mirror of finished entries into the program's calendar file, in the data folder's
     // "calendars"; switched through the shell, started by the launch (step 7).
     CalendarSync& calendarSync() { return *m_calendarSync; }
+    // Whether Google Calendar is offered at all: a client is configured.
+    bool googleConfigured() const;
+    // Makes the Google Calendar settings section, for the journal's settings page and the
+    // onboarding; empty while Google Calendar is not offered.
+    std::function<QWidget*()> googleSettings() const;
 
     // Whether the launch offers the onboarding: no readable data file was found at start and
     // the onboarding was never finished.
@@ -80,14 +111,19 @@ private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
     void makeCalendarSync();
+    void makeAutoReport();
 
     Store& m_store;
+    GoogleCalendar* m_google;
     Shell m_shell;
     Launch m_launch;
+    FileDialogs m_fileDialogs;
+    Opener m_opener;
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
     std::unique_ptr<CalendarSync> m_calendarSync;
-    // After the shell it is handed, so it goes first.
+    // After the shell they are handed, so they go first.
     std::unique_ptr<JournalWindowController> m_journal;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
 };

@@ -104,7 +104,12 @@ void hideWindows()
 
 void minimizeActive()
 {
-    if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
+    QWidget* w = QApplication::activeWindow();
+    if (!w) return;
+    // A window made without a minimise button (the onboarding) stays where it is.
+    const Qt::WindowFlags flags = w->windowFlags();
+    if ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowMinimizeButtonHint)) return;
+    w->showMinimized();
 }
 
 void closeActive()

@@ -2,6 +2,9 @@
 #include "app/ClickPlayer.h"
 #include "app/Startup.h"
 #include "diagnostics/DebugSnapshots.h"
+#include "integrations/core/GoogleCalendar.h"
+#include "integrations/core/GoogleTokenStore.h"
+#include "integrations/core/KeychainSecretStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
@@ -11,11 +14,13 @@
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QMetaObject>
 #include <QSessionManager>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -65,7 +70,19 @@ int main(int argc, char** argv)
     // Reading data.json; lives until the delegate and every window on it are gone.
     Store store(Store::Deps{Startup::dataFolder(), Defaults::standard(), Clock::system(),
                             Scheduler::main(), language});
-    AppDelegate delegate(store);
+    // The Google Calendar client: the refresh token in the desktop's Secret Service, or only in
+    // memory while the data folder is one of the caller's choosing (tests, demos, the diagnostic
+    // modes), so that such a run never reads or writes the user's sign-in. Made before the
+    // delegate, whose windows show it.
+    const auto keychain = tav::Paths::dataDirOverride() ? std::unique_ptr<KeychainSecretStore>()
+                                                        : std::make_unique<KeychainSecretStore>();
+    GoogleTokenStore googleTokens(Defaults::standard(), keychain.get());
+    GoogleCalendar google(GoogleCalendar::Deps{
+        Defaults::standard(), Clock::system(), Scheduler::main(), language, googleTokens,
+        GoogleOAuthConfig::current(), GoogleOAuthConfig::environment().fake,
+        GoogleEndpoints::google(), [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        GooglePkce::systemRandom, true});
+    AppDelegate delegate(store, &google);
     // Started by the launch sequence once the notch exists, before a damaged data file is
     // reported.
     delegate.launch().diagnostics = [&delegate] { DebugSnapshots::runIfRequested(delegate); };

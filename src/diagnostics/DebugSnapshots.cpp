@@ -177,7 +177,9 @@ void runIfRequested(AppDelegate& delegate)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString value = qEnvironmentVariable(variable->toLatin1().constData());
     const QString& v = *variable;
-    if (v == QStringLiteral("TAVRINE_CALTEST"))
+    if (v == QStringLiteral("TAVRINE_GCAL_FAKE"))
+        runGoogleCalendarTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_CALTEST"))
         runCalendarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_EXTRASTEST"))
         runExtrasTest(delegate, value);
@@ -185,6 +187,8 @@ void runIfRequested(AppDelegate& delegate)
         runMenuBarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_BURSTTEST"))
         runBurstTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_ONBOARDTEST"))
+        runOnboardTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_TICKTEST"))
         runTickTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_PAUSETEST"))

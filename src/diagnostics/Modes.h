@@ -7,10 +7,12 @@ class AppDelegate;
 // The diagnostic modes, each started by DebugSnapshots::runIfRequested with the delegate and the
 // value of its variable (an output folder, or unused).
 namespace DebugSnapshots {
+void runGoogleCalendarTest(AppDelegate& delegate, const QString& folder);
 void runCalendarTest(AppDelegate& delegate, const QString& folder);
 void runExtrasTest(AppDelegate& delegate, const QString& folder);
 void runMenuBarTest(AppDelegate& delegate, const QString& folder);
 void runBurstTest(AppDelegate& delegate, const QString& folder);
+void runOnboardTest(AppDelegate& delegate, const QString& folder);
 void runTickTest(AppDelegate& delegate, const QString& folder);
 void runPauseTest(AppDelegate& delegate, const QString& folder);
 void runTimerTest(AppDelegate& delegate);

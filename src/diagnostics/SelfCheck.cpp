@@ -52,10 +52,13 @@ int runGroups(Context& c)
 int runSecondHalf(Context& c)
 {
     const int before = c.check.failures();
+    yearReview(c);
     taskBoard(c);
     expensesAndFixedPrices(c);
     timeFields(c);
     closedMonth(c);
+    autoReportSchedule(c);
+    reports(c);
     return c.check.failures() - before;
 }
 

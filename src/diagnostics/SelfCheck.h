@@ -7,6 +7,7 @@
 #include "platform/Moment.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -14,7 +15,9 @@
 
 class AppLanguage;
 class Defaults;
+class QWidget;
 class Store;
+enum class Scheme;
 
 // The extended self-check's groups of checks over the model and the live store. Each group adds
 // its records to the store it is given, runs its checks in a fixed order and prints one check
@@ -68,8 +71,10 @@ struct Context {
 
 // The synchronous groups, in the order they run. Returns the number of FAIL lines they printed.
 int runGroups(Context& context);
-// The groups of the second half of the run (the task board, expenses and fixed prices, the time
-// fields and the closed month). Returns the number of FAIL lines they printed.
+// The groups of the second half of the run (the year review and the clicks, the task board,
+// expenses and fixed prices, the time fields, the closed month, the automatic report and the
+// report). Returns the
+// number of FAIL lines they printed.
 int runSecondHalf(Context& context);
 // What the later steps of the run expect in the store and the settings after the groups.
 void stage(Context& context);
@@ -88,10 +93,13 @@ void splitAndMerge(Context& c);
 void exportReports(Context& c);
 void exportRoundingAndPdf(Context& c);
 void backups(Context& c);
+void yearReview(Context& c);
 void taskBoard(Context& c);
 void expensesAndFixedPrices(Context& c);
 void timeFields(Context& c);
 void closedMonth(Context& c);
+void autoReportSchedule(Context& c);
+void reports(Context& c);
 
 // ---- Fixture helpers shared by the groups.
 
@@ -117,5 +125,13 @@ bool sameSeconds(double a, double b);
 // A CSV text begins with the byte-order mark and the headings of the date, start, end and task
 // columns in the language.
 bool csvBeginsWithHeader(const QString& csv, const AppLanguage& language);
+
+// Writes a picture of a view into the output folder as "<name>.png": the view alone in a window
+// of `size`, in a colour scheme (the application's when none), on the notch's paper or on the
+// window colour. The view is taken by the window and goes with it. A picture that cannot be
+// written is skipped silently.
+enum class Paper { window, notch };
+void picture(Context& c, QWidget* view, QSize size, const QString& name,
+             std::optional<Scheme> scheme = std::nullopt, Paper paper = Paper::window);
 
 } // namespace SelfCheck

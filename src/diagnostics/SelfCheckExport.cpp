@@ -97,7 +97,7 @@ int pdfPages(const QByteArray& pdf)
 }
 
 // A view pictured in a window of its own, in the dark appearance, written as "<name>.png".
-void picture(Context& c, QWidget* view, QSize size, const QString& name)
+void windowPicture(Context& c, QWidget* view, QSize size, const QString& name)
 {
     std::unique_ptr<QWidget> window(view);
     window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -371,19 +371,19 @@ void expensesAndFixedPrices(Context& c)
     c.check(QStringLiteral("расход удаляется в архив и возвращается"), ok);
 
     const std::optional<Project> stored = store.project(fixed.id);
-    picture(c, new ProjectEditorSheet(store, c.defaults, stored), QSize(430, 300),
-            QStringLiteral("form-project"));
-    picture(c, new ExpensesSheet(store, fixed.id), QSize(430, 300),
-            QStringLiteral("form-expenses"));
-    picture(c, framed(new ProjectEconomyStrip(store, fixed.id), true), QSize(640, 90),
-            QStringLiteral("form-economy"));
+    windowPicture(c, new ProjectEditorSheet(store, c.defaults, stored), QSize(430, 300),
+                  QStringLiteral("form-project"));
+    windowPicture(c, new ExpensesSheet(store, fixed.id), QSize(430, 300),
+                  QStringLiteral("form-expenses"));
+    windowPicture(c, framed(new ProjectEconomyStrip(store, fixed.id), true), QSize(640, 90),
+                  QStringLiteral("form-economy"));
     Entry draft = finished(QStringLiteral("Макет главной"),
                            c.client ? std::optional<QUuid>(c.client->id) : std::nullopt, moment,
                            moment + 18300, QStringLiteral("Правки после созвона"));
-    picture(c, new EntryEditor(store, draft, true, false, nullptr), QSize(430, 420),
-            QStringLiteral("form-entry"));
-    picture(c, framed(new MiniCalendar(store.now())), QSize(250, 280),
-            QStringLiteral("form-calendar"));
+    windowPicture(c, new EntryEditor(store, draft, true, false, nullptr), QSize(430, 420),
+                  QStringLiteral("form-entry"));
+    windowPicture(c, framed(new MiniCalendar(store.now())), QSize(250, 280),
+                  QStringLiteral("form-calendar"));
 }
 
 } // namespace SelfCheck

@@ -31,6 +31,13 @@ public:
         std::function<void(QMenuBar*)> fillMenu;
         // Shows the panel or the tray item for the stored display mode (the settings page).
         std::function<void()> applyDisplayMode = {};
+        // Whether a Google Calendar client is configured: the settings page then offers the
+        // notch's events part and the Google section.
+        bool googleConfigured = false;
+        // Makes the settings page's Google section (below the integrations); empty: none.
+        std::function<QWidget*()> integrationRows = {};
+        // The automatic report's options on the settings page (none shows nothing).
+        std::function<QWidget*()> autoReportOptions = {};
     };
 
     explicit JournalWindowController(Deps deps, QObject* parent = nullptr);

@@ -107,6 +107,12 @@ template <class S> SwitchControl* boundSwitch(Defaults& defaults, const S& setti
     s->setChecked(Settings::get(defaults, setting));
     QObject::connect(s, &SwitchControl::toggled, s,
                      [&defaults, setting](bool on) { Settings::set(defaults, setting, on); });
+    // Another window (the onboarding) may switch the same setting while the page is open.
+    QObject::connect(&defaults, &Defaults::changed, s, [s, &defaults, setting](const QString& key) {
+        if (!setting.is(key)) return;
+        const QSignalBlocker quiet(s);
+        s->setChecked(Settings::get(defaults, setting));
+    });
     return s;
 }
 
@@ -293,7 +299,10 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
                    m_calendar));
     column->addWidget(integrations);
     if (m_deps.googleConfigured && m_deps.integrationRows) {
-        if (QWidget* rows = m_deps.integrationRows()) column->addWidget(rows);
+        if (QWidget* rows = m_deps.integrationRows()) {
+            column->addSpacing(14);
+            column->addWidget(rows);
+        }
     }
     column->addStretch(1);
     return w;

@@ -9,13 +9,15 @@
 
 LanguagePicker::LanguagePicker(const char* label, Defaults& settings, QWidget* parent)
     : QWidget(parent)
+    , m_tile(new SettingIcon(QStringLiteral("globe"), 24))
+    , m_label(new LocalizedLine(label))
     , m_box(new QComboBox(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new SettingIcon(QStringLiteral("globe"), 24), 0, Qt::AlignVCenter);
-    row->addWidget(new LocalizedLine(label), 1, Qt::AlignVCenter);
+    row->addWidget(m_tile, 0, Qt::AlignVCenter);
+    row->addWidget(m_label, 1, Qt::AlignVCenter);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     for (const AppLanguage::Row& language : AppLanguage::all())
         m_box->addItem(language.name, language.code);
@@ -24,6 +26,15 @@ LanguagePicker::LanguagePicker(const char* label, Defaults& settings, QWidget* p
         AppLanguage::shared().setSetting(settings, m_box->itemData(index).toString());
     });
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &LanguagePicker::showSetting);
+}
+
+void LanguagePicker::hideLabel()
+{
+    m_tile->hide();
+    m_label->hide();
+    // The label still names the menu for assistive technologies.
+    m_box->setAccessibleName(m_label->text());
+    adjustSize();
 }
 
 void LanguagePicker::showSetting()

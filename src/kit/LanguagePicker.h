@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class Defaults;
+class LocalizedLine;
 class QComboBox;
 
 // The language picker of the settings page and the onboarding: the globe tile, a label (a
@@ -14,9 +15,13 @@ public:
     LanguagePicker(const char* label, Defaults& settings, QWidget* parent = nullptr);
 
     QComboBox* control() const { return m_box; }
+    // Shows the pop-up menu alone, without the tile and the label (the onboarding's corner).
+    void hideLabel();
 
 private:
     void showSetting();
 
+    QWidget* m_tile;
+    LocalizedLine* m_label;
     QComboBox* m_box;
 };

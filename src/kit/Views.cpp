@@ -208,18 +208,29 @@ SettingLabel::SettingLabel(const QString& icon, const char* title, const char* s
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(new SettingIcon(icon, 24), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(2);
     auto* t = new LocalizedLine(title);
     t->setFont(Theme::font(13));
-    texts->addWidget(t);
+    m_texts->addWidget(t);
     if (subtitle && *subtitle) {
-        auto* s = new LocalizedLine(subtitle);
-        s->setFont(Theme::font(10));
-        s->setTint(Tint::of(Role::Secondary));
-        texts->addWidget(s);
+        m_subtitle = new LocalizedLine(subtitle);
+        m_subtitle->setFont(Theme::font(10));
+        m_subtitle->setTint(Tint::of(Role::Secondary));
+        m_texts->addWidget(m_subtitle);
     }
-    row->addLayout(texts, 1);
+    row->addLayout(m_texts, 1);
+}
+
+void SettingLabel::setDetail(const QString& text)
+{
+    delete m_subtitle;
+    m_subtitle = nullptr;
+    if (text.isEmpty()) return;
+    m_subtitle = new TextLine(text);
+    m_subtitle->setFont(Theme::font(10));
+    m_subtitle->setTint(Tint::of(Role::Secondary));
+    m_texts->addWidget(m_subtitle);
 }
 
 PaintedButton::PaintedButton(QWidget* parent)

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <optional>
 
+class QVBoxLayout;
+
 // Small painted views the kit builds its controls from.
 
 // How a view picks its colour: a role of the theme (resolved against the widget's own palette,
@@ -141,6 +143,16 @@ class SettingLabel : public QWidget {
 public:
     SettingLabel(const QString& icon, const char* title, const char* subtitle,
                  QWidget* parent = nullptr);
+
+    // A subtitle that is no interface text (an account's address), shown as it is in place of
+    // the subtitle; empty leaves the title alone.
+    void setDetail(const QString& text);
+    // The subtitle's line; none without a subtitle.
+    TextLine* subtitleLine() const { return m_subtitle; }
+
+private:
+    QVBoxLayout* m_texts;
+    TextLine* m_subtitle = nullptr;
 };
 
 // A button drawn entirely by its subclass, with hover tracking and a shape-limited hit area.

@@ -227,11 +227,10 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
         if (Settings::aurora.is(key)) updateGeometry();
     });
 
-    // The once-a-second redraw, counted from the moment the view was made.
+    // The once-a-second redraw, counted from the moment a timer shows (see reload()).
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &CollapsedView::tick);
-    m_tick.start();
 
     reload();
     watchAncestors();
@@ -321,6 +320,11 @@ void CollapsedView::reload()
     m_time->setVisible(m_entry.has_value());
     m_time->setTint(Tint::of(Role::NotchInk, textOpacity()));
     if (before.has_value() != m_entry.has_value()) updateGeometry();
+    // Nothing counts while no timer runs: a stopped notch wakes the program for nothing.
+    if (!m_entry)
+        m_tick.stop();
+    else if (!m_tick.isActive())
+        m_tick.start();
     tick();
     relayout();
     // The wings fade in when a timer starts under the eyes of the user.

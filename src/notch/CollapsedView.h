@@ -154,6 +154,8 @@ public:
 
     // Reads the running entry and the clock again (the once-a-second redraw calls it).
     void tick();
+    // Whether the once-a-second redraw runs (only while a timer shows).
+    bool isTicking() const { return m_tick.isActive(); }
     // Re-reads the store's running entry (done on every change of the store).
     void reload();
 

@@ -452,7 +452,7 @@ void ExpandedView::refreshTabs()
     on.tasks = m_settings.tasksOn;
     on.notes = m_settings.notesOn;
     on.events = m_settings.eventsOn;
-    on.calendarConfigured = false; // no calendar client is configured in this build
+    on.calendarConfigured = m_pieces.calendarConfigured && m_pieces.calendarConfigured();
     m_orderedTabs = NotchTabs::ordered(m_settings.tabOrder);
     m_enabledTabs = NotchTabs::enabled(m_orderedTabs, on);
     m_currentTab = NotchTabs::current(m_settings.tab, m_enabledTabs);
@@ -476,7 +476,12 @@ void ExpandedView::showTabContent(const std::optional<QString>& tab)
     m_recents->setVisible(recent);
     const bool tasks = tab == NotchTabs::tasks;
     const bool notes = tab == NotchTabs::notes;
-    m_otherTab->setVisible(tab && !recent && !tasks && !notes);
+    const bool events = tab == NotchTabs::events;
+    if (events && !m_eventsTab && m_pieces.eventsTab) {
+        m_eventsTab = m_pieces.eventsTab(m_store, m_controller);
+        if (m_eventsTab) m_content->layout()->addWidget(m_eventsTab);
+    }
+    m_otherTab->setVisible(tab && !recent && !tasks && !notes && !(events && m_eventsTab));
     if (recent) refreshRecents();
     if (tasks && !m_tasksTab) {
         m_tasksTab = new TasksSection(m_store, m_model, m_controller, *m_scheduler, m_shell);
@@ -488,6 +493,7 @@ void ExpandedView::showTabContent(const std::optional<QString>& tab)
     }
     if (m_tasksTab) m_tasksTab->setVisible(tasks);
     if (m_notesTab) m_notesTab->setVisible(notes);
+    if (m_eventsTab) m_eventsTab->setVisible(events);
     if (tasks) m_tasksTab->refresh();
     if (notes) m_notesTab->refresh();
 }

@@ -57,6 +57,11 @@ public:
         std::function<QWidget*(Store&)> todayStrip;
         // The confetti burst of a stop, in a colour, made in the given host (280 x 260).
         std::function<void(QWidget* host, const QColor& colour)> stopBurst;
+        // Whether a calendar client is configured: the events tab needs one besides its switch.
+        // Empty: none is.
+        std::function<bool()> calendarConfigured;
+        // The events tab's content, made the first time the tab shows; empty: none.
+        std::function<QWidget*(Store&, NotchController&)> eventsTab;
     };
 
     // `shell` opens the journal; it outlives the panel.
@@ -129,9 +134,10 @@ public:
     RecentsList* recentsList() const { return m_recents; }
     QWidget* tabContent() const { return m_content; }
     UndoBar* undoBar() const { return m_undo; }
-    // The tasks and notes tabs, made the first time they show.
+    // The tasks, notes and events tabs, made the first time they show.
     TasksSection* tasksSection() const { return m_tasksTab; }
     NotesSection* notesSection() const { return m_notesTab; }
+    QWidget* eventsSection() const { return m_eventsTab; }
 
     // Reads the store, the model and the settings again and shows what they say.
     void refresh();
@@ -195,6 +201,7 @@ private:
     QWidget* m_otherTab;
     TasksSection* m_tasksTab = nullptr;
     NotesSection* m_notesTab = nullptr;
+    QWidget* m_eventsTab = nullptr;
     UndoBar* m_undo;
     QWidget* m_burstHost;
 

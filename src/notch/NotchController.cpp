@@ -26,6 +26,11 @@
 using NotchGeometry::contains;
 
 NotchController::NotchController(Store& store, const Shell& shell, QObject* parent)
+    : NotchController(store, shell, Tabs{}, parent)
+{
+}
+
+NotchController::NotchController(Store& store, const Shell& shell, Tabs tabs, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_shell(shell)
@@ -42,6 +47,7 @@ NotchController::NotchController(Store& store, const Shell& shell, QObject* pare
         if (frame.isEmpty()) return std::nullopt;
         return QRectF(frame);
     })
+    , m_tabs(std::move(tabs))
     , m_ownScreens(&m_screens)
     , m_ownPointer(&m_pointer)
     , m_ownMenus(&m_menus)
@@ -65,6 +71,7 @@ NotchController::NotchController(Store& store, const Shell& shell, const Deps& d
     , m_rootView(deps.rootView)
     , m_composites(deps.composites ? deps.composites : [] { return true; })
     , m_menuBarItemFrame(deps.menuBarItemFrame)
+    , m_tabs(deps.tabs)
     , m_model(new NotchModel(this))
     , m_panel(new NotchPanel)
 {

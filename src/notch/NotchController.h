@@ -34,6 +34,15 @@ class QWindow;
 class NotchController : public QObject {
     Q_OBJECT
 public:
+    // The tabs of the expanded panel that the application brings from above the notch: the
+    // calendar integrations' events tab. Empty ones leave it out.
+    struct Tabs {
+        // Whether a calendar client is configured; the events tab shows only with one.
+        std::function<bool()> calendarConfigured = {};
+        // Makes the events tab's content, the first time the tab shows in an expanded panel.
+        std::function<QWidget*(Store&, NotchController&)> eventsTab = {};
+    };
+
     // What the controller runs on. The program uses the real clock, scheduler, screens, pointer
     // and menus; tests pass their own.
     struct Deps {
@@ -49,6 +58,8 @@ public:
         std::function<bool()> composites = {};
         // The tray item's frame on screen, when the tray tells it; empty: not known.
         std::function<std::optional<QRectF>()> menuBarItemFrame = {};
+        // The tabs from above the notch.
+        Tabs tabs = {};
     };
 
     static constexpr double hoverDelay = 0.12;
@@ -78,6 +89,8 @@ public:
 
     // `shell` is what the notch asks of the application; it outlives the controller.
     NotchController(Store& store, const Shell& shell, QObject* parent = nullptr);
+    // The same with the tabs the application brings.
+    NotchController(Store& store, const Shell& shell, Tabs tabs, QObject* parent = nullptr);
     NotchController(Store& store, const Shell& shell, const Deps& deps, QObject* parent = nullptr);
     ~NotchController() override;
 
@@ -85,6 +98,8 @@ public:
     const Shell& shell() const { return m_shell; }
     NotchModel& model() const { return *m_model; }
     NotchPanel& panel() const { return *m_panel; }
+    // What the expanded panel takes its events tab from.
+    const Tabs& tabs() const { return m_tabs; }
 
     void expand();
     void collapse();
@@ -167,6 +182,7 @@ private:
     std::function<QWidget*(Store&, NotchModel&, NotchController&)> m_rootView;
     std::function<bool()> m_composites;
     std::function<std::optional<QRectF>()> m_menuBarItemFrame;
+    Tabs m_tabs;
     std::optional<QRectF> m_itemClickFrame;
     // The real sources when the program made them.
     std::unique_ptr<ScreenSource> m_ownScreens;

@@ -304,7 +304,11 @@ void NotchRootView::setContent(bool expanded, bool animated)
     }
     if (expanded) {
         // Made anew at every expansion, so its own state starts fresh each time.
-        m_content = new ExpandedView(m_store, m_model, m_controller, m_shell, {}, m_notch);
+        ExpandedView::Pieces pieces;
+        pieces.calendarConfigured = m_controller.tabs().calendarConfigured;
+        pieces.eventsTab = m_controller.tabs().eventsTab;
+        m_content =
+            new ExpandedView(m_store, m_model, m_controller, m_shell, std::move(pieces), m_notch);
     } else {
         m_content = new CollapsedView(m_store, m_model, m_controller, m_notch);
     }

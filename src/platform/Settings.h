@@ -4,10 +4,13 @@
 #include "platform/Moment.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <type_traits>
 
@@ -17,6 +20,7 @@ struct AppTheme;
 struct DisplayMode;
 class Extra;
 class Feature;
+class Period;
 
 // Every key of the settings file (Defaults), with the type of its value, its default and how
 // a stored value of another JSON type reads. Every reader and writer of a setting goes through
@@ -38,14 +42,19 @@ enum class Read {
 using Date = std::optional<Moment>;
 
 // A value type is stored as a JSON Boolean (bool), number (qint64, Date), binary data
-// (QByteArray: a coded record, read as empty when absent or of another type) or text (QString
-// and every enumeration stored as text). The default of a text is written as UTF-8 (nullptr: no
-// text).
+// (QByteArray: a coded record, read as empty when absent or of another type), array of texts
+// (QStringList: a set of ids, read as empty when absent or not an array of texts only) or text
+// (QString and every enumeration stored as text). The default of a text is written as UTF-8
+// (nullptr: no text); an array of texts is always empty by default (nullptr).
 template <class T> constexpr bool isData = std::is_same_v<T, QByteArray>;
+template <class T> constexpr bool isTextArray = std::is_same_v<T, QStringList>;
 template <class T>
-constexpr bool isText = !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> &&
-                        !std::is_same_v<T, QByteArray> && !std::is_same_v<T, Date>;
-template <class T> using Fallback = std::conditional_t<isText<T> || isData<T>, const char*, T>;
+constexpr bool isText =
+    !std::is_same_v<T, bool> && !std::is_same_v<T, qint64> && !std::is_same_v<T, QByteArray> &&
+    !std::is_same_v<T, Date> && !isTextArray<T>;
+template <class T>
+using Fallback = std::conditional_t<isText<T> || isData<T>, const char*,
+                                    std::conditional_t<isTextArray<T>, std::nullptr_t, T>>;
 
 template <class T> struct Setting {
     using Value = T;
@@ -101,8 +110,16 @@ template <class E, class T> struct PerCase {
     X(calendarZoom,        qint64,      "journal.calendarZoom", 1,                    coerced)     \
     X(tasksLayout,         QString,     "tasks.layout",         "list",               exact)       \
     X(clientReportName,    QString,     "extra.clientReport.name", "",             exact)       \
+    X(autoReportPeriod,    QString,     "extra.autoReport.period", "month",        exact)       \
+    X(autoReportFolder,    QString,     "extra.autoReport.folder", "",             exact)       \
+    X(autoReportLast,      QString,     "extra.autoReport.last", "",               exact)       \
+    X(autoReportLastFile,  QString,     "extra.autoReport.lastFile", "",           exact)       \
     X(exportLast,          QByteArray,  "export.last",          nullptr,              exact)       \
-    X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)
+    X(exportTemplates,     QByteArray,  "export.templates",     nullptr,              exact)       \
+    X(googleHidden,        QStringList, "googleCalendar.hidden", nullptr,             exact)       \
+    X(googleKnown,         QStringList, "googleCalendar.known", nullptr,              exact)       \
+    X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)       \
+    X(reportPeriod,        Period,      "reportPeriod",         "Неделя",             exact)
 // clang-format on
 
 #define TAVRINE_SETTING(name, Type, key, fallback, read)                                           \
@@ -148,6 +165,15 @@ template <class T> T get(const Defaults& defaults, const Setting<T>& s)
         return s.fallback;
     } else if constexpr (isData<T>) {
         return defaults.data(key);
+    } else if constexpr (isTextArray<T>) {
+        // Anything but an array of texts, one other element included, reads as empty.
+        QStringList texts;
+        if (!v.isArray()) return texts;
+        for (const QJsonValue& element : v.toArray()) {
+            if (!element.isString()) return {};
+            texts.append(element.toString());
+        }
+        return texts;
     } else {
         // An enumeration stored as text: the case the text names, else the default's case.
         const QString fallback = fallbackText(s);
@@ -188,6 +214,8 @@ bool set(Defaults& defaults, const Setting<T>& s, const std::type_identity_t<T>&
         return defaults.set(s.key(), QJsonValue(value->sinceReference()));
     } else if constexpr (isData<T>) {
         return defaults.setData(s.key(), value);
+    } else if constexpr (isTextArray<T>) {
+        return defaults.set(s.key(), QJsonArray::fromStringList(value));
     } else {
         return defaults.set(s.key(), QJsonValue(value.rawValue()));
     }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <optional>
 
-// One case of an enumeration stored as text, with its raw text (ASCII).
+// One case of an enumeration stored as text, with its raw text (UTF-8; the settings keys made
+// from a case, Settings::PerCase, take ASCII raw texts only).
 template <class Case> struct TextCase {
     Case value;
     const char* raw;
@@ -34,7 +35,7 @@ public:
     static std::optional<Self> fromRawValue(const QString& raw)
     {
         for (const auto& c : Self::cases)
-            if (raw == QLatin1StringView(c.raw)) return Self(c.value);
+            if (raw == QString::fromUtf8(c.raw)) return Self(c.value);
         return std::nullopt;
     }
     // The same, with `fallback` for text that names no case.
@@ -43,14 +44,16 @@ public:
         return fromRawValue(raw).value_or(fallback);
     }
 
-    QLatin1StringView rawText() const
+    // The raw text of a case whose raw text is ASCII (the part of a settings key).
+    QLatin1StringView rawText() const { return QLatin1StringView(rawUtf8()); }
+    const char* rawUtf8() const
     {
         const auto value = static_cast<const Self&>(*this).value;
         for (const auto& c : Self::cases)
-            if (c.value == value) return QLatin1StringView(c.raw);
-        return {};
+            if (c.value == value) return c.raw;
+        return "";
     }
-    QString rawValue() const { return QString(rawText()); }
+    QString rawValue() const { return QString::fromUtf8(rawUtf8()); }
     QString id() const { return rawValue(); }
 
     constexpr bool operator==(const TextEnum&) const = default;

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
+#include "integrations/core/GoogleCalendar.h"
+#include "integrations/core/GoogleTokenStore.h"
 #include "kit/AppTheme.h"
 #include "kit/Theme.h"
 #include "notch/NotchController.h"
@@ -102,6 +104,37 @@ TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
     // A first start (no data file) without a finished onboarding offers it; no alert.
     EXPECT_EQ(steps, (QStringList{QStringLiteral("report"), QStringLiteral("integrations"),
                                   QStringLiteral("onboarding"), QStringLiteral("diagnostics")}));
+}
+
+// With a stored sign-in the launch connects the Google Calendar client (its first pass asks a
+// port on 127.0.0.1 where nothing listens).
+TEST_F(DelegateTest, TheLaunchStartsTheGoogleCalendarClient)
+{
+    QTemporaryDir dir;
+    Defaults settings(dir.filePath(QStringLiteral("settings.json")));
+    GoogleTokenStore tokens(settings, nullptr);
+    tokens.save(QStringLiteral("1//stored"));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:1");
+    const GoogleEndpoints endpoints{QUrl(nowhere + QStringLiteral("/auth")),
+                                    QUrl(nowhere + QStringLiteral("/token")),
+                                    QUrl(nowhere + QStringLiteral("/revoke")),
+                                    nowhere + QStringLiteral("/calendar/v3"), QString()};
+    GoogleCalendar google(
+        GoogleCalendar::Deps{settings,
+                             m_clock,
+                             m_scheduler,
+                             AppLanguage::shared(),
+                             tokens,
+                             GoogleOAuthConfig{QStringLiteral("id"), QStringLiteral("secret")},
+                             false,
+                             endpoints,
+                             {}});
+    m_delegate = std::make_unique<AppDelegate>(openStore(), &google);
+    EXPECT_EQ(m_delegate->google(), &google);
+    EXPECT_EQ(google.status(), GoogleCalendar::Status::disconnected);
+    m_delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(google.status(), GoogleCalendar::Status::connected);
+    m_delegate.reset();
 }
 
 TEST_F(DelegateTest, OnboardingOnlyAtAFirstStartThatWasNotFinished)

@@ -20,6 +20,7 @@
 #include "notch/NotchPanel.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
+#include "reports/ReportView.h"
 
 #include "journal/JournalStore.h"
 
@@ -110,7 +111,8 @@ TEST_F(JournalWiringTest, TheShellShowsTheJournalAtEachPage)
          [](JournalPane* p) { return qobject_cast<SettingsPage*>(p); }},
         {SidebarItem::forProject(site.id), "Сайт",
          [](JournalPane* p) { return qobject_cast<ProjectPage*>(p); }},
-        {SidebarItem(SidebarItem::report), "Отчёт", [](JournalPane* p) { return p != nullptr; }},
+        {SidebarItem(SidebarItem::report), "Отчёт",
+         [](JournalPane* p) { return qobject_cast<ReportView*>(p); }},
     };
     JournalWindow* first = nullptr;
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -233,8 +234,73 @@ TEST(SelfCheckRun, RefusedFixturesFailTheirChecksAndTheRunGoesOn)
     for (const char* label :
          {"иконки читаются", "приоритет сверху", "время наступило", "задача в архиве",
           "CSV: начало и конец", "прошлый месяц раньше этого", "настройки сохраняются",
-          "копия создаётся", "время: мусор не проходит"})
+          "копия создаётся", "время: мусор не проходит",
+          "расписание: прошлый месяц закончился до сегодня", "расписание: без папки не сохраняет"})
         EXPECT_FALSE(fails.contains(ru(label))) << label;
+}
+
+// The board checks without their fixture task: nine FAIL lines, and the pictures of the segment
+// controls and of the report page are written all the same.
+TEST(SelfCheckRun, TheBoardWithoutItsTaskFailsItsNineChecksAndStillPictures)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    Store& store = run.store();
+    const auto isFixture = [](const TodoTask& t) { return t.title == ru("Доска"); };
+    QObject::connect(&store, &Store::changed, &store, [&](Store::Fields f) {
+        if ((f & Store::Field::tasks) &&
+            std::any_of(store.tasks().begin(), store.tasks().end(), isFixture))
+            store.editTasks([&](QList<TodoTask>& tasks) { tasks.removeIf(isFixture); });
+    });
+    SelfCheck::taskBoard(run.context());
+    ASSERT_EQ(run.checks().count(), 9);
+    EXPECT_EQ(failed(run.checks()), labels(run.checks()));
+    EXPECT_EQ(
+        labels(run.checks()),
+        expectedLabels().mid(expectedLabels().indexOf(ru("канбан: новая задача в «Сделать»")), 9));
+    const QString shots = run.context().folder;
+    EXPECT_EQ(QImage(shots + QStringLiteral("/segments.png")).size(), QSize(460, 170));
+    EXPECT_EQ(QImage(shots + QStringLiteral("/report-view.png")).size(), QSize(980, 620));
+    EXPECT_FALSE(QFileInfo::exists(shots + QStringLiteral("/board-kanban.png")));
+}
+
+// The report group's week keeps its clock times through a week whose clocks go forward (in the
+// zone of the test program; in UTC it is an ordinary week).
+TEST(SelfCheckRun, TheReportWeekKeepsItsClockTimesOverAClockChange)
+{
+    CheckRun run(*Cal::date(2026, 3, 29, 20, 0));
+    SelfCheck::reports(run.context());
+    EXPECT_EQ(failed(run.checks()), QStringList());
+    QList<int> starts, ends;
+    for (const Entry& e : run.store().entries()) {
+        if (e.title != ru("Вёрстка")) continue;
+        starts.append(Cal::fields(e.start).hour * 100 + Cal::fields(e.start).minute);
+        ends.append(Cal::fields(*e.end).hour * 100 + Cal::fields(*e.end).minute);
+    }
+    // Newest first: Sunday, then Friday back to Monday; Saturday stays empty.
+    EXPECT_EQ(starts, (QList<int>{1300, 1300, 1300, 1300, 1300, 1300}));
+    EXPECT_EQ(ends, (QList<int>{1330, 1430, 1500, 1530, 1600, 1630}));
+}
+
+TEST(SelfCheckRun, WritesThePicturesOfTheSecondHalf)
+{
+    CheckRun run(*Cal::date(2026, 1, 15, 12, 0));
+    ASSERT_EQ(run.all(), 0);
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {
+        {"board-kanban", {860, 460}},       {"segments", {460, 170}},
+        {"report-view", {980, 620}},        {"journal", {720, 400}},
+        {"report-week", {760, 800}},        {"report-hover", {760, 620}},
+        {"report-month-light", {980, 800}}, {"report-day", {760, 640}},
+        {"report-narrow", {520, 1000}},     {"split", {420, 320}},
+    };
+    for (const auto& p : pictures)
+        EXPECT_EQ(QImage(run.context().folder + QLatin1Char('/') + QString::fromLatin1(p.name) +
+                         QStringLiteral(".png"))
+                      .size(),
+                  p.size)
+            << p.name;
 }
 
 // ---- What the run leaves for the steps after it.
@@ -312,6 +378,13 @@ TEST(SelfCheckRun, LeavesTheStateTheLaterStepsExpect)
         const QImage picture(shots + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
         EXPECT_FALSE(picture.isNull()) << name;
     }
+
+    // The automatic report's one file of the month of "Лендинг", and none of its settings.
+    const QStringList reports = QDir(shots + QStringLiteral("/auto")).entryList(QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    for (const char* key : {"extra.autoReport", "extra.autoReport.folder", "extra.autoReport.last",
+                            "extra.autoReport.lastFile"})
+        EXPECT_FALSE(run.defaults().has(QString::fromLatin1(key))) << key;
 }
 
 // The CSV check wants the byte-order mark and the headings of the language, not just any ";".

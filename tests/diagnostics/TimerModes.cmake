@@ -20,7 +20,10 @@ add_test(NAME mode.TICKTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> 
     --pngs tick- 40)
 add_test(NAME mode.BURSTTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_BURSTTEST out 30
     --png 6-burst.png)
-set_tests_properties(mode.TIMERTEST mode.PAUSETEST mode.TICKTEST mode.BURSTTEST
+# The onboarding window on a first start.
+add_test(NAME mode.ONBOARDTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_ONBOARDTEST out 30
+    --png 7-onboarding.png)
+set_tests_properties(mode.TIMERTEST mode.PAUSETEST mode.TICKTEST mode.BURSTTEST mode.ONBOARDTEST
     PROPERTIES TIMEOUT 60 LABELS program)
 add_test(NAME mode.MENUBARTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_MENUBARTEST out 30
     --line "MENUBAR нет записи nil/blue"

@@ -209,6 +209,18 @@ TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
     live.stop();
 }
 
+TEST_F(CollapsedViewTest, RedrawsOnlyWhileATimerRuns)
+{
+    auto v = view();
+    EXPECT_FALSE(v->isTicking());
+    start();
+    EXPECT_TRUE(v->isTicking());
+    store().stop();
+    EXPECT_FALSE(v->isTicking());
+    start();
+    EXPECT_TRUE(view()->isTicking());
+}
+
 TEST_F(CollapsedViewTest, StopwatchShowsThePulsingDotInTheProjectColour)
 {
     const Project p =

@@ -58,16 +58,20 @@ template <class T> QString typeName()
         return QStringLiteral("date");
     else if constexpr (Settings::isData<T>)
         return QStringLiteral("data");
+    else if constexpr (Settings::isTextArray<T>)
+        return QStringLiteral("texts");
     else
         return QStringLiteral("case as text");
 }
 
 // A value read from the settings as JSON: a date as its seconds since 2001 (to the millisecond:
-// the moment counts from 1970), no date as null.
+// the moment counts from 1970), no date as null, an array of texts as an array.
 template <class T> QJsonValue asJson(const T& value)
 {
     if constexpr (std::is_same_v<T, Settings::Date>)
         return value ? QJsonValue(std::round(value->sinceReference() * 1000) / 1000) : QJsonValue();
+    else if constexpr (Settings::isTextArray<T>)
+        return QJsonArray::fromStringList(value);
     else
         return QJsonValue(value);
 }
@@ -78,6 +82,8 @@ template <class T> QJsonValue fallbackJson(const Settings::Setting<T>& s)
         return QJsonValue::Null;
     else if constexpr (Settings::isText<T>)
         return Settings::fallbackText(s);
+    else if constexpr (Settings::isTextArray<T>)
+        return QJsonArray();
     else
         return asJson(s.fallback);
 }
@@ -127,8 +133,16 @@ QList<Row> expectedRows()
         {QStringLiteral("journal.calendarZoom"), QStringLiteral("number"), 1, R::coerced},
         {QStringLiteral("tasks.layout"), text, QStringLiteral("list"), R::exact},
         {QStringLiteral("extra.clientReport.name"), text, QString(), R::exact},
+        {QStringLiteral("extra.autoReport.period"), text, QStringLiteral("month"), R::exact},
+        {QStringLiteral("extra.autoReport.folder"), text, QString(), R::exact},
+        {QStringLiteral("extra.autoReport.last"), text, QString(), R::exact},
+        {QStringLiteral("extra.autoReport.lastFile"), text, QString(), R::exact},
         {QStringLiteral("export.last"), QStringLiteral("data"), QJsonValue::Null, R::exact},
         {QStringLiteral("export.templates"), QStringLiteral("data"), QJsonValue::Null, R::exact},
+        {QStringLiteral("googleCalendar.hidden"), QStringLiteral("texts"), QJsonArray(), R::exact},
+        {QStringLiteral("googleCalendar.known"), QStringLiteral("texts"), QJsonArray(), R::exact},
+        {QStringLiteral("googleCalendar.legacyImported"), boolean, false, R::coerced},
+        {QStringLiteral("reportPeriod"), choice, QString::fromUtf8("Неделя"), R::exact},
     };
 }
 
@@ -147,6 +161,9 @@ const QList<QJsonValue>& storedValues()
         QStringLiteral(" 7"),
         QStringLiteral(""),
         QJsonArray{1},
+        QJsonArray{QStringLiteral("a@example.com"), 2},
+        QJsonArray{QStringLiteral("a@example.com"), QStringLiteral("b#c")},
+        QJsonArray{},
         QJsonObject{{QStringLiteral("a"), 1}},
         QJsonValue::Null,
     };
@@ -175,6 +192,13 @@ template <class T> QJsonValue expectedRead(const Settings::Setting<T>& s, const 
         if (v.isBool()) return v.toBool() ? 1 : 0;
         if (v.isString()) return v.toString().trimmed().toInt();
         return 0;
+    } else if constexpr (Settings::isTextArray<T>) {
+        // Only an array of texts reads as itself; anything else, one other element included,
+        // as empty.
+        if (!v.isArray()) return QJsonArray();
+        for (const QJsonValue& element : v.toArray())
+            if (!element.isString()) return QJsonArray();
+        return v;
     } else {
         return v.isString() ? v : fallbackJson(s);
     }
@@ -188,6 +212,8 @@ template <class T> QJsonValue sample(const Settings::Setting<T>& s)
         return qint64(s.fallback + 17);
     else if constexpr (std::is_same_v<T, Settings::Date>)
         return 786297600.5; // 2025-12-01 00:00:00.5 UTC
+    else if constexpr (Settings::isTextArray<T>)
+        return QJsonArray{QStringLiteral("b@example.com"), QString::fromUtf8("Ёлка, 2")};
     else
         return QString::fromUtf8("Ёлка, 2");
 }

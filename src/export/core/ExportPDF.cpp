@@ -74,6 +74,12 @@ std::optional<QByteArray> ExportPDF::pdf(const ExportReport& report, const Expor
 
 ExportPage ExportPDF::firstPage(const ExportReport& report, const ExportLogo& logo)
 {
+    return firstPage(report, report.options().showLogo ? logo.image() : QImage());
+}
+
+ExportPage ExportPDF::firstPage(const ExportReport& report, const QImage& storedLogo)
+{
     const QList<QList<ExportRow>> split = pages(report.rows());
-    return makePage(report, split.first(), 0, int(split.size()), logoFor(report, logo));
+    return makePage(report, split.first(), 0, int(split.size()),
+                    report.options().showLogo ? storedLogo : QImage());
 }

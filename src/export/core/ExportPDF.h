@@ -74,5 +74,8 @@ QImage logoFor(const ExportReport& report, const ExportLogo& logo);
 std::optional<QByteArray> pdf(const ExportReport& report, const ExportLogo& logo);
 // Page 1 alone, exactly as pdf() draws it (for the preview).
 ExportPage firstPage(const ExportReport& report, const ExportLogo& logo);
+// The same with the stored logo already read (null for none), for a preview that reads the
+// file once for many pages.
+ExportPage firstPage(const ExportReport& report, const QImage& storedLogo);
 
 } // namespace ExportPDF

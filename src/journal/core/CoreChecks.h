@@ -31,7 +31,7 @@ QList<CheckLine> calendar(const Interval& day);
 // The task board checks: adds the task "Доска" to the store and walks it through the kanban
 // columns and onto the priority, project and due boards, by the columns' own drop actions
 // at the store's present moment; then checks the due board's completeness. Nine lines, in
-// printing order; none when the task cannot be found after adding it. `client` is the
+// printing order; all nine false when the task cannot be found after adding it. `client` is the
 // project whose column the task is dropped on. The task stays in the store (the caller
 // removes it after its snapshots).
 struct TaskBoardRun {

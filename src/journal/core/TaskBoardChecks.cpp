@@ -45,6 +45,19 @@ private:
     const icu::Calendar& m_calendar;
 };
 
+// The labels of the nine checks, in printing order.
+const char16_t* const kLabels[] = {
+    u"канбан: новая задача в «Сделать»",
+    u"канбан: перенос в «В работе»",
+    u"канбан: перенос в «Готово» снимает «В работе»",
+    u"канбан: из «Готово» обратно",
+    u"доска приоритетов меняет приоритет",
+    u"доска проектов меняет проект",
+    u"доска сроков ставит завтра",
+    u"в «Просрочено» бросить нельзя",
+    u"доска сроков показывает каждую задачу один раз",
+};
+
 } // namespace
 
 CoreChecks::TaskBoardRun CoreChecks::taskBoard(Store& store, std::optional<QUuid> client,
@@ -58,47 +71,48 @@ CoreChecks::TaskBoardRun CoreChecks::taskBoard(Store& store, std::optional<QUuid
         run.task = t.id;
         break;
     }
-    if (!run.task) return run;
+    if (!run.task) {
+        // A fixture that is not there fails every check that needs it, visibly.
+        for (const char16_t* label : kLabels)
+            run.lines.append(CheckLine{QString::fromUtf16(label), false});
+        return run;
+    }
 
     Board board(store, *run.task, calendar);
     const QUuid id = *run.task;
-    auto check = [&run](const QString& label, bool ok) { run.lines.append(CheckLine{label, ok}); };
+    auto check = [&run](int index, bool ok) {
+        run.lines.append(CheckLine{QString::fromUtf16(kLabels[index]), ok});
+    };
     const QString todo = QStringLiteral("todo"), doing = QStringLiteral("doing"),
                   done = QStringLiteral("done");
 
-    check(QStringLiteral("канбан: новая задача в «Сделать»"), board.in(TaskLayout::kanban, todo));
+    check(0, board.in(TaskLayout::kanban, todo));
 
     store.moveTask(id, true);
-    check(QStringLiteral("канбан: перенос в «В работе»"),
-          board.in(TaskLayout::kanban, doing) && !board.in(TaskLayout::kanban, todo));
+    check(1, board.in(TaskLayout::kanban, doing) && !board.in(TaskLayout::kanban, todo));
 
     store.completeTask(id);
-    check(QStringLiteral("канбан: перенос в «Готово» снимает «В работе»"),
-          board.in(TaskLayout::kanban, done) && board.task() && !board.task()->inProgress);
+    check(2, board.in(TaskLayout::kanban, done) && board.task() && !board.task()->inProgress);
 
     store.moveTask(id, false);
-    check(QStringLiteral("канбан: из «Готово» обратно"), board.in(TaskLayout::kanban, todo));
+    check(3, board.in(TaskLayout::kanban, todo));
 
     board.dropOn(TaskLayout::priority, QStringLiteral("p3"));
-    check(QStringLiteral("доска приоритетов меняет приоритет"),
-          board.task() && board.task()->priority == 3);
+    check(4, board.task() && board.task()->priority == 3);
 
     if (client) board.dropOn(TaskLayout::project, tav::Uuid::text(*client));
-    check(QStringLiteral("доска проектов меняет проект"),
-          client && board.task() && board.task()->projectID == client);
+    check(5, client && board.task() && board.task()->projectID == client);
 
     board.dropOn(TaskLayout::due, QStringLiteral("tomorrow"));
-    check(QStringLiteral("доска сроков ставит завтра"),
-          board.in(TaskLayout::due, QStringLiteral("tomorrow")));
+    check(6, board.in(TaskLayout::due, QStringLiteral("tomorrow")));
 
     const QList<TaskColumn> due = board.columns(TaskLayout::due);
     const TaskColumn* late = TaskBoard::find(due, QStringLiteral("late"));
-    check(QStringLiteral("в «Просрочено» бросить нельзя"), !late || !late->drop);
+    check(7, !late || !late->drop);
 
     qsizetype shown = 0;
     for (const TaskColumn& c : due)
         shown += c.tasks.size();
-    check(QStringLiteral("доска сроков показывает каждую задачу один раз"),
-          shown == store.openTasks().size());
+    check(8, shown == store.openTasks().size());
     return run;
 }

@@ -5,6 +5,7 @@
 #include "store/StoreOpsFixture.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -413,4 +414,26 @@ TEST_F(TaskBoardTest, TheProjectCheckFailsWithoutTheClient)
     for (const CheckLine& line : run.lines)
         if (!line.ok) failed << line.label;
     EXPECT_EQ(failed, QStringList{QStringLiteral("доска проектов меняет проект")});
+}
+
+TEST_F(TaskBoardTest, AMissingFixtureFailsAllNineChecks)
+{
+    // The store drops the fixture task as soon as it is added (as a refused add would leave it).
+    QObject::connect(&store(), &Store::changed, &store(), [this](Store::Fields f) {
+        if (!(f & Store::Field::tasks)) return;
+        const bool present = std::any_of(store().tasks().begin(), store().tasks().end(),
+                                         [](const TodoTask& t) { return t.title == u"Доска"; });
+        if (present)
+            store().editTasks([](QList<TodoTask>& tasks) {
+                tasks.removeIf([](const TodoTask& t) { return t.title == u"Доска"; });
+            });
+    });
+    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), std::nullopt, *m_calendar);
+    EXPECT_FALSE(run.task);
+    ASSERT_EQ(run.lines.size(), 9);
+    EXPECT_EQ(run.lines.first().label, QStringLiteral("канбан: новая задача в «Сделать»"));
+    EXPECT_EQ(run.lines.last().label,
+              QStringLiteral("доска сроков показывает каждую задачу один раз"));
+    for (const CheckLine& line : run.lines)
+        EXPECT_FALSE(line.ok) << line.label.toStdString();
 }

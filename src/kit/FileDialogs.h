@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The file dialogs and the file alert of the program's sheets: saving a file of a kind under a
+// proposed name, choosing a folder, opening an image, and telling the user that a file could
+// not be written. The application makes one and hands it to the views that save or open files.
+//
+// Tests queue the answers the next dialogs give (a path, or none for a cancel) and catch the
+// alerts, so that nothing waits for a person under the offscreen platform.
+class FileDialogs {
+public:
+    enum class Kind { png, pdf, csv };
+
+    // What a dialog was asked, in order (tests read it).
+    struct Request {
+        enum class Dialog { saveFile, chooseFolder, openImage };
+        Dialog dialog;
+        QString suggestedName; // saveFile only
+        std::optional<Kind> kind;
+    };
+
+    // The path the user chose, or none when the dialog was cancelled. The dialogs are modal
+    // over `parent`'s window (the active window when none is given).
+    std::optional<QString> saveFile(const QString& suggestedName, Kind kind,
+                                    QWidget* parent = nullptr);
+    std::optional<QString> chooseFolder(QWidget* parent = nullptr);
+    std::optional<QString> openImage(QWidget* parent = nullptr);
+
+    // A modal warning with a message and, when not empty, an informative text.
+    void alert(const QString& message, const QString& informative, QWidget* parent = nullptr);
+
+    // ---- Tests.
+    // The next dialog answers `answer` at once instead of showing itself; answers are used in the
+    // order they were queued.
+    void answerNext(std::optional<QString> answer);
+    // Alerts go to `sink` instead of a message box.
+    void catchAlerts(std::function<void(const QString& message, const QString& informative)> sink);
+    const QList<Request>& requests() const { return m_requests; }
+
+    // The file dialog's filter of a kind ("PNG (*.png)") and its suffix ("png").
+    static QString filter(Kind kind);
+    static QString suffix(Kind kind);
+
+private:
+    // The queued answer for a request, if there is one.
+    std::optional<std::optional<QString>> queued(Request request);
+
+    QList<std::optional<QString>> m_answers;
+    QList<Request> m_requests;
+    std::function<void(const QString&, const QString&)> m_alertSink;
+};
