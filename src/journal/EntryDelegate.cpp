@@ -97,10 +97,15 @@ const QStaticText& EntryDelegate::shaped(const QString& text, Face face, int wid
     return *m_texts.insert(key, shapedText);
 }
 
+bool EntryDelegate::outsideClip(const QPainter* p, const QRect& rect)
+{
+    return p->hasClipping() && !p->clipBoundingRect().intersects(rect);
+}
+
 void EntryDelegate::drawText(QPainter* p, const QRect& rect, Qt::Alignment align,
                              const QString& text, Face face, bool elide) const
 {
-    if (text.isEmpty()) return;
+    if (text.isEmpty() || outsideClip(p, rect)) return;
     const QStaticText& t = shaped(text, face, elide ? rect.width() : -1);
     const QSizeF size = t.size();
     const double x = (align & Qt::AlignRight) ? rect.right() + 1 - size.width() : rect.left();
@@ -112,6 +117,7 @@ void EntryDelegate::drawText(QPainter* p, const QRect& rect, Qt::Alignment align
 void EntryDelegate::drawWithEmoji(QPainter* p, const QRect& rect, const QString& emoji,
                                   const QString& text, Face face) const
 {
+    if (outsideClip(p, rect)) return;
     double x = rect.left();
     if (!emoji.isEmpty()) {
         const Fonts& f = fonts();
@@ -174,8 +180,9 @@ void EntryDelegate::paintHeader(QPainter* p, const QStyleOptionViewItem& option,
     const QRect totalRect(r.right() - 36 - totalWidth + 1, r.top(), totalWidth, r.height());
     const QRect titleRect(r.left(), r.top(), totalRect.left() - r.left() - 8, r.height());
     p->setPen(Theme::color(Role::Primary, w));
-    drawText(p, titleRect, Qt::AlignLeft, index.data(EntriesModel::DayTitleRole).toString(), header,
-             true);
+    if (!outsideClip(p, titleRect))
+        drawText(p, titleRect, Qt::AlignLeft, index.data(EntriesModel::DayTitleRole).toString(),
+                 header, true);
     p->setPen(Theme::color(Role::Secondary, w));
     drawText(p, totalRect, Qt::AlignRight, total, header, false);
 }
@@ -204,23 +211,26 @@ void EntryDelegate::paintEntry(QPainter* p, const QStyleOptionViewItem& option,
     // Right to left: button, duration, range.
     const QRect button = buttonRect(option.rect);
     const QRect duration = durationRect(option.rect);
-    const QString range = index.data(EntriesModel::RangeRole).toString();
-    const int rangeWidth = int(std::ceil(shaped(range, title, -1).size().width()));
-    const QRect rangeRect(duration.left() - spacing - rangeWidth, inner.top(), rangeWidth,
-                          inner.height());
-    p->setPen(secondary);
-    drawText(p, rangeRect, Qt::AlignRight, range, title, false);
     p->setPen(selected ? primary : Theme::color(Role::Primary, w));
     drawText(p, duration, Qt::AlignRight, index.data(EntriesModel::DurationRole).toString(), title,
              false);
-
-    if (hover || running) {
+    if ((hover || running) && !outsideClip(p, button)) {
         const double side = AppIcon::image(QStringLiteral("square"), 11).side();
         const QRectF target(QPointF(button.center()) - QPointF(side / 2, side / 2),
                             QSizeF(side, side));
         drawIcon(p, target, running ? QStringLiteral("square") : QStringLiteral("play"),
                  running ? Theme::system(SystemColor::Red) : secondary);
     }
+    // What lies left of the duration is passed over when only the time is repainted.
+    if (outsideClip(p, QRect(option.rect.left(), option.rect.top(),
+                             duration.left() - option.rect.left(), option.rect.height())))
+        return;
+    const QString range = index.data(EntriesModel::RangeRole).toString();
+    const int rangeWidth = int(std::ceil(shaped(range, title, -1).size().width()));
+    const QRect rangeRect(duration.left() - spacing - rangeWidth, inner.top(), rangeWidth,
+                          inner.height());
+    p->setPen(secondary);
+    drawText(p, rangeRect, Qt::AlignRight, range, title, false);
 
     // The text column.
     const Fonts& f = fonts();

@@ -84,6 +84,8 @@ private:
     };
 
     const Fonts& fonts() const;
+    // Nothing of `rect` would show through the painter's clip (a repaint of a row's time).
+    static bool outsideClip(const QPainter* p, const QRect& rect);
     // The text shaped in the face, elided to `width` when it is not negative.
     const QStaticText& shaped(const QString& text, Face face, int width) const;
     // Draws a shaped text in a rectangle, centred vertically, at its left or right edge.

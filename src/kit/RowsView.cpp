@@ -298,9 +298,6 @@ void RowsView::paintEvent(QPaintEvent* e)
 {
     if (!model() || int(m_heights.size()) != rowCount()) return;
     QPainter painter(viewport());
-    const QRect area = e->rect();
-    const int first = rowAtY(std::max(0, area.top()));
-    if (first < 0) return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QStyle::State base = option.state & ~(QStyle::State_Selected | QStyle::State_MouseOver |
@@ -309,20 +306,28 @@ void RowsView::paintEvent(QPaintEvent* e)
     const bool focused = hasFocus() || viewport()->hasFocus();
     const int offset = verticalOffset();
     const int width = viewport()->width();
-    for (size_t r = size_t(first); r < m_heights.size(); ++r) {
-        const int top = this->top(r) - offset;
-        if (top > area.bottom()) break;
-        const QModelIndex index = model()->index(int(r), 0, rootIndex());
-        QStyle::State state = base;
-        if (index.flags() & Qt::ItemIsEnabled) state |= QStyle::State_Enabled;
-        if (selectionModel() && selectionModel()->isSelected(index))
-            state |= QStyle::State_Selected;
-        if (int(r) == m_hover) state |= QStyle::State_MouseOver;
-        if (focused && index == current) state |= QStyle::State_HasFocus;
-        option.state = state;
-        option.rect = QRect(0, top, width, m_heights[r]);
-        if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index))
-            delegate->paint(&painter, option, index);
+    // Each part of the region on its own, clipped to it: a delegate can pass over what lies
+    // outside (the running entry's second repaints its time and its day's total, far apart).
+    const bool parts = e->region().rectCount() > 1;
+    for (const QRect& area : e->region()) {
+        const int first = rowAtY(std::max(0, area.top()));
+        if (first < 0) continue;
+        if (parts) painter.setClipRect(area);
+        for (size_t r = size_t(first); r < m_heights.size(); ++r) {
+            const int top = this->top(r) - offset;
+            if (top > area.bottom()) break;
+            const QModelIndex index = model()->index(int(r), 0, rootIndex());
+            QStyle::State state = base;
+            if (index.flags() & Qt::ItemIsEnabled) state |= QStyle::State_Enabled;
+            if (selectionModel() && selectionModel()->isSelected(index))
+                state |= QStyle::State_Selected;
+            if (int(r) == m_hover) state |= QStyle::State_MouseOver;
+            if (focused && index == current) state |= QStyle::State_HasFocus;
+            option.state = state;
+            option.rect = QRect(0, top, width, m_heights[r]);
+            if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index))
+                delegate->paint(&painter, option, index);
+        }
     }
 }
 
