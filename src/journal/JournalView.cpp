@@ -226,8 +226,8 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     });
 
     m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
-        return new EntriesPage(m_store, m_defaults, m_sheets, [this](Moment day) {
-            return new DayCalendarPage(m_store, m_defaults, m_sheets, day);
+        return new EntriesPage(m_store, m_defaults, paneSheets(), [this](Moment day) {
+            return new DayCalendarPage(m_store, m_defaults, paneSheets(), day);
         });
     });
     m_factories.insert(SidebarItem::tasks, [this](const SidebarItem&) -> JournalPane* {
@@ -314,9 +314,24 @@ void JournalView::setPaneFactory(SidebarItem::Case page, PaneFactory factory)
 
 void JournalView::setEntrySheets(EntriesList::Sheets sheets)
 {
+    // The page shown reaches them through paneSheets(): it is not made again.
     m_sheets = std::move(sheets);
-    m_panePage.reset();
-    showPage();
+}
+
+EntriesList::Sheets JournalView::paneSheets()
+{
+    QPointer<JournalView> self(this);
+    EntriesList::Sheets sheets;
+    sheets.edit = [self](const Entry& entry, bool isNew, bool focusNote) {
+        if (self && self->m_sheets.edit) self->m_sheets.edit(entry, isNew, focusNote);
+    };
+    sheets.split = [self](const Entry& entry) {
+        if (self && self->m_sheets.split) self->m_sheets.split(entry);
+    };
+    sheets.exportEntries = [self](std::optional<QUuid> projectID) {
+        if (self && self->m_sheets.exportEntries) self->m_sheets.exportEntries(projectID);
+    };
+    return sheets;
 }
 
 void JournalView::rebuildSidebar()
