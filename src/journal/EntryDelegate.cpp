@@ -16,13 +16,14 @@ constexpr int kHeaderTop = 10;
 constexpr int kHeaderBottom = 2;
 constexpr int kRowPad = 5;
 constexpr int kLineGap = 3;
-// Texts kept shaped; past this many the cache starts again (a long scroll, a language change).
+// Texts kept shaped: several screens of rows.
 constexpr qsizetype kKeptTexts = 6000;
 
 } // namespace
 
 EntryDelegate::EntryDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
+    , m_texts(kKeptTexts)
 {
 }
 
@@ -86,15 +87,15 @@ const EntryDelegate::Fonts& EntryDelegate::fonts() const
 const QStaticText& EntryDelegate::shaped(const QString& text, Face face, int width) const
 {
     const TextKey key{text, face, width};
-    auto found = m_texts.constFind(key);
-    if (found != m_texts.cend()) return *found;
-    if (m_texts.size() >= kKeptTexts) m_texts.clear();
+    if (const QStaticText* found = m_texts.object(key)) return *found;
     const QFont& font = fonts().font[face];
-    QStaticText shapedText(width < 0 ? text
-                                     : QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
-    shapedText.setTextFormat(Qt::PlainText);
-    shapedText.prepare(QTransform(), font);
-    return *m_texts.insert(key, shapedText);
+    auto* shapedText = new QStaticText(
+        width < 0 ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    shapedText->setTextFormat(Qt::PlainText);
+    shapedText->prepare(QTransform(), font);
+    // Kept until a later text pushes it out: the caller uses it before shaping another.
+    m_texts.insert(key, shapedText);
+    return *shapedText;
 }
 
 bool EntryDelegate::outsideClip(const QPainter* p, const QRect& rect)
@@ -106,11 +107,13 @@ void EntryDelegate::drawText(QPainter* p, const QRect& rect, Qt::Alignment align
                              const QString& text, Face face, bool elide) const
 {
     if (text.isEmpty() || outsideClip(p, rect)) return;
+    // The fonts first: a change of them empties the shaped texts.
+    const Fonts& f = fonts();
     const QStaticText& t = shaped(text, face, elide ? rect.width() : -1);
     const QSizeF size = t.size();
     const double x = (align & Qt::AlignRight) ? rect.right() + 1 - size.width() : rect.left();
-    const double y = rect.top() + (rect.height() - fonts().height[face]) / 2;
-    p->setFont(fonts().font[face]);
+    const double y = rect.top() + (rect.height() - f.height[face]) / 2;
+    p->setFont(f.font[face]);
     p->drawStaticText(QPointF(x, y), t);
 }
 

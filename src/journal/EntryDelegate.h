@@ -2,6 +2,7 @@
 
 #include "platform/Moment.h"
 
+#include <QCache>
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
@@ -102,6 +103,8 @@ private:
 
     mutable Fonts m_fonts;
     mutable bool m_fontsKnown = false;
-    mutable QHash<TextKey, QStaticText> m_texts;
+    // The least recently drawn go first, one at a time: emptied at once, thousands of shaped
+    // texts freed together made a scrolling frame ten times slower than the others.
+    mutable QCache<TextKey, QStaticText> m_texts;
     mutable QHash<IconKey, QPixmap> m_icons;
 };
