@@ -1,5 +1,7 @@
 #include "kit/RowsView.h"
 
+#include "kit/ListScrollBar.h"
+
 #include <QEvent>
 #include <QHoverEvent>
 #include <QPaintEvent>
@@ -12,6 +14,7 @@ RowsView::RowsView(QWidget* parent)
 {
     viewport()->setAttribute(Qt::WA_Hover);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new ListScrollBar(Qt::Vertical, this));
 }
 
 void RowsView::setModel(QAbstractItemModel* model)
