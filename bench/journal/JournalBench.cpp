@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
@@ -215,7 +216,11 @@ Q_NEVER_INLINE void stepScrollFrame(QAbstractItemView* view, QScrollBar* bar)
 }
 
 // Every frame's processor time counts, not its wall time: on a loaded machine the wall time
-// is mostly the waiting of the thread for its turn.
+// is mostly the waiting of the thread for its turn. The list is scrolled three times: the
+// first pass gives the frames as a user first scrolling meets them; a frame's cost is also
+// taken at its lowest of the passes, since on a shared machine another process now and then
+// makes one frame cost ten times its work (always another frame), while a frame that does too
+// much does it in every pass.
 void scrollWholeList(benchmark::State& state)
 {
     Data& d = data();
@@ -227,30 +232,42 @@ void scrollWholeList(benchmark::State& state)
     double sum = 0;
     int frames = 0;
     int slow = 0;
+    std::vector<double> lowest;
+    bool first = true;
     for (auto _ : state) {
         bar->setValue(0);
         QApplication::processEvents();
         // One frame per page of scrolling, top to bottom.
+        size_t at = 0;
         while (bar->value() < bar->maximum()) {
             QElapsedTimer wall;
             wall.start();
             const double before = threadMilliseconds();
             stepScrollFrame(view, bar);
             const double frame = threadMilliseconds() - before;
+            if (at == lowest.size())
+                lowest.push_back(frame);
+            else
+                lowest[at] = std::min(lowest[at], frame);
+            ++at;
+            if (!first) continue;
             worst = std::max(worst, frame);
             worstWall = std::max(worstWall, wall.nsecsElapsed() / 1e6);
             sum += frame;
             slow += frame > 16 ? 1 : 0;
             ++frames;
         }
+        first = false;
     }
     state.counters["worst_frame_cpu_ms"] = worst;
     state.counters["mean_frame_cpu_ms"] = frames ? sum / frames : 0;
     state.counters["frames_over_16ms"] = slow;
     state.counters["worst_frame_wall_ms"] = worstWall;
     state.counters["frames"] = frames;
+    state.counters["worst_frame_lowest_of_3_cpu_ms"] =
+        lowest.empty() ? 0 : *std::max_element(lowest.cbegin(), lowest.cend());
 }
-BENCHMARK(scrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(scrollWholeList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The once-a-second work of an open list with a timer running, painted.
 Q_NEVER_INLINE void stepRunningSecond(Data& d, EntriesList* list)
