@@ -506,7 +506,7 @@ QVariant EntriesModel::data(const QModelIndex& index, int role) const
         if (const Project* p = project(); p && p->emoji) return *p->emoji;
         return {};
     case ProjectColorRole:
-        if (const Project* p = project()) return ProjectColorGui::nsColor(p->color);
+        if (const Project* p = project()) return ProjectColorGui::color(p->color);
         return {};
     case CommentRole: {
         if (e->note.isEmpty()) return {};

@@ -362,7 +362,7 @@ void JournalView::rebuildSidebar()
     section->setFont(Theme::font(11, QFont::DemiBold));
     section->setForeground(Theme::color(Role::Secondary, m_sidebar));
     for (const Project& p : m_store.activeProjects()) {
-        QListWidgetItem* item = add(p.name, dotOf(ProjectColorGui::nsColor(p.color)), pageRow,
+        QListWidgetItem* item = add(p.name, dotOf(ProjectColorGui::color(p.color)), pageRow,
                                     SidebarItem::project, p.id);
         if (!p.emoji) continue;
         item->setData(kEmojiRole, *p.emoji);
