@@ -203,6 +203,7 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     row->addWidget(detail, 1);
 
     connect(m_placeholder->actionButton(), &QPushButton::clicked, this, &NotesPage::create);
+    m_new->setObjectName(QStringLiteral("newNote"));
     connect(m_new, &QToolButton::clicked, this, &NotesPage::create);
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (m_selection) remove(*m_selection);

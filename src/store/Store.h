@@ -12,6 +12,7 @@
 #include "model/Recent.h"
 #include "model/SmartInput.h"
 #include "model/TodoTask.h"
+#include "platform/FileIdentity.h"
 #include "platform/Moment.h"
 #include "platform/Scheduler.h"
 #include "store/Given.h"
@@ -93,6 +94,15 @@ public:
         enum class Why { unreadable, damagedNotCopied };
         Why why;
         QString reason; // the error's description
+    };
+
+    // A save that could not write its file, for the user to be told: the file, the system's
+    // error number (0 for a document that cannot be coded) and its text.
+    struct SaveFailure {
+        QString path;
+        int error = 0;
+        QString reason;
+        friend bool operator==(const SaveFailure&, const SaveFailure&) = default;
     };
 
     // Runs on the hourly tick after the save and the backup (the automatic report).
@@ -200,10 +210,25 @@ public:
     const std::optional<QString>& damagedDataCopy() const { return m_damagedDataCopy; }
     // Set when data.json is left untouched for this run (see HeldDataFile).
     const std::optional<HeldDataFile>& heldDataFile() const { return m_heldDataFile; }
+    // Set once another program has replaced data.json since this one read or wrote it: the
+    // other file stays as data.json, and this run's saves go to this copy beside it
+    // ("data.conflict-<seconds>.json") from then on.
+    const std::optional<QString>& conflictCopy() const { return m_conflictCopy; }
+    // The failure of the last save; none after a save that worked.
+    const std::optional<SaveFailure>& saveFailure() const { return m_saveFailure; }
 
-    // Writes the whole state to data.json at once, atomically. A failure is logged and the
-    // file on disk stays as it was; the next change tries again. True when the file was
-    // written.
+    // Whether a record can be written to data.json as it is: every date within the years the
+    // file holds, every number finite. The store refuses operations that would store one that
+    // cannot; editors ask before they offer to save.
+    static bool isWritable(const Entry& entry);
+    static bool isWritable(const TodoTask& task);
+    static bool isWritable(const Project& project);
+
+    // Writes the whole state to data.json at once, atomically, after making the data folder
+    // again if it has gone. A failure is logged, announced by saveFailed() and the file on disk
+    // stays as it was; the next change tries again. When another program has replaced
+    // data.json, the state goes to the conflict copy instead (see conflictCopy()). True when
+    // the file was written.
     bool save();
     // The save at termination: drops the pending delayed save and saves.
     bool saveNow();
@@ -277,7 +302,8 @@ public:
 
     // ==== Entries (Store_entries.cpp) ====
     // Inserts or replaces by id (title and note trimmed) and keeps the list newest first.
-    // Refused for a finished entry in the closed period and for replacing a closed entry.
+    // Refused for a finished entry in the closed period, for replacing a closed entry, and
+    // (announced by refusedUnwritable()) for an entry that cannot be written.
     void upsert(Entry entry);
     // Moves the entries (not closed ones) into the archive and offers the undo.
     void deleteEntries(const QSet<QUuid>& ids);
@@ -362,6 +388,7 @@ public:
     // The stored task with this id; none for an id the store does not hold.
     std::optional<TodoTask> task(const QUuid& id) const;
     // Replaces the task with the same id (all fields; nothing is trimmed or reordered).
+    // Like every operation that stores a task, refused when it cannot be written.
     void updateTask(const TodoTask& task);
     // Completes (with an undo offer) or reopens the task.
     void toggleTask(const QUuid& id);
@@ -423,6 +450,7 @@ public:
     // ==== Projects (Store_projects.cpp) ====
     // Appends a new project with the trimmed name.
     Project addProject(const QString& name, const ProjectColor& color);
+    // Refused (announced by refusedUnwritable()) when the project cannot be written.
     void updateProject(const Project& project);
     void setArchived(bool archived, const QUuid& id);
     QList<Project> activeProjects() const;
@@ -472,6 +500,15 @@ signals:
     // stopped by hand. Only while the click sounds are switched on (the setting
     // "sounds.enabled", off by default).
     void soundRequested(Store::Sound sound);
+    // A save failed for a cause other than the last one's (a failure repeated on every save is
+    // announced once; a save that works starts afresh).
+    void saveFailed(const Store::SaveFailure& failure);
+    // Another program replaced data.json: it is left as it is, and this run's state is saved
+    // to `conflictCopy` beside it from now on.
+    void dataFileReplaced(const QString& dataFile, const QString& conflictCopy);
+    // An operation was refused because its result could not be written to data.json (a date
+    // outside the years the file holds, a number that is not finite); nothing changed.
+    void refusedUnwritable();
 
 private:
     void willChange();
@@ -533,6 +570,16 @@ private:
     void take(Snapshot&& snapshot);
     Snapshot snapshot() const;
     void copyDamagedFile();
+    // A free name beside data.json, "data.<stem>-<seconds>.json" or with "-1", "-2"… after the
+    // seconds; empty when none of a hundred is free.
+    QString freeSibling(const QString& stem) const;
+    // True when data.json is no longer the file this store last read or wrote.
+    bool replacedByAnother() const;
+    // From now on saves go to a conflict copy; false when no name is free for one.
+    bool divertToConflictCopy();
+    void reportSaveFailure(SaveFailure failure);
+    // Logs and announces the refusal of an operation whose result cannot be written.
+    void refuseUnwritable();
     void hourlyTick();
 
     // ---- Tasks, projects and expenses (Store_tasks.cpp and the others).
@@ -580,6 +627,12 @@ private:
     std::optional<QString> m_damagedDataCopy;
     std::optional<HeldDataFile> m_heldDataFile;
     bool m_heldLogged = false;
+    // data.json as this store last read or wrote it; none while it has not seen one.
+    std::optional<tav::Files::Identity> m_known;
+    std::optional<QString> m_conflictCopy;
+    // The permission bits of data.json when the conflict began, for its copy.
+    mode_t m_conflictBits = 0600;
+    std::optional<SaveFailure> m_saveFailure;
     HourlyHook m_hourlyHook;
 };
 

@@ -30,6 +30,10 @@ void Store::upsert(Entry entry)
     }
     entry.title = tav::Text::trimmed(entry.title);
     entry.note = tav::Text::trimmed(entry.note);
+    if (!isWritable(entry)) {
+        refuseUnwritable();
+        return;
+    }
     editEntries([&](QList<Entry>& list) {
         const qsizetype at = indexOf(list, entry.id);
         if (at >= 0)

@@ -11,6 +11,7 @@
 #include "platform/Scheduler.h"
 #include "store/Backups.h"
 #include "store/Store.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,6 @@ namespace {
 
 using SelfCheck::Checks;
 using SelfCheck::Context;
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The labels of every check, in the order the run prints them.
 QStringList expectedLabels()
