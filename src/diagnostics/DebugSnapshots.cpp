@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,12 +57,6 @@ bool sameFolder(const QString& a, const QString& b)
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
-}
-
-void notBuilt(const QString& variable)
-{
-    std::fprintf(stderr, "%s: this mode is not built yet\n", variable.toUtf8().constData());
-    exitNow(2);
 }
 
 StepQueue& steps()
@@ -183,10 +178,14 @@ void runIfRequested(AppDelegate& delegate)
         runCalendarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_EXTRASTEST"))
         runExtrasTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_ANIMTEST"))
+        runAnimationTest(delegate);
     else if (v == QStringLiteral("TAVRINE_MENUBARTEST"))
         runMenuBarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_BURSTTEST"))
         runBurstTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_DRAGTEST"))
+        runDragTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_ONBOARDTEST"))
         runOnboardTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_TICKTEST"))
@@ -199,8 +198,8 @@ void runIfRequested(AppDelegate& delegate)
         runTimerTest(delegate);
     else if (v == QStringLiteral("TAVRINE_SELFTEST"))
         runSelfTest(delegate);
-    else
-        notBuilt(v);
+    else if (v == QStringLiteral("TAVRINE_SNAPSHOT"))
+        runSnapshotTest(delegate, value);
 }
 
 void after(double seconds, std::function<void()> step)
@@ -217,9 +216,22 @@ void after(double seconds, std::function<void()> step)
     armStepTimer();
 }
 
-void capture(QWidget* window, const QString& path)
+namespace {
+
+// Encoding PNG files is most of what a picture costs; it runs beside the main thread, so the
+// steps that follow a picture are not held up by it.
+QThreadPool& pictureWriters()
 {
-    if (!window) return;
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
+
+QPixmap picture(QWidget* window)
+{
     QWidget* top = window->window();
     QPixmap picture;
     const QRect frame = top->frameGeometry();
@@ -232,7 +244,34 @@ void capture(QWidget* window, const QString& path)
         }
     }
     if (picture.isNull()) picture = top->grab();
-    if (!picture.isNull()) picture.save(path, "PNG");
+    return picture;
+}
+
+} // namespace
+
+void captureSoon(QWidget* window, const QString& path)
+{
+    if (!window) return;
+    const QPixmap p = picture(window);
+    if (!p.isNull()) writePngSoon(p.toImage(), path);
+}
+
+void writePngSoon(const QImage& image, const QString& path)
+{
+    if (image.isNull()) return;
+    pictureWriters().start([image, path] { image.save(path, "PNG"); });
+}
+
+void waitForPictures()
+{
+    pictureWriters().waitForDone();
+}
+
+void capture(QWidget* window, const QString& path)
+{
+    if (!window) return;
+    const QPixmap p = picture(window);
+    if (!p.isNull()) p.save(path, "PNG");
 }
 
 void render(QWidget* view, const QString& path)
@@ -317,6 +356,7 @@ void printLine(const QString& line)
 
 void exitNow(int status)
 {
+    waitForPictures();
     std::fflush(stdout);
     std::fflush(stderr);
     // No destructors and no termination handler run; only what registered for a quick exit.
@@ -325,6 +365,7 @@ void exitNow(int status)
 
 void terminate()
 {
+    waitForPictures();
     QCoreApplication::quit();
 }
 
