@@ -11,6 +11,11 @@
 
 namespace DebugSnapshots {
 
+namespace {
+// How long the save self-test waits for the store to save before it reads the file anyway.
+constexpr double selfTestPatience = 30.0;
+} // namespace
+
 // The countdown is lengthened twice, then a stopwatch is started and turned into a countdown;
 // the line gives the planned seconds after each of the three changes.
 void runAddTest(AppDelegate& delegate)
@@ -33,27 +38,40 @@ void runAddTest(AppDelegate& delegate)
 }
 
 // A new project must reach the data file through the store's own delayed save. The file is
-// searched for the project's id, which no earlier run can have left there.
+// searched for the project's id, which no earlier run can have left there. The file is read once
+// the store has saved after the change, however long that takes on a busy machine; a store that
+// never saves is given up on after `selfTestPatience` seconds.
 void runSelfTest(AppDelegate& delegate)
 {
     QPointer<Store> store(&delegate.store());
-    auto id = std::make_shared<QString>();
-    after(0.5, [store, id] {
-        if (store)
-            *id = tav::Uuid::text(
-                store->addProject(QStringLiteral("Тест"), ProjectColor(QStringLiteral("blue"))).id);
-    });
-    after(2.0, [store, id] {
+    struct Run {
+        QString id;
+        bool reported = false;
+        QMetaObject::Connection watch;
+    };
+    auto run = std::make_shared<Run>();
+    const auto report = [store, run] {
+        if (run->reported) return;
+        run->reported = true;
+        QObject::disconnect(run->watch);
         QString text = QStringLiteral("нет файла");
         if (store) {
             QFile file(store->fileURL());
             if (file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
         }
-        const bool saved = !id->isEmpty() && text.contains(*id);
+        const bool saved = !run->id.isEmpty() && text.contains(run->id);
         printLine(QStringLiteral("SELFTEST saved: ") +
                   (saved ? QStringLiteral("true") : QStringLiteral("false")));
         exitNow(0);
+    };
+    after(0.5, [store, run, report] {
+        if (!store) return report();
+        // Heard before the change is made: the save it schedules is the one after it.
+        run->watch = QObject::connect(store, &Store::saved, store, [report] { report(); });
+        run->id = tav::Uuid::text(
+            store->addProject(QStringLiteral("Тест"), ProjectColor(QStringLiteral("blue"))).id);
     });
+    after(selfTestPatience, report);
 }
 
 } // namespace DebugSnapshots

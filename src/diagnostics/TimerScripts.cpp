@@ -148,6 +148,101 @@ void tick(const Host& host, const QString& folder)
     });
 }
 
+namespace {
+
+// When the script's countdown should have run 2 s net (4 s after it started, with its 2 s pause),
+// and how long after that the last line looks for it ended, or gives up waiting.
+constexpr double kStillRunningAt = 8.0;
+
+// Runs `step` once `seconds` have passed since `moment` (at once when they already have). The
+// steps of the pause mode count from the moment the store recorded for the step before, not
+// from the script's start: a step that runs late on a busy machine then shortens no interval
+// after it, and each line reports what it waited for.
+void afterMoment(const Host& host, Moment moment, double seconds, std::function<void()> step)
+{
+    host.after(std::max(0.0, (moment + seconds) - host.store.now()), std::move(step));
+}
+
+// When the running entry began its pause, or now.
+Moment pausedAt(const Store& store)
+{
+    const auto running = store.running();
+    return running && running->pausedAt ? *running->pausedAt : store.now();
+}
+
+// Seconds until the running entry has run `net` seconds (0 when it has or none runs).
+double untilNet(const Store& store, double net)
+{
+    const auto running = store.running();
+    return running ? std::max(0.0, net - running->duration(store.now())) : 0.0;
+}
+
+// Runs `report` once the running countdown has ended, looking first `from` seconds from now and
+// giving up `until` seconds from now. The notch's once-a-second check ends a countdown at its
+// first tick after the countdown is due: waiting for that end instead of guessing where the tick
+// falls keeps a late tick on a busy machine from changing what is reported. The report comes on
+// the turn after the end, so what the end brings (the banner, the open panel) is in place.
+void whenEnded(const Host& host, double from, double until, std::function<void()> report)
+{
+    struct Wait {
+        bool done = false;
+        QMetaObject::Connection watch;
+    };
+    auto wait = std::make_shared<Wait>();
+    const auto once = [wait, report = std::move(report)] {
+        if (wait->done) return;
+        wait->done = true;
+        QObject::disconnect(wait->watch);
+        report();
+    };
+    host.after(from, [host, wait, once] {
+        if (!host.store.runningIndex()) {
+            once();
+            return;
+        }
+        wait->watch = QObject::connect(&host.store, &Store::changed, &host.store, [host, once] {
+            if (!host.store.runningIndex()) host.after(0.0, once);
+        });
+    });
+    host.after(until, once);
+}
+
+// The last line: the countdown ended by the notch's check, or still running at the deadline.
+void pauseFinish(const Host& host)
+{
+    // The countdown is due 1 s after the line before.
+    whenEnded(host, pauseFinishAt - kStillRunningAt, pauseFinishDeadline - kStillRunningAt, [host] {
+        host.print(pauseFinishedLine(host.store, host.store.now()));
+        host.exit();
+    });
+}
+
+// The countdown's half of the pause mode, once the stopwatch has run its 2 s.
+void pauseCountdown(const Host& host, const std::function<void(const char*)>& snapshot)
+{
+    Store& s = host.store;
+    host.print(pauseStopwatchLine(s, s.now()));
+    s.stop();
+    host.print(pauseSavedLine(s, s.now()));
+    s.start(QStringLiteral("Таймер"), std::nullopt, Given<double>(3.0));
+    host.notch.model().setLocked(true);
+    const Moment started = s.running() ? s.running()->start : s.now();
+    afterMoment(host, started, 0.5, [host, snapshot] {
+        host.store.togglePause();
+        const Moment paused = pausedAt(host.store);
+        afterMoment(host, paused, 0.7, [snapshot] { snapshot("p3-collapsed-locked.png"); });
+        afterMoment(host, paused, 2.0, [host] {
+            host.store.togglePause();
+            host.after(untilNet(host.store, 2.0), [host] {
+                host.print(pauseStillRunningLine(host.store));
+                pauseFinish(host);
+            });
+        });
+    });
+}
+
+} // namespace
+
 void pause(const Host& host, const QString& folder)
 {
     Store& store = host.store;
@@ -159,56 +254,23 @@ void pause(const Host& host, const QString& folder)
     host.after(1.0, [host, snapshot] {
         host.store.togglePause();
         snapshot("p1-collapsed-paused.png");
-    });
-    host.after(1.6, [host] { host.notch.expand(); });
-    host.after(2.6, [snapshot] { snapshot("p2-expanded-paused.png"); });
-    host.after(3.0, [host] {
-        host.store.togglePause();
-        host.notch.collapse();
-    });
-    host.after(4.0, [host] {
-        Store& s = host.store;
-        host.print(pauseStopwatchLine(s, s.now()));
-        s.stop();
-        host.print(pauseSavedLine(s, s.now()));
-        s.start(QStringLiteral("Таймер"), std::nullopt, Given<double>(3.0));
-        host.notch.model().setLocked(true);
-    });
-    host.after(4.5, [host] { host.store.togglePause(); });
-    host.after(5.2, [snapshot] { snapshot("p3-collapsed-locked.png"); });
-    host.after(6.5, [host] { host.store.togglePause(); });
-    host.after(8.0, [host] { host.print(pauseStillRunningLine(host.store)); });
-
-    // The countdown is due at 9.0 s; the notch's once-a-second check ends it at the first tick
-    // after that. The last line waits for that tick instead of guessing where it falls.
-    struct Finish {
-        bool done = false;
-        QMetaObject::Connection watch;
-    };
-    auto finish = std::make_shared<Finish>();
-    const auto report = [host, finish] {
-        if (finish->done) return;
-        finish->done = true;
-        QObject::disconnect(finish->watch);
-        host.print(pauseFinishedLine(host.store, host.store.now()));
-        host.exit();
-    };
-    host.after(pauseFinishAt, [host, finish, report] {
-        if (!host.store.runningIndex()) {
-            report();
-            return;
-        }
-        finish->watch = QObject::connect(&host.store, &Store::changed, &host.store, [host, report] {
-            if (!host.store.runningIndex()) report();
+        const Moment paused = pausedAt(host.store);
+        afterMoment(host, paused, 0.6, [host] { host.notch.expand(); });
+        afterMoment(host, paused, 1.6, [snapshot] { snapshot("p2-expanded-paused.png"); });
+        afterMoment(host, paused, 2.0, [host, snapshot] {
+            host.store.togglePause();
+            host.notch.collapse();
+            // The stopwatch has run 1 s before its pause; the line comes after another second.
+            host.after(untilNet(host.store, 2.0),
+                       [host, snapshot] { pauseCountdown(host, snapshot); });
         });
     });
-    host.after(pauseFinishDeadline, report);
 }
 
 void timer(const Host& host)
 {
     host.store.start(QStringLiteral("Тест таймера"), std::nullopt, Given<double>(2.0));
-    host.after(3.5, [host] {
+    whenEnded(host, timerLineAt, timerDeadline, [host] {
         host.print(timerLine(host.store, host.notch.model(), host.store.now()));
         host.exit();
     });

@@ -65,13 +65,20 @@ QWidget* burst(const Host& host, const QString& folder);
 // apart from 1.5 s on, prints the lock button's extent and the panel's width at 4.0 s, ends.
 void tick(const Host& host, const QString& folder);
 // TAVRINE_PAUSETEST: pauses and resumes a stopwatch and a countdown, three pictures, four
-// lines. The last line waits for the notch's once-a-second check to end the countdown (at most
-// until `finishDeadline`), so what it reports does not depend on where that check falls.
+// lines. Each step waits for what it needs from the one before (a second run, a pause of two
+// seconds) as the store recorded it, so a late step on a busy machine shortens nothing after it.
+// The last line waits for the notch's once-a-second check to end the countdown (at most until
+// `pauseFinishDeadline`), so what it reports does not depend on where that check falls. Without
+// late steps the times are those of the fixed script: the lines at 4.0, 8.0 and 9.6 s.
 void pause(const Host& host, const QString& folder);
 inline constexpr double pauseFinishAt = 9.6;
 inline constexpr double pauseFinishDeadline = 11.0;
-// TAVRINE_TIMERTEST: a two-second countdown, and 3.5 s later what became of it.
+// TAVRINE_TIMERTEST: a two-second countdown, and 3.5 s later what became of it. When the notch's
+// once-a-second check has not ended it by then (a busy machine), the line waits for that end, at
+// most until `timerDeadline`.
 void timer(const Host& host);
+inline constexpr double timerLineAt = 3.5;
+inline constexpr double timerDeadline = 6.0;
 
 // A rectangle as "(x, y, w, h)", each number with at least one digit after the point.
 QString rectText(const QRectF& rect);

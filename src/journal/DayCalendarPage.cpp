@@ -242,7 +242,7 @@ void DayCalendarPage::showToday()
 
 Entry DayCalendarPage::newEntry() const
 {
-    return DayGridMath::proposal(DayGridMath::manualSpan(dayInterval(), m_store.now()),
+    return DayGridMath::proposal(DayGridMath::manualSpan(dayInterval(), m_store.now(), Cal::ru()),
                                  m_store.draftProjectID());
 }
 

@@ -368,6 +368,9 @@ void NotchController::mouseMoved()
         cancel(m_collapseWork);
         if (m_model->expanded() || m_model->locked()) return;
         m_expandWork = later(hoverDelay, [](NotchController& c) {
+            // The last look may be up to a period old: a pointer that has crossed the notch
+            // since must not open it. Looking now also cancels this work when it has left.
+            c.poll();
             if (c.m_pointerInside) c.expand();
         });
     } else {

@@ -14,7 +14,7 @@
 #include "platform/Uuid.h"
 #include "store/Store.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QLinearGradient>
@@ -26,8 +26,9 @@
 #include <cmath>
 
 namespace {
-// How long a spring picked by a change waits for the size that change brings.
-constexpr qint64 kPendingMotionMs = 250;
+// How many levels of nested layouts pass a new size up to the notch's content, one level per
+// round of posted layout requests.
+constexpr int kLayoutDepth = 8;
 
 template <typename T> std::optional<QUuid> idOf(const std::optional<T>& v)
 {
@@ -262,11 +263,7 @@ void NotchRootView::apply()
         }
     }
     const Motion motion = binding != 0 ? motionOf(m_turnBinding) : Motion::none;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (motion != Motion::none) {
-        m_pendingMotion = motion;
-        m_pendingAt = now;
-    }
+    if (motion != Motion::none) holdMotion(motion);
     const bool animated = motion != Motion::none && ::Motion::animationsEnabled();
 
     if (s.glass != before.glass) m_background->setGlass(s.glass);
@@ -280,11 +277,7 @@ void NotchRootView::apply()
     const NotchShape shape = NotchShape::forState(s.expanded, s.menuBarMode);
     const QSizeF size = contentSize();
     if (size != m_toSize || !(shape == m_toShape)) {
-        Motion use = Motion::none;
-        if (m_pendingMotion != Motion::none && now - m_pendingAt <= kPendingMotionMs)
-            use = m_pendingMotion;
-        m_pendingMotion = Motion::none;
-        moveTo(size, shape, use);
+        moveTo(size, shape, m_pendingMotion);
     }
     placeNotch();
     m_applying = false;
@@ -293,6 +286,27 @@ void NotchRootView::apply()
         updateGeometry();
         m_controller.shapeSizeChanged(m_toSize);
     }
+}
+
+void NotchRootView::holdMotion(Motion motion)
+{
+    // The views inside the notch follow the same change after this view, and their layouts pass
+    // the new size up a level per turn of the event loop: the change's spring waits for that
+    // size until the turn after the change, however long the turns take on a busy machine.
+    m_pendingMotion = motion;
+    if (m_settlePending) return;
+    m_settlePending = true;
+    QMetaObject::invokeMethod(this, &NotchRootView::settle, Qt::QueuedConnection);
+}
+
+void NotchRootView::settle()
+{
+    m_settlePending = false;
+    if (m_pendingMotion == Motion::none) return;
+    for (int i = 0; i < kLayoutDepth; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    apply();
+    m_pendingMotion = Motion::none;
 }
 
 void NotchRootView::setContent(bool expanded, bool animated)

@@ -111,6 +111,8 @@ private:
     void setContent(bool expanded, bool animated);
     void updateGlow(const State& s, bool identityChanged);
     QSizeF contentSize() const;
+    void holdMotion(Motion motion);
+    void settle();
     void moveTo(QSizeF size, const NotchShape& shape, Motion motion);
     void step(double progress);
     void placeNotch();
@@ -137,9 +139,9 @@ private:
     int m_turnBinding = 0;
     bool m_turnEndScheduled = false;
     // A spring picked by a change whose size arrives a moment later (a row the expanded panel
-    // adds once it has seen the change).
+    // adds once it has seen the change); held until settle() has seen the change through.
     Motion m_pendingMotion = Motion::none;
-    qint64 m_pendingAt = 0;
+    bool m_settlePending = false;
     Motion m_lastMotion = Motion::none;
 
     QSizeF m_size, m_fromSize, m_toSize;

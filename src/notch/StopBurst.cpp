@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -82,12 +83,10 @@ StopBurst::StopBurst(const Spec& spec, std::uint32_t seed, QWidget* parent)
     : QWidget(parent)
     , m_spec(spec)
     , m_system(spec.color, seed)
+    , m_clock([this](double seconds) { frame(seconds); }, this)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_frames.setTimerType(Qt::PreciseTimer);
-    m_frames.setInterval(1000 / framesPerSecond);
-    connect(&m_frames, &QTimer::timeout, this, &StopBurst::frame);
 }
 
 void StopBurst::showEvent(QShowEvent* e)
@@ -104,15 +103,13 @@ void StopBurst::fire()
     m_fired = true;
     m_system.burst();
     m_clock.start();
-    m_frames.start();
     update();
 }
 
-void StopBurst::frame()
+void StopBurst::frame(double seconds)
 {
-    const double now = m_clock.nsecsElapsed() / 1e9;
-    m_system.advance(now - m_system.time());
-    if (m_system.particles().empty()) m_frames.stop();
+    m_system.advance(seconds - m_system.time());
+    if (m_system.particles().empty()) m_clock.stop();
     update();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QPointF>
-#include <QTimer>
 #include <QUuid>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -80,9 +80,27 @@ private:
     int m_emitted = 0;
 };
 
+// Runs without end on the application's animation timer (one frame per display refresh) and
+// tells its owner the time since it started at every frame.
+class FrameClock final : public QAbstractAnimation {
+public:
+    FrameClock(std::function<void(double seconds)> frame, QObject* parent)
+        : QAbstractAnimation(parent)
+        , m_frame(std::move(frame))
+    {
+    }
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int ms) override { m_frame(ms / 1000.0); }
+
+private:
+    std::function<void(double)> m_frame;
+};
+
 // The confetti that flies up when the timer is stopped from the notch: one view per stop, which
 // fires its burst once, on the next turn of the event loop after it is first shown. It never
-// takes a click.
+// takes a click. The particles move with the application's animations, frame by frame.
 class StopBurst : public QWidget {
     Q_OBJECT
 public:
@@ -95,7 +113,6 @@ public:
 
     // The box the host gives the burst.
     static constexpr QSize boxSize{280, 260};
-    static constexpr int framesPerSecond = 60;
 
     explicit StopBurst(const Spec& spec, QWidget* parent = nullptr);
     // The same with repeatable random draws (tests, snapshots).
@@ -105,7 +122,7 @@ public:
     const ParticleSystem& system() const { return m_system; }
     bool hasFired() const { return m_fired; }
     // Whether it is redrawing (particles are alive).
-    bool isAnimating() const { return m_frames.isActive(); }
+    bool isAnimating() const { return m_clock.state() == QAbstractAnimation::Running; }
 
     // Draws the living particles into a painter over a box of `size`.
     static void paintParticles(QPainter& p, const ParticleSystem& system, const QSizeF& size);
@@ -116,12 +133,11 @@ protected:
 
 private:
     void fire();
-    void frame();
+    void frame(double seconds);
 
     Spec m_spec;
     ParticleSystem m_system;
     bool m_fired = false;
     bool m_scheduled = false;
-    QTimer m_frames;
-    QElapsedTimer m_clock;
+    FrameClock m_clock;
 };

@@ -6,9 +6,16 @@
 
 Moment DueDate::moment(Moment due, std::optional<int> minutes)
 {
-    const Interval day = Cal::day(due);
-    if (minutes) return day.start + double(*minutes) * 60.0;
-    return day.end;
+    return moment(Cal::day(due), minutes);
+}
+
+Moment DueDate::moment(const Interval& day, std::optional<int> minutes)
+{
+    if (!minutes) return day.end;
+    // On a day of 24 hours the clock runs with the seconds since midnight.
+    if (*minutes >= 0 && *minutes < 24 * 60 && day.end - day.start == 86400.0)
+        return day.start + double(*minutes) * 60.0;
+    return Cal::atClock(day.start, 0, 0, *minutes, 0).value_or(day.start);
 }
 
 bool DueDate::isOverdue(Moment due, std::optional<int> minutes, Moment now)
@@ -42,6 +49,6 @@ QString DueDate::text(const AppLanguage& language, Moment due, std::optional<int
 Moment DueDate::dayForTime(int minutes, Moment now)
 {
     const Interval today = Cal::day(now);
-    if (today.start + double(minutes) * 60.0 > now) return today.start;
+    if (moment(today, minutes) > now) return today.start;
     return today.end;
 }

@@ -12,9 +12,15 @@ class AppLanguage;
 // like the start of its day.
 namespace DueDate {
 
-// The moment the task falls due: the start of the day plus the minutes, or the start of the
-// following day when there are no minutes (a due without a time lasts the whole day).
+// The moment the task falls due: the moment the clock shows the minutes on that day, or the
+// start of the following day when there are no minutes (a due without a time lasts the whole
+// day). On a day when the clock changes the minutes are read off the clock, not counted from
+// midnight: 03:30 is 03:30 also on the day that skips from 02:00 to 03:00. A time the day skips
+// falls due when the clock jumps past it; one the day has twice, at the first.
 Moment moment(Moment due, std::optional<int> minutes);
+// The same for a day already found (Cal::day() of the due day), for callers that go through
+// many tasks.
+Moment moment(const Interval& day, std::optional<int> minutes);
 
 // The due moment is at or before `now`.
 bool isOverdue(Moment due, std::optional<int> minutes, Moment now);

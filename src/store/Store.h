@@ -415,6 +415,8 @@ signals:
     void aboutToChange();
     // After the write.
     void changed(Store::Fields fields);
+    // After every save (delayed, hourly or final): whether the file was written.
+    void saved(bool written);
     // A click to play now: a timer started (also by a start that ends the running one), or
     // stopped by hand. Only while the click sounds are switched on (the setting
     // "sounds.enabled", off by default).

@@ -5,8 +5,6 @@
 #include "store/DueDate.h"
 #include "store/Store.h"
 
-#include <cmath>
-
 namespace {
 
 qsizetype indexOfTask(const QList<TodoTask>& tasks, const QUuid& id)
@@ -60,8 +58,10 @@ void Store::snoozeDue(const QUuid& id, int minutes, Moment now)
     if (i < 0) return;
     const Moment t = now + double(minutes) * 60.0;
     const Moment day = Cal::startOfDay(t);
-    // Whole minutes from the day's start; the seconds are dropped.
-    const int into = int(std::trunc((t - day) / 60.0));
+    // The time the clock shows then, in whole minutes; the seconds are dropped. Counting from
+    // the day's start instead would be an hour off on the days the clock changes.
+    const Cal::Fields clock = Cal::fields(t);
+    const int into = clock.hour * 60 + clock.minute;
     editTasks([&](QList<TodoTask>& tasks) {
         tasks[i].due = day;
         tasks[i].dueMinutes = into;

@@ -121,7 +121,9 @@ Snapshot Store::snapshot() const
 
 bool Store::save()
 {
-    return write();
+    const bool written = write();
+    emit saved(written);
+    return written;
 }
 
 bool Store::write()

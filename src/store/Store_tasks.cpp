@@ -193,8 +193,7 @@ QList<TodoTask> Store::openTasks() const
             if (t.due) {
                 auto day = days.constFind(t.due->secs);
                 if (day == days.cend()) day = days.insert(t.due->secs, Cal::day(*t.due));
-                const Moment m =
-                    t.dueMinutes ? day->start + double(*t.dueMinutes) * 60.0 : day->end;
+                const Moment m = DueDate::moment(*day, t.dueMinutes);
                 k.dueAt = std::isnan(m.secs) ? kInfinity : m.secs;
                 k.dueNow = m <= current;
             }

@@ -334,10 +334,11 @@ TEST_F(JournalWiringTest, ClosingTheWindowLeavesTheProgramRunningInThePanel)
         window()->activateWindow();
         QTest::qWaitForWindowActive(window());
         QTest::keyClick(window(), Qt::Key_W, Qt::ControlModifier);
-        QTimer::singleShot(200, [&] {
-            closedRegular = journal().isRegular();
-            QCoreApplication::exit(7);
-        });
+        // The window goes, and the program leaves the regular mode, on later turns of the event
+        // loop: waits for both, however long a busy machine takes.
+        QTest::qWaitFor([&] { return !window()->isVisible() && !journal().isRegular(); }, 10000);
+        closedRegular = journal().isRegular();
+        QCoreApplication::exit(7);
     });
     // The loop ends by the test's own exit: nothing on the way quit the program.
     EXPECT_EQ(QApplication::exec(), 7);

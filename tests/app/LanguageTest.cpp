@@ -3,10 +3,13 @@
 #include "platform/Defaults.h"
 
 #include "Printing.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGlyphRun>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -241,4 +244,54 @@ TEST_F(LanguageTest, ThePickerShowsAndStoresTheChoice)
 
     AppLanguage::shared().setSetting(Defaults::standard(), QStringLiteral("pt-BR"));
     EXPECT_EQ(box->currentText(), QStringLiteral("Português"));
+}
+
+namespace {
+
+// The characters of `text` that no font of the system draws in `font` or its fallbacks: they
+// show as empty boxes.
+QString withoutGlyphs(const QString& text, const QFont& font)
+{
+    QString missing;
+    for (const uint c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (one.trimmed().isEmpty()) continue;
+        QTextLayout layout(one, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        bool drawn = false;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                drawn = drawn || glyph != 0;
+        if (!drawn) missing += one;
+    }
+    return missing;
+}
+
+} // namespace
+
+// Every language's texts, its own name in the picker among them, draw with real glyphs in the
+// interface's font: a language whose script no installed font covers shows empty boxes.
+TEST_F(LanguageTest, EveryLanguageDrawsItsTextsWithGlyphs)
+{
+    const QString tables = QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations/");
+    const char* const keys[] = {"Журнал",  "Задачи",      "Заметки",        "Настройки",
+                                "Сегодня", "Без проекта", "Добавить запись"};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const AppLanguage::Row& row : AppLanguage::all()) {
+        SCOPED_TRACE(row.code.toStdString());
+        const QHash<QString, QString> table =
+            AppLanguage::readTable(tables + row.code + QStringLiteral(".tsv"));
+        EXPECT_TRUE(row.code == QStringLiteral("ru") || !table.isEmpty()) << "no table";
+        const AppLanguage language(row.code, table);
+        QString sample = row.name;
+        for (const char* key : keys)
+            sample += u' ' + language.translate(key);
+        for (const QFont& font : {QApplication::font(), bold})
+            EXPECT_EQ(withoutGlyphs(sample, font), QString())
+                << "no glyphs in " << font.family().toStdString()
+                << " for: " << sample.toStdString();
+    }
 }

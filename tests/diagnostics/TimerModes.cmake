@@ -5,15 +5,18 @@ tav_add_gtest(tav_timer_modes_tests
     GUI
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru)
 
-# The same modes in the program itself, started by their variables on fresh folders.
+# The same modes in the program itself, started by their variables on fresh folders. The program
+# runs on the wall clock, where a busy machine makes any step late: its pause and timer modes
+# wait for what they need (a pause as long as asked, the countdown ended by the notch), so their
+# times are never short, and may be long. The exact times are checked above, in virtual time.
 set(tav_run_mode ${CMAKE_CURRENT_SOURCE_DIR}/run_mode.sh)
 add_test(NAME mode.TIMERTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_TIMERTEST 1 30
     --line "TIMERTEST running: false duration: 2.00 banner: Тест таймера expanded: true")
 add_test(NAME mode.PAUSETEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_PAUSETEST out 40
-    --line "PAUSETEST stopwatch: (1\\.9|2\\.0|2\\.1)"
-    --line "PAUSETEST saved: (1\\.9|2\\.0|2\\.1)"
+    --line "PAUSETEST stopwatch: [2-9]\\.[0-9]"
+    --line "PAUSETEST saved: [2-9]\\.[0-9]"
     --line "PAUSETEST timer still running at 4s wall/2s net: true"
-    --line "PAUSETEST timer finished: true net: 3\\.0 wall: (4\\.9|5\\.0|5\\.1)"
+    --line "PAUSETEST timer finished: true net: 3\\.0 wall: [5-9]\\.[0-9]"
     --png p1-collapsed-paused.png --png p2-expanded-paused.png --png p3-collapsed-locked.png)
 add_test(NAME mode.TICKTEST COMMAND bash ${tav_run_mode} $<TARGET_FILE:tavrine> TAVRINE_TICKTEST out 30
     --line "TICKTEST lockFrame: -?[0-9]+…-?[0-9]+ panel width: [0-9]+"

@@ -4,6 +4,8 @@
 #include "diagnostics/TimerScripts.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
+#include "notch/StopBurst.h"
+#include "support/AnimationClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +33,8 @@ protected:
             store(),
             controller(),
             [this](double s, std::function<void()> step) {
-                m_scheduler.after(s, [this, step] {
+                const double late = m_lateness.isEmpty() ? 0.0 : m_lateness.takeFirst();
+                m_scheduler.after(s + late, [this, step] {
                     if (!m_exitedAt) step();
                 });
             },
@@ -68,6 +71,8 @@ protected:
     }
 
     FakeScheduler m_stalled{m_clock};
+    // How late each step runs, in the order the script asks for them; none when empty.
+    QList<double> m_lateness;
     Moment m_madeAt;
     QString m_out;
     QStringList m_lines;
@@ -124,6 +129,26 @@ TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
 
 INSTANTIATE_TEST_SUITE_P(Phases, PauseModeByTickPhase,
                          ::testing::Values(0.05, 0.3, 0.55, 0.65, 0.8, 0.95));
+
+// A busy machine runs a step late: the steps after it still wait for what they need (a pause of
+// two seconds, a stopwatch that has run two), so the lines report the script's times.
+TEST_F(TimerModesTest, PauseModeStepsWaitForWhatTheyNeedWhenOneRunsLate)
+{
+    tickPhase(0.5);
+    m_lateness = {0.5}; // the pause at 1.0 s comes at 1.5 s
+    begin();
+    TimerScripts::pause(host(), m_out);
+    run();
+    EXPECT_EQ(m_lines, (QStringList{
+                           QStringLiteral("PAUSETEST stopwatch: 2.0"),
+                           QStringLiteral("PAUSETEST saved: 2.0"),
+                           QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: true"),
+                           QStringLiteral("PAUSETEST timer finished: true net: 3.0 wall: 5.0"),
+                       }));
+    ASSERT_GE(store().entries().size(), 2);
+    const Entry& stopwatch = store().entries()[1];
+    EXPECT_NEAR(stopwatch.pausedTotal, 2.0, 1e-6) << "paused for the whole two seconds";
+}
 
 TEST_F(TimerModesTest, PauseModeWithoutTheNotchCheckReportsTheCountdownStillRunning)
 {
@@ -195,7 +220,25 @@ TEST_F(TimerModesTest, TimerModeWithoutTheNotchCheckShowsTheCountdownRunningOn)
     TimerScripts::timer(host());
     run();
     EXPECT_EQ(m_lines, QStringList{QStringLiteral(
-                           "TIMERTEST running: true duration: 3.50 banner: нет expanded: false")});
+                           "TIMERTEST running: true duration: 6.00 banner: нет expanded: false")});
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, TimerScripts::timerDeadline, 0.011);
+}
+
+// On a busy machine the notch's checks can all come late, after the line's 3.5 s: the line
+// waits for the check that ends the countdown and reports what it brought.
+TEST_F(TimerModesTest, TimerModeWaitsForANotchCheckThatComesLate)
+{
+    stallController();
+    begin();
+    TimerScripts::timer(host());
+    m_scheduler.after(4.2, [this] { m_stalled.advance(0); }); // the starved checks run at once
+    run();
+    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
+                           "TIMERTEST running: false duration: 2.00 banner: Тест таймера "
+                           "expanded: true")});
+    ASSERT_TRUE(m_exitedAt);
+    EXPECT_NEAR(*m_exitedAt, 4.2, 0.011);
 }
 
 TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelWidth)
@@ -237,12 +280,15 @@ TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelW
 
 TEST_F(TimerModesTest, BurstModeWritesThePictureOfTheBurstWindowAndEnds)
 {
+    SteppedAnimationClock animations;
     begin();
     std::unique_ptr<QWidget> window(TimerScripts::burst(host(), m_out));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(280, 260));
     QApplication::processEvents(); // the burst fires on the turn after it is shown
-    QTest::qWait(100);
+    const StopBurst* burst = window->findChild<StopBurst*>();
+    ASSERT_TRUE(burst && burst->hasFired());
+    animations.step(100); // the confetti flies a little before the picture
     run();
     ASSERT_TRUE(m_exitedAt);
     EXPECT_NEAR(*m_exitedAt, 0.8, 0.011);

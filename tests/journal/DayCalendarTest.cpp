@@ -270,19 +270,26 @@ TEST_F(CalendarFixture, TheHoverCardShowsAfterTheDelayAndHidesOnLeaving)
     const Entry a = js.entry("Код", 0, 10, 0, 60);
     const Entry b = js.entry("Почта", 0, 12, 0, 60);
     make(js.clock.now());
+    // The delay is the grid's own timer; the test lets it run out instead of waiting for it.
+    QTimer* delay = grid().hoverTimer();
+    const auto delayEnds = [delay] {
+        ASSERT_TRUE(delay->isActive());
+        delay->stop();
+        QMetaObject::invokeMethod(delay, "timeout");
+    };
+    EXPECT_EQ(delay->interval(), 350);
     hover(point(10.5));
-    QTest::qWait(200);
     EXPECT_FALSE(grid().hovered());
     hover(point(13)); // left the block before the delay
-    QTest::qWait(300);
+    EXPECT_FALSE(delay->isActive());
     EXPECT_FALSE(grid().hovered());
     hover(point(10.5));
-    QTest::qWait(450);
+    delayEnds();
     EXPECT_EQ(grid().hovered(), a.id);
     EXPECT_TRUE(grid().cardShown());
     hover(point(12.5)); // straight onto the other block: the first card goes at once
     EXPECT_FALSE(grid().hovered());
-    QTest::qWait(450);
+    delayEnds();
     EXPECT_EQ(grid().hovered(), b.id);
     send(canvas(), QEvent::MouseButtonPress, point(12.5), Qt::LeftButton);
     send(canvas(), QEvent::MouseMove, point(13), Qt::LeftButton);
@@ -423,6 +430,30 @@ TEST_F(CalendarFixture, TheAddButtonProposesTheHourEndingNowOrNineToTen)
     page->exportAction()->trigger();
     EXPECT_EQ(exports, 1);
     EXPECT_TRUE(js->entries().isEmpty());
+}
+
+// The days the clock changes have 23 and 25 hours; the add button still proposes 09:00 to 10:00
+// by their clock.
+TEST_F(CalendarFixture, TheAddButtonProposesNineToTenOnTheDaysTheClockChanges)
+{
+    Cal::setTimeZoneForTesting(QStringLiteral("Europe/Berlin"));
+    const auto berlin = [](int month, int day, int hour) {
+        return *Cal::date(2026, month, day, hour);
+    };
+    for (const int month : {3, 10}) {
+        SCOPED_TRACE(month);
+        const int day = month == 3 ? 29 : 25;
+        opened.clear();
+        make(berlin(month, day, 12));
+        page->addAction()->trigger();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].entry.start, berlin(month, day, 9));
+        EXPECT_EQ(opened[0].entry.end, berlin(month, day, 10));
+        EXPECT_NE(*opened[0].entry.end - CalendarDays::startOfDay(Cal::ru(), opened[0].entry.start),
+                  10 * 3600.0)
+            << "not ten hours after midnight";
+    }
+    Cal::setTimeZoneForTesting(QString());
 }
 
 TEST_F(CalendarFixture, TheGridScrollsToTheFirstInterestingHour)

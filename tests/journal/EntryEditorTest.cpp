@@ -429,8 +429,8 @@ TEST_F(EntryEditorTest, OpeningFromTheCommentFocusesIt)
     s.window.show();
     EntryEditor* editor = EntryEditor::present(*s, e, false, true, &s.window);
     QApplication::setActiveWindow(editor);
-    QTest::qWait(20);
-    EXPECT_TRUE(editor->noteField()->hasFocus());
+    // The focus moves on a later turn of the event loop, however long that takes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->noteField()->hasFocus(); }, 10000));
     editor->reject();
 }
 

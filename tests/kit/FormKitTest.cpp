@@ -7,6 +7,7 @@
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/Theme.h"
+#include "support/AnimationClock.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -71,6 +72,7 @@ TEST(TavrineSegments, NoMatchingSelectionDrawsNoHighlight)
 
 TEST(TavrineSegments, ClickWritesTheValueAndTheHighlightSlides)
 {
+    SteppedAnimationClock animations;
     Motion::setAnimationsEnabled(true);
     TavrineSegments s({titled(1, "День"), titled(2, "Неделя"), titled(3, "Месяц")}, Size::compact);
     s.setSelection(1);
@@ -83,7 +85,7 @@ TEST(TavrineSegments, ClickWritesTheValueAndTheHighlightSlides)
     EXPECT_EQ(s.foreground(2), QColor(Qt::white));
     const QRectF target = s.segmentRects().at(2);
     EXPECT_NE(*s.highlightRect(), target); // on its way
-    QTest::qWait(int(Motion::settleTime(0.22, 0.85) * 1000) + 200);
+    animations.step(int(Motion::settleTime(0.22, 0.85) * 1000) + 20);
     EXPECT_EQ(*s.highlightRect(), target);
 }
 

@@ -3,6 +3,7 @@
 
 #include "kit/ProjectColors.h"
 #include "notch/CollapsedView.h"
+#include "support/AnimationClock.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -202,7 +203,8 @@ TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
     const QString first = v.text();
     QElapsedTimer t;
     t.start();
-    while (v.text() == first && t.elapsed() < 3000)
+    // Waits for the redraw, however late a busy machine brings the timer.
+    while (v.text() == first && t.elapsed() < 15000)
         wait(50);
     EXPECT_NE(v.text(), first);
     EXPECT_GE(t.elapsed(), 200); // not redrawn at once, but when a second has gone by
@@ -257,17 +259,17 @@ TEST_F(CollapsedViewTest, CountdownShowsTheRingAndCountsDown)
 
 TEST_F(CollapsedViewTest, RingMovesLinearlyOverASecondToItsNewShare)
 {
+    SteppedAnimationClock animations;
     Motion::setAnimationsEnabled(true);
     start(QStringLiteral("Созвон"), std::nullopt, 10.0);
     auto v = view();
     m_clock.advance(5);
     v->tick();
     EXPECT_NEAR(v->ring()->target(), 0.5, 1e-9);
-    EXPECT_NEAR(v->ring()->shown(), 1.0, 0.05); // just started towards it
-    wait(500);
-    EXPECT_GT(v->ring()->shown(), 0.55);
-    EXPECT_LT(v->ring()->shown(), 0.95);
-    wait(700);
+    EXPECT_NEAR(v->ring()->shown(), 1.0, 1e-9); // just started towards it
+    animations.step(500);
+    EXPECT_NEAR(v->ring()->shown(), 0.75, 0.02) << "half way in half a second";
+    animations.step(700);
     EXPECT_NEAR(v->ring()->shown(), 0.5, 1e-9);
 }
 

@@ -175,6 +175,28 @@ TEST_F(NotchTest, APointerThatOnlyCrossesTheNotchDoesNotExpandIt)
     EXPECT_TRUE(taps.isEmpty());
 }
 
+// The pointer is looked at every 0.05 s; one that leaves after the last look before the hover
+// delay ends has crossed the notch in under 0.12 s, and the delay's end must see it gone.
+TEST_F(NotchTest, APointerThatLeftSinceTheLastLookDoesNotExpandIt)
+{
+    make();
+    moveTo(overNotch()); // seen less than 0.01 s ago
+    wait(0.105);         // past the look at 0.10 s, before the delay's end at 0.12 s
+    EXPECT_EQ(controller->lastSeenPointer(), overNotch()) << "still looked at inside";
+    pointer.pos = away();
+    wait(0.03); // past the delay's end, before the next look at 0.15 s
+    EXPECT_FALSE(model().expanded()) << "crossed in about 0.11 s";
+    EXPECT_FALSE(controller->pointerInside());
+    EXPECT_TRUE(taps.isEmpty());
+    wait(1);
+    EXPECT_FALSE(model().expanded());
+
+    // One that stays the whole delay still opens it.
+    moveTo(overNotch());
+    wait(NotchController::hoverDelay);
+    EXPECT_TRUE(model().expanded());
+}
+
 TEST_F(NotchTest, ComingBackBeforeTheCollapseKeepsThePanelOpen)
 {
     make();

@@ -3,7 +3,9 @@
 #include "kit/Shell.h"
 #include "notch/ExpandedView.h"
 #include "notch/NotchController.h"
+#include "notch/NotchMenus.h"
 #include "notch/NotchModel.h"
+#include "notch/NotchSources.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
@@ -50,9 +52,16 @@ inline void typeInto(QWidget* field, const QString& text)
     }
 }
 
+// A pointer that stays far from the notch, with no button held.
+class FarPointer final : public PointerSource {
+public:
+    QPointF position() const override { return {-10000, -10000}; }
+    Qt::MouseButtons buttons() const override { return {}; }
+};
+
 // An expanded panel on a store of its own (temporary folder, fake clock and scheduler) and a
-// controller, shown offscreen. The settings file is the test program's own and is emptied
-// before every test; clicks are counted.
+// controller on the same clock and scheduler, shown offscreen. The settings file is the test
+// program's own and is emptied before every test; clicks are counted.
 class ExpandedTest : public ::testing::Test, protected TestStore {
 protected:
     ExpandedTest()
@@ -71,7 +80,17 @@ protected:
         QObject::connect(store.get(), &Store::soundRequested, [this](Store::Sound sound) {
             clicks.append(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
         });
-        controller = std::make_unique<NotchController>(*store, shell);
+        makeController();
+    }
+
+    // The controller on the test's clock and scheduler: its hover looks, its once-a-second
+    // check and its delayed work run only when the test lets time pass, never on a busy
+    // machine's wall clock between two steps of a test. The pointer stays far from the panel.
+    void makeController()
+    {
+        controller = std::make_unique<NotchController>(
+            *store, shell,
+            NotchController::Deps{clock, scheduler, screens, pointer, menus, [] { return false; }});
     }
 
     void TearDown() override
@@ -128,6 +147,9 @@ protected:
     int count(Sounds::Kind kind) const { return int(clicks.count(kind)); }
 
     std::unique_ptr<Store> store;
+    QtScreenSource screens;
+    FarPointer pointer;
+    QtMenuPresenter menus;
     // What the shell would do; tests fill in what they watch.
     Shell shell;
     // The panel's pieces: the haptic taps are recorded, the others are the real ones unless a

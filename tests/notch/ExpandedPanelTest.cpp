@@ -300,7 +300,7 @@ TEST_F(ExpandedTest, ThePanelAndTheStoreReadTheSwitchesFromTheSettingsTheStoreWa
     store.reset();
     store = std::make_unique<Store>(Store::Deps{dir.path() + QStringLiteral("/data"), own, clock,
                                                 scheduler, AppLanguage::shared()});
-    controller = std::make_unique<NotchController>(*store, shell);
+    makeController();
     set("feature.countdown", true);
     set("extra.goal", false);
     own.set(QStringLiteral("feature.countdown"), false);

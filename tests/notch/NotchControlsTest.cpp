@@ -4,6 +4,7 @@
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
 #include "platform/Language.h"
+#include "support/AnimationClock.h"
 
 #include <QEnterEvent>
 
@@ -151,13 +152,15 @@ TEST_F(NotchControlsTest, StartStopButtonChangesDiscIconAndTip)
 
 TEST_F(NotchControlsTest, StartStopButtonSpringsBetweenTheLooks)
 {
+    SteppedAnimationClock animations;
     Motion::setAnimationsEnabled(true);
     auto b = dark(std::make_unique<StartStopButton>(false));
     b->setRunning(true);
-    EXPECT_LT(b->runningMix(), 0.5);
-    QTest::qWait(120);
+    EXPECT_EQ(b->runningMix(), 0.0);
+    animations.step(120);
     EXPECT_GT(b->runningMix(), 0.0);
-    QTest::qWait(900);
+    EXPECT_LT(b->runningMix(), 1.0);
+    animations.step(900);
     EXPECT_DOUBLE_EQ(b->runningMix(), 1.0);
 }
 
@@ -182,6 +185,7 @@ TEST_F(NotchControlsTest, PauseButtonShowsResumeWhilePaused)
 
 TEST_F(NotchControlsTest, PressScaleShrinksWhileHeldAndSpringsBack)
 {
+    SteppedAnimationClock animations;
     for (bool animated : {false, true}) {
         SCOPED_TRACE(animated);
         Motion::setAnimationsEnabled(animated);
@@ -192,7 +196,10 @@ TEST_F(NotchControlsTest, PressScaleShrinksWhileHeldAndSpringsBack)
         EXPECT_DOUBLE_EQ(effect->scale(), 1.0);
         QTest::mousePress(b.get(), Qt::LeftButton);
         EXPECT_DOUBLE_EQ(effect->target(), 0.88);
-        if (animated) QTest::qWait(600);
+        if (animated) {
+            EXPECT_DOUBLE_EQ(effect->scale(), 1.0) << "shrinks as time passes";
+            animations.step(600);
+        }
         EXPECT_NEAR(effect->scale(), 0.88, 1e-3);
         // Drawn smaller: the top of the disc moves down, off the second pixel row.
         const auto top = [&] {
@@ -203,7 +210,7 @@ TEST_F(NotchControlsTest, PressScaleShrinksWhileHeldAndSpringsBack)
         };
         const int pressed = top();
         QTest::mouseRelease(b.get(), Qt::LeftButton);
-        if (animated) QTest::qWait(600);
+        if (animated) animations.step(600);
         EXPECT_NEAR(effect->scale(), 1.0, 1e-3);
         EXPECT_LT(pressed * 3, top());
     }

@@ -7,6 +7,9 @@
 #include "notch/NotchRootView.h"
 #include "notch/StopBurst.h"
 #include "notch/TodayStrip.h"
+#include "support/AnimationClock.h"
+
+#include <cmath>
 
 namespace {
 
@@ -190,25 +193,65 @@ TEST_F(NotchRootViewTest, GlassSettingReachesTheBackdrop)
 
 TEST_F(NotchRootViewTest, TheSilhouetteSpringsToItsSizeWhileTheContentStaysInPlace)
 {
+    SteppedAnimationClock animations;
     Motion::setAnimationsEnabled(true);
     auto r = root();
     r->layoutNow();
     start();
     r->layoutNow();
     EXPECT_TRUE(r->isAnimating());
+    EXPECT_EQ(r->currentSize().width(), 185) << "nothing moves before time passes";
     const QPoint contentAt = r->content()->mapTo(r.get(), QPoint(0, 0));
-    QTest::qWait(100);
-    const double midway = r->currentSize().width();
-    EXPECT_GT(midway, 185);
-    EXPECT_LT(midway, 340);
+    // The wobble (0.48 s, damping 0.62) is about half way after 0.1 s and overshoots its size by
+    // about 8 % at 0.3 s.
+    const auto wobbleAt = [](double t) {
+        return 185 + (333 - 185) * ::Motion::spring(NotchMotion::wobble.response,
+                                                    NotchMotion::wobble.damping, t);
+    };
+    animations.step(100);
+    const double early = r->currentSize().width();
+    EXPECT_NEAR(early, wobbleAt(0.1), 8);
+    EXPECT_GT(early, 185);
+    EXPECT_LT(early, 333);
     EXPECT_EQ(r->content()->mapTo(r.get(), QPoint(0, 0)), contentAt);
-    QElapsedTimer t;
-    t.start();
-    while (r->isAnimating() && t.elapsed() < 3000)
-        QTest::qWait(20);
+    animations.step(200);
+    EXPECT_NEAR(r->currentSize().width(), wobbleAt(0.3), 8);
+    EXPECT_GT(r->currentSize().width(), 333) << "the wobble overshoots";
+    EXPECT_EQ(r->content()->mapTo(r.get(), QPoint(0, 0)), contentAt);
+    EXPECT_TRUE(r->isAnimating());
+    animations.step(int(std::ceil(
+        ::Motion::settleTime(NotchMotion::wobble.response, NotchMotion::wobble.damping) * 1000)));
+    EXPECT_FALSE(r->isAnimating());
     EXPECT_EQ(r->currentSize(), QSizeF(333, 32));
     EXPECT_EQ(r->notch()->geometry(), QRect(234, 0, 333, 32));
     EXPECT_EQ(r->content()->mapTo(r.get(), QPoint(0, 0)), contentAt);
+}
+
+// The size a start or a stop brings may arrive after the change itself (the collapsed view lays
+// out its wings once it has seen the change); however long the machine takes meanwhile, the
+// wings still come and go with the wobble. Once the event loop has seen the change through, its
+// spring lapses.
+TEST_F(NotchRootViewTest, ABusyMachineStillMovesTheWingsWithTheWobble)
+{
+    auto r = root();
+    r->layoutNow();
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running);
+        if (running)
+            start();
+        else
+            store().stop();
+        QTest::qSleep(300); // other work holds the machine between the change and the layout
+        r->layoutNow();
+        ASSERT_EQ(r->targetSize(), QSizeF(running ? 333 : 185, 32));
+        EXPECT_EQ(r->lastMotion(), NotchRootView::Motion::wobble);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    model().setNotchSize(QSizeF(200, 32));
+    r->layoutNow();
+    EXPECT_EQ(r->targetSize(), QSizeF(200, 32));
+    EXPECT_EQ(r->lastMotion(), NotchRootView::Motion::none) << "a size change of its own";
 }
 
 TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)

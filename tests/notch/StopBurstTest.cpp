@@ -1,6 +1,7 @@
 #include "NotchViewsFixture.h"
 
 #include "notch/StopBurst.h"
+#include "support/AnimationClock.h"
 
 #include <QSet>
 
@@ -145,12 +146,16 @@ TEST(StopBurstView, FiresOnceOnTheTurnAfterItIsShownAndNeverTakesClicks)
 
 TEST(StopBurstView, ParticlesFlyAndAreGoneAfterTheirLifespan)
 {
+    SteppedAnimationClock animations;
     QWidget box;
     box.resize(StopBurst::boxSize);
     auto* burst = new StopBurst(StopBurst::Spec{QUuid::createUuid(), QColor(255, 149, 0)}, 5, &box);
     burst->setGeometry(box.rect());
     box.show();
-    QTest::qWait(400);
+    QApplication::processEvents();
+    ASSERT_TRUE(burst->hasFired());
+    animations.step(400);
+    EXPECT_NEAR(burst->system().time(), 0.4, 0.02) << "the particles move with the animations";
     ASSERT_FALSE(burst->system().particles().empty());
     // Drawn over black: orange pieces (and white ones) away from the centre.
     QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -165,13 +170,13 @@ TEST(StopBurstView, ParticlesFlyAndAreGoneAfterTheirLifespan)
             if (c.red() > 150 && c.green() > 60 && c.green() < 140 && c.blue() < 30) ++orange;
         }
     EXPECT_GT(orange, 20);
-    QElapsedTimer t;
-    t.start();
-    while (burst->isAnimating() && t.elapsed() < 4000)
-        QTest::qWait(50);
+    // Every piece lives 2.2 s from the burst.
+    animations.step(1600);
+    EXPECT_TRUE(burst->isAnimating());
+    EXPECT_FALSE(burst->system().particles().empty());
+    animations.step(600);
     EXPECT_FALSE(burst->isAnimating());
     EXPECT_TRUE(burst->system().particles().empty());
-    EXPECT_GE(t.elapsed() + 400, 2100);
 }
 
 } // namespace

@@ -79,6 +79,23 @@ panel_window() {
         [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -ge 100 ] && { echo "$w"; return; }
     done
 }
+# Runs a check until it holds, at most `limit` seconds: on a busy machine the program and the
+# window manager answer late, and a check that holds sooner goes on at once.
+holds_within() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+}
+# The width of a window, or 0 when it is gone.
+width_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {print $2}' || echo 0; }
+panel_is_open() { [ "$(width_of "$1")" = 500 ]; }
+panel_is_closed() { [ "$(width_of "$1")" -lt 500 ]; }
+has_panel() { [ -n "$(panel_window)" ]; }
+no_panel() { [ -z "$(panel_window)" ]; }
 # x y w h of a window.
 geometry_of() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
@@ -134,7 +151,7 @@ start_program() {
         "$program" >"$home/log" 2>&1 &
     app=$!
     pids+=($app)
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         [ -n "$(panel_window)" ] && break
         [ "$mode" = menuBar ] && xwininfo -root -tree | grep -q '"Tavrine": ("tavrine"' && break
         sleep 0.1
@@ -172,9 +189,10 @@ notch_round() {
     is_desktop "$out/x11-$name-collapsed.png" "$((x + w - 2))" "$((y + h - 2))" ||
         fail "$name: the collapsed notch's lower right corner is not cut"
 
-    # Hover opens the panel.
+    # Hover opens the panel; the picture waits for the spring to settle.
     xdotool mousemove 756 6
-    sleep 1.2
+    holds_within 15 panel_is_open "$win"
+    sleep 1
     read -r x y w h < <(geometry_of "$win")
     shot "$name-expanded"
     [ "$w" -eq 500 ] || fail "$name: the open panel is $w wide, not 500"
@@ -194,9 +212,8 @@ notch_round() {
     fi
     # Leaving closes it again.
     xdotool mousemove 200 700
-    sleep 1.5
-    read -r x y w h < <(geometry_of "$win")
-    [ "$w" -lt 500 ] || fail "$name: the panel did not close after the pointer left"
+    holds_within 15 panel_is_closed "$win" ||
+        fail "$name: the panel did not close after the pointer left"
     stop_program
 }
 
@@ -244,7 +261,8 @@ else
     ix=$((tx + tw / 2))
     iy=$((ty + th / 2))
     xdotool mousemove "$ix" "$iy" click 1
-    sleep 1.2
+    holds_within 15 has_panel
+    sleep 1
     shot tray-expanded
     win=$(panel_window)
     if [ -z "$win" ]; then
@@ -258,13 +276,12 @@ else
             fail "tray: the panel ($x..$((x + w))) is not under the item ($ix)"
         # The pointer jumps from the item to the "Tasks" tab and clicks it at once: the panel switches.
         xdotool mousemove $((x + 98)) $((y + 190)) click 1
+        holds_within 15 grep -q '"notchTab": *"tasks"' "$scratch/tray/data/settings.json" ||
+            fail "tray: a click on the Tasks tab did not switch to it"
         sleep 1
         shot tray-tasks
-        grep -q '"notchTab": *"tasks"' "$scratch/tray/data/settings.json" ||
-            fail "tray: a click on the Tasks tab did not switch to it"
         xdotool mousemove "$ix" "$iy" click 1
-        sleep 1
-        [ -z "$(panel_window)" ] || fail "tray: a second click on the item did not close the panel"
+        holds_within 15 no_panel || fail "tray: a second click on the item did not close the panel"
     fi
 fi
 stop_program
@@ -280,7 +297,8 @@ else
     ix=$((tx + tw / 2))
     iy=$((ty + th / 2))
     xdotool mousemove "$ix" "$iy" click 1
-    sleep 1.2
+    holds_within 15 has_panel
+    sleep 1
     shot tray-bottom-expanded
     win=$(panel_window)
     if [ -z "$win" ]; then
@@ -299,8 +317,7 @@ else
         [ "$edge" != "255,255,255" ] ||
             fail "bottom tray: nothing drawn along the panel's bottom edge"
         xdotool mousemove "$ix" "$iy" click 1
-        sleep 1
-        [ -z "$(panel_window)" ] ||
+        holds_within 15 no_panel ||
             fail "bottom tray: a second click on the item did not close the panel"
     fi
 fi
@@ -316,6 +333,7 @@ journal_window() {
         return
     done
 }
+has_journal() { [ -n "$(journal_window)" ]; }
 # Lightness 0..255 of a pixel of a screenshot.
 lightness() {
     convert "$1" -format "%[fx:int(255*(max(p{$2,$3}.r,max(p{$2,$3}.g,p{$2,$3}.b))+min(p{$2,$3}.r,min(p{$2,$3}.g,p{$2,$3}.b)))/2)]" info:
@@ -363,7 +381,8 @@ else
     xdotool mousemove $((tx + tw / 2)) $((ty + th / 2)) click 3
     sleep 1
     xdotool key Down Return
-    sleep 1.5
+    holds_within 15 has_journal
+    sleep 1
     jwin=$(journal_window)
     if [ -z "$jwin" ]; then
         fail "journal: the item's menu did not open it"

@@ -175,12 +175,134 @@ TEST_F(DueTest, MomentsAndOverdue)
     }
 }
 
-TEST_F(DueTest, MomentsAcrossTheClockChange)
+// On the days the clock changes a due time is read off the clock, as the user set it and sees
+// it; counted from midnight it would fall an hour off. In Berlin the clock skips from 02:00 to
+// 03:00 on 2026-03-29 (23 hours) and goes back from 03:00 to 02:00 on 2026-10-25 (25 hours).
+class DueOnClockChangeTest : public DueTest {
+protected:
+    void SetUp() override
+    {
+        Cal::setTimeZoneForTesting(QStringLiteral("Europe/Berlin"));
+        DueTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DueTest::TearDown();
+        Cal::setTimeZoneForTesting(QString());
+    }
+    // The task due on that day at the time; whether it is reminded at the wall time given.
+    void dueAt(Moment day, int minutes) { store().setDue(day, minutes, m_id); }
+    bool remindedAt(Moment now)
+    {
+        const std::optional<TodoTask> t = store().taskDueNow(now);
+        return t && t->id == m_id;
+    }
+};
+
+TEST_F(DueOnClockChangeTest, DueTimesAreTheClockTimesOfTheDay)
+{
+    const Moment spring = local(2026, 3, 29);
+    const Moment autumn = local(2026, 10, 25);
+    ASSERT_EQ(Cal::day(spring).end - spring, 23 * 3600.0);
+    ASSERT_EQ(Cal::day(autumn).end - autumn, 25 * 3600.0);
+    struct Case {
+        const char* name;
+        Moment day;
+        int minutes;
+        Moment due;
+    };
+    const Case cases[] = {
+        {"spring 01:30, before the change", spring, 90, spring + 90 * 60.0},
+        {"spring 03:30", spring, 210, local(2026, 3, 29, 3, 30)},
+        {"spring 23:00", spring, 1380, local(2026, 3, 29, 23, 0)},
+        {"spring 02:30, skipped: when the clock jumps past it", spring, 150,
+         local(2026, 3, 29, 3, 0)},
+        {"autumn 23:00", autumn, 1380, local(2026, 10, 25, 23, 0)},
+        {"autumn 02:30, twice: the first", autumn, 150, autumn + 150 * 60.0},
+        {"autumn 04:00", autumn, 240, autumn + 5 * 3600.0},
+        {"an ordinary day", local(2026, 3, 30), 210, local(2026, 3, 30) + 210 * 60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DueDate::moment(c.day, c.minutes), c.due);
+        EXPECT_FALSE(DueDate::isOverdue(c.day, c.minutes, c.due - 1.0));
+        EXPECT_TRUE(DueDate::isOverdue(c.day, c.minutes, c.due));
+        EXPECT_EQ(DueDate::color(c.day, c.minutes, c.due - 60.0), DueDate::Tint::Accent);
+        EXPECT_EQ(DueDate::color(c.day, c.minutes, c.due), DueDate::Tint::Red);
+    }
+    EXPECT_EQ(DueDate::moment(spring, std::nullopt), local(2026, 3, 30));
+    EXPECT_EQ(DueDate::moment(autumn, std::nullopt), local(2026, 10, 26));
+}
+
+TEST_F(DueOnClockChangeTest, RemindersComeAtTheClockTimeShown)
+{
+    struct Case {
+        const char* name;
+        Moment day;
+        int minutes;
+        Moment shown; // the wall time the caption reads
+    };
+    const Case cases[] = {
+        {"spring 03:30", local(2026, 3, 29), 210, local(2026, 3, 29, 3, 30)},
+        {"autumn 23:00", local(2026, 10, 25), 1380, local(2026, 10, 25, 23, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dueAt(c.day, c.minutes);
+        EXPECT_FALSE(remindedAt(c.shown - 1.0));
+        EXPECT_TRUE(remindedAt(c.shown));
+        EXPECT_FALSE(remindedAt(c.shown - 3600.0)) << "an hour early";
+        EXPECT_FALSE(remindedAt(c.shown + 3600.0)) << "an hour late";
+        store().markDueReminded(m_id);
+        EXPECT_EQ(stored().dueReminded, c.shown);
+        EXPECT_FALSE(remindedAt(c.shown + 1.0));
+    }
+}
+
+TEST_F(DueOnClockChangeTest, ASnoozeShowsAndRemindsAtTheClockTimeAhead)
+{
+    struct Case {
+        const char* name;
+        Moment now;
+        Moment day;
+        int minutes;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"spring 03:10", local(2026, 3, 29, 3, 10), local(2026, 3, 29), 205, "03:25"},
+        {"spring 01:50, across the skipped hour", local(2026, 3, 29, 1, 50), local(2026, 3, 29),
+         185, "03:05"},
+        {"autumn 22:50", local(2026, 10, 25, 22, 50), local(2026, 10, 25), 1385, "23:05"},
+        {"autumn 23:50, into the next day", local(2026, 10, 25, 23, 50), local(2026, 10, 26), 5,
+         "00:05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dueAt(c.day, 0);
+        store().markDueReminded(m_id);
+        store().snoozeDue(m_id, 15, c.now);
+        EXPECT_EQ(stored().due, c.day);
+        EXPECT_EQ(stored().dueMinutes, c.minutes);
+        EXPECT_TRUE(DueDate::text(store().language(), *stored().due, stored().dueMinutes, c.now)
+                        .endsWith(QLatin1String(c.caption)));
+        EXPECT_FALSE(remindedAt(c.now + 15 * 60.0 - 1.0));
+        EXPECT_TRUE(remindedAt(c.now + 15 * 60.0)) << "15 minutes after the snooze";
+    }
+}
+
+TEST_F(DueOnClockChangeTest, ATimeWithoutADayThatTheClockHasPassedMeansTomorrow)
+{
+    // 03:40 on the spring day: 03:30 has passed, 03:50 has not.
+    const Moment now = local(2026, 3, 29, 3, 40);
+    EXPECT_EQ(DueDate::dayForTime(210, now), local(2026, 3, 30));
+    EXPECT_EQ(DueDate::dayForTime(230, now), local(2026, 3, 29));
+    // 22:30 on the autumn day: 22:00 has passed.
+    EXPECT_EQ(DueDate::dayForTime(1320, local(2026, 10, 25, 22, 30)), local(2026, 10, 26));
+}
+
+TEST_F(DueTest, ASnoozeAcrossMidnightOfAShortDay)
 {
     // Berlin moves from 02:00 to 03:00 on 2025-03-30: the day has 23 hours.
-    const Moment day = local(2025, 3, 30);
-    EXPECT_EQ(DueDate::moment(day, std::nullopt), local(2025, 3, 31));
-    EXPECT_EQ(DueDate::moment(day, 600) - day, 600 * 60.0);
     store().snoozeDue(m_id, 15, local(2025, 3, 30, 23, 50));
     EXPECT_EQ(stored().due, local(2025, 3, 31));
     EXPECT_EQ(stored().dueMinutes, 5);

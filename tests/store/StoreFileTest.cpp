@@ -376,6 +376,27 @@ TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).entries.size(), 1);
 }
 
+// Whoever waits for a change to reach the file hears when a save has run, and whether it wrote.
+TEST_F(StoreTest, EverySaveIsAnnouncedWithWhetherItWrote)
+{
+    auto store = open();
+    QList<bool> saves;
+    QObject::connect(store.get(), &Store::saved, [&](bool written) {
+        saves << written;
+        if (written) EXPECT_TRUE(exists(QStringLiteral("data.json"))) << "announced once written";
+    });
+    store->setDraftTitle(QStringLiteral("a"));
+    m_scheduler.advance(Store::saveDelay - 0.001);
+    EXPECT_TRUE(saves.isEmpty());
+    m_scheduler.advance(0.002); // a little past, clear of rounding
+    EXPECT_EQ(saves, QList<bool>{true});
+    store->setDraftTitle(QStringLiteral("b"));
+    withFailingWrites([&] { settle(); });
+    EXPECT_EQ(saves, (QList<bool>{true, false}));
+    EXPECT_TRUE(store->saveNow());
+    EXPECT_EQ(saves, (QList<bool>{true, false, true}));
+}
+
 // A large document goes to the disk in pieces while it is coded: a write that fails on an
 // early piece still leaves a document that cannot be coded reported as such.
 TEST_F(StoreTest, LargeSaveThatFailsPartWayKeepsTheOldFileAndTellsWhy)

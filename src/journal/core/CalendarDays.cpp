@@ -67,3 +67,14 @@ int CalendarDays::hour(const icu::Calendar& calendar, Moment m)
     const int h = c->get(UCAL_HOUR_OF_DAY, status);
     return U_SUCCESS(status) ? h : 0;
 }
+
+Moment CalendarDays::atMinutes(const icu::Calendar& calendar, const Interval& day, int minutes)
+{
+    // On a day of 24 hours the clock runs with the seconds since midnight.
+    if (minutes >= 0 && minutes < 24 * 60 && day.end - day.start == 86400.0)
+        return day.start + double(minutes) * 60.0;
+    auto c = at(calendar, day.start);
+    toMidnight(*c);
+    c->set(UCAL_MINUTE, minutes);
+    return timeOf(*c).value_or(day.start);
+}

@@ -20,5 +20,10 @@ Moment startOfDay(const icu::Calendar& calendar, Moment m);
 std::optional<Moment> addDays(const icu::Calendar& calendar, Moment m, int days);
 // The wall-clock hour of m, 0 to 23.
 int hour(const icu::Calendar& calendar, Moment m);
+// The moment the clock shows `minutes` after midnight on `day` (an interval from day()); minutes
+// past the day's last run on into the next. On a day the clock changes this is not the day's
+// start plus the minutes. A time the day skips is the moment the clock jumps past it, one it
+// has twice the first; the day's start when the calendar cannot say.
+Moment atMinutes(const icu::Calendar& calendar, const Interval& day, int minutes);
 
 } // namespace CalendarDays

@@ -97,10 +97,10 @@ DayGridMath::Creating DayGridMath::doubleClick(double minutes, const Interval& d
     return Creating{start, start + kNewEntryMinutes};
 }
 
-Interval DayGridMath::manualSpan(const Interval& day, Moment now)
+Interval DayGridMath::manualSpan(const Interval& day, Moment now, const icu::Calendar& calendar)
 {
     const bool today = now >= day.start && now <= day.end;
-    const Moment end = today ? now : day.start + 36000.0;
+    const Moment end = today ? now : CalendarDays::atMinutes(calendar, day, 10 * 60);
     return Interval{end - 3600.0, end};
 }
 

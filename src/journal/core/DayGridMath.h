@@ -74,8 +74,9 @@ std::optional<Interval> drawnSpan(const Creating& creating, const Interval& day)
 // A double click at `minutes`: half an hour from there, moved up to end by the day's end.
 Creating doubleClick(double minutes, const Interval& day);
 // The add button's span: the hour up to now on the day that holds now (both ends counted),
-// 09:00 to 10:00 (by the clock of a day without a change) on any other day.
-Interval manualSpan(const Interval& day, Moment now);
+// the hour up to 10:00 by the day's clock on any other day (09:00 to 10:00 also on the days
+// the clock changes).
+Interval manualSpan(const Interval& day, Moment now, const icu::Calendar& calendar);
 // A new entry of the span: fresh id, no title, the given project, nothing else set.
 Entry proposal(const Interval& span, std::optional<QUuid> projectID);
 

@@ -154,7 +154,8 @@ public:
     {
         if (!task.due) return none;
         const Interval day = this->day(*task.due);
-        const Moment due = task.dueMinutes ? day.start + *task.dueMinutes * 60.0 : day.end;
+        const Moment due =
+            task.dueMinutes ? CalendarDays::atMinutes(*m_calendar, day, *task.dueMinutes) : day.end;
         if (due <= m_now) return late;
         if (day.start == m_today) return today;
         if (day.start == m_tomorrow) return tomorrow;

@@ -101,6 +101,30 @@ TEST(DayGrid, BlockFrames)
     EXPECT_EQ(G::hoverCardOrigin(QRectF(60, 850, 100, 20), day, 36), QPointF(52, 864 - 130));
 }
 
+// On the days the clock changes, another day's proposal is still 09:00 to 10:00 by that day's
+// clock, not ten hours after its midnight.
+TEST(DayGrid, TheAddButtonProposesNineToTenByTheClockOfAnyDay)
+{
+    auto cal = calendarIn("Europe/Berlin");
+    const struct {
+        const char* name;
+        int year, month, day;
+    } days[] = {
+        {"spring, 23 hours", 2026, 3, 29},
+        {"autumn, 25 hours", 2026, 10, 25},
+        {"an ordinary day", 2026, 3, 30},
+    };
+    const Moment now = wall(*cal, 2026, 6, 1, 12, 0);
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.name);
+        const Interval day = CalendarDays::day(*cal, wall(*cal, d.year, d.month, d.day, 12));
+        EXPECT_EQ(G::manualSpan(day, now, *cal),
+                  (Interval{wall(*cal, d.year, d.month, d.day, 9),
+                            wall(*cal, d.year, d.month, d.day, 10)}));
+        EXPECT_EQ(CalendarDays::hour(*cal, G::manualSpan(day, now, *cal).start), 9);
+    }
+}
+
 TEST(DayGrid, NewEntryProposals)
 {
     auto cal = calendarIn("Europe/Berlin");
@@ -122,11 +146,11 @@ TEST(DayGrid, NewEntryProposals)
 
     // The add button: the hour up to now on today, else 09:00 to 10:00.
     const Moment now = at(12 * 60 + 7);
-    EXPECT_EQ(G::manualSpan(day, now), (Interval{now - 3600.0, now}));
-    EXPECT_EQ(G::manualSpan(day, day.end), (Interval{day.end - 3600.0, day.end}));
-    EXPECT_EQ(G::manualSpan(day, day.end + 1.0), (Interval{at(540), at(600)}));
+    EXPECT_EQ(G::manualSpan(day, now, *cal), (Interval{now - 3600.0, now}));
+    EXPECT_EQ(G::manualSpan(day, day.end, *cal), (Interval{day.end - 3600.0, day.end}));
+    EXPECT_EQ(G::manualSpan(day, day.end + 1.0, *cal), (Interval{at(540), at(600)}));
     const Moment halfPast = day.start + 1800.0;
-    EXPECT_EQ(G::manualSpan(day, halfPast).start, day.start - 1800.0);
+    EXPECT_EQ(G::manualSpan(day, halfPast, *cal).start, day.start - 1800.0);
 
     const QUuid project = QUuid::createUuid();
     const Entry e = G::proposal(Interval{at(600), at(690)}, project);

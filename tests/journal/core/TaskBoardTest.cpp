@@ -298,6 +298,39 @@ TEST_F(TaskBoardTest, DueBoardHoldsEveryOpenTaskOnce)
     EXPECT_EQ(where(TaskLayout::due, taskId("today")), names({"late"}));
 }
 
+// On the day the clock skips an hour, a task due at 03:30 is late from 03:30 on the clock, not
+// from the 3.5 hours after midnight that fall at 04:30; on the day it goes back, one due at
+// 23:00 stays today until 23:00, not 22:00.
+TEST_F(TaskBoardTest, DueColumnsReadTheClockOnTheDaysItChanges)
+{
+    setExtra("extra.dueDates", true);
+    store().addTask(QStringLiteral("spring"), std::nullopt, local(2026, 3, 29), 210);
+    store().addTask(QStringLiteral("autumn"), std::nullopt, local(2026, 10, 25), 1380);
+    const struct {
+        const char* title;
+        Moment now;
+        const char* column;
+    } cases[] = {
+        {"spring", local(2026, 3, 29, 3, 29), "today"},
+        {"spring", local(2026, 3, 29, 3, 30), "late"},
+        {"spring", local(2026, 3, 29, 4, 15), "late"},
+        {"autumn", local(2026, 10, 25, 22, 30), "today"},
+        {"autumn", local(2026, 10, 25, 23, 0), "late"},
+    };
+    for (const auto& c : cases) {
+        m_clock.set(c.now);
+        EXPECT_EQ(where(TaskLayout::due, taskId(c.title)), names({c.column}))
+            << c.title << " at " << c.now.secs;
+    }
+    // The store's order of open tasks agrees: a task due now goes before one of a higher
+    // priority.
+    store().addTask(QStringLiteral("urgent"), std::nullopt, std::nullopt, std::nullopt, 3);
+    m_clock.set(local(2026, 3, 29, 3, 29));
+    EXPECT_EQ(titles(store().openTasks()), names({"urgent", "spring", "autumn"}));
+    m_clock.set(local(2026, 3, 29, 3, 45));
+    EXPECT_EQ(titles(store().openTasks()), names({"spring", "urgent", "autumn"}));
+}
+
 TEST_F(TaskBoardTest, DueDropsSetTheDayWithoutATime)
 {
     setExtra("extra.dueDates", true);
