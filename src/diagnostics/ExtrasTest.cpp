@@ -364,11 +364,9 @@ void notchDue(Run& run, NotchController& notch)
 {
     capture(&notch.panel(), run.folder + QStringLiteral("/notch-due.png"));
     notch.model().setDueTask(std::nullopt);
-    // Due at the start of the present minute: the store counts a due time as minutes after the
-    // day's start, so on a day the clocks change the clock's hour and minute would be an hour
-    // off (and in the hour that repeats, would name its first pass).
     const Moment now = run.store.now();
-    const int minutes = int(std::floor((now - Cal::startOfDay(now)) / 60.0));
+    const Cal::Fields f = Cal::fields(now);
+    const int minutes = f.hour * 60 + f.minute;
     run.store.addTask(QStringLiteral("Живой срок"), std::nullopt, now, minutes, 0);
     Settings::set(run.defaults, Settings::notchTab, QStringLiteral("tasks"));
 }
@@ -510,6 +508,11 @@ void end(Run& run)
     ExtrasSteps::colorPanelChecks(run.check(), ColorPanelBridge::shared());
     std::fprintf(stderr, "TAVRINE_EXTRASTEST: latest step %.2f s late (the step at %.2f s)\n",
                  run.chain->latest(), run.chain->latestAt());
+    // The delegate saves the store as the program ends; the line says whether the file was
+    // written.
+    QObject::connect(&run.store, &Store::saved, &run.store, [](bool written) {
+        printLine(QStringLiteral("EXTRASTEST saved at the end: ") + boolText(written));
+    });
     waitForPictures();
     QCoreApplication::exit(failures() > 0 ? 1 : 0);
 }

@@ -47,6 +47,8 @@ for name in "${pictures[@]}"; do
     is_png "$work/out/$name.png" || complain "no picture $name.png"
 done
 
+grep -qx 'EXTRASTEST saved at the end: true' "$work/stdout.txt" ||
+    complain "the store was not saved at the orderly end"
 # The chain's last change to the store is the click that completes the task "Живой срок" in the
 # notch, after its banner marked it reminded; the file must hold both.
 /usr/bin/python3 - "$work/data/data.json" <<'PY' || complain "the last change of the run was not saved at its end"
