@@ -12,7 +12,7 @@
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "kit/AppTheme.h"
-#include "notch/DisplayMode.h"
+#include "kit/DisplayMode.h"
 #include "notch/NotchController.h"
 #include "notch/NotchPanel.h"
 #include "onboarding/OnboardingDeps.h"
@@ -176,7 +176,7 @@ bool AppDelegate::shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defa
     return isFirstLaunch && !Settings::get(defaults, Settings::onboardingDone);
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::startUp()
 {
     // 1. The automatic report, when one is due.
     if (m_launch.autoReport) m_launch.autoReport(m_store, m_store.now());
@@ -251,7 +251,7 @@ void AppDelegate::reportUnreadableData()
     }
 }
 
-bool AppDelegate::applicationWillTerminate()
+bool AppDelegate::saveBeforeQuit()
 {
     return m_store.saveNow();
 }

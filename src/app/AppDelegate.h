@@ -71,9 +71,9 @@ public:
     MainMenu* mainMenu() const { return m_mainMenu; }
 
     // The launch sequence; runs once, from the event loop.
-    Q_INVOKABLE void applicationDidFinishLaunching();
+    Q_INVOKABLE void startUp();
     // Saves the store once more; the program is about to end. False when the save failed.
-    bool applicationWillTerminate();
+    bool saveBeforeQuit();
     // "Старт / Стоп": stops the running timer, or starts one from the drafts.
     void toggleTimer();
     // "Настройки…": the journal window on its settings page.

@@ -92,12 +92,11 @@ int main(int argc, char** argv)
     // The final save: when it fails, this run's changes are lost, and the exit status says so.
     bool finalSaveFailed = false;
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate,
-                     [&] { finalSaveFailed = !delegate.applicationWillTerminate(); });
+                     [&] { finalSaveFailed = !delegate.saveBeforeQuit(); });
     // The session is ending: whatever happens next, the data is on disk.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager&) { delegate.store().saveNow(); });
-    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::startUp, Qt::QueuedConnection);
     const int status = app.exec();
     return status == 0 && finalSaveFailed ? 1 : status;
 }

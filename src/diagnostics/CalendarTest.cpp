@@ -3,6 +3,7 @@
 // and four drags with synthetic mouse events on a calendar window, checked against the store.
 
 #include "app/AppDelegate.h"
+#include "diagnostics/CoreChecks.h"
 #include "diagnostics/DebugSnapshots.h"
 #include "diagnostics/Modes.h"
 #include "journal/DayCalendarPage.h"
@@ -11,7 +12,6 @@
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "journal/core/CalendarDays.h"
-#include "journal/core/CoreChecks.h"
 #include "journal/core/DayGridMath.h"
 #include "kit/Shell.h"
 #include "model/Cal.h"

@@ -21,11 +21,11 @@
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
-#include "notch/TaskCheckmark.h"
 #include "notch/TasksSection.h"
 #include "onboarding/OnboardingDeps.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

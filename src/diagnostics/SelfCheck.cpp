@@ -109,13 +109,6 @@ std::optional<TodoTask> taskTitled(const Store& store, const QString& title)
     return std::nullopt;
 }
 
-std::optional<TodoTask> taskWithId(const Store& store, const QUuid& id)
-{
-    for (const TodoTask& t : store.tasks())
-        if (t.id == id) return t;
-    return std::nullopt;
-}
-
 std::optional<Project> projectNamed(const Store& store, const QString& name)
 {
     for (const Project& p : store.projects())

@@ -111,10 +111,9 @@ void reports(Context& c);
 // A finished entry with a fresh id: no countdown, no emoji, no open pause.
 Entry finished(const QString& title, std::optional<QUuid> projectID, Moment start, Moment end,
                const QString& note = QString(), double pausedTotal = 0);
-// The first entry, task or project with exactly this title or name, or with this id.
+// The first entry, task or project with exactly this title or name.
 std::optional<Entry> entryTitled(const Store& store, const QString& title);
 std::optional<TodoTask> taskTitled(const Store& store, const QString& title);
-std::optional<TodoTask> taskWithId(const Store& store, const QUuid& id);
 std::optional<Project> projectNamed(const Store& store, const QString& name);
 // Looks a record up and reports it to the printer when it is not there.
 std::optional<Entry> needEntry(Context& c, const QString& title);

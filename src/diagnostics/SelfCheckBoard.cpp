@@ -3,10 +3,10 @@
 // three boards are pictured while it is still there, and it is deleted. The pictures of the
 // segment controls and of the report page follow, whether the fixture was there or not.
 
+#include "diagnostics/CoreChecks.h"
 #include "diagnostics/DebugSnapshots.h"
 #include "diagnostics/SelfCheck.h"
 #include "journal/TaskBoardView.h"
-#include "journal/core/CoreChecks.h"
 #include "journal/core/TaskLayout.h"
 #include "kit/TavrineSegments.h"
 #include "kit/Theme.h"

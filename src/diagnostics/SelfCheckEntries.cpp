@@ -5,8 +5,8 @@
 #include "diagnostics/SelfCheckJson.h"
 #include "model/Cal.h"
 #include "model/SmartInput.h"
-#include "notch/DuePicker.h"
 #include "store/Store.h"
+#include "tasks/DuePicker.h"
 
 #include <algorithm>
 
@@ -93,7 +93,7 @@ void archive(Context& c)
     c.check(QStringLiteral("задача в архиве"), t && firstIdIs(store.archive().tasks, t->id));
 
     if (t) store.restoreTask(t->id);
-    c.check(QStringLiteral("задача вернулась"), t && taskWithId(store, t->id).has_value());
+    c.check(QStringLiteral("задача вернулась"), t && store.task(t->id).has_value());
 
     if (t) store.deleteTask(t->id);
     const Note n = store.addNote(QStringLiteral("Мысль в архив"));

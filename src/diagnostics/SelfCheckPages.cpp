@@ -7,8 +7,8 @@
 #include "journal/ArchiveView.h"
 #include "journal/TasksPage.h"
 #include "kit/Theme.h"
-#include "notch/DuePicker.h"
 #include "store/Store.h"
+#include "tasks/DuePicker.h"
 
 #include <QDir>
 #include <QPointer>

@@ -67,7 +67,7 @@ void recordCompatibility(Context& c)
     const std::optional<Project> back = JsonForm::decoded<Project>(data);
     bool colourKept = false;
     if (back && back->color.rawValue == custom.rawValue) {
-        const QColor srgb = ProjectColorGui::nsColor(back->color).toRgb();
+        const QColor srgb = ProjectColorGui::color(back->color).toRgb();
         colourKept = srgb.isValid() && std::fabs(srgb.greenF() - 128.0 / 255.0) < 0.01;
     }
     c.check(QStringLiteral("свой цвет после сохранения"), colourKept);
@@ -223,7 +223,7 @@ void taskOrder(Context& c)
     ok = false;
     if (d && c.client) {
         store.setProject(c.client->id, d->id);
-        const std::optional<TodoTask> stored = taskWithId(store, d->id);
+        const std::optional<TodoTask> stored = store.task(d->id);
         ok = stored && stored->projectID == c.client->id;
     }
     c.check(QStringLiteral("задаче выбран проект"), ok);
@@ -231,7 +231,7 @@ void taskOrder(Context& c)
     ok = false;
     if (d) {
         store.setProject(std::nullopt, d->id);
-        const std::optional<TodoTask> stored = taskWithId(store, d->id);
+        const std::optional<TodoTask> stored = store.task(d->id);
         ok = !stored || !stored->projectID;
     }
     c.check(QStringLiteral("проект у задачи снят"), ok);

@@ -70,7 +70,7 @@ void dueDates(Context& c)
     std::optional<TodoTask> dTimed;
     if (d) {
         store.setDue(c.now, 870, d->id);
-        dTimed = taskWithId(store, d->id);
+        dTimed = store.task(d->id);
     }
     c.check(QStringLiteral("срок со временем"),
             dTimed && dTimed->dueMinutes == 870 && hhmm(870) == QLatin1String("14:30") &&
@@ -92,7 +92,7 @@ void dueDates(Context& c)
     ok = false;
     if (d) {
         store.setDue(std::nullopt, std::nullopt, d->id);
-        const std::optional<TodoTask> cleared = taskWithId(store, d->id);
+        const std::optional<TodoTask> cleared = store.task(d->id);
         ok = !cleared || !cleared->dueMinutes;
     }
     c.check(QStringLiteral("без срока нет и времени"), ok);
@@ -157,7 +157,7 @@ void dueReminders(Context& c)
     if (r) {
         store.setDue(ten, 600, r->id);
         store.snoozeDue(r->id, 15, ten + 120);
-        snoozed = taskWithId(store, r->id);
+        snoozed = store.task(r->id);
     }
     c.check(QStringLiteral("отложено на 15 минут"), snoozed && snoozed->dueMinutes == 617 &&
                                                         snoozed->due &&
@@ -166,7 +166,7 @@ void dueReminders(Context& c)
     snoozed.reset();
     if (r && lateEvening) {
         store.snoozeDue(r->id, 15, *lateEvening);
-        snoozed = taskWithId(store, r->id);
+        snoozed = store.task(r->id);
     }
     c.check(QStringLiteral("откладывание через полночь"),
             snoozed && next && dayIs(snoozed->due, next) && snoozed->dueMinutes == 9);

@@ -10,9 +10,9 @@
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
-#include "notch/TaskEmoji.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
+#include "tasks/TaskEmoji.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -154,7 +154,7 @@ QIcon dot(const ProjectColor& color)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(ProjectColorGui::nsColor(color));
+    p.setBrush(ProjectColorGui::color(color));
     p.drawEllipse(QRectF(0, 0, 8, 8));
     return QIcon(pixmap);
 }

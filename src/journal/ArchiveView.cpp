@@ -65,7 +65,7 @@ std::optional<QColor> colorOf(const Store& store, std::optional<QUuid> projectID
 {
     const std::optional<Project> p = store.project(projectID);
     if (!p) return std::nullopt;
-    return ProjectColorGui::nsColor(p->color);
+    return ProjectColorGui::color(p->color);
 }
 
 // Every item with the id leaves the list.
@@ -407,7 +407,7 @@ void ArchiveView::rebuild()
     for (const Project& p : store->archivedProjects()) {
         const QUuid id = p.id;
         projects.append({projectTitle(p), p.archivedAt ? dateText(p.archivedAt->secs) : QString(),
-                         ProjectColorGui::nsColor(p.color),
+                         ProjectColorGui::color(p.color),
                          [self, id] {
                              if (self && self->m_openPage)
                                  self->m_openPage(SidebarItem::forProject(id));
@@ -423,7 +423,7 @@ void ArchiveView::rebuild()
         const QUuid id = d.project.id;
         projects.append({projectTitle(d.project),
                          dateText(d.deletedAt.secs),
-                         ProjectColorGui::nsColor(d.project.color),
+                         ProjectColorGui::color(d.project.color),
                          {},
                          [weak, id] {
                              if (weak) weak->restoreProject(id, std::nullopt);

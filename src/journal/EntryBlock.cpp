@@ -90,7 +90,7 @@ QString timeRange(Moment from, Moment to)
 QColor entryColour(const Store& store, const Entry& entry)
 {
     if (const auto project = store.project(entry.projectID))
-        return ProjectColorGui::nsColor(project->color);
+        return ProjectColorGui::color(project->color);
     return Theme::system(SystemColor::Gray);
 }
 

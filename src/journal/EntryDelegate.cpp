@@ -197,7 +197,7 @@ void EntryDelegate::paintEntry(QPainter* p, const QStyleOptionViewItem& option, 
             const QFontMetrics cm(caption);
             // On the accent fill of a selected row the dot keeps a light ring.
             p->setPen(selected ? QPen(primary, 1) : QPen(Qt::NoPen));
-            p->setBrush(ProjectColorGui::nsColor(project->color));
+            p->setBrush(ProjectColorGui::color(project->color));
             p->drawEllipse(QRectF(inner.left(), y + (cm.height() - 7) / 2.0, 7, 7));
             p->setFont(caption);
             p->setPen(secondary);

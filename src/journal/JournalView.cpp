@@ -290,7 +290,7 @@ void JournalView::rebuildSidebar()
     section->setFont(Theme::font(11, QFont::DemiBold));
     section->setForeground(Theme::color(Role::Secondary, m_sidebar));
     for (const Project& p : m_store.activeProjects())
-        add(p.emoji ? *p.emoji + u' ' + p.name : p.name, dotOf(ProjectColorGui::nsColor(p.color)),
+        add(p.emoji ? *p.emoji + u' ' + p.name : p.name, dotOf(ProjectColorGui::color(p.color)),
             pageRow, SidebarItem::project, p.id);
     QListWidgetItem* newProject =
         add(L("Новый проект"), iconOf(QStringLiteral("plus"), m_sidebar), newProjectRow);

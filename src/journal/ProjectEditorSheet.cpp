@@ -2,6 +2,7 @@
 
 #include "kit/AppIcon.h"
 #include "kit/ColorPanelBridge.h"
+#include "kit/EmojiButton.h"
 #include "kit/FormCard.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColorRow.h"
@@ -10,12 +11,11 @@
 #include "kit/Theme.h"
 #include "kit/Views.h"
 #include "model/Extra.h"
-#include "notch/PanelControls.h"
-#include "notch/TaskEmoji.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "store/Store.h"
+#include "tasks/TaskEmoji.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,41 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <charconv>
-
-// The 28 x 28 emoji square: the chosen emoji at 18, or the smile icon.
-class EmojiButtonTile : public PaintedButton {
-public:
-    EmojiButtonTile()
-    {
-        setFixedSize(28, 28);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(L("Эмодзи"));
-    }
-    void setEmoji(const std::optional<QString>& emoji)
-    {
-        m_emoji = emoji;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(roundedPath(QRectF(rect()), 8), Theme::color(Role::Primary, this, 0.08));
-        if (m_emoji) {
-            paintEmoji(p, QRectF(rect()), *m_emoji, 18);
-            return;
-        }
-        const AppIcon::Image& img = AppIcon::image(QStringLiteral("smile"), 16);
-        QRectF target(0, 0, img.side(), img.side());
-        target.moveCenter(QRectF(rect()).center());
-        img.paint(p, target, Theme::color(Role::Secondary, this));
-    }
-
-private:
-    std::optional<QString> m_emoji;
-};
 
 QString ProjectEditorSheet::amountText(double amount, const QLocale& locale)
 {
@@ -94,7 +59,8 @@ ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
     , m_existing(std::move(existing))
     , m_onCreate(std::move(onCreate))
     , m_ratesOn(Settings::get(defaults, Settings::extra[Extra::rates]))
-    , m_emojiButton(new EmojiButtonTile)
+    , m_emojiButton(
+          new EmojiButton({QSize(28, 28), 18, 16, Role::Secondary, 1, 1, Role::Primary, 0.08, 8}))
     , m_name(new QLineEdit)
     , m_colors(new ProjectColorRow(m_existing ? m_existing->color : store.nextColor(), 18,
                                    Tint::of(Role::Primary, 0.85)))
@@ -115,6 +81,7 @@ ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(8, 0, 8, 0);
     topRow->setSpacing(8);
+    m_emojiButton->setCursor(Qt::PointingHandCursor);
     topRow->addWidget(m_emojiButton);
     m_name->setFrame(false);
     m_name->setPlaceholderText(L("Название"));
@@ -179,7 +146,7 @@ ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
         m_emoji = m_existing->emoji;
         m_fixed = m_existing->fixedPrice.has_value();
     }
-    m_emojiButton->setEmoji(m_emoji);
+    m_emojiButton->set(m_emoji);
     if (m_payment) {
         m_payment->setSelection(m_fixed);
         const std::optional<double> amount =
@@ -205,7 +172,7 @@ QWidget* ProjectEditorSheet::emojiButton() const
 void ProjectEditorSheet::setEmoji(const std::optional<QString>& emoji)
 {
     m_emoji = emoji;
-    m_emojiButton->setEmoji(emoji);
+    m_emojiButton->set(emoji);
 }
 
 void ProjectEditorSheet::setFixed(bool fixed)

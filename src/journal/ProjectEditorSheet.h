@@ -9,7 +9,7 @@
 #include <optional>
 
 class Defaults;
-class EmojiButtonTile;
+class EmojiButton;
 class FormCard;
 class ProjectColorRow;
 class QLineEdit;
@@ -70,7 +70,7 @@ private:
     bool m_ratesOn;
     std::optional<QString> m_emoji;
     bool m_fixed = false;
-    EmojiButtonTile* m_emojiButton;
+    EmojiButton* m_emojiButton;
     QLineEdit* m_name;
     ProjectColorRow* m_colors;
     FormCard* m_paymentCard = nullptr;

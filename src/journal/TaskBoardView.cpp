@@ -33,7 +33,7 @@ QColor columnDotColor(const ColumnDot& dot, const QWidget* w)
     case ColumnDot::Role::green:
         return Theme::system(SystemColor::Green);
     case ColumnDot::Role::project:
-        return ProjectColorGui::nsColor(dot.color);
+        return ProjectColorGui::color(dot.color);
     }
     return Theme::color(Role::Primary, w);
 }

@@ -3,11 +3,12 @@
 #include "kit/EmojiPaint.h"
 #include "kit/ProjectColors.h"
 #include "model/Priority.h"
-#include "notch/Haptics.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
 #include "store/DueDate.h"
 #include "store/Store.h"
+#include "tasks/DueLabel.h"
 
 #include <QDrag>
 #include <QHBoxLayout>
@@ -180,8 +181,7 @@ void TaskCard::refresh()
         m_layout == TaskLayout::due || !dueOn() || m_task.done ? std::nullopt : m_task.due;
     if (running) chips->addWidget(new Chip(L("Идёт"), Theme::color(Role::Accent, this), m_chips));
     if (project)
-        chips->addWidget(
-            new Chip(project->name, ProjectColorGui::nsColor(project->color), m_chips));
+        chips->addWidget(new Chip(project->name, ProjectColorGui::color(project->color), m_chips));
     if (priority > 0)
         chips->addWidget(
             new Chip(L(Priority::titles().value(priority)), priorityTint(priority), m_chips));
@@ -191,7 +191,7 @@ void TaskCard::refresh()
             new QLabel(DueDate::text(AppLanguage::shared(), *due, m_task.dueMinutes, now), m_chips);
         label->setFont(Theme::font(11));
         QPalette lp = label->palette();
-        lp.setColor(QPalette::WindowText, TaskViews::dueColor(*due, m_task.dueMinutes, now, this));
+        lp.setColor(QPalette::WindowText, dueColor(*due, m_task.dueMinutes, now, this));
         label->setPalette(lp);
         chips->addWidget(label);
     }
@@ -266,9 +266,6 @@ void TaskCard::reopen()
 {
     // "Вернуть" while the completion waits: it never happens.
     if (cancelCompletion()) return;
-    for (const TodoTask& t : m_store.tasks()) {
-        if (t.id != m_task.id) continue;
-        if (t.done) m_store.toggleTask(t.id);
-        return;
-    }
+    const std::optional<TodoTask> t = m_store.task(m_task.id);
+    if (t && t->done) m_store.toggleTask(t->id);
 }

@@ -1,13 +1,13 @@
 #include "journal/TaskItem.h"
 
 #include "model/Extra.h"
-#include "notch/TaskCheckmark.h"
-#include "notch/TaskEmoji.h"
-#include "notch/TaskProjectMenu.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
 #include "store/TaskStart.h"
+#include "tasks/TaskCheckmark.h"
+#include "tasks/TaskEmoji.h"
+#include "tasks/TaskProjectMenu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

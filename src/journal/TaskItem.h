@@ -2,8 +2,8 @@
 
 #include "journal/TaskViews.h"
 #include "model/TodoTask.h"
-#include "notch/TaskMenu.h"
 #include "platform/Scheduler.h"
+#include "tasks/TaskMenu.h"
 
 #include <QPoint>
 #include <QWidget>

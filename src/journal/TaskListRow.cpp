@@ -3,11 +3,12 @@
 #include "kit/EmojiPaint.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
-#include "notch/DuePicker.h"
-#include "notch/TaskCheckmark.h"
-#include "notch/TaskEmoji.h"
 #include "platform/Language.h"
 #include "store/Store.h"
+#include "tasks/DueLabel.h"
+#include "tasks/DuePicker.h"
+#include "tasks/TaskCheckmark.h"
+#include "tasks/TaskEmoji.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ void ProjectMenuButton::paintEvent(QPaintEvent*)
     }
     if (m_project) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ProjectColorGui::nsColor(m_project->color));
+        p.setBrush(ProjectColorGui::color(m_project->color));
         p.drawEllipse(QRectF(x, (height() - 7) / 2.0, 7, 7));
         x += 12;
     }
@@ -104,7 +105,7 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     block->addWidget(m_project, 0, Qt::AlignLeft);
     row->addLayout(block, 1);
 
-    m_due = new TaskViews::DueButton(13, this);
+    m_due = new DueLabel(DueLabel::journal(13), this);
     row->addWidget(m_due);
     m_emoji = new TaskViews::IconButton(QStringLiteral("smile"), 13, QSize(22, 22), this);
     m_emoji->setToolTip(L("Эмодзи"));
@@ -128,7 +129,7 @@ void TaskListRow::refresh()
     const std::optional<Project> project = m_store.project(m_task.projectID);
     m_check->setPriority(m_task.priority);
     m_check->setColors(Theme::color(Role::Secondary, this),
-                       project ? ProjectColorGui::nsColor(project->color)
+                       project ? ProjectColorGui::color(project->color)
                                : Theme::system(SystemColor::Gray));
     m_check->setDone(m_task.done || m_checking);
 

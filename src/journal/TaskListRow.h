@@ -11,6 +11,7 @@ class Store;
 class TaskCheckmark;
 class TextLine;
 class Popover;
+class DueLabel;
 class DuePicker;
 class EmojiGrid;
 
@@ -56,7 +57,7 @@ public:
     bool isPickingDue() const { return m_pickingDue; }
     TaskCheckmark* check() const { return m_check; }
     ProjectMenuButton* projectButton() const { return m_project; }
-    TaskViews::DueButton* dueButton() const { return m_due; }
+    DueLabel* dueButton() const { return m_due; }
     TaskViews::IconButton* emojiButton() const { return m_emoji; }
     TaskViews::IconButton* startButton() const { return m_start; }
     DuePicker* duePicker() const { return m_duePicker; }
@@ -79,7 +80,7 @@ private:
     TaskCheckmark* m_check;
     TextLine* m_title;
     ProjectMenuButton* m_project;
-    TaskViews::DueButton* m_due;
+    DueLabel* m_due;
     TaskViews::IconButton* m_emoji;
     TaskViews::IconButton* m_start;
     QPointer<Popover> m_popover;

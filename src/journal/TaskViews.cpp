@@ -72,9 +72,7 @@ void RenameDialog::save()
 {
     const QString title = tav::Text::trimmed(m_field->text());
     // The task as the store holds it now: changes made while the dialog was open stay.
-    std::optional<TodoTask> current;
-    for (const TodoTask& t : m_store.tasks())
-        if (t.id == m_task.id) current = t;
+    std::optional<TodoTask> current = m_store.task(m_task.id);
     if (!title.isEmpty() && current) {
         current->title = title;
         m_store.updateTask(*current);
@@ -116,69 +114,6 @@ void IconButton::paintEvent(QPaintEvent*)
     QRectF box(QPointF(), img.size());
     box.moveCenter(QRectF(rect()).center());
     img.paint(p, box, Theme::color(Role::Secondary, this, isHovered() ? 1.0 : 0.85));
-}
-
-QColor dueColor(Moment due, std::optional<int> minutes, Moment now, const QWidget* w)
-{
-    switch (DueDate::color(due, minutes, now)) {
-    case DueDate::Tint::Red:
-        return Theme::system(SystemColor::Red);
-    case DueDate::Tint::Accent:
-        return Theme::color(Role::Accent, w);
-    case DueDate::Tint::Secondary:
-        break;
-    }
-    return Theme::color(Role::Secondary, w);
-}
-
-DueButton::DueButton(double iconSize, QWidget* parent)
-    : PaintedButton(parent)
-    , m_iconSize(iconSize)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setFont(Theme::font(12, QFont::Medium));
-    setToolTip(L("Срок"));
-}
-
-void DueButton::set(std::optional<Moment> due, std::optional<int> minutes, Moment now)
-{
-    const QString before = text();
-    m_due = due;
-    m_minutes = minutes;
-    m_now = now;
-    if (text() != before) updateGeometry();
-    update();
-}
-
-QString DueButton::text() const
-{
-    return m_due ? DueDate::text(AppLanguage::shared(), *m_due, m_minutes, m_now) : QString();
-}
-
-QColor DueButton::textColor() const
-{
-    return m_due ? dueColor(*m_due, m_minutes, m_now, this) : Theme::color(Role::Secondary, this);
-}
-
-QSize DueButton::sizeHint() const
-{
-    const int w = m_due ? fontMetrics().horizontalAdvance(text()) + 2 : 0;
-    return QSize(std::max(22, w), 22);
-}
-
-void DueButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!m_due) {
-        const AppIcon::Image& img = AppIcon::image(QStringLiteral("calendar"), m_iconSize);
-        QRectF box(QPointF(), img.size());
-        box.moveCenter(QRectF(rect()).center());
-        img.paint(p, box, Theme::color(Role::Secondary, this));
-        return;
-    }
-    p.setPen(textColor());
-    p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace TaskViews

@@ -63,27 +63,4 @@ private:
     bool m_faded = false;
 };
 
-// A task's due as its caption in the due colour, or the calendar icon when there is none.
-class DueButton : public PaintedButton {
-    Q_OBJECT
-public:
-    DueButton(double iconSize, QWidget* parent = nullptr);
-    void set(std::optional<Moment> due, std::optional<int> minutes, Moment now);
-    QString text() const;
-    QColor textColor() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    double m_iconSize;
-    std::optional<Moment> m_due;
-    std::optional<int> m_minutes;
-    Moment m_now;
-};
-
-// The colour of a due caption in a widget's scheme.
-QColor dueColor(Moment due, std::optional<int> minutes, Moment now, const QWidget* w);
-
 } // namespace TaskViews

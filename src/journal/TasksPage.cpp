@@ -2,23 +2,27 @@
 
 #include "journal/TaskBoardView.h"
 #include "journal/TaskCard.h"
+#include "journal/TaskListArea.h"
 #include "journal/TaskListRow.h"
 #include "kit/AppIcon.h"
+#include "kit/EmojiButton.h"
 #include "kit/Popover.h"
 #include "kit/PriorityImage.h"
 #include "kit/TavrineSegments.h"
+#include "kit/TextButton.h"
 #include "kit/Views.h"
 #include "model/Extra.h"
 #include "model/Priority.h"
-#include "notch/DuePicker.h"
-#include "notch/TaskCheckmark.h"
-#include "notch/TaskEmoji.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
+#include "tasks/DueLabel.h"
+#include "tasks/DuePicker.h"
+#include "tasks/TaskCheckmark.h"
+#include "tasks/TaskEmoji.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -34,68 +38,6 @@
 
 namespace {
 
-// The new task's emoji button: the chosen emoji, else the smile icon.
-class EmojiButton : public PaintedButton {
-public:
-    explicit EmojiButton(QWidget* parent)
-        : PaintedButton(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(22, 22);
-        setToolTip(L("Эмодзи"));
-    }
-    void set(const std::optional<QString>& emoji)
-    {
-        m_emoji = emoji;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (m_emoji) {
-            QFont f = font();
-            f.setPixelSize(15);
-            p.setFont(f);
-            p.drawText(QRectF(rect()), Qt::AlignCenter, *m_emoji);
-            return;
-        }
-        const AppIcon::Image& img = AppIcon::image(QStringLiteral("smile"), 14);
-        QRectF box(QPointF(), img.size());
-        box.moveCenter(QRectF(rect()).center());
-        img.paint(p, box, Theme::color(Role::Secondary, this));
-    }
-
-private:
-    std::optional<QString> m_emoji;
-};
-
-// A plain text button in the secondary style.
-class TextButton : public PaintedButton {
-public:
-    TextButton(const QString& text, QWidget* parent)
-        : PaintedButton(parent)
-    {
-        setText(text);
-        setFocusPolicy(Qt::NoFocus);
-        setFont(Theme::font(13));
-    }
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(text()) + 2, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(Theme::color(Role::Secondary, this, isHovered() ? 1.0 : 0.85));
-        p.drawText(QRectF(rect()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
-    }
-};
-
 QWidget* padded(QWidget* content)
 {
     auto* holder = new QWidget;
@@ -106,79 +48,6 @@ QWidget* padded(QWidget* content)
 }
 
 } // namespace
-
-// ---- TaskListArea
-
-int TaskListArea::destination(int y) const
-{
-    const QList<QWidget*> rows = openRows ? openRows() : QList<QWidget*>();
-    for (int i = 0; i < rows.size(); ++i)
-        if (y < rows[i]->geometry().center().y()) return i;
-    return int(rows.size());
-}
-
-QMimeData* TaskListArea::rowData(int index, const QUuid& id)
-{
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(rowMime), QByteArray::number(index));
-    data->setText(tav::Uuid::text(id));
-    return data;
-}
-
-void TaskListArea::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (!e->mimeData()->hasFormat(QString::fromLatin1(rowMime))) {
-        e->ignore();
-        return;
-    }
-    e->acceptProposedAction();
-}
-
-void TaskListArea::dragMoveEvent(QDragMoveEvent* e)
-{
-    if (!e->mimeData()->hasFormat(QString::fromLatin1(rowMime))) {
-        e->ignore();
-        return;
-    }
-    e->acceptProposedAction();
-    const int to = destination(e->position().toPoint().y());
-    const QList<QWidget*> rows = openRows ? openRows() : QList<QWidget*>();
-    int y = 0;
-    if (!rows.isEmpty())
-        y = to < rows.size() ? rows[to]->geometry().top() : rows.last()->geometry().bottom();
-    if (m_marker != y) {
-        m_marker = y;
-        update();
-    }
-}
-
-void TaskListArea::dragLeaveEvent(QDragLeaveEvent* e)
-{
-    QWidget::dragLeaveEvent(e);
-    m_marker.reset();
-    update();
-}
-
-void TaskListArea::dropEvent(QDropEvent* e)
-{
-    m_marker.reset();
-    update();
-    bool ok = false;
-    const int from = e->mimeData()->data(QString::fromLatin1(rowMime)).toInt(&ok);
-    if (!ok || !moved) {
-        e->ignore();
-        return;
-    }
-    e->acceptProposedAction();
-    moved(from, destination(e->position().toPoint().y()));
-}
-
-void TaskListArea::paintEvent(QPaintEvent*)
-{
-    if (!m_marker) return;
-    QPainter p(this);
-    p.fillRect(QRectF(0, *m_marker - 1, width(), 2), Theme::color(Role::Accent, this));
-}
 
 // ---- TasksPage
 
@@ -362,10 +231,10 @@ void TasksPage::buildList()
         }
         popUpTaskMenuBelow(items, m_priority);
     });
-    auto* emoji = new EmojiButton(m_controls);
-    m_emojiButton = emoji;
-    controls->addWidget(emoji);
-    connect(emoji, &QAbstractButton::clicked, this, &TasksPage::pickNewEmoji);
+    m_emojiButton = new EmojiButton({QSize(22, 22), 15, 14}, m_controls);
+    m_emojiButton->setFocusPolicy(Qt::NoFocus);
+    controls->addWidget(m_emojiButton);
+    connect(m_emojiButton, &QAbstractButton::clicked, this, &TasksPage::pickNewEmoji);
     m_projectButton = new ProjectMenuButton(true, 12, m_controls);
     controls->addWidget(m_projectButton);
     connect(m_projectButton, &QAbstractButton::clicked, this, [this] {
@@ -388,7 +257,7 @@ void TasksPage::buildList()
         }
         popUpTaskMenuBelow(items, m_projectButton);
     });
-    m_dueButton = new TaskViews::DueButton(14, m_controls);
+    m_dueButton = new DueLabel(DueLabel::journal(14), m_controls);
     controls->addWidget(m_dueButton);
     connect(m_dueButton, &QAbstractButton::clicked, this, &TasksPage::pickNewDue);
     row->addWidget(m_controls);
@@ -551,7 +420,7 @@ void TasksPage::refreshNewRow()
     if (!m_controls) return;
     m_controls->setVisible(newTaskControlsShown());
     m_priority->setPriority(m_draft.priority);
-    static_cast<EmojiButton*>(m_emojiButton)->set(m_draft.emoji);
+    m_emojiButton->set(m_draft.emoji);
     m_projectButton->set(m_store.project(newProjectID()));
     m_dueButton->set(m_draft.due, m_draft.dueMinutes, m_store.now());
     m_dueButton->setVisible(dueOn());

@@ -2,8 +2,8 @@
 
 #include "journal/JournalPane.h"
 #include "journal/core/TaskLayout.h"
-#include "notch/TaskDraft.h"
 #include "platform/Moment.h"
+#include "tasks/TaskDraft.h"
 
 #include <QHash>
 #include <QPointer>
@@ -15,54 +15,20 @@ class Defaults;
 class Store;
 class TavrineSegments;
 class TaskBoardView;
+class TaskListArea;
 class TaskListRow;
 class TaskCheckmark;
 class ProjectMenuButton;
 class Popover;
 class DuePicker;
+class EmojiButton;
 class EmojiGrid;
 class QAbstractButton;
 class QLineEdit;
-class QMimeData;
 class QScrollArea;
 class QVBoxLayout;
 class IconView;
-namespace TaskViews {
-class DueButton;
-}
-
-// The list of the tasks page: the open rows, which a drag reorders, the new-task row, and the
-// done section. It takes drops of its own open rows only.
-class TaskListArea : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-    // The open rows in order, for the drop position.
-    std::function<QList<QWidget*>()> openRows;
-    // A row was dropped: its position and the position it goes before, both in the open list
-    // as shown.
-    std::function<void(int from, int to)> moved;
-
-    // The position a drop at `y` goes before: the first open row whose middle lies below it, or
-    // the end of the open list.
-    int destination(int y) const;
-    // The data a drag of the open row at `index` carries.
-    static QMimeData* rowData(int index, const QUuid& id);
-    static constexpr const char* rowMime = "application/x-tavrine-task-row";
-    // The insertion line while a row is dragged over the list; none otherwise.
-    std::optional<int> marker() const { return m_marker; }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dragLeaveEvent(QDragLeaveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::optional<int> m_marker;
-};
+class DueLabel;
 
 // The tasks page of the journal: the layout switch in the header, and the list (the open
 // tasks, a row for a new task and the done section) or the board of the chosen layout.
@@ -108,8 +74,8 @@ public:
     bool isPickingNewDue() const { return m_pickingDue; }
     TaskCheckmark* newPriorityButton() const { return m_priority; }
     ProjectMenuButton* newProjectButton() const { return m_projectButton; }
-    TaskViews::DueButton* newDueButton() const { return m_dueButton; }
-    QAbstractButton* newEmojiButton() const { return m_emojiButton; }
+    DueLabel* newDueButton() const { return m_dueButton; }
+    EmojiButton* newEmojiButton() const { return m_emojiButton; }
     QList<QWidget*> newTaskControls() const;
 
     // ---- The done section.
@@ -153,9 +119,9 @@ private:
     QLineEdit* m_field = nullptr;
     QWidget* m_controls = nullptr;
     TaskCheckmark* m_priority = nullptr;
-    QAbstractButton* m_emojiButton = nullptr;
+    EmojiButton* m_emojiButton = nullptr;
     ProjectMenuButton* m_projectButton = nullptr;
-    TaskViews::DueButton* m_dueButton = nullptr;
+    DueLabel* m_dueButton = nullptr;
     QPointer<Popover> m_popover;
     QWidget* m_doneHeader = nullptr;
     QAbstractButton* m_doneToggle = nullptr;

@@ -1,5 +1,7 @@
 #include "kit/EmojiPaint.h"
 
+#include "kit/Theme.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <unicode/uchar.h>
@@ -164,4 +166,15 @@ QString EmojiPaint::html(const QString& text)
     }
     out += text.mid(at).toHtmlEscaped();
     return out + QStringLiteral("</span>");
+}
+
+void EmojiPaint::glyph(QPainter& p, const QRectF& box, const QString& emoji, double size)
+{
+    p.save();
+    QFont font = Theme::font(size);
+    // The colour emoji font first: the text font has plain outlines of some emoji.
+    font.setFamilies({emojiFamily(), font.family()});
+    p.setFont(font);
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, emoji);
+    p.restore();
 }

@@ -33,5 +33,8 @@ QString elided(const QFont& font, const QString& text, double room);
 void draw(QPainter& p, const QRectF& rect, Qt::Alignment align, const QString& text);
 // `text` as rich text for a label: escaped, its emoji in the colour emoji font.
 QString html(const QString& text);
+// One emoji alone, centred in `box`, in the text font of `size` pixels with the colour emoji
+// font first.
+void glyph(QPainter& p, const QRectF& box, const QString& emoji, double size);
 
 } // namespace EmojiPaint

@@ -55,7 +55,7 @@ int ProjectColorRow::ringedIndex() const
 
 std::optional<QColor> ProjectColorRow::freeFill() const
 {
-    if (m_selection.isCustom()) return ProjectColorGui::nsColor(m_selection);
+    if (m_selection.isCustom()) return ProjectColorGui::color(m_selection);
     return std::nullopt;
 }
 
@@ -84,7 +84,7 @@ void ProjectColorRow::clickSwatch(int index)
         return;
     }
     QPointer<ProjectColorRow> self(this);
-    ColorPanelBridge::shared().open(ProjectColorGui::nsColor(m_selection), [self](const QColor& c) {
+    ColorPanelBridge::shared().open(ProjectColorGui::color(m_selection), [self](const QColor& c) {
         if (self) self->select(ProjectColorGui::custom(c));
     });
 }
@@ -127,7 +127,7 @@ void ProjectColorRow::paintEvent(QPaintEvent*)
         swatch.moveCenter(box.center());
         p.setPen(Qt::NoPen);
         if (i < freeIndex)
-            p.setBrush(ProjectColorGui::nsColor(ProjectColor(ProjectColor::allCases().at(i))));
+            p.setBrush(ProjectColorGui::color(ProjectColor(ProjectColor::allCases().at(i))));
         else if (const auto fill = freeFill())
             p.setBrush(*fill);
         else

@@ -24,7 +24,7 @@ int component(float c)
 }
 } // namespace
 
-QColor ProjectColorGui::nsColor(const ProjectColor& color)
+QColor ProjectColorGui::color(const ProjectColor& color)
 {
     const QString& raw = color.rawValue;
     for (const Named& n : kPalette) {

@@ -32,7 +32,7 @@ void ProjectDot::paintEvent(QPaintEvent*)
     const QRectF r(0, 0, diameter, diameter);
     if (m_project) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ProjectColorGui::nsColor(m_project->color));
+        p.setBrush(ProjectColorGui::color(m_project->color));
         p.drawEllipse(r);
     } else {
         p.setBrush(Qt::NoBrush);

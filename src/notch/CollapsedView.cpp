@@ -5,10 +5,10 @@
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
-#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchMotion.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
@@ -283,7 +283,7 @@ QColor CollapsedView::projectColor() const
 {
     if (!m_entry) return Theme::system(SystemColor::Gray);
     if (const auto project = m_store.project(m_entry->projectID))
-        return ProjectColorGui::nsColor(project->color);
+        return ProjectColorGui::color(project->color);
     return Theme::system(SystemColor::Gray);
 }
 

@@ -9,7 +9,6 @@
 #include "model/Extra.h"
 #include "model/Feature.h"
 #include "notch/ExpandedHeader.h"
-#include "notch/Haptics.h"
 #include "notch/InlineRows.h"
 #include "notch/NotchBanners.h"
 #include "notch/NotchController.h"
@@ -29,6 +28,7 @@
 #include "notch/TimerInputRow.h"
 #include "notch/TodayStrip.h"
 #include "platform/Defaults.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -484,11 +484,11 @@ void ExpandedView::showTabContent(const std::optional<QString>& tab)
     m_otherTab->setVisible(tab && !recent && !tasks && !notes && !(events && m_eventsTab));
     if (recent) refreshRecents();
     if (tasks && !m_tasksTab) {
-        m_tasksTab = new TasksSection(m_store, m_model, m_controller, *m_scheduler, m_shell);
+        m_tasksTab = new TasksSection(m_store, m_model, m_controller, *m_scheduler);
         m_content->layout()->addWidget(m_tasksTab);
     }
     if (notes && !m_notesTab) {
-        m_notesTab = new NotesSection(m_store, m_model, m_controller, m_shell);
+        m_notesTab = new NotesSection(m_store, m_model, m_controller);
         m_content->layout()->addWidget(m_notesTab);
     }
     if (m_tasksTab) m_tasksTab->setVisible(tasks);
@@ -531,7 +531,7 @@ void ExpandedView::stop()
     QColor colour = Theme::system(SystemColor::Gray);
     if (const std::optional<Entry> running = m_store.running())
         if (const std::optional<Project> p = m_store.project(running->projectID))
-            colour = ProjectColorGui::nsColor(p->color);
+            colour = ProjectColorGui::color(p->color);
     m_store.stop();
     haptic(false);
 

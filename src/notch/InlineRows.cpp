@@ -1,6 +1,7 @@
 #include "notch/InlineRows.h"
 
 #include "kit/AppIcon.h"
+#include "kit/EmojiPaint.h"
 #include "kit/ProjectColorRow.h"
 #include "model/CountdownLength.h"
 #include "notch/NotchControls.h"
@@ -8,29 +9,12 @@
 #include "notch/PanelText.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
+#include "tasks/TaskEmoji.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-const QStringList& WorkEmoji::all()
-{
-    static const QStringList list = [] {
-        static const char32_t* const kEmoji[] = {
-            U"\u2705",       U"\u274C",     U"\u26A0\uFE0F", U"\u2757",     U"\u2753",
-            U"\U0001F525",   U"\u2B50",     U"\U0001F4CC",   U"\U0001F4DE", U"\U0001F4AC",
-            U"\u2709\uFE0F", U"\U0001F4C5", U"\u23F0",       U"\U0001F4DD", U"\U0001F4C4",
-            U"\U0001F4CE",   U"\U0001F4CA", U"\U0001F4A1",   U"\U0001F3AF", U"\U0001F680",
-            U"\U0001F41E",   U"\U0001F527", U"\U0001F4BB",   U"\U0001F4B0",
-        };
-        QStringList out;
-        for (const char32_t* e : kEmoji)
-            out.append(QString::fromUcs4(e));
-        return out;
-    }();
-    return list;
-}
 
 // ---- RowCard
 
@@ -75,7 +59,7 @@ void EmojiCell::paintEvent(QPaintEvent*)
     if (m_selected) p.fillPath(roundedPath(r, 8), Theme::color(Role::NotchInk, this, 0.18));
     if (m_emoji) {
         p.setPen(Theme::color(Role::NotchInk, this));
-        paintEmoji(p, r, *m_emoji, 18);
+        EmojiPaint::glyph(p, r, *m_emoji, 18);
         return;
     }
     const AppIcon::Image& img = AppIcon::image(QStringLiteral("ban"), 13);
@@ -92,7 +76,7 @@ EmojiRow::EmojiRow(QWidget* parent)
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
     QList<std::optional<QString>> choices;
-    for (const QString& e : WorkEmoji::all())
+    for (const QString& e : taskEmojis())
         choices.append(e);
     choices.append(std::nullopt);
     for (qsizetype i = 0; i < choices.size(); ++i) {

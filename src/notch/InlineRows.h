@@ -13,11 +13,6 @@ class RoundCheckButton;
 class ProjectColorRow;
 class TextLine;
 
-// The 24 emoji offered for a timer's title (and a task's), in the order the grid shows them.
-namespace WorkEmoji {
-const QStringList& all();
-}
-
 // A rounded card filled with the notch's ink at a low opacity: the ground of the inline rows.
 class RowCard : public QWidget {
     Q_OBJECT

@@ -85,7 +85,7 @@ void MenuBarItem::refresh()
     std::optional<QColor> color;
     if (running)
         if (const auto project = m_store.project(running->projectID))
-            color = ProjectColorGui::nsColor(project->color);
+            color = ProjectColorGui::color(project->color);
     const MenuBarIconState next = state(running, color, isDark, m_store.now());
     if (m_lastState && *m_lastState == next) return;
     m_lastState = next;

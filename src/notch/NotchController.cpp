@@ -1,16 +1,16 @@
 #include "notch/NotchController.h"
 
 #include "kit/ColorPanelBridge.h"
+#include "kit/DisplayMode.h"
 #include "kit/Shell.h"
 #include "kit/Theme.h"
-#include "notch/DisplayMode.h"
-#include "notch/Haptics.h"
 #include "notch/MenuBarItem.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/NotchRootView.h"
 #include "notch/NotchSources.h"
 #include "platform/Clock.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
 #include "store/Store.h"
@@ -426,6 +426,12 @@ void NotchController::expand()
     // The open panel watches closely for the pointer leaving and for presses elsewhere.
     if (m_poll) followPointerEvery(pointerPeriod);
     Haptics::perform(Haptics::Pattern::alignment);
+}
+
+void NotchController::openJournal(std::optional<SidebarItem> page)
+{
+    collapse();
+    m_shell.journal(page);
 }
 
 void NotchController::collapse()

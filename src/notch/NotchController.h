@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SidebarItem.h"
 #include "model/TodoTask.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchMenus.h"
@@ -103,6 +104,8 @@ public:
 
     void expand();
     void collapse();
+    // Collapses the panel and shows the journal window at a page (the tabs' footers and menus).
+    void openJournal(std::optional<SidebarItem> page);
     // Shows the expanded panel for a short look.
     void peek();
     // Every view of the notch that has just started a timer calls this.

@@ -1,11 +1,11 @@
 #include "notch/NotchMenus.h"
 
 #include "kit/AppTheme.h"
+#include "kit/LoginItem.h"
 #include "kit/PriorityImage.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
 #include "model/Priority.h"
-#include "notch/LoginItem.h"
 #include "notch/NotchModel.h"
 #include "platform/Language.h"
 #include "store/Store.h"
@@ -49,7 +49,7 @@ NotchMenu projectItems(Store& store, std::optional<QUuid> current,
         const QUuid id = p.id;
         menu.append(item(
             projectTitle(p), [select, id] { select(id); }, current == id,
-            NotchMenus::dotImage(ProjectColorGui::nsColor(p.color), 12)));
+            NotchMenus::dotImage(ProjectColorGui::color(p.color), 12)));
     }
     if (!projects.isEmpty()) menu.append(NotchMenuItem::line());
     menu.append(item(

@@ -1,7 +1,6 @@
 #include "notch/NotesSection.h"
 
 #include "kit/AppIcon.h"
-#include "kit/Shell.h"
 #include "model/Fmt.h"
 #include "model/SidebarItem.h"
 #include "notch/InlineRows.h"
@@ -126,12 +125,11 @@ void NoteRow::contextMenuEvent(QContextMenuEvent* e)
 // ---- NotesSection
 
 NotesSection::NotesSection(Store& store, NotchModel& model, NotchController& controller,
-                           const Shell& shell, QWidget* parent)
+                           QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
     , m_controller(controller)
-    , m_shell(shell)
     , m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -160,7 +158,8 @@ NotesSection::NotesSection(Store& store, NotchModel& model, NotchController& con
 
     auto* footer = new FooterButton(this);
     m_footer = footer;
-    connect(m_footer, &QAbstractButton::clicked, this, &NotesSection::openJournal);
+    connect(m_footer, &QAbstractButton::clicked, this,
+            [this] { m_controller.openJournal(SidebarItem::notes); });
 
     m_newRow = new QWidget(this);
     m_newRow->setFixedHeight(28);
@@ -304,12 +303,6 @@ void NotesSection::copy(const QUuid& id)
 void NotesSection::remove(const QUuid& id)
 {
     m_store.deleteNote(id);
-}
-
-void NotesSection::openJournal()
-{
-    m_controller.collapse();
-    m_shell.journal(SidebarItem::notes);
 }
 
 QList<TaskMenuItem> NotesSection::rowMenu(const Note& note)

@@ -2,7 +2,7 @@
 
 #include "kit/Views.h"
 #include "model/Note.h"
-#include "notch/TaskMenu.h"
+#include "tasks/TaskMenu.h"
 
 #include <QHash>
 #include <QWidget>
@@ -10,7 +10,6 @@
 class Store;
 class NotchModel;
 class NotchController;
-struct Shell;
 class PanelLineField;
 class GrowingTextField;
 class RowCard;
@@ -42,7 +41,7 @@ private:
 class NotesSection : public QWidget {
     Q_OBJECT
 public:
-    NotesSection(Store& store, NotchModel& model, NotchController& controller, const Shell& shell,
+    NotesSection(Store& store, NotchModel& model, NotchController& controller,
                  QWidget* parent = nullptr);
 
     static constexpr int shownNotes = 4;
@@ -55,7 +54,6 @@ public:
     void close();
     void copy(const QUuid& id);
     void remove(const QUuid& id);
-    void openJournal();
     QList<TaskMenuItem> rowMenu(const Note& note);
 
     // Parts, for the panel's checks.
@@ -73,7 +71,6 @@ private:
     Store& m_store;
     NotchModel& m_model;
     NotchController& m_controller;
-    const Shell& m_shell;
     QVBoxLayout* m_column;
     QHash<QUuid, NoteRow*> m_rows;
     QList<QUuid> m_order;

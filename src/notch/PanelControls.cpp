@@ -28,17 +28,6 @@ void paintIcon(QPainter& p, const QString& name, double size, const QPointF& cen
 
 } // namespace
 
-void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double size)
-{
-    p.save();
-    QFont font = Theme::font(size);
-    // The colour emoji font first: the text font has plain outlines of some emoji.
-    font.setFamilies({QStringLiteral("Noto Color Emoji"), font.family()});
-    p.setFont(font);
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, emoji);
-    p.restore();
-}
-
 // ---- RoundCheckButton
 
 RoundCheckButton::RoundCheckButton(QWidget* parent)
@@ -128,35 +117,4 @@ void FooterButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(ink(this, 0.4));
     p.drawText(QRectF(8, 0, width() - 16, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-}
-
-// ---- EmojiButton
-
-EmojiButton::EmojiButton(QWidget* parent)
-    : PaintedButton(parent)
-{
-    PressScaleStyle::apply(this);
-    setFixedSize(24, 24);
-    setToolTip(L("Эмодзи"));
-}
-
-void EmojiButton::set(const std::optional<QString>& emoji, bool picking)
-{
-    if (emoji == m_emoji && picking == m_picking) return;
-    m_emoji = emoji;
-    m_picking = picking;
-    update();
-}
-
-void EmojiButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(rect());
-    if (m_emoji) {
-        p.setPen(ink(this, 1));
-        paintEmoji(p, r, *m_emoji, 17);
-        return;
-    }
-    paintIcon(p, QStringLiteral("smile"), 15, r.center(), ink(this, m_picking ? 0.8 : 0.35));
 }

@@ -43,24 +43,6 @@ private:
     bool m_primary;
 };
 
-// The emoji button at the start of the input row: the chosen emoji, or a smile icon that
-// brightens while the emoji row is open.
-class EmojiButton : public PaintedButton {
-    Q_OBJECT
-public:
-    explicit EmojiButton(QWidget* parent = nullptr);
-    void set(const std::optional<QString>& emoji, bool picking);
-    const std::optional<QString>& emoji() const { return m_emoji; }
-    QSize sizeHint() const override { return QSize(24, 24); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::optional<QString> m_emoji;
-    bool m_picking = false;
-};
-
 // The footer under a tab's list ("Ещё N в журнале"): faint text that opens the journal.
 class FooterButton : public PaintedButton {
     Q_OBJECT
@@ -76,7 +58,3 @@ protected:
 private:
     QString m_text;
 };
-
-// The emoji as plain text in the system font of the given pixel size (colour emoji come from
-// the emoji font through fallback).
-void paintEmoji(QPainter& p, const QRectF& box, const QString& emoji, double size);

@@ -101,7 +101,7 @@ QString RecentRow::commentTooltip() const
 QColor RecentRow::dotColor() const
 {
     const std::optional<Project> p = m_store.project(m_recent.projectID);
-    return p ? ProjectColorGui::nsColor(p->color) : Theme::system(SystemColor::Gray);
+    return p ? ProjectColorGui::color(p->color) : Theme::system(SystemColor::Gray);
 }
 
 void RecentRow::paintEvent(QPaintEvent*)

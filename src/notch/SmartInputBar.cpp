@@ -90,7 +90,7 @@ void SuggestionChip::paintEvent(QPaintEvent*)
     const QRectF markBox(10, r.center().y() - mark / 2, mark, mark);
     if (m_suggestion.kind == SmartInput::Suggestion::Kind::project) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ProjectColorGui::nsColor(m_suggestion.project.color));
+        p.setBrush(ProjectColorGui::color(m_suggestion.project.color));
         p.drawEllipse(markBox);
     } else {
         AppIcon::image(iconFor(m_suggestion),
@@ -142,7 +142,7 @@ void SmartInputBar::refresh()
             mode = Mode::preview;
             if (const std::optional<Project> p = m_store.project(parsed.projectID)) {
                 previewProject = p->name;
-                previewColor = ProjectColorGui::nsColor(p->color);
+                previewColor = ProjectColorGui::color(p->color);
             }
             if (parsed.minutes)
                 previewTimer = Fmt::short_(AppLanguage::shared(), double(*parsed.minutes) * 60.0);

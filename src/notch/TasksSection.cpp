@@ -1,22 +1,18 @@
 #include "notch/TasksSection.h"
 
 #include "kit/AppIcon.h"
+#include "kit/EmojiButton.h"
 #include "kit/EmojiPaint.h"
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"
-#include "kit/Shell.h"
 #include "model/Extra.h"
 #include "model/SidebarItem.h"
-#include "notch/DuePicker.h"
 #include "notch/InlineRows.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/PanelControls.h"
 #include "notch/PanelFields.h"
-#include "notch/TaskCheckmark.h"
-#include "notch/TaskEmoji.h"
-#include "notch/TaskProjectMenu.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
@@ -24,6 +20,11 @@
 #include "store/DueDate.h"
 #include "store/Store.h"
 #include "store/TaskStart.h"
+#include "tasks/DueLabel.h"
+#include "tasks/DuePicker.h"
+#include "tasks/TaskCheckmark.h"
+#include "tasks/TaskEmoji.h"
+#include "tasks/TaskProjectMenu.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -94,36 +95,6 @@ private:
     double m_size;
 };
 
-// The add row's emoji button: the chosen emoji, or a smile that brightens while the grid is
-// open.
-class NewEmojiButton : public PaintedButton {
-public:
-    explicit NewEmojiButton(QWidget* parent)
-        : PaintedButton(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(20, 24);
-        setToolTip(L("Эмодзи"));
-    }
-    std::optional<QString> emoji;
-    bool open = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (emoji) {
-            paintEmoji(p, QRectF(rect()), *emoji, 14);
-            return;
-        }
-        const AppIcon::Image& img = AppIcon::image(QStringLiteral("smile"), 13);
-        QRectF box(0, 0, img.side(), img.side());
-        box.moveCenter(QRectF(rect()).center());
-        img.paint(p, box, ink(this, open ? 0.9 : 0.4));
-    }
-};
-
 // The add row's project chip: the project's dot and name, or "Проект".
 class ProjectChip : public PaintedButton {
 public:
@@ -168,66 +139,10 @@ protected:
 QColor projectColour(const Store& store, std::optional<QUuid> id)
 {
     const std::optional<Project> p = store.project(id);
-    return p ? ProjectColorGui::nsColor(p->color) : Theme::system(SystemColor::Gray);
+    return p ? ProjectColorGui::color(p->color) : Theme::system(SystemColor::Gray);
 }
 
 } // namespace
-
-// ---- DueLabel
-
-DueLabel::DueLabel(QWidget* parent)
-    : PaintedButton(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setFont(Theme::font(11, QFont::Medium));
-    setToolTip(L("Срок"));
-}
-
-void DueLabel::set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now)
-{
-    const QString before = text();
-    const bool wasRed = isRed();
-    const bool changed = due != m_due || minutes != m_minutes || active != m_active;
-    m_due = due;
-    m_minutes = minutes;
-    m_active = active;
-    m_now = now;
-    // Called every second: only a caption that reads or looks otherwise is drawn again.
-    const bool resize = text() != before;
-    if (resize) updateGeometry();
-    if (resize || changed || isRed() != wasRed) update();
-}
-
-QString DueLabel::text() const
-{
-    return m_due ? DueDate::text(AppLanguage::shared(), *m_due, m_minutes, m_now) : QString();
-}
-
-bool DueLabel::isRed() const
-{
-    return m_due && DueDate::isOverdue(*m_due, m_minutes, m_now);
-}
-
-QSize DueLabel::sizeHint() const
-{
-    const int w = m_due ? fontMetrics().horizontalAdvance(text()) + 1 : 0;
-    return QSize(std::max(16, w), 24);
-}
-
-void DueLabel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!m_due) {
-        const AppIcon::Image& img = AppIcon::image(QStringLiteral("calendar"), 12);
-        QRectF box(0, 0, img.side(), img.side());
-        box.moveCenter(QRectF(rect()).center());
-        img.paint(p, box, ink(this, m_active ? 0.9 : 0.4));
-        return;
-    }
-    p.setPen(isRed() ? Theme::system(SystemColor::Red) : ink(this, m_active ? 0.9 : 0.5));
-    p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
-}
 
 // ---- TaskRow
 
@@ -245,7 +160,7 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
     m_project = new RowText(this);
     m_project->setToolTip(L("Проект"));
     m_blank = new RowText(this);
-    m_due = new DueLabel(this);
+    m_due = new DueLabel(DueLabel::panel(), this);
     m_play = new IconBox(QStringLiteral("play"), 9, this);
     m_play->setFixedSize(14, 28);
     connect(m_check, &QAbstractButton::clicked, this, [this] {
@@ -390,13 +305,12 @@ void TaskRow::contextMenuEvent(QContextMenuEvent* e)
 // ---- TasksSection
 
 TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& controller,
-                           Scheduler& scheduler, const Shell& shell, QWidget* parent)
+                           Scheduler& scheduler, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_model(model)
     , m_controller(controller)
     , m_scheduler(&scheduler)
-    , m_shell(shell)
     , m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -404,7 +318,8 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
 
     auto* footer = new FooterButton(this);
     m_footer = footer;
-    connect(m_footer, &QAbstractButton::clicked, this, &TasksSection::openJournal);
+    connect(m_footer, &QAbstractButton::clicked, this,
+            [this] { m_controller.openJournal(SidebarItem::tasks); });
 
     // The add row.
     m_addRow = new QWidget(this);
@@ -431,11 +346,12 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     m_priority->setFixedSize(20, 24);
     m_priority->setToolTip(L("Приоритет"));
     options->addWidget(m_priority);
-    m_emojiButton = new NewEmojiButton(m_options);
+    m_emojiButton = new EmojiButton({QSize(20, 24), 14, 13, Role::NotchInk, 0.4, 0.9}, m_options);
+    m_emojiButton->setFocusPolicy(Qt::NoFocus);
     options->addWidget(m_emojiButton);
     m_chip = new ProjectChip(m_options);
     options->addWidget(m_chip);
-    m_newDueLabel = new DueLabel(m_options);
+    m_newDueLabel = new DueLabel(DueLabel::panel(), m_options);
     options->addWidget(m_newDueLabel);
     row->addWidget(m_options);
 
@@ -514,14 +430,13 @@ void TasksSection::refresh()
             row->onCheck = [this, id] { check(id); };
             row->onStart = [this, id] { start(id); };
             row->onPickProject = [this, id] {
-                for (const TodoTask& t : m_store.tasks())
-                    if (t.id == id) m_controller.showProjectMenu(t);
+                if (const std::optional<TodoTask> t = m_store.task(id))
+                    m_controller.showProjectMenu(*t);
             };
             row->onPickDue = [this, id] { toggleDue(id); };
             row->menu = [this, id]() -> QList<TaskMenuItem> {
-                for (const TodoTask& t : m_store.tasks())
-                    if (t.id == id) return rowMenu(t);
-                return {};
+                const std::optional<TodoTask> t = m_store.task(id);
+                return t ? rowMenu(*t) : QList<TaskMenuItem>();
             };
         }
         row->set(task, dueFor == task.id, due, now);
@@ -642,15 +557,12 @@ void TasksSection::refreshAddRow()
                                        m_model.pickingNewEmoji(), due && m_model.pickingNewDue()));
     m_priority->setPriority(m_draft.priority);
     m_priority->setColors(ink(this, 0.35), Qt::transparent);
-    auto* emoji = static_cast<NewEmojiButton*>(m_emojiButton);
-    emoji->emoji = m_draft.emoji;
-    emoji->open = m_model.pickingNewEmoji();
-    emoji->update();
+    m_emojiButton->set(m_draft.emoji, m_model.pickingNewEmoji());
     auto* chip = static_cast<ProjectChip*>(m_chip);
     const std::optional<QUuid> effective = effectiveProject();
     const std::optional<Project> project = m_store.project(effective);
     chip->dot =
-        project ? std::optional<QColor>(ProjectColorGui::nsColor(project->color)) : std::nullopt;
+        project ? std::optional<QColor>(ProjectColorGui::color(project->color)) : std::nullopt;
     chip->text = project ? project->name : L("Проект");
     chip->none = !effective.has_value();
     chip->setFixedWidth(chip->sizeHint().width());
@@ -710,14 +622,12 @@ void TasksSection::check(const QUuid& id)
 
 void TasksSection::start(const QUuid& id)
 {
-    for (const TodoTask& t : m_store.tasks()) {
-        if (t.id != id) continue;
-        startFromTask(m_store, t);
-        // The collapse takes the panel's views away: it runs once the click has been handled.
-        NotchController* c = &m_controller;
-        QTimer::singleShot(0, c, [c] { c->didStart(); });
-        return;
-    }
+    const std::optional<TodoTask> t = m_store.task(id);
+    if (!t) return;
+    startFromTask(m_store, *t);
+    // The collapse takes the panel's views away: it runs once the click has been handled.
+    NotchController* c = &m_controller;
+    QTimer::singleShot(0, c, [c] { c->didStart(); });
 }
 
 void TasksSection::toggleDue(const QUuid& id)
@@ -759,12 +669,6 @@ void TasksSection::pickNewProject()
         self->m_draft.project = id;
         self->refreshAddRow();
     });
-}
-
-void TasksSection::openJournal()
-{
-    m_controller.collapse();
-    m_shell.journal(SidebarItem::tasks);
 }
 
 QList<TaskMenuItem> TasksSection::rowMenu(const TodoTask& task)

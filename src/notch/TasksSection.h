@@ -2,9 +2,9 @@
 
 #include "kit/Views.h"
 #include "model/TodoTask.h"
-#include "notch/TaskDraft.h"
-#include "notch/TaskMenu.h"
 #include "platform/Moment.h"
+#include "tasks/TaskDraft.h"
+#include "tasks/TaskMenu.h"
 
 #include <QHash>
 #include <QPointer>
@@ -16,35 +16,14 @@ class Store;
 class NotchModel;
 class NotchController;
 class Scheduler;
-struct Shell;
 class TaskCheckmark;
 class PanelLineField;
+class DueLabel;
 class DuePicker;
+class EmojiButton;
 class EmojiGrid;
 class RowCard;
 class QVBoxLayout;
-
-// A task's due as a small caption ("Сегодня 14:30", red once due), or a calendar icon when the
-// task has none; brighter while the picker it opens is open. It reads the time it is given and
-// keeps no timer of its own.
-class DueLabel : public PaintedButton {
-    Q_OBJECT
-public:
-    explicit DueLabel(QWidget* parent = nullptr);
-    void set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now);
-    QString text() const;
-    bool isRed() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::optional<Moment> m_due;
-    std::optional<int> m_minutes;
-    bool m_active = false;
-    Moment m_now;
-};
 
 // One open task of the tasks tab: the check, the title (a click starts a timer), the project
 // (a click picks another), blank space and the play mark (both start), and the due caption.
@@ -111,7 +90,7 @@ class TasksSection : public QWidget {
     Q_OBJECT
 public:
     TasksSection(Store& store, NotchModel& model, NotchController& controller, Scheduler& scheduler,
-                 const Shell& shell, QWidget* parent = nullptr);
+                 QWidget* parent = nullptr);
 
     static constexpr int shownTasks = 4;
     static constexpr double completionDelay = 0.45;
@@ -141,7 +120,6 @@ public:
     void toggleNewDue();
     void pickNewPriority();
     void pickNewProject();
-    void openJournal();
     QList<TaskMenuItem> rowMenu(const TodoTask& task);
 
     // ---- Parts, for the panel's checks.
@@ -170,7 +148,6 @@ private:
     NotchModel& m_model;
     NotchController& m_controller;
     Scheduler* m_scheduler;
-    const Shell& m_shell;
     Draft m_draft;
     bool m_rowHover = false;
 
@@ -182,7 +159,7 @@ private:
     PanelLineField* m_field;
     QWidget* m_options;
     TaskCheckmark* m_priority;
-    QAbstractButton* m_emojiButton;
+    EmojiButton* m_emojiButton;
     QAbstractButton* m_chip;
     DueLabel* m_newDueLabel;
     RowCard* m_emojiCard;

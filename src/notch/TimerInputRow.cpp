@@ -1,5 +1,6 @@
 #include "notch/TimerInputRow.h"
 
+#include "kit/EmojiButton.h"
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
@@ -13,7 +14,7 @@
 
 TimerInputRow::TimerInputRow(QWidget* parent)
     : RowCard(13, 0.09, parent)
-    , m_emoji(new EmojiButton)
+    , m_emoji(new EmojiButton({QSize(24, 24), 17, 15, Role::NotchInk, 0.35, 0.8}))
     , m_title(new PanelLineField("Чем вы заняты?", 15, 0.35))
     , m_project(new ProjectChip(std::nullopt))
     , m_timer(new TimerChip(std::nullopt, false))
@@ -29,6 +30,7 @@ TimerInputRow::TimerInputRow(QWidget* parent)
     // The emoji button reaches 4 points into the leading padding.
     row->setContentsMargins(14 - 4, 0, 6, 0);
     row->setSpacing(8);
+    PressScaleStyle::apply(m_emoji);
     row->addWidget(m_emoji, 0, Qt::AlignVCenter);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     row->addWidget(m_project, 0, Qt::AlignVCenter);

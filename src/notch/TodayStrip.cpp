@@ -54,7 +54,7 @@ QList<double> StackedBar::widths(const QList<ProjectTotal>& totals, double width
 QColor StackedBar::colorFor(const Store& store, const std::optional<QUuid>& projectID)
 {
     if (const auto project = store.project(projectID))
-        return ProjectColorGui::nsColor(project->color);
+        return ProjectColorGui::color(project->color);
     return Theme::system(SystemColor::Gray);
 }
 

@@ -5,9 +5,9 @@
 #include "kit/NotchColors.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
-#include "notch/TaskCheckmark.h"
 #include "onboarding/OnboardingViews.h"
 #include "platform/Language.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

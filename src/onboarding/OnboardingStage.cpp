@@ -3,12 +3,12 @@
 #include "kit/IntelligenceGlow.h"
 #include "kit/Theme.h"
 #include "model/Fmt.h"
-#include "notch/TaskCheckmark.h"
 #include "onboarding/OnboardingMotion.h"
 #include "onboarding/StagePainter.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Settings.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QEvent>
 #include <QLinearGradient>

@@ -4,8 +4,8 @@
 #include "kit/NotchColors.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
-#include "notch/TaskCheckmark.h"
 #include "platform/Language.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -135,7 +135,7 @@ QColor DailyChart::colorOf(const QString& key) const
     for (const ProjectTotal& t : m_totals) {
         if (t.id() != key) continue;
         if (const std::optional<Project> p = m_store.project(t.projectID))
-            return ProjectColorGui::nsColor(p->color);
+            return ProjectColorGui::color(p->color);
         break;
     }
     return Theme::system(SystemColor::Gray);

@@ -135,7 +135,7 @@ int ProjectDonut::legendLimit() const
 QColor ProjectDonut::colorOf(const ProjectTotal& total) const
 {
     if (const std::optional<Project> p = m_store.project(total.projectID))
-        return ProjectColorGui::nsColor(p->color);
+        return ProjectColorGui::color(p->color);
     return Theme::system(SystemColor::Gray);
 }
 

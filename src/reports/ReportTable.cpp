@@ -64,8 +64,7 @@ void ReportTable::setData(const QList<ProjectTotal>& totals, double sum, bool sh
         r.key = t.id();
         const std::optional<Project> project = m_store.project(t.projectID);
         r.name = m_store.name(t.projectID);
-        r.dot =
-            project ? ProjectColorGui::nsColor(project->color) : Theme::system(SystemColor::Gray);
+        r.dot = project ? ProjectColorGui::color(project->color) : Theme::system(SystemColor::Gray);
         r.share = Fmt::percent(ReportNumbers::share(t.seconds, sum));
         r.time = Fmt::short_(m_language, t.seconds);
         if (showMoney) r.money = moneyText(project, t.seconds);

@@ -110,7 +110,7 @@ QList<std::pair<std::optional<Fact>, std::optional<Fact>>> factRows(const YearSt
     if (s.topProject)
         top = Fact{lang.translate("Главный проект"), s.topProject->name,
                    Fmt::short_(lang, s.topProject->seconds),
-                   ProjectColorGui::nsColor(s.topProject->color)};
+                   ProjectColorGui::color(s.topProject->color)};
     if (longest || top) rows.append({longest, top});
     if (s.income)
         rows.append(

@@ -310,6 +310,8 @@ public:
                  std::optional<Moment> due = std::nullopt,
                  std::optional<int> dueMinutes = std::nullopt, int priority = 0,
                  std::optional<QString> emoji = std::nullopt);
+    // The stored task with this id; none for an id the store does not hold.
+    std::optional<TodoTask> task(const QUuid& id) const;
     // Replaces the task with the same id (all fields; nothing is trimmed or reordered).
     void updateTask(const TodoTask& task);
     // Completes (with an undo offer) or reopens the task.

@@ -86,6 +86,13 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
     placeByPriority(id);
 }
 
+std::optional<TodoTask> Store::task(const QUuid& id) const
+{
+    const qsizetype i = indexOfId(m_tasks, id);
+    if (i < 0) return std::nullopt;
+    return m_tasks.at(i);
+}
+
 void Store::updateTask(const TodoTask& task)
 {
     const qsizetype i = indexOfId(m_tasks, task.id);

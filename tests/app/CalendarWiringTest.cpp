@@ -52,7 +52,7 @@ protected:
             alerts << a.message;
             return openFromAlert;
         });
-        delegate->applicationDidFinishLaunching();
+        delegate->startUp();
     }
     void TearDown() override
     {

@@ -95,7 +95,7 @@ TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
     Defaults::standard().set(QStringLiteral("style.theme"), QStringLiteral("dark"));
     AppDelegate& delegate = makeDelegate(openStore());
     EXPECT_EQ(AppDelegate::shared(), nullptr);
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
 
     EXPECT_EQ(AppDelegate::shared(), &delegate);
     ASSERT_NE(delegate.notch(), nullptr);
@@ -132,7 +132,7 @@ TEST_F(DelegateTest, TheLaunchStartsTheGoogleCalendarClient)
     m_delegate = std::make_unique<AppDelegate>(openStore(), &google);
     EXPECT_EQ(m_delegate->google(), &google);
     EXPECT_EQ(google.status(), GoogleCalendar::Status::disconnected);
-    m_delegate->applicationDidFinishLaunching();
+    m_delegate->startUp();
     EXPECT_EQ(google.status(), GoogleCalendar::Status::connected);
     m_delegate.reset();
 }
@@ -164,7 +164,7 @@ TEST_F(DelegateTest, OnboardingOnlyAtAFirstStartThatWasNotFinished)
 TEST_F(DelegateTest, TheMainMenuFollowsTheLanguageOnTheNextTurn)
 {
     AppDelegate& delegate = makeDelegate(openStore());
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
     QMenu* first = delegate.mainMenu()->root();
     QCoreApplication::processEvents();
     // The language the program started with causes no second build.
@@ -184,7 +184,7 @@ TEST_F(DelegateTest, TheTimerItemStartsAndStopsTheTimer)
 {
     Store& store = openStore();
     AppDelegate& delegate = makeDelegate(store);
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
     QAction* startStop = delegate.mainMenu()->root()->actions()[1]->menu()->actions()[0];
     startStop->trigger();
     EXPECT_TRUE(store.running().has_value());
@@ -201,7 +201,7 @@ TEST_F(DelegateTest, ADamagedDataFileIsReportedOnceAndLast)
     Store& store = openStore();
     ASSERT_TRUE(store.damagedDataCopy().has_value());
     AppDelegate& delegate = makeDelegate(store);
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
     ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
     EXPECT_EQ(steps.last(), QStringLiteral("alert"));
     ASSERT_EQ(alerts.size(), 2);
@@ -221,7 +221,7 @@ TEST_F(DelegateTest, AReadableDataFileRaisesNoAlert)
     Store& store = openStore();
     EXPECT_FALSE(store.isFirstLaunch());
     AppDelegate& delegate = makeDelegate(store);
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
     EXPECT_FALSE(steps.contains(QStringLiteral("alert")));
     EXPECT_FALSE(steps.contains(QStringLiteral("onboarding")));
 }
@@ -232,7 +232,7 @@ TEST_F(DelegateTest, TheProgramEndingSavesTheStore)
     AppDelegate& delegate = makeDelegate(store);
     store.addProject(QStringLiteral("Несохранённый"), ProjectColor());
     ASSERT_FALSE(QFile::exists(store.fileURL()));
-    delegate.applicationWillTerminate();
+    delegate.saveBeforeQuit();
     QFile f(store.fileURL());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Несохранённый")));
@@ -246,7 +246,7 @@ TEST_F(DelegateTest, ADataFileThatCannotBeReadIsReportedAsKept)
     ASSERT_TRUE(store.heldDataFile().has_value());
     ASSERT_FALSE(store.damagedDataCopy().has_value());
     AppDelegate& delegate = makeDelegate(store);
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
     ASSERT_EQ(steps.count(QStringLiteral("alert")), 1);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[0], QStringLiteral("Не удалось прочитать данные Tavrine"));

@@ -1,4 +1,4 @@
-#include "notch/DisplayMode.h"
+#include "kit/DisplayMode.h"
 #include "platform/Defaults.h"
 #include "platform/Settings.h"
 

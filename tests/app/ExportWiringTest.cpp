@@ -59,7 +59,7 @@ protected:
     void launch()
     {
         delegate = std::make_unique<AppDelegate>(*js);
-        delegate->applicationDidFinishLaunching();
+        delegate->startUp();
     }
 
     Shell& shell() { return delegate->shell(); }

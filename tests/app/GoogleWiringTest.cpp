@@ -88,7 +88,7 @@ protected:
              GoogleItems::allDay(QStringLiteral("day"), u8("День рождения Зорвы"),
                                  QDate(2026, 3, 12))});
         delegate = std::make_unique<AppDelegate>(*js, &google->calendar);
-        delegate->applicationDidFinishLaunching();
+        delegate->startUp();
     }
 
     SettingsPage* settingsPage(SettingsTab tab)

@@ -46,7 +46,7 @@ protected:
         AppLanguage::shared().setCode(QStringLiteral("ru"));
         AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
         delegate = std::make_unique<AppDelegate>(*js);
-        delegate->applicationDidFinishLaunching();
+        delegate->startUp();
     }
     void TearDown() override
     {

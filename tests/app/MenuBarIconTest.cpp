@@ -214,7 +214,7 @@ TEST_F(MenuBarItemTest, DrawsAgainOnlyWhenWhatItShowsChanged)
     QCoreApplication::processEvents();
     ASSERT_TRUE(item.lastState()->text.has_value());
     EXPECT_EQ(*item.lastState()->text, QStringLiteral("00:00:00"));
-    EXPECT_EQ(item.lastState()->color, ProjectColorGui::nsColor(project.color));
+    EXPECT_EQ(item.lastState()->color, ProjectColorGui::color(project.color));
     const qint64 started = item.image().cacheKey();
     EXPECT_NE(started, idle);
 

@@ -57,7 +57,7 @@ protected:
     {
         store = ts.open();
         delegate = std::make_unique<AppDelegate>(*store, google);
-        delegate->applicationDidFinishLaunching();
+        delegate->startUp();
         return *delegate;
     }
     void writeData(const QByteArray& bytes)

@@ -6,6 +6,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/ProjectPage.h"
 #include "kit/GoalRing.h"
+#include "kit/LoginItem.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/Shell.h"
 #include "kit/SwitchControl.h"
@@ -14,7 +15,6 @@
 #include "kit/Views.h"
 #include "model/Extra.h"
 #include "model/Fmt.h"
-#include "notch/LoginItem.h"
 #include "notch/NotchFixture.h"
 #include "platform/Settings.h"
 

@@ -10,6 +10,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/TaskBoardView.h"
 #include "journal/TaskCard.h"
+#include "journal/TaskListArea.h"
 #include "journal/TaskListRow.h"
 #include "journal/TasksPage.h"
 #include "kit/Shell.h"
@@ -17,10 +18,11 @@
 #include "kit/Theme.h"
 #include "model/Cal.h"
 #include "model/Extra.h"
-#include "notch/TaskCheckmark.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
+#include "tasks/DueLabel.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,8 +76,7 @@ struct TasksFixture : ::testing::Test {
     }
     TodoTask stored(const QUuid& id)
     {
-        for (const TodoTask& t : js->tasks())
-            if (t.id == id) return t;
+        if (const std::optional<TodoTask> t = js->task(id)) return *t;
         ADD_FAILURE() << "no task";
         return {};
     }

@@ -25,7 +25,7 @@ TEST(ProjectColorGui, NamedAndCustomColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
-        EXPECT_EQ(ProjectColorGui::nsColor(ProjectColor(QString::fromUtf8(c.raw))), c.want);
+        EXPECT_EQ(ProjectColorGui::color(ProjectColor(QString::fromUtf8(c.raw))), c.want);
     }
 }
 

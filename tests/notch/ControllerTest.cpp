@@ -547,9 +547,8 @@ protected:
     }
     double untilDue(const QUuid& id)
     {
-        for (const TodoTask& t : store->tasks())
-            if (t.id == id) return DueDate::moment(*t.due, t.dueMinutes) - clock.now();
-        return 0;
+        const std::optional<TodoTask> t = store->task(id);
+        return t ? DueDate::moment(*t->due, t->dueMinutes) - clock.now() : 0;
     }
 };
 

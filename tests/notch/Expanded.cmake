@@ -16,12 +16,11 @@ tav_add_gtest(tav_expanded_tests
     GUI
     ENV TZ=Europe/Berlin TAVRINE_LANG=ru TAVRINE_PNG_DIR=${CMAKE_BINARY_DIR})
 
-# The task widgets and the tasks and notes tabs on the real controller; pictures for review.
+# The tasks and notes tabs on the real controller; pictures for review.
 tav_add_gtest(tav_tasks_tab_tests
     SOURCES
         PanelPicture.h
         TasksTabFixture.h
-        TaskWidgetsTest.cpp
         TasksTabTest.cpp
     LIBS tav_notch Qt6::Test
     GUI

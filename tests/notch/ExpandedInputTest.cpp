@@ -6,6 +6,7 @@
 
 #include "kit/AppTheme.h"
 #include "kit/ColorPanelBridge.h"
+#include "kit/EmojiButton.h"
 #include "kit/UndoBar.h"
 #include "notch/InlineRows.h"
 #include "notch/NotchControls.h"

@@ -3,6 +3,7 @@
 
 #include "ExpandedFixture.h"
 
+#include "kit/EmojiButton.h"
 #include "kit/Motion.h"
 #include "kit/UndoBar.h"
 #include "model/Cal.h"

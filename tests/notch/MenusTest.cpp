@@ -2,9 +2,9 @@
 #include "ShownMenu.h"
 
 #include "kit/AppTheme.h"
+#include "kit/LoginItem.h"
 #include "kit/ProjectColors.h"
 #include "model/Fmt.h"
-#include "notch/LoginItem.h"
 #include "platform/Language.h"
 
 #include <QFile>

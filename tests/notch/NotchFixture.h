@@ -2,7 +2,6 @@
 
 #include "kit/ColorPanelBridge.h"
 #include "kit/Shell.h"
-#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchMenus.h"
 #include "notch/NotchModel.h"
@@ -11,6 +10,7 @@
 #include "notch/SystemSound.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "store/Store.h"

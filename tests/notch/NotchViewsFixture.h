@@ -5,9 +5,9 @@
 
 #include "kit/Motion.h"
 #include "kit/Theme.h"
-#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
+#include "platform/Haptics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,12 +8,13 @@
 #include "kit/AppTheme.h"
 #include "kit/NotchColors.h"
 #include "model/Cal.h"
-#include "notch/DuePicker.h"
 #include "notch/PanelFields.h"
-#include "notch/TaskCheckmark.h"
-#include "notch/TaskEmoji.h"
-#include "notch/TaskProjectMenu.h"
 #include "store/TaskStart.h"
+#include "tasks/DueLabel.h"
+#include "tasks/DuePicker.h"
+#include "tasks/TaskCheckmark.h"
+#include "tasks/TaskEmoji.h"
+#include "tasks/TaskProjectMenu.h"
 
 #include <QClipboard>
 #include <QDir>

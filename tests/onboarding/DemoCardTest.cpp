@@ -1,10 +1,10 @@
 #include "OnboardingFixture.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
-#include "notch/TaskCheckmark.h"
 #include "onboarding/OnboardingDemo.h"
 #include "onboarding/OnboardingViews.h"
 #include "platform/Settings.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

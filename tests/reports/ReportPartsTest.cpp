@@ -271,7 +271,7 @@ TEST_F(ReportPartsTest, TheTableOpensAProjectIntoItsTasks)
     EXPECT_EQ(lines[0].name, QStringLiteral("Дизайн"));
     EXPECT_EQ(lines[0].share, QStringLiteral("75\u00a0%"));
     EXPECT_EQ(lines[0].time, QStringLiteral("1\u00a0ч 30\u00a0мин"));
-    EXPECT_EQ(lines[0].dot, ProjectColorGui::nsColor(ProjectColor(QStringLiteral("purple"))));
+    EXPECT_EQ(lines[0].dot, ProjectColorGui::color(ProjectColor(QStringLiteral("purple"))));
     EXPECT_EQ(lines[1].name, QStringLiteral("Без проекта"));
     EXPECT_EQ(lines[1].share, QStringLiteral("25\u00a0%"));
     EXPECT_EQ(lines[1].dot, Theme::system(SystemColor::Gray));

@@ -15,19 +15,12 @@ namespace {
 using Member = std::function<bool(const TodoTask&)>;
 using Drop = std::function<void(Store&, const QUuid&)>;
 
-const TodoTask* stored(const Store& store, const QUuid& id)
-{
-    for (const TodoTask& t : store.tasks())
-        if (t.id == id) return &t;
-    return nullptr;
-}
-
 // A drop that leaves a task alone when it already belongs to the column, so that a card let
 // go over its own column (an abandoned drag) keeps its due time, rank and the rest.
 Drop unlessMember(Member member, Drop action)
 {
     return [member = std::move(member), action = std::move(action)](Store& s, const QUuid& id) {
-        const TodoTask* task = stored(s, id);
+        const std::optional<TodoTask> task = s.task(id);
         if (task && member(*task)) return;
         action(s, id);
     };

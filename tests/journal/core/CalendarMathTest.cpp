@@ -1,7 +1,6 @@
 #include "journal/core/CalendarMath.h"
 #include "CoreTesting.h"
 #include "journal/core/CalendarDays.h"
-#include "journal/core/CoreChecks.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -317,19 +316,5 @@ TEST(CalendarClockChange, PlacementAndDragsFollowTheRealDay)
         // Grid marks are counted from the day's start; whole-hour changes keep them on the
         // clock's 5-minute marks.
         EXPECT_EQ(CalendarMath::snap(at(14, 3), day), at(14, 5));
-    }
-}
-
-TEST(CalendarChecks, EverySeventeenLinesHoldInEachZoneAndOnClockChangeDays)
-{
-    for (const char* zone : {"UTC", "Europe/Berlin"}) {
-        auto cal = calendarIn(zone);
-        for (const Moment m : {wall(*cal, 2025, 3, 10, 12), wall(*cal, 2025, 3, 30, 12),
-                               wall(*cal, 2025, 10, 26, 12)}) {
-            const QList<CheckLine> lines = CoreChecks::calendar(CalendarDays::day(*cal, m));
-            ASSERT_EQ(lines.size(), 17);
-            for (const CheckLine& line : lines)
-                EXPECT_TRUE(line.ok) << zone << ' ' << line.label.toStdString();
-        }
     }
 }

@@ -1,6 +1,5 @@
 #include "journal/core/TaskBoard.h"
 #include "CoreTesting.h"
-#include "journal/core/CoreChecks.h"
 #include "platform/Uuid.h"
 #include "store/StoreOpsFixture.h"
 
@@ -75,13 +74,11 @@ protected:
                         priority);
         return taskId(title);
     }
-    const TodoTask& stored(const QUuid& id)
+    TodoTask stored(const QUuid& id)
     {
-        for (const TodoTask& t : store().tasks())
-            if (t.id == id) return t;
-        static const TodoTask none;
+        if (const std::optional<TodoTask> t = store().task(id)) return *t;
         ADD_FAILURE() << "no task";
-        return none;
+        return {};
     }
 };
 
@@ -418,55 +415,4 @@ TEST_F(TaskBoardTest, DropsOfUnknownIdsChangeNothing)
         for (const TaskColumn& c : columns(l))
             if (c.drop) c.drop(store(), QUuid::createUuid());
     EXPECT_EQ(store().tasks(), before);
-}
-
-TEST_F(TaskBoardTest, TheNineBoardChecksHold)
-{
-    setExtra("extra.dueDates", true);
-    const Project client = store().addProject(QStringLiteral("Клиент"), ProjectColor());
-    addTask("Other");
-    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), client.id, *m_calendar);
-    ASSERT_EQ(run.lines.size(), 9);
-    for (const CheckLine& line : run.lines)
-        EXPECT_TRUE(line.ok) << line.label.toStdString();
-    ASSERT_TRUE(run.task);
-    // The fixture ends open, not in progress, high priority, of the client, due tomorrow.
-    const TodoTask& t = stored(*run.task);
-    EXPECT_EQ(t.title, QStringLiteral("Доска"));
-    EXPECT_FALSE(t.done || t.inProgress);
-    EXPECT_EQ(t.priority, 3);
-    EXPECT_EQ(t.projectID, client.id);
-    EXPECT_EQ(t.due, local(2025, 3, 11));
-}
-
-TEST_F(TaskBoardTest, TheProjectCheckFailsWithoutTheClient)
-{
-    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), std::nullopt, *m_calendar);
-    ASSERT_EQ(run.lines.size(), 9);
-    QStringList failed;
-    for (const CheckLine& line : run.lines)
-        if (!line.ok) failed << line.label;
-    EXPECT_EQ(failed, QStringList{QStringLiteral("доска проектов меняет проект")});
-}
-
-TEST_F(TaskBoardTest, AMissingFixtureFailsAllNineChecks)
-{
-    // The store drops the fixture task as soon as it is added (as a refused add would leave it).
-    QObject::connect(&store(), &Store::changed, &store(), [this](Store::Fields f) {
-        if (!(f & Store::Field::tasks)) return;
-        const bool present = std::any_of(store().tasks().begin(), store().tasks().end(),
-                                         [](const TodoTask& t) { return t.title == u"Доска"; });
-        if (present)
-            store().editTasks([](QList<TodoTask>& tasks) {
-                tasks.removeIf([](const TodoTask& t) { return t.title == u"Доска"; });
-            });
-    });
-    const CoreChecks::TaskBoardRun run = CoreChecks::taskBoard(store(), std::nullopt, *m_calendar);
-    EXPECT_FALSE(run.task);
-    ASSERT_EQ(run.lines.size(), 9);
-    EXPECT_EQ(run.lines.first().label, QStringLiteral("канбан: новая задача в «Сделать»"));
-    EXPECT_EQ(run.lines.last().label,
-              QStringLiteral("доска сроков показывает каждую задачу один раз"));
-    for (const CheckLine& line : run.lines)
-        EXPECT_FALSE(line.ok) << line.label.toStdString();
 }

@@ -2,7 +2,7 @@
 
 #include "kit/Views.h"
 #include "model/TodoTask.h"
-#include "notch/TaskMenu.h"
+#include "tasks/TaskMenu.h"
 
 #include <QColor>
 

@@ -1,11 +1,11 @@
 // The controller's once-a-second checks: a countdown that has run out, and a task that falls
 // due.
-#include "notch/Haptics.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
 #include "notch/SystemSound.h"
 #include "platform/Clock.h"
+#include "platform/Haptics.h"
 #include "store/Store.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "notch/TaskEmoji.h"
+#include "tasks/TaskEmoji.h"
 
 #include "kit/AppIcon.h"
-#include "notch/InlineRows.h"
-#include "notch/PanelControls.h"
+#include "kit/EmojiPaint.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
@@ -13,8 +12,20 @@
 
 const QStringList& taskEmojis()
 {
-    // The timer's emoji row offers the same list.
-    return WorkEmoji::all();
+    static const QStringList list = [] {
+        static const char32_t* const kEmoji[] = {
+            U"\u2705",       U"\u274C",     U"\u26A0\uFE0F", U"\u2757",     U"\u2753",
+            U"\U0001F525",   U"\u2B50",     U"\U0001F4CC",   U"\U0001F4DE", U"\U0001F4AC",
+            U"\u2709\uFE0F", U"\U0001F4C5", U"\u23F0",       U"\U0001F4DD", U"\U0001F4C4",
+            U"\U0001F4CE",   U"\U0001F4CA", U"\U0001F4A1",   U"\U0001F3AF", U"\U0001F680",
+            U"\U0001F41E",   U"\U0001F527", U"\U0001F4BB",   U"\U0001F4B0",
+        };
+        QStringList out;
+        for (const char32_t* e : kEmoji)
+            out.append(QString::fromUcs4(e));
+        return out;
+    }();
+    return list;
 }
 
 QString EmojiText::text(const std::optional<QString>& emoji, const QString& title)
@@ -48,7 +59,7 @@ QSize EmojiGlyph::sizeHint() const
 void EmojiGlyph::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintEmoji(p, QRectF(rect()), m_emoji, m_size);
+    EmojiPaint::glyph(p, QRectF(rect()), m_emoji, m_size);
 }
 
 // ---- EmojiGrid
@@ -74,7 +85,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (selected)
             p.fillPath(roundedPath(QRectF(rect()), 8), Theme::color(Role::Accent, this, 0.25));
-        paintEmoji(p, QRectF(rect()), m_emoji, 19);
+        EmojiPaint::glyph(p, QRectF(rect()), m_emoji, 19);
     }
 
 private:
@@ -195,13 +206,10 @@ void EmojiMenu::choose(Store& store, const QUuid& id, const QString& value)
 {
     // The task as stored now: a copy taken when the menu was built may be out of date (done
     // meanwhile, reminded, edited in the journal).
-    for (const TodoTask& stored : store.tasks()) {
-        if (stored.id != id) continue;
-        TodoTask changed = stored;
-        changed.emoji = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-        store.updateTask(changed);
-        return;
-    }
+    std::optional<TodoTask> changed = store.task(id);
+    if (!changed) return;
+    changed->emoji = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+    store.updateTask(*changed);
 }
 
 TaskMenuItem EmojiMenu::menu(const TodoTask& task, Store& store)

@@ -1,5 +1,6 @@
+#include "diagnostics/CoreChecks.h"
+
 #include "journal/core/CalendarMath.h"
-#include "journal/core/CoreChecks.h"
 #include "journal/core/DayGridMath.h"
 
 #include <utility>

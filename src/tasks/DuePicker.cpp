@@ -1,12 +1,12 @@
-#include "notch/DuePicker.h"
+#include "tasks/DuePicker.h"
 
 #include "kit/AppIcon.h"
 #include "kit/MiniCalendar.h"
+#include "kit/PressScale.h"
 #include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
-#include "notch/Haptics.h"
-#include "notch/NotchControls.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "store/DueDate.h"
 

@@ -1,4 +1,4 @@
-#include "notch/Haptics.h"
+#include "platform/Haptics.h"
 
 namespace {
 std::function<void(Haptics::Pattern)>& observer()

@@ -1,4 +1,4 @@
-#include "journal/core/CoreChecks.h"
+#include "diagnostics/CoreChecks.h"
 #include "journal/core/TaskBoard.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
@@ -32,12 +32,7 @@ public:
         const TaskColumn* c = TaskBoard::find(list, column);
         if (c && c->drop) c->drop(m_store, m_task);
     }
-    std::optional<TodoTask> task() const
-    {
-        for (const TodoTask& t : m_store.tasks())
-            if (t.id == m_task) return t;
-        return std::nullopt;
-    }
+    std::optional<TodoTask> task() const { return m_store.task(m_task); }
 
 private:
     Store& m_store;

@@ -1,15 +1,16 @@
 // The task widgets' arithmetic and behaviour: the month grid, the weekday titles, the slider's
 // minutes, the checkmark's flash, the emoji grid and the task menus.
 
-#include "TasksTabFixture.h"
+#include "TaskWidgetsFixture.h"
 
 #include "kit/MiniCalendar.h"
+#include "kit/Theme.h"
 #include "model/Cal.h"
-#include "notch/DuePicker.h"
-#include "notch/TaskCheckmark.h"
-#include "notch/TaskEmoji.h"
-#include "notch/TaskProjectMenu.h"
 #include "platform/Text.h"
+#include "tasks/DuePicker.h"
+#include "tasks/TaskCheckmark.h"
+#include "tasks/TaskEmoji.h"
+#include "tasks/TaskProjectMenu.h"
 
 namespace {
 
@@ -108,8 +109,6 @@ TEST(DueTimeSliderTrack, ThumbAndLabelPlaces)
     EXPECT_DOUBLE_EQ(DueTimeSlider::usableWidth(10), 1);
     EXPECT_EQ(DueTimeSlider::label(545), QStringLiteral("09:05"));
 }
-
-class TaskWidgetsTest : public TasksTabTest {};
 
 TEST_F(TaskWidgetsTest, SliderReportsNewValuesAndTapsOnWholeHours)
 {

@@ -1,4 +1,4 @@
-#include "notch/TaskMenu.h"
+#include "tasks/TaskMenu.h"
 
 #include <QActionGroup>
 #include <QCursor>

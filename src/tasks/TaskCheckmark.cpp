@@ -1,10 +1,10 @@
-#include "notch/TaskCheckmark.h"
+#include "tasks/TaskCheckmark.h"
 
 #include "kit/AppIcon.h"
 #include "kit/Motion.h"
 #include "kit/PriorityImage.h"
 #include "model/Priority.h"
-#include "notch/Haptics.h"
+#include "platform/Haptics.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 

@@ -1,8 +1,8 @@
-#include "notch/TaskProjectMenu.h"
+#include "tasks/TaskProjectMenu.h"
 
-#include "notch/TaskEmoji.h"
 #include "platform/Language.h"
 #include "store/Store.h"
+#include "tasks/TaskEmoji.h"
 
 #include <QPointer>
 

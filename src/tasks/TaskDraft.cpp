@@ -1,4 +1,4 @@
-#include "notch/TaskDraft.h"
+#include "tasks/TaskDraft.h"
 
 #include "platform/Text.h"
 #include "store/Store.h"

@@ -1,4 +1,4 @@
-#include "notch/LoginItem.h"
+#include "kit/LoginItem.h"
 
 #include "platform/Log.h"
 #include "platform/Paths.h"

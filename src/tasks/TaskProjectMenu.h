@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/TodoTask.h"
-#include "notch/TaskMenu.h"
+#include "tasks/TaskMenu.h"
 
 class Store;
 
