@@ -18,11 +18,11 @@
 #include "onboarding/OnboardingDeps.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
 #include "reports/Report.h"
-#include "store/Files.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace {
 
@@ -54,6 +56,22 @@ void showAlert(const QString& message, const QString& informative)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), message, QMessageBox::Ok);
     box.setInformativeText(informative);
     box.exec();
+}
+
+// An alert that stays until dismissed while the program goes on: a save is retried, the
+// timers tick, and no event loop of its own runs inside the work that raised it.
+void showAlertWithoutWaiting(const QString& message, const QString& informative)
+{
+    if (presenter()) {
+        presenter()(message, informative);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavrine"), message, QMessageBox::Ok);
+    box->setInformativeText(informative);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 // The calendar's access alert, brought to the front over every other window.
@@ -112,6 +130,7 @@ AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     connect(&m_store, &Store::soundRequested, this, [](Store::Sound sound) {
         Sounds::play(sound == Store::Sound::start ? Sounds::Kind::start : Sounds::Kind::stop);
     });
+    connectStoreNotices();
     makeCalendarSync();
     makeAutoReport();
 }
@@ -122,6 +141,58 @@ void AppDelegate::makeAutoReport()
     const auto run = [](Store& store, Moment now) { AutoReport::run(store, now); };
     m_launch.autoReport = run;
     m_store.setHourlyHook(run);
+}
+
+void AppDelegate::connectStoreNotices()
+{
+    // The store only announces; what the user reads is said here, in the interface language.
+    connect(&m_store, &Store::saveFailed, this, [this](const Store::SaveFailure& failure) {
+        tell(L("Не удалось сохранить данные Tavrine"),
+             formatL("Файл %@ не записан: %@. Изменения остаются в программе, запись будет "
+                     "повторена при следующем изменении.",
+                     {failure.path, saveFailureReason(failure.error, failure.reason)}));
+    });
+    connect(&m_store, &Store::dataFileReplaced, this,
+            [this](const QString& dataFile, const QString& copy) {
+                tell(L("Файл данных изменён другой программой"),
+                     formatL("Его новая версия оставлена как есть (%@), а данные этого запуска "
+                             "сохраняются рядом, в отдельный файл: %@",
+                             {dataFile, copy}));
+            });
+    connect(&m_store, &Store::refusedUnwritable, this, [this] {
+        tell(L("Изменение не сохранено"),
+             L("Такую дату файл данных сохранить не может (допустимы годы с 1 по 9999). Ничего "
+               "не изменено."));
+    });
+}
+
+void AppDelegate::tell(const QString& message, const QString& informative)
+{
+    QTimer::singleShot(0, this,
+                       [message, informative] { showAlertWithoutWaiting(message, informative); });
+}
+
+QString AppDelegate::saveFailureReason(int error, const QString& systemText)
+{
+    switch (error) {
+    case 0:
+        return L("в данных есть значение, которое нельзя записать");
+    case ENOSPC:
+    case EDQUOT:
+        return L("на диске нет места");
+    case EFBIG:
+        return L("файл слишком велик для этого диска");
+    case EACCES:
+    case EPERM:
+        return L("нет прав на запись");
+    case EROFS:
+        return L("диск доступен только для чтения");
+    case ENOENT:
+    case ENOTDIR:
+        return L("папка данных недоступна");
+    default:
+        return systemText;
+    }
 }
 
 void AppDelegate::makeCalendarSync()

@@ -107,9 +107,17 @@ public:
     // the onboarding was never finished.
     static bool shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defaults);
 
+    // The reason of a failed save in the interface language: the usual causes by name, any
+    // other by the system's text.
+    static QString saveFailureReason(int error, const QString& systemText);
+
 private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
+    // Tells the user what the store announced about its data file while the program runs: in
+    // an alert shown on the next turn of the event loop, which waits for no answer.
+    void tell(const QString& message, const QString& informative);
+    void connectStoreNotices();
     void makeCalendarSync();
     void makeAutoReport();
 

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
-#include "store/Files.h"
 #include "store/LegacyMigration.h"
 
 #include <QCoreApplication>

@@ -59,6 +59,26 @@ bool sameFolder(const QString& a, const QString& b)
            sa.st_ino == sb.st_ino;
 }
 
+// Whether two paths reach one file: the same canonical path (a link to it), the same device
+// and inode (a hard link, a bind mount), or a link that would make the file where there is none
+// yet.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (sameFolder(a, b)) return true;
+    const QFileInfo link(a);
+    return link.isSymLink() && comparable(link.symLinkTarget()) == comparable(b);
+}
+
+// The user's own files that a diagnostic mode would rewrite through a file of its folder: the
+// data and settings of the program and of the former product.
+QStringList usersFiles()
+{
+    return {tav::Paths::defaultDataFolder() + QStringLiteral("/data.json"),
+            tav::Paths::appSupport() + QStringLiteral("/Mivra/data.json"),
+            tav::Paths::domainSettingsFile(QStringLiteral("Tavrine")),
+            tav::Paths::domainSettingsFile(QStringLiteral("Mivra"))};
+}
+
 StepQueue& steps()
 {
     static QElapsedTimer clock = [] {
@@ -156,6 +176,16 @@ std::optional<QString> refusal()
         if (sameFolder(*folder, user))
             return QStringLiteral("TAVRINE_DATA_DIR names the user's own data folder (") + *folder +
                    QStringLiteral("); a diagnostic mode needs a folder made for it");
+    // A folder of its own whose data or settings file is the user's (a link to it) would still
+    // have the user's file rewritten.
+    for (const QString& name : {QStringLiteral("data.json"), QStringLiteral("settings.json")}) {
+        const QString file = QDir(*folder).filePath(name);
+        for (const QString& user : usersFiles())
+            if (sameFile(file, user))
+                return file + QStringLiteral(" is the user's own file ") + user +
+                       QStringLiteral(" (a link to it); a diagnostic mode needs a folder made "
+                                      "for it");
+    }
     return std::nullopt;
 }
 

@@ -13,9 +13,9 @@
 #include "model/Extra.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Files.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
-#include "store/Files.h"
 #include "store/Store.h"
 
 #include <QHBoxLayout>

@@ -127,9 +127,11 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     row->addWidget(m_next);
     row->addWidget(new Hairline(Qt::Vertical));
     m_zoomOut = iconButton(QStringLiteral("minus"));
+    m_zoomOut->setObjectName(QStringLiteral("zoomOut"));
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { setZoom(zoom() - 1); });
     row->addWidget(m_zoomOut);
     m_zoomIn = iconButton(QStringLiteral("plus"));
+    m_zoomIn->setObjectName(QStringLiteral("zoomIn"));
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { setZoom(zoom() + 1); });
     row->addWidget(m_zoomIn);
     box->addWidget(header);

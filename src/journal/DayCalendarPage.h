@@ -64,8 +64,6 @@ public:
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* todayButton() const { return m_today; }
     QToolButton* nextButton() const { return m_next; }
-    QToolButton* zoomOutButton() const { return m_zoomOut; }
-    QToolButton* zoomInButton() const { return m_zoomIn; }
 
 private:
     void refresh();

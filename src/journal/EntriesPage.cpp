@@ -51,6 +51,7 @@ EntriesPage::EntriesPage(Store& store, Defaults& defaults, EntriesList::Sheets s
     for (const JournalMode& m : JournalMode::allCases())
         items.append({int(m.value), L(m.rawValue()), std::nullopt, std::nullopt});
     m_segments = new TavrineSegments(items, TavrineSegments::Size::compact, this);
+    m_segments->setObjectName(QStringLiteral("entriesMode"));
     m_segments->setSelection(int(m_mode.value));
     connect(m_segments, &TavrineSegments::picked, this,
             [this](const QVariant& v) { setMode(JournalMode{JournalMode::Case(v.toInt())}); });

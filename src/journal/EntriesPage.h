@@ -44,7 +44,6 @@ public:
     JournalMode mode() const { return m_mode; }
     // What the segmented control does: stores the mode and shows its content anew.
     void setMode(JournalMode mode);
-    TavrineSegments* modeControl() const { return m_segments; }
     // The list while the page is in list mode, else null.
     EntriesList* list() const { return m_list; }
     QWidget* content() const { return m_content; }

@@ -68,6 +68,16 @@ EntryEditor::EntryEditor(Store& store, const Entry& entry, bool isNew, bool focu
     retranslate();
 }
 
+EntryEditor::~EntryEditor()
+{
+    // The dialog's own end hides it, which takes the focus from a time field being typed in and
+    // commits it: by then this is no EntryEditor any more, so the fields' signals stop here.
+    for (TimeField* f : {m_start, m_end}) {
+        f->disconnect(this);
+        f->edit()->disconnect(this);
+    }
+}
+
 EntryEditor* EntryEditor::present(Store& store, const Entry& entry, bool isNew, bool focusNote,
                                   QWidget* window)
 {
@@ -248,7 +258,9 @@ bool EntryEditor::hasUnreadableTime() const
 
 bool EntryEditor::canSave() const
 {
-    return isValid() && !inClosedPeriod() && (m_isNew || !isLocked()) && !hasUnreadableTime();
+    // A day the data file cannot hold would make every later save fail.
+    return isValid() && !inClosedPeriod() && (m_isNew || !isLocked()) && !hasUnreadableTime() &&
+           Store::isWritable(m_draft);
 }
 
 void EntryEditor::setClock(const Clock* clock)
@@ -258,6 +270,9 @@ void EntryEditor::setClock(const Clock* clock)
 
 void EntryEditor::setDay(Moment day)
 {
+    // Only the days the date line offers: one beyond the years a data file holds (or no day at
+    // all) is not taken.
+    if (!MiniCalendar::isWritableDay(day)) return;
     m_draft = EntryTimes::settingDay(m_draft, day);
     refresh();
 }

@@ -40,6 +40,7 @@ public:
     EntryEditor(Store& store, const Entry& proposal, QWidget* parent);
     // The general form: the entry shown and whether it is new (not yet in the store).
     EntryEditor(Store& store, const Entry& entry, bool isNew, bool focusNote, QWidget* parent);
+    ~EntryEditor() override;
 
     // Presents the sheet window-modally over `window` without blocking; it deletes itself when
     // closed.
@@ -64,7 +65,8 @@ public:
     bool hasUnreadableTime() const;
     bool canSave() const;
 
-    // The draft's bindings, as the controls write them.
+    // The draft's bindings, as the controls write them. A day outside the years a data file
+    // holds is ignored.
     void setDay(Moment day);
     void setStartMinutes(int minutes);
     void setEndMinutes(int minutes);

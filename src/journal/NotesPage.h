@@ -42,7 +42,6 @@ public:
     // Null while the placeholder shows.
     NoteEditor* editor() const { return m_editor; }
     Placeholder* placeholder() const { return m_placeholder; }
-    ToolbarButton* newButton() const { return m_new; }
     ToolbarButton* deleteButton() const { return m_delete; }
 
     static constexpr int listWidth = 260;
@@ -53,6 +52,7 @@ protected:
 private:
     void setSelection(std::optional<QUuid> id);
     void reloadList();
+    void selectRow();
     void showDetail();
     void refreshPlaceholder();
 

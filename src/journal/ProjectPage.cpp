@@ -43,6 +43,8 @@ ProjectPage::ProjectPage(Store& store, Defaults& defaults, JournalNav& nav, cons
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_deleteButton->setDestructive(true);
+    m_expensesButton->setObjectName(QStringLiteral("expenses"));
+    m_archiveButton->setObjectName(QStringLiteral("archive"));
     connect(m_expensesButton, &QToolButton::clicked, this, &ProjectPage::openExpenses);
     connect(m_editButton, &QToolButton::clicked, this, &ProjectPage::edit);
     connect(m_archiveButton, &QToolButton::clicked, this, &ProjectPage::toggleArchived);

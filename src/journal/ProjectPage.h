@@ -45,13 +45,10 @@ public:
 
     // Null while not shown / not applicable.
     EntriesList* entries() const { return m_entries; }
-    ProjectEconomyStrip* economyStrip() const { return m_strip; }
     Placeholder* placeholder() const { return m_placeholder; }
     ProjectEditorSheet* editorSheet() const { return m_editor; }
     ExpensesSheet* expensesSheet() const { return m_expenses; }
-    ToolbarButton* expensesButton() const { return m_expensesButton; }
     ToolbarButton* editButton() const { return m_editButton; }
-    ToolbarButton* archiveButton() const { return m_archiveButton; }
     ToolbarButton* deleteButton() const { return m_deleteButton; }
 
 private:

@@ -82,11 +82,23 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* pare
     m_split->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_split, &QPushButton::clicked, this, &SplitEntrySheet::split);
+    m_field->setObjectName(QStringLiteral("splitTime"));
+    m_first->setObjectName(QStringLiteral("firstRange"));
+    m_second->setObjectName(QStringLiteral("secondRange"));
+    m_title->setObjectName(QStringLiteral("secondTitle"));
+    m_split->setObjectName(QStringLiteral("split"));
     connect(m_field, &TimeField::minutesChanged, this, &SplitEntrySheet::setMinutes);
     connect(m_field, &TimeField::readingChanged, this, &SplitEntrySheet::preview);
     m_field->edit()->installEventFilter(this);
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &SplitEntrySheet::retranslate);
     retranslate();
+}
+
+SplitEntrySheet::~SplitEntrySheet()
+{
+    // The dialog's own end hides it, which takes the focus from a time field being typed in and
+    // commits it: by then this is no SplitEntrySheet any more, so the field's signals stop here.
+    m_field->disconnect(this);
 }
 
 SplitEntrySheet* SplitEntrySheet::present(Store& store, const Entry& entry, QWidget* window)

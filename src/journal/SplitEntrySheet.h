@@ -22,6 +22,7 @@ public:
     // The stored entry with that id (an unknown id gives a sheet that cannot split).
     SplitEntrySheet(Store& store, const QUuid& entryID, QWidget* parent);
     SplitEntrySheet(Store& store, const Entry& entry, QWidget* parent);
+    ~SplitEntrySheet() override;
 
     // Presents the sheet window-modally over `window` without blocking; it deletes itself when
     // closed.
@@ -46,12 +47,7 @@ public:
     void split();
 
     TavrineSheet* sheet() const { return m_sheet; }
-    TimeField* timeField() const { return m_field; }
-    TextLine* firstLine() const { return m_first; }
-    TextLine* secondLine() const { return m_second; }
-    QLineEdit* secondTitleField() const { return m_title; }
     QPushButton* cancelButton() const { return m_cancel; }
-    QPushButton* splitButton() const { return m_split; }
 
     static constexpr int sheetWidth = 400;
 

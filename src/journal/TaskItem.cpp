@@ -55,10 +55,6 @@ void TaskItem::beginRename()
 {
     if (m_rename) return;
     m_rename = new TaskViews::RenameDialog(m_store, m_task, this);
-    QPointer<TaskItem> self(this);
-    connect(m_rename, &QObject::destroyed, this, [self] {
-        if (self) self->m_rename = nullptr;
-    });
     m_rename->open();
 }
 

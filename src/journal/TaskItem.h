@@ -6,6 +6,7 @@
 #include "tasks/TaskMenu.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -69,5 +70,7 @@ private:
     std::optional<Scheduler::Id> m_pending;
     QPoint m_pressAt;
     bool m_pressed = false;
-    TaskViews::RenameDialog* m_rename = nullptr;
+    // Cleared by the dialog's own end, also when it ends as a child of this item being
+    // destroyed (a handler of its `destroyed` would then run on a half-destroyed item).
+    QPointer<TaskViews::RenameDialog> m_rename;
 };

@@ -4,6 +4,7 @@
 #include "kit/Popover.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
+#include "model/Json.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <cmath>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
@@ -211,10 +213,17 @@ void MiniCalendar::rebuild()
 void MiniCalendar::step(int months)
 {
     const Cal::Fields f = Cal::fields(m_month);
-    if (const auto next = Cal::date(f.year, f.month + months, 1)) {
+    if (const auto next = Cal::date(f.year, f.month + months, 1); next && isWritableDay(*next)) {
         m_month = *next;
         rebuild();
     }
+}
+
+bool MiniCalendar::isWritableDay(Moment day)
+{
+    if (!std::isfinite(day.secs)) return false;
+    const int year = Cal::fields(day).year;
+    return year >= Json::firstWritableYear && year <= Json::lastWritableYear;
 }
 
 MiniCalendar::Flags MiniCalendar::flags(Moment day) const
@@ -282,7 +291,8 @@ bool MiniCalendar::isTodayEnabled() const
 void MiniCalendar::clickDay(int index)
 {
     const QList<Moment> d = days();
-    if (index >= 0 && index < d.size()) emit picked(d[index]);
+    // The grid of the last month shows days of the year after it, which no file can hold.
+    if (index >= 0 && index < d.size() && isWritableDay(d[index])) emit picked(d[index]);
 }
 
 void MiniCalendar::clickToday()

@@ -38,8 +38,12 @@ public:
     // The first moment of the month on display.
     Moment month() const { return m_month; }
     QList<Moment> days() const { return MonthGrid::days(m_month); }
-    // Moves the shown month by `months`; it stays when the calendar cannot form the date.
+    // Moves the shown month by `months`; it stays when the calendar cannot form the date or
+    // the month lies outside the years a data file holds.
     void step(int months);
+    // Whether a day lies in the years the pickers offer (Json::firstWritableYear to
+    // Json::lastWritableYear); only those can be picked.
+    static bool isWritableDay(Moment day);
 
     struct Flags {
         bool selected = false;

@@ -39,6 +39,11 @@ struct Coder {
     Moment now;
 };
 
+// The calendar years the date pickers offer: every day of them can be written to data.json in
+// any time zone (the text form holds the years 0000 to 9999 in UTC).
+inline constexpr int firstWritableYear = 1;
+inline constexpr int lastWritableYear = 9999;
+
 // Moments in either form.
 // "YYYY-MM-DDTHH:MM:SSZ" of the whole second at or before m (fractions are dropped); a null
 // QString when m is not finite or lies outside the years 0000 to 9999.

@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
@@ -12,54 +13,91 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QThread>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
 const QString kDataKey = QStringLiteral("$data");
 
+// The largest settings file read: settings are a few kilobytes.
+constexpr qint64 kLargestSettings = qint64(32) << 20;
+
+// The values of a settings file that is read and never written (another domain's); empty when
+// it cannot be read or is not a JSON object. Read as the data file is: never a pipe or a device.
 QJsonObject readFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    tav::Files::Contents contents;
+    if (!contents.read(path, nullptr, kLargestSettings)) return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(contents.bytes());
     return doc.isObject() ? doc.object() : QJsonObject{};
+}
+
+// The name beside a settings file for a copy of it: "<name>.broken-<seconds>.json", or with
+// "-1", "-2"… after the seconds within the same second; empty when none is free.
+QString brokenName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName() + QStringLiteral(".broken-") +
+                         QString::number(QDateTime::currentSecsSinceEpoch());
+    for (int n = 0; n < 100; ++n) {
+        const QString target =
+            info.dir().filePath((n == 0 ? base : base + QLatin1Char('-') + QString::number(n)) +
+                                QStringLiteral(".json"));
+        if (!tav::Files::exists(target)) return target;
+    }
+    return {};
+}
+
+// Moves what stands in the settings file's place and is no file of settings (a pipe, a link to
+// a device, a folder, a file too large to be one) aside under a broken name, without reading
+// it, and logs it: the defaults take its place and the next write makes a file of its own.
+void moveAsideWhatIsNoFile(const QString& path, const QString& why)
+{
+    const QString target = brokenName(path);
+    std::error_code ec;
+    if (!target.isEmpty())
+        std::filesystem::rename(tav::Files::native(path), tav::Files::native(target), ec);
+    if (!target.isEmpty() && !ec) {
+        tav::Log::line(QStringLiteral("настройки повреждены (") + why +
+                       QStringLiteral("), используются исходные: ") + path +
+                       QStringLiteral(", перенесены в ") + target);
+        return;
+    }
+    tav::Log::line(QStringLiteral("настройки повреждены (") + why +
+                   QStringLiteral("), используются исходные: ") + path +
+                   QStringLiteral(", перенести их не удалось: ") +
+                   (target.isEmpty() ? QStringLiteral("no free name for the copy")
+                                     : QString::fromStdString(ec.message())));
 }
 
 // Keeps a settings file that does not read as a JSON object beside it, as
 // "<name>.broken-<seconds>.json" (or "-1", "-2"… within the same second), and logs it: the
 // defaults take its place and the next write replaces it. A copy already kept of the same
 // bytes (another reader of the file saw it first) is not made again.
-void keepDamaged(const QString& path, const QByteArray& bytes)
+void keepDamaged(const QString& path, const tav::Files::Contents& read)
 {
     const QFileInfo info(path);
     const QDir folder = info.dir();
     const QString prefix = info.completeBaseName() + QStringLiteral(".broken-");
     for (const QString& name :
          folder.entryList({prefix + QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
-        QFile kept(folder.filePath(name));
-        if (kept.size() == bytes.size() && kept.open(QIODevice::ReadOnly) &&
-            kept.readAll() == bytes)
+        tav::Files::Contents kept;
+        if (QFileInfo(folder.filePath(name)).size() == read.bytes().size() &&
+            kept.read(folder.filePath(name), nullptr, kLargestSettings) &&
+            kept.bytes() == read.bytes())
             return;
     }
-    const QString base = prefix + QString::number(QDateTime::currentSecsSinceEpoch());
+    const QString target = brokenName(path);
     QString reason = QStringLiteral("no free name for the copy");
-    for (int n = 0; n < 100; ++n) {
-        const QString target =
-            folder.filePath((n == 0 ? base : base + QLatin1Char('-') + QString::number(n)) +
-                            QStringLiteral(".json"));
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
-        QFile source(path);
-        if (source.copy(target)) {
-            tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
-                           QStringLiteral(", копия: ") + target);
-            return;
-        }
-        reason = source.errorString();
-        break;
+    if (!target.isEmpty() && tav::Files::copyAtomically(target, read, &reason)) {
+        tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
+                       QStringLiteral(", копия: ") + target);
+        return;
     }
     tav::Log::line(QStringLiteral("настройки повреждены, используются исходные: ") + path +
                    QStringLiteral(", копию сохранить не удалось: ") + reason);
@@ -155,15 +193,28 @@ void Defaults::reloadIfChanged() const
     const qint64 size = info.exists() ? info.size() : -1;
     if (m_loaded && stamp == m_stamp && size == m_size) return;
     m_values = {};
-    QFile f(m_path);
-    if (info.exists() && f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.readAll();
+    tav::Files::Contents contents;
+    QString reason;
+    if (!tav::Files::exists(m_path)) {
+        // No settings yet: the defaults.
+    } else if (contents.read(m_path, &reason, kLargestSettings)) {
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(contents.bytes(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject())
             m_values = doc.object();
         else
-            keepDamaged(m_path, bytes);
+            keepDamaged(m_path, contents);
+    } else if (contents.notRegular()) {
+        // A pipe would hold the program up, a device would fill its memory: never read.
+        moveAsideWhatIsNoFile(m_path, reason);
+        const QFileInfo now(m_path);
+        m_stamp = now.exists() ? now.lastModified() : QDateTime();
+        m_size = now.exists() ? now.size() : -1;
+        m_loaded = true;
+        return;
+    } else {
+        tav::Log::line(QStringLiteral("настройки не прочитаны, используются исходные: ") + m_path +
+                       QStringLiteral(": ") + reason);
     }
     m_stamp = stamp;
     m_size = size;
@@ -235,11 +286,16 @@ QByteArray Defaults::data(const QString& key) const
 
 bool Defaults::write(const QJsonObject& next)
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(QJsonDocument(next).toJson(QJsonDocument::Indented));
-    if (!f.commit()) return false;
+    // The settings are the user's alone: a new folder 0700, a new file 0600.
+    if (!tav::Files::makePrivateFolder(QFileInfo(m_path).absolutePath())) return false;
+    // Never through something that is no file (what could not be moved aside): a write follows
+    // a link and would replace a device.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    tav::Files::AtomicFile f(m_path);
+    f.append(QJsonDocument(next).toJson(QJsonDocument::Indented));
+    if (!f.commit(nullptr)) return false;
     m_values = next;
     m_writesSeen = ++writeCounts()[m_path];
     const QFileInfo info(m_path);

@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QtScheduler::QtScheduler() = default;
 QtScheduler::~QtScheduler() = default;
@@ -108,4 +110,27 @@ void FakeScheduler::advance(double seconds)
         work();
     }
     m_clock.set(Moment(target));
+}
+
+void FakeScheduler::sleep(double seconds)
+{
+    const double target = m_clock.now().secs + seconds;
+    m_clock.set(Moment(target));
+    std::vector<std::pair<std::pair<double, std::uint64_t>, Id>> due;
+    for (const auto& [id, job] : m_jobs)
+        if (job.due <= target) due.push_back({{job.due, job.order}, id});
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, id] : due) {
+        const auto it = m_jobs.find(id);
+        // Work run before it may have cancelled it.
+        if (it == m_jobs.end()) continue;
+        auto work = it->second.work;
+        if (it->second.period > 0) {
+            it->second.due = target + it->second.period;
+            it->second.order = m_order++;
+        } else {
+            m_jobs.erase(it);
+        }
+        work();
+    }
 }

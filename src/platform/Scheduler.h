@@ -54,6 +54,10 @@ public:
     // Moves the clock forward by `seconds`, running every piece of work that falls due on the
     // way at its own moment (the clock reads that moment while it runs).
     void advance(double seconds);
+    // Moves the clock forward by `seconds` as a machine that slept through them: every piece of
+    // work that fell due on the way runs once, in its order, at the waking moment, and repeating
+    // work keeps its period from there (as the real timers do after a suspend).
+    void sleep(double seconds);
     // Number of pieces of work still pending.
     std::size_t pending() const { return m_jobs.size(); }
 

@@ -7,11 +7,11 @@
 #include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
+#include "platform/Files.h"
 #include "platform/Language.h"
 #include "reports/ReportWidgets.h"
 #include "reports/YearViews.h"
 #include "reports/core/YearGrid.h"
-#include "store/Files.h"
 
 #include <QBuffer>
 #include <QClipboard>

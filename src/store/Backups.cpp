@@ -1,7 +1,7 @@
 #include "store/Backups.h"
 
+#include "platform/Files.h"
 #include "platform/Log.h"
-#include "store/Files.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -67,14 +67,13 @@ QString target(const QString& dataFile, Moment now)
 void write(const QString& dataFile, const QString& to, const tav::Files::Contents& from)
 {
     const QString folder = Backups::directory(dataFile);
-    std::error_code ec;
-    std::filesystem::create_directories(tav::Files::native(folder), ec);
-    if (ec) {
+    // Copies of the user's data: a new folder for them is the user's alone.
+    QString reason;
+    if (!tav::Files::makePrivateFolder(folder, &reason)) {
         tav::Log::line(QStringLiteral("не удалось сохранить копию данных: ") + folder +
-                       QStringLiteral(": ") + QString::fromStdString(ec.message()));
+                       QStringLiteral(": ") + reason);
         return;
     }
-    QString reason;
     if (!tav::Files::copyAtomically(to, from, &reason)) {
         tav::Log::line(QStringLiteral("не удалось сохранить копию данных: ") + to +
                        QStringLiteral(": ") + reason);

@@ -1,10 +1,10 @@
 #include "store/LegacyMigration.h"
 
 #include "platform/Defaults.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "store/Files.h"
 
 #include <QDir>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Files.h"
 #include "platform/Language.h"
 #include "store/Backups.h"
-#include "store/Files.h"
 
 #include <QDir>
 
@@ -65,7 +65,10 @@ bool Store::saveNow()
 
 void Store::hourlyTick()
 {
-    if (write())
+    // The day's backup copies data.json: the file just written, or, after a failed save or
+    // while another program's data.json is kept (this run's state then lives in the conflict
+    // copy), whatever is there if it reads as JSON.
+    if (write() && !m_conflictCopy)
         Backups::runOnWritten(m_fileURL, now());
     else
         Backups::run(m_fileURL, now());

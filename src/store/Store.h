@@ -12,6 +12,7 @@
 #include "model/Recent.h"
 #include "model/SmartInput.h"
 #include "model/TodoTask.h"
+#include "platform/FileIdentity.h"
 #include "platform/Moment.h"
 #include "platform/Scheduler.h"
 #include "store/Given.h"
@@ -29,6 +30,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AppLanguage;
 class Clock;
@@ -94,6 +96,15 @@ public:
         QString reason; // the error's description
     };
 
+    // A save that could not write its file, for the user to be told: the file, the system's
+    // error number (0 for a document that cannot be coded) and its text.
+    struct SaveFailure {
+        QString path;
+        int error = 0;
+        QString reason;
+        friend bool operator==(const SaveFailure&, const SaveFailure&) = default;
+    };
+
     // Runs on the hourly tick after the save and the backup (the automatic report).
     using HourlyHook = std::function<void(Store&, Moment)>;
 
@@ -108,7 +119,10 @@ public:
     const QList<Project>& projects() const { return m_projects; }
     void setProjects(QList<Project> v) { assign(Field::projects, m_projects, std::move(v)); }
     const QList<Entry>& entries() const { return m_entries; }
-    void setEntries(QList<Entry> v) { assign(Field::entries, m_entries, std::move(v)); }
+    void setEntries(QList<Entry> v)
+    {
+        assign(Field::entries, m_entries, std::move(v), [this] { makeRoomForStarts(); });
+    }
     const QString& draftTitle() const { return m_draftTitle; }
     void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
     const std::optional<QUuid>& draftProjectID() const { return m_draftProjectID; }
@@ -150,7 +164,37 @@ public:
     // In-place edits of the lists: `edit` gets the list (or box) to change. One announcement
     // for the whole edit. The operations of the store are written with these.
     template <typename F> void editProjects(F&& edit) { change(Field::projects, m_projects, edit); }
-    template <typename F> void editEntries(F&& edit) { change(Field::entries, m_entries, edit); }
+    template <typename F> void editEntries(F&& edit)
+    {
+        m_entriesSpan.reset();
+        change(Field::entries, m_entries, edit);
+    }
+    // Where an edit of the entries falls, told by the edit so that the views can follow it
+    // without reading every entry again: the `removed` entries from position `at` on are
+    // replaced by `added` entries there; all the others stay as they were, in the same order.
+    struct EntriesSpan {
+        qsizetype at = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+        // The revision of the entries the edit started from (see entriesRevision()).
+        quint64 from = 0;
+    };
+    template <typename F> void editEntries(EntriesSpan span, F&& edit)
+    {
+        span.from = m_entriesRevision;
+        m_entriesSpan = span;
+        const RunningBefore before = runningBefore(span);
+        willChange();
+        edit(m_entries);
+        followRunning(span, before);
+        didChange(Field::entries);
+    }
+    // Counts the changes of the entries.
+    quint64 entriesRevision() const { return m_entriesRevision; }
+    // The span of the last change of the entries when its edit told it, else nothing. It leads
+    // from its `from` to entriesRevision(): a view that has followed every change up to `from`
+    // follows this one by the span alone.
+    const std::optional<EntriesSpan>& entriesSpan() const { return m_entriesSpan; }
     template <typename F> void editTasks(F&& edit) { change(Field::tasks, m_tasks, edit); }
     template <typename F> void editNotes(F&& edit) { change(Field::notes, m_notes, edit); }
     template <typename F> void editPins(F&& edit) { change(Field::pins, m_pins, edit); }
@@ -166,10 +210,25 @@ public:
     const std::optional<QString>& damagedDataCopy() const { return m_damagedDataCopy; }
     // Set when data.json is left untouched for this run (see HeldDataFile).
     const std::optional<HeldDataFile>& heldDataFile() const { return m_heldDataFile; }
+    // Set once another program has replaced data.json since this one read or wrote it: the
+    // other file stays as data.json, and this run's saves go to this copy beside it
+    // ("data.conflict-<seconds>.json") from then on.
+    const std::optional<QString>& conflictCopy() const { return m_conflictCopy; }
+    // The failure of the last save; none after a save that worked.
+    const std::optional<SaveFailure>& saveFailure() const { return m_saveFailure; }
 
-    // Writes the whole state to data.json at once, atomically. A failure is logged and the
-    // file on disk stays as it was; the next change tries again. True when the file was
-    // written.
+    // Whether a record can be written to data.json as it is: every date within the years the
+    // file holds, every number finite. The store refuses operations that would store one that
+    // cannot; editors ask before they offer to save.
+    static bool isWritable(const Entry& entry);
+    static bool isWritable(const TodoTask& task);
+    static bool isWritable(const Project& project);
+
+    // Writes the whole state to data.json at once, atomically, after making the data folder
+    // again if it has gone. A failure is logged, announced by saveFailed() and the file on disk
+    // stays as it was; the next change tries again. When another program has replaced
+    // data.json, the state goes to the conflict copy instead (see conflictCopy()). True when
+    // the file was written.
     bool save();
     // The save at termination: drops the pending delayed save and saves.
     bool saveNow();
@@ -243,7 +302,8 @@ public:
 
     // ==== Entries (Store_entries.cpp) ====
     // Inserts or replaces by id (title and note trimmed) and keeps the list newest first.
-    // Refused for a finished entry in the closed period and for replacing a closed entry.
+    // Refused for a finished entry in the closed period, for replacing a closed entry, and
+    // (announced by refusedUnwritable()) for an entry that cannot be written.
     void upsert(Entry entry);
     // Moves the entries (not closed ones) into the archive and offers the undo.
     void deleteEntries(const QSet<QUuid>& ids);
@@ -279,6 +339,21 @@ public:
     // The journal's list grouped by day, newest first, optionally of one project and matching
     // a search text (in title, note or project name, case ignored).
     QList<DayGroup> dayGroups(const std::optional<QUuid>& projectID, const QString& query) const;
+    // The journal's list without copies: the positions in entries() of the entries (of one
+    // project, or all) that match a search text, in list order, cut into days. The positions
+    // hold until the entries change. `within`, when given, lists the positions to test instead
+    // of all of them (the matches of a shorter text, narrowed as the user types on).
+    struct DayRange {
+        Moment day;      // the start of the day
+        qsizetype first; // into positions
+        qsizetype count;
+    };
+    struct DayIndex {
+        std::vector<qsizetype> positions;
+        std::vector<DayRange> days;
+    };
+    DayIndex dayIndex(const std::optional<QUuid>& projectID, const QString& query,
+                      const std::vector<qsizetype>* within = nullptr) const;
 
     // ==== Totals, recents and day points (Store_totals.cpp) ====
     // Net seconds tracked inside the interval; a running entry counts up to `now`.
@@ -313,6 +388,7 @@ public:
     // The stored task with this id; none for an id the store does not hold.
     std::optional<TodoTask> task(const QUuid& id) const;
     // Replaces the task with the same id (all fields; nothing is trimmed or reordered).
+    // Like every operation that stores a task, refused when it cannot be written.
     void updateTask(const TodoTask& task);
     // Completes (with an undo offer) or reopens the task.
     void toggleTask(const QUuid& id);
@@ -374,6 +450,7 @@ public:
     // ==== Projects (Store_projects.cpp) ====
     // Appends a new project with the trimmed name.
     Project addProject(const QString& name, const ProjectColor& color);
+    // Refused (announced by refusedUnwritable()) when the project cannot be written.
     void updateProject(const Project& project);
     void setArchived(bool archived, const QUuid& id);
     QList<Project> activeProjects() const;
@@ -423,20 +500,51 @@ signals:
     // stopped by hand. Only while the click sounds are switched on (the setting
     // "sounds.enabled", off by default).
     void soundRequested(Store::Sound sound);
+    // A save failed for a cause other than the last one's (a failure repeated on every save is
+    // announced once; a save that works starts afresh).
+    void saveFailed(const Store::SaveFailure& failure);
+    // Another program replaced data.json: it is left as it is, and this run's state is saved
+    // to `conflictCopy` beside it from now on.
+    void dataFileReplaced(const QString& dataFile, const QString& conflictCopy);
+    // An operation was refused because its result could not be written to data.json (a date
+    // outside the years the file holds, a number that is not finite); nothing changed.
+    void refusedUnwritable();
 
 private:
     void willChange();
     void didChange(Field field)
     {
-        if (field == Field::entries) m_runningIndex.reset();
+        if (field == Field::entries) {
+            // An edit that told its span has found the running entry already.
+            if (!m_entriesSpan) {
+                m_runningIndex.reset();
+                m_openEntries.reset();
+            }
+            ++m_entriesRevision;
+        }
         emit changed(Fields(field));
     }
-    template <typename T> void assign(Field field, T& member, T&& value)
+    // What the running entry's place is made from after an edit of a span: its place before
+    // and the entries without an end among those the edit replaces.
+    struct RunningBefore {
+        std::optional<std::optional<qsizetype>> index;
+        qsizetype openRemoved = 0;
+    };
+    RunningBefore runningBefore(const EntriesSpan& span) const;
+    void followRunning(const EntriesSpan& span, const RunningBefore& before);
+    template <typename T, typename After = void (*)()>
+    void assign(
+        Field field, T& member, T&& value, After after = [] {})
     {
+        if (field == Field::entries) m_entriesSpan.reset();
         willChange();
         member = std::move(value);
+        after();
         didChange(field);
     }
+    // New timers go to the front of the entries: room is made there once, when a list of
+    // entries is taken, so that a start never moves ten years of entries along.
+    void makeRoomForStarts();
     template <typename T, typename F> void change(Field field, T& member, F& edit)
     {
         willChange();
@@ -462,6 +570,16 @@ private:
     void take(Snapshot&& snapshot);
     Snapshot snapshot() const;
     void copyDamagedFile();
+    // A free name beside data.json, "data.<stem>-<seconds>.json" or with "-1", "-2"… after the
+    // seconds; empty when none of a hundred is free.
+    QString freeSibling(const QString& stem) const;
+    // True when data.json is no longer the file this store last read or wrote.
+    bool replacedByAnother() const;
+    // From now on saves go to a conflict copy; false when no name is free for one.
+    bool divertToConflictCopy();
+    void reportSaveFailure(SaveFailure failure);
+    // Logs and announces the refusal of an operation whose result cannot be written.
+    void refuseUnwritable();
     void hourlyTick();
 
     // ---- Tasks, projects and expenses (Store_tasks.cpp and the others).
@@ -480,8 +598,14 @@ private:
 
     QList<Project> m_projects;
     QList<Entry> m_entries;
-    // runningIndex() once found; reset by every change of the entries.
+    // runningIndex() once found; followed through the edits that tell their span, else
+    // looked for again.
     mutable std::optional<std::optional<qsizetype>> m_runningIndex;
+    // How many entries have no end, when known: with none left, a stopped timer leaves no
+    // running entry to look for through ten years of entries.
+    mutable std::optional<qsizetype> m_openEntries;
+    quint64 m_entriesRevision = 0;
+    std::optional<EntriesSpan> m_entriesSpan;
     QString m_draftTitle;
     std::optional<QUuid> m_draftProjectID;
     std::optional<double> m_draftDuration;
@@ -503,6 +627,12 @@ private:
     std::optional<QString> m_damagedDataCopy;
     std::optional<HeldDataFile> m_heldDataFile;
     bool m_heldLogged = false;
+    // data.json as this store last read or wrote it; none while it has not seen one.
+    std::optional<tav::Files::Identity> m_known;
+    std::optional<QString> m_conflictCopy;
+    // The permission bits of data.json when the conflict began, for its copy.
+    mode_t m_conflictBits = 0600;
+    std::optional<SaveFailure> m_saveFailure;
     HourlyHook m_hourlyHook;
 };
 

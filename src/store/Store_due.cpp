@@ -23,12 +23,15 @@ void Store::setDue(std::optional<Moment> day, std::optional<int> minutes, const 
 {
     const qsizetype i = indexOfTask(m_tasks, id);
     if (i < 0) return;
-    editTasks([&](QList<TodoTask>& tasks) {
-        TodoTask& t = tasks[i];
-        t.due = day ? std::optional<Moment>(Cal::startOfDay(*day)) : std::nullopt;
-        // A time without a day is never kept.
-        t.dueMinutes = day ? minutes : std::nullopt;
-    });
+    TodoTask next = m_tasks.at(i);
+    next.due = day ? std::optional<Moment>(Cal::startOfDay(*day)) : std::nullopt;
+    // A time without a day is never kept.
+    next.dueMinutes = day ? minutes : std::nullopt;
+    if (!isWritable(next)) {
+        refuseUnwritable();
+        return;
+    }
+    editTasks([&](QList<TodoTask>& tasks) { tasks[i] = std::move(next); });
 }
 
 std::optional<TodoTask> Store::taskDueNow(Moment now) const
@@ -61,9 +64,12 @@ void Store::snoozeDue(const QUuid& id, int minutes, Moment now)
     // The time the clock shows then, in whole minutes; the seconds are dropped. Counting from
     // the day's start instead would be an hour off on the days the clock changes.
     const Cal::Fields clock = Cal::fields(t);
-    const int into = clock.hour * 60 + clock.minute;
-    editTasks([&](QList<TodoTask>& tasks) {
-        tasks[i].due = day;
-        tasks[i].dueMinutes = into;
-    });
+    TodoTask next = m_tasks.at(i);
+    next.due = day;
+    next.dueMinutes = clock.hour * 60 + clock.minute;
+    if (!isWritable(next)) {
+        refuseUnwritable();
+        return;
+    }
+    editTasks([&](QList<TodoTask>& tasks) { tasks[i] = std::move(next); });
 }

@@ -1,8 +1,8 @@
 // Reading and writing data.json.
 
 #include "model/Json.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
-#include "store/Files.h"
 #include "store/Snapshot.h"
 #include "store/Store.h"
 
@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +43,8 @@ bool Store::load(tav::Files::Contents& contents)
         m_heldDataFile = HeldDataFile{HeldDataFile::Why::unreadable, reason};
         return false;
     }
+    // What every save first compares data.json with: another program may replace it.
+    m_known = contents.identity();
     Snapshot snapshot;
     try {
         snapshot = Snapshot::decode(contents.bytes(), now());
@@ -55,17 +59,25 @@ bool Store::load(tav::Files::Contents& contents)
     return true;
 }
 
-void Store::copyDamagedFile()
+QString Store::freeSibling(const QString& stem) const
 {
-    // "data.broken-<seconds>.json"; when that name is taken (a second start within the same
-    // second), "data.broken-<seconds>-1.json" and so on.
-    const qint64 seconds = qint64(std::floor(now().secs));
-    const QString base = QStringLiteral("broken-") + QString::number(seconds);
-    QString reason;
+    // When the name of this second is taken (a second start within it), "-1", "-2" and so on.
+    const QString base = stem + QLatin1Char('-') + QString::number(qint64(std::floor(now().secs)));
     for (int n = 0; n < 100; ++n) {
         const QString suffix = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
         const QString target = sibling(m_fileURL, suffix + QStringLiteral(".json"));
-        if (tav::Files::exists(target)) continue;
+        if (!tav::Files::exists(target)) return target;
+    }
+    return {};
+}
+
+void Store::copyDamagedFile()
+{
+    // "data.broken-<seconds>.json".
+    QString reason;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = freeSibling(QStringLiteral("broken"));
+        if (target.isEmpty()) break;
         QFile source(m_fileURL);
         if (source.copy(target)) {
             m_damagedDataCopy = target;
@@ -85,12 +97,14 @@ void Store::take(Snapshot&& s)
         dropCustomEmoji(p.emoji);
     m_entries = std::move(s.entries);
     m_runningIndex.reset();
+    m_openEntries.reset();
     for (Entry& e : m_entries)
         dropCustomEmoji(e.emoji);
     // Newest first, equal starts in file order; a file the store wrote is in order already.
     const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
     if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), newerFirst))
         std::stable_sort(m_entries.begin(), m_entries.end(), newerFirst);
+    makeRoomForStarts();
     m_draftProjectID = s.draftProjectID;
     m_draftDuration = s.draftDuration;
     m_tasks = std::move(s.tasks);
@@ -126,6 +140,79 @@ bool Store::save()
     return written;
 }
 
+namespace {
+
+template <typename Record> bool codable(const Record& record)
+{
+    try {
+        Json::encode(record, Json::Coder{});
+        return true;
+    } catch (const Json::EncodeError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool Store::isWritable(const Entry& entry)
+{
+    return codable(entry);
+}
+
+bool Store::isWritable(const TodoTask& task)
+{
+    return codable(task);
+}
+
+bool Store::isWritable(const Project& project)
+{
+    return codable(project);
+}
+
+void Store::refuseUnwritable()
+{
+    // Stored, it would make every later save fail: the file would keep nothing of the run.
+    tav::Log::line(
+        QStringLiteral("изменение отклонено: дата или число не может быть записано в файл данных"));
+    emit refusedUnwritable();
+}
+
+bool Store::replacedByAnother() const
+{
+    const std::optional<tav::Files::Identity> present = tav::Files::identity(m_fileURL);
+    // A file removed (also with its folder) is written anew: nothing of another's is lost.
+    if (!present) return false;
+    // A file where there was none, or another file (or this one changed) since the last read or
+    // write.
+    return !m_known || *present != *m_known;
+}
+
+bool Store::divertToConflictCopy()
+{
+    const QString copy = freeSibling(QStringLiteral("conflict"));
+    if (copy.isEmpty()) return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_fileURL).constData(), &st) == 0)
+        m_conflictBits = st.st_mode & 07777;
+    m_conflictCopy = copy;
+    tav::Log::line(QStringLiteral("файл данных изменён другой программой и оставлен как есть: ") +
+                   m_fileURL + QStringLiteral("; данные этого запуска сохраняются в ") + copy);
+    emit dataFileReplaced(m_fileURL, copy);
+    return true;
+}
+
+void Store::reportSaveFailure(SaveFailure failure)
+{
+    if (failure.error == 0)
+        tav::Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
+    else
+        tav::Log::line(QStringLiteral("не удалось сохранить данные: ") + failure.path +
+                       QStringLiteral(": ") + failure.reason);
+    if (m_saveFailure == failure) return;
+    m_saveFailure = failure;
+    emit saveFailed(failure);
+}
+
 bool Store::write()
 {
     if (m_heldDataFile) {
@@ -137,21 +224,38 @@ bool Store::write()
         }
         return false;
     }
+    // A data folder removed while the program runs is made again, so the state still reaches
+    // the disk.
+    QString reason;
+    int error = 0;
+    if (!tav::Files::makePrivateFolder(m_dataFolder, &reason, &error)) {
+        reportSaveFailure({m_fileURL, error, reason});
+        return false;
+    }
+    // Another program (a sync client, a restore) put its own data.json in place: that file
+    // stays, and this run's state goes beside it.
+    if (!m_conflictCopy && replacedByAnother() && !divertToConflictCopy()) {
+        reportSaveFailure({m_fileURL, EEXIST, QStringLiteral("no free name for the copy")});
+        return false;
+    }
+    const QString target = m_conflictCopy.value_or(m_fileURL);
     // The text goes into the new file piece by piece as it is made. A failure to write drops
     // the rest but the coding goes on to its end, so that a document that cannot be coded is
     // reported as such whatever the disk did.
-    tav::Files::AtomicFile file(m_fileURL);
+    tav::Files::AtomicFile file(target);
+    if (m_conflictCopy) file.setPermissions(m_conflictBits);
     try {
         snapshot().encode([&file](const char* data, qsizetype size) { file.append(data, size); });
-    } catch (const Json::EncodeError&) {
-        tav::Log::line(QStringLiteral("не удалось подготовить данные к сохранению"));
+    } catch (const Json::EncodeError& e) {
+        reportSaveFailure({target, 0, QString::fromUtf8(e.what())});
         return false;
     }
-    QString reason;
-    if (!file.commit(&reason)) {
-        tav::Log::line(QStringLiteral("не удалось сохранить данные: ") + m_fileURL +
-                       QStringLiteral(": ") + reason);
+    tav::Files::Identity written;
+    if (!file.commit(&reason, &written)) {
+        reportSaveFailure({target, file.error(), reason});
         return false;
     }
+    if (!m_conflictCopy) m_known = written;
+    m_saveFailure.reset();
     return true;
 }

@@ -36,6 +36,10 @@ void Store::updateProject(const Project& project)
 {
     const qsizetype i = indexOfProject(m_projects, project.id);
     if (i < 0) return;
+    if (!isWritable(project)) {
+        refuseUnwritable();
+        return;
+    }
     editProjects([&](QList<Project>& projects) { projects[i] = project; });
 }
 

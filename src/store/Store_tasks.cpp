@@ -81,6 +81,10 @@ void Store::addTask(const QString& line, std::optional<QUuid> projectID, std::op
     task.emoji = std::move(emoji);
     if (due) task.due = Cal::startOfDay(*due);
     task.dueMinutes = task.due ? minutes : std::nullopt;
+    if (!isWritable(task)) {
+        refuseUnwritable();
+        return;
+    }
     const QUuid id = task.id;
     editTasks([&](QList<TodoTask>& tasks) { tasks.append(task); });
     placeByPriority(id);
@@ -97,6 +101,10 @@ void Store::updateTask(const TodoTask& task)
 {
     const qsizetype i = indexOfId(m_tasks, task.id);
     if (i < 0) return;
+    if (!isWritable(task)) {
+        refuseUnwritable();
+        return;
+    }
     editTasks([&](QList<TodoTask>& tasks) { tasks[i] = task; });
 }
 

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -254,4 +255,86 @@ TEST_F(DelegateTest, ADataFileThatCannotBeReadIsReportedAsKept)
     EXPECT_TRUE(alerts[1].contains(store.fileURL())) << alerts[1].toStdString();
     EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("Файл данных оставлен как есть")));
     EXPECT_FALSE(alerts[1].contains(QStringLiteral("Копия")));
+}
+
+// What the store announces about its data file while the program runs reaches the user in an
+// alert in the interface language, on the next turn of the event loop (never inside the save):
+// a failed save once per cause, with the file and the reason; another program's data file,
+// with both files; a refused date.
+TEST_F(DelegateTest, StoreNoticesAreShownInTheInterfaceLanguage)
+{
+    AppLanguage::shared().setCode(QStringLiteral("en"));
+    Store& store = openStore();
+    AppDelegate& delegate = makeDelegate(store);
+    delegate.applicationDidFinishLaunching();
+    steps.clear();
+    alerts.clear();
+
+    // A file where the data folder should be: every save fails for the same reason.
+    QDir(folder()).removeRecursively();
+    {
+        QFile inTheWay(folder());
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype shown = alerts.size();
+        store.setDraftTitle(QString::number(i));
+        m_scheduler.advance(Store::saveDelay);
+        EXPECT_EQ(alerts.size(), shown); // not inside the save
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], QStringLiteral("Couldn’t save the Tavrine data"));
+    EXPECT_TRUE(alerts[1].contains(store.fileURL())) << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[1].contains(QStringLiteral("the data folder is not available")))
+        << alerts[1].toStdString();
+    EXPECT_FALSE(alerts[1].contains(QStringLiteral("%@")));
+
+    // The folder is back; then another program replaces the data file.
+    ASSERT_TRUE(QFile::remove(folder()));
+    store.setDraftTitle(QStringLiteral("x"));
+    m_scheduler.advance(Store::saveDelay);
+    ASSERT_TRUE(QFile::remove(store.fileURL()));
+    {
+        QFile theirs(store.fileURL());
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+        theirs.write(R"({"version": 1, "projects": [], "entries": []})");
+    }
+    store.setDraftTitle(QStringLiteral("y"));
+    m_scheduler.advance(Store::saveDelay);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 4);
+    EXPECT_EQ(alerts[2], QStringLiteral("Another app changed the data file"));
+    ASSERT_TRUE(store.conflictCopy());
+    EXPECT_TRUE(alerts[3].contains(store.fileURL()) && alerts[3].contains(*store.conflictCopy()))
+        << alerts[3].toStdString();
+
+    // A date no file can hold.
+    Entry far;
+    far.start = Moment(6.25e12);
+    store.upsert(far);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 6);
+    EXPECT_EQ(alerts[4], QStringLiteral("The change was not saved"));
+    EXPECT_TRUE(alerts[5].contains(QStringLiteral("9999"))) << alerts[5].toStdString();
+    EXPECT_EQ(steps.count(QStringLiteral("alert")), 3);
+}
+
+TEST_F(DelegateTest, TheReasonOfAFailedSaveIsToldInTheInterfaceLanguage)
+{
+    AppLanguage::shared().setCode(QStringLiteral("en"));
+    struct Case {
+        int error;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{ENOSPC, "the disk is full"}, Case{EDQUOT, "the disk is full"},
+          Case{EFBIG, "the file is too large for this disk"},
+          Case{EACCES, "no permission to write"}, Case{EROFS, "the disk is read-only"},
+          Case{ENOENT, "the data folder is not available"},
+          Case{0, "the data holds a value that cannot be written"}, Case{EIO, "system text"}}) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(AppDelegate::saveFailureReason(c.error, QStringLiteral("system text")),
+                  QString::fromUtf8(c.reason));
+    }
 }

@@ -188,8 +188,13 @@ TEST_F(ExportWiringTest, TheAutomaticReportRunsAtLaunchAndEveryHour)
     ASSERT_EQ(first.size(), 1);
     EXPECT_TRUE(first[0].endsWith(QStringLiteral(".csv")));
 
-    // Four days on, Monday 16 March: this week is done, and the hour writes it.
-    js.scheduler.advance(4 * 86400);
+    // On to Monday 16 March: this week is done, and the hour writes it. The machine sleeps
+    // through Thursday's afternoon to Sunday 23:00 (stepping every second of it through the
+    // panel's tick would take minutes); the hours after run as they come.
+    js.scheduler.sleep(3 * 86400 + 8 * 3600);
+    EXPECT_EQ(Settings::get(js.defaults, Settings::autoReportLast),
+              QStringLiteral("week-2026-03-02"));
+    js.scheduler.advance(7200);
     EXPECT_EQ(Settings::get(js.defaults, Settings::autoReportLast),
               QStringLiteral("week-2026-03-09"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);

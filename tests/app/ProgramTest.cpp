@@ -9,6 +9,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -90,6 +91,55 @@ protected:
                  QStringLiteral("mount --bind \"$1\" \"$2\" && exec \"$3\""), QStringLiteral("sh"),
                  folder, alias, QStringLiteral(TAVRINE_PROGRAM)});
         ASSERT_TRUE(p.waitForStarted(10000));
+    }
+
+    // A data.json of one entry with this title.
+    static QByteArray documentWithEntry(const char* title)
+    {
+        return QByteArrayLiteral(R"({"version": 1, "projects": [], "entries": [
+            {"id": "11111111-1111-1111-1111-111111111111", "title": ")") +
+               title +
+               R"(", "start": "2025-03-01T09:00:00Z", "end": "2025-03-01T10:00:00Z",
+             "note": "", "pausedTotal": 0}]})";
+    }
+    void writeDataFile(const QByteArray& bytes) const
+    {
+        QFile f(data.filePath(QStringLiteral("data.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static int modeOf(const QString& path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+    static bool waitForFile(const QString& path)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(path) && t.elapsed() < 15000)
+            QThread::msleep(20);
+        return QFile::exists(path);
+    }
+    // Removes the data folder under the running program, again while the program's start-up
+    // still writes a file into it.
+    bool removeDataFolder() const
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (QDir(data.path()).removeRecursively()) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    // Waits until the program has read its data file (it then refreshes the previous copy).
+    bool waitForLoad(const QProcess& p) const
+    {
+        return waitForLock(p) && waitForFile(data.filePath(QStringLiteral("data.previous.json")));
     }
 
     QTemporaryDir data;
@@ -218,26 +268,17 @@ TEST_F(ProgramTest, AKilledProgramLeavesNoLockBehind)
 // log line say so, naming the file.
 TEST_F(ProgramTest, AFailedFinalSaveEndsWithAnErrorStatus)
 {
-    // A first run leaves a data file, so the next start copies it aside once the store has
-    // opened the folder: the folder is taken away only after that (the lock comes earlier).
-    QProcess first;
-    start(first);
-    ASSERT_TRUE(waitForLock(first));
-    first.terminate();
-    ASSERT_TRUE(first.waitForFinished(15000));
-    ASSERT_TRUE(QFile::exists(data.filePath(QStringLiteral("data.json"))));
-
+    writeDataFile(documentWithEntry("запись"));
     QProcess program;
     start(program);
-    ASSERT_TRUE(waitForLock(program));
-    QElapsedTimer opened;
-    opened.start();
-    while (!QFile::exists(data.filePath(QStringLiteral("data.previous.json"))) &&
-           opened.elapsed() < 15000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(data.filePath(QStringLiteral("data.previous.json"))));
-    // The data folder goes away under the running program.
-    ASSERT_TRUE(QDir(data.path()).removeRecursively());
+    ASSERT_TRUE(waitForLoad(program));
+    // A file takes the data folder's place under the running program: no folder can be made
+    // there again.
+    ASSERT_TRUE(removeDataFolder());
+    {
+        QFile inTheWay(data.path());
+        ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    }
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -245,6 +286,149 @@ TEST_F(ProgramTest, AFailedFinalSaveEndsWithAnErrorStatus)
     const QByteArray err = program.readAllStandardError();
     EXPECT_TRUE(err.contains(QFile::encodeName(data.filePath(QStringLiteral("data.json")))))
         << err.constData();
+    QFile::remove(data.path());
+}
+
+// The data folder removed while the program runs: the final save makes it again, the user's
+// alone, and nothing of the run is lost.
+TEST_F(ProgramTest, ADataFolderRemovedWhileRunningIsSavedAgain)
+{
+    writeDataFile(documentWithEntry("запись"));
+    QProcess program;
+    start(program);
+    ASSERT_TRUE(waitForLoad(program));
+    ASSERT_TRUE(removeDataFolder());
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    EXPECT_EQ(modeOf(data.path()), 0700);
+    EXPECT_EQ(modeOf(data.filePath(QStringLiteral("data.json"))), 0600);
+    EXPECT_TRUE(readFile(data.filePath(QStringLiteral("data.json"))).contains("запись"));
+}
+
+// Another program (a sync client, a restore) puts its own data.json in place while this one
+// runs: its file stays as it wrote it, and this program's state is saved beside it, with the
+// data file's permissions, in a conflict copy that the log names.
+TEST_F(ProgramTest, ADataFileReplacedByAnotherProgramIsKeptAndTheRunGoesToAConflictCopy)
+{
+    writeDataFile(documentWithEntry("наша запись"));
+    QProcess program;
+    start(program);
+    ASSERT_TRUE(waitForLoad(program));
+    const QByteArray theirs = documentWithEntry("их запись");
+    const QString temporary = data.filePath(QStringLiteral(".data.json.sync"));
+    {
+        QFile f(temporary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(theirs);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::rename(temporary, data.filePath(QStringLiteral("data.json"))) ||
+                (QFile::remove(data.filePath(QStringLiteral("data.json"))) &&
+                 QFile::rename(temporary, data.filePath(QStringLiteral("data.json")))));
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(readFile(data.filePath(QStringLiteral("data.json"))), theirs);
+    const QStringList copies =
+        QDir(data.path()).entryList({QStringLiteral("data.conflict-*.json")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = data.filePath(copies.front());
+    EXPECT_TRUE(readFile(copy).contains("наша запись"));
+    EXPECT_FALSE(readFile(copy).contains("их запись"));
+    EXPECT_EQ(modeOf(copy), 0640);
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_TRUE(err.contains(QFile::encodeName(copy))) << err.constData();
+}
+
+// A settings file that is no file (a pipe, which would hold the start up for good; a link to
+// an endless device, which would fill the memory) neither hangs nor ends the start: it is
+// moved aside and the program runs on its defaults.
+TEST_F(ProgramTest, ASettingsFileThatIsNoFileNeitherHangsNorEndsTheStart)
+{
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a link to /dev/zero");
+        const QString settings = data.filePath(QStringLiteral("settings.json"));
+        if (pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), settings));
+        QProcess program;
+        start(program);
+        ASSERT_TRUE(waitForLock(program));
+        // The settings are read early in the start: their damage is logged then.
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray err;
+        while (!err.contains("settings.broken-") && waited.elapsed() < 15000 &&
+               program.state() == QProcess::Running) {
+            program.waitForReadyRead(100);
+            err += program.readAllStandardError();
+        }
+        EXPECT_TRUE(err.contains("settings.broken-")) << err.constData();
+        EXPECT_EQ(program.state(), QProcess::Running);
+        program.terminate();
+        const bool ended = program.waitForFinished(15000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        // Moved aside as it was: a setting written since (the first start writes some) made a
+        // file of the program's own, the user's alone.
+        const QStringList aside =
+            QDir(data.path())
+                .entryList({QStringLiteral("settings.broken-*")}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        const QFileInfo moved(data.filePath(aside.front()));
+        EXPECT_EQ(moved.isSymLink(), !pipe);
+        const QFileInfo own(settings);
+        EXPECT_FALSE(own.isSymLink());
+        if (own.exists()) {
+            EXPECT_TRUE(own.isFile());
+            EXPECT_EQ(modeOf(settings), 0600);
+        }
+        for (const QString& name : aside + QStringList{QStringLiteral("settings.json")})
+            QFile::remove(data.filePath(name));
+    }
+}
+
+// Under a umask that lets others read, what the program makes is still the user's alone:
+// the data folder, data.json, the settings folder and file, the backups folder and its copies.
+TEST_F(ProgramTest, NewFilesArePrivateAndNewFoldersTooUnderAnOpenUmask)
+{
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("TAVRINE_DATA_DIR"));
+    const QString dataFolder = home.filePath(QStringLiteral("share/Tavrine"));
+    const QString configFolder = home.filePath(QStringLiteral("config/Tavrine"));
+    for (int run = 0; run < 2; ++run) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setChildProcessModifier([] { ::umask(022); });
+        program.start(QStringLiteral(TAVRINE_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitForLock(program));
+        // The second start reads the first one's file: its previous copy is made then.
+        if (run == 1) {
+            ASSERT_TRUE(waitForFile(dataFolder + QStringLiteral("/data.previous.json")));
+        }
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(15000));
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    }
+    EXPECT_EQ(modeOf(dataFolder), 0700);
+    EXPECT_EQ(modeOf(dataFolder + QStringLiteral("/data.json")), 0600);
+    EXPECT_EQ(modeOf(dataFolder + QStringLiteral("/data.previous.json")), 0600);
+    EXPECT_EQ(modeOf(configFolder), 0700);
+    EXPECT_EQ(modeOf(configFolder + QStringLiteral("/settings.json")), 0600);
+    const QString backups = dataFolder + QStringLiteral("/backups");
+    EXPECT_EQ(modeOf(backups), 0700);
+    const QStringList copies = QDir(backups).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(modeOf(backups + QLatin1Char('/') + copies.front()), 0600);
 }
 
 // A diagnostic mode never runs on the user's own folder, also when it is reached through a bind
@@ -274,4 +458,69 @@ TEST_F(ProgramTest, ADiagnosticModeRefusesABindMountOfTheUsersFolder)
     EXPECT_EQ(f.readAll(), minimal);
     EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("data.json")});
+}
+
+// A fresh folder whose data or settings file is the user's own (a link to it, a hard link, or
+// a link where the user has no file yet) is refused as the user's folder is: the user's files
+// stay as they were.
+TEST_F(ProgramTest, ADiagnosticModeRefusesAFolderWhoseFilesAreTheUsers)
+{
+    const QString users = home.filePath(QStringLiteral("share/Tavrine"));
+    const QString usersSettings = home.filePath(QStringLiteral("config/Tavrine/settings.json"));
+    ASSERT_TRUE(QDir().mkpath(users));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(usersSettings).path()));
+    const QString usersData = users + QStringLiteral("/data.json");
+    const QByteArray minimal = R"({"version": 1, "projects": [], "entries": []})";
+    const QByteArray settings = R"({"appLanguage": "ru"})";
+    struct Case {
+        const char* name;
+        const char* file;
+        QString target;
+        bool hard;
+    };
+    const Case cases[] = {
+        {"a link to the data file", "data.json", usersData, false},
+        {"a hard link to the data file", "data.json", usersData, true},
+        {"a link to the settings file", "settings.json", usersSettings, false},
+        {"a link to where the data file would be", "data.json", usersData, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool missing = QString::fromLatin1(c.name).contains(QStringLiteral("would be"));
+        QFile::remove(usersData);
+        if (!missing) {
+            QFile f(usersData);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(minimal);
+        }
+        {
+            QFile f(usersSettings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(settings);
+        }
+        QTemporaryDir fresh;
+        const QString link = fresh.filePath(QString::fromLatin1(c.file));
+        ASSERT_EQ(c.hard ? ::link(QFile::encodeName(c.target).constData(),
+                                  QFile::encodeName(link).constData())
+                         : ::symlink(QFile::encodeName(c.target).constData(),
+                                     QFile::encodeName(link).constData()),
+                  0);
+        QProcess program;
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("TAVRINE_DATA_DIR"), fresh.path());
+        env.insert(QStringLiteral("TAVRINE_SELFTEST"), QString());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TAVRINE_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const auto [status, err] = refusedRun(program);
+        EXPECT_EQ(status, 2) << err.constData();
+        EXPECT_TRUE(err.contains("user's own file")) << err.constData();
+        EXPECT_EQ(QFile::exists(usersData), !missing);
+        if (!missing) {
+            EXPECT_EQ(readFile(usersData), minimal);
+        }
+        EXPECT_EQ(readFile(usersSettings), settings);
+        EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  missing ? QStringList() : QStringList{QStringLiteral("data.json")});
+    }
 }

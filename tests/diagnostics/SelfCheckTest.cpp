@@ -12,6 +12,7 @@
 #include "platform/Scheduler.h"
 #include "store/Backups.h"
 #include "store/Store.h"
+#include "support/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,11 +34,6 @@ namespace {
 
 using SelfCheck::Checks;
 using SelfCheck::Context;
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The labels of every check of the groups, in the order the run prints them: the file's first
 // block (the checks of the window steps that follow the groups in a run of the program come after

@@ -4,6 +4,7 @@
 #include "export/core/AutoReport.h"
 
 #include "SheetStore.h"
+#include "support/Text.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class AutoReportOptionsTest : public ::testing::Test {
 protected:

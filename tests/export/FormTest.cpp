@@ -9,6 +9,7 @@
 #include "kit/TavrineSegments.h"
 
 #include "SheetStore.h"
+#include "support/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,11 +17,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList items(const QComboBox* box)
 {

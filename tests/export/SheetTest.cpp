@@ -8,6 +8,7 @@
 #include "kit/Views.h"
 
 #include "SheetStore.h"
+#include "support/Text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,11 +23,6 @@
 #include <QTextDocument>
 
 namespace {
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QByteArray readFile(const QString& path)
 {

@@ -3,6 +3,7 @@
 #include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
 #include "model/Fmt.h"
+#include "support/Text.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -11,11 +12,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString ru(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct ArchiveViewTest : ::testing::Test {
     SheetStore s;
@@ -254,80 +250,101 @@ TEST_F(ArchiveViewTest, RestoringAnEntryOfAClosedMonthLeavesTheRow)
 
 // After a restore or an erase on this page, the undo of the deletion (still offered in the undo
 // bar) neither duplicates the record nor brings back what was erased.
-TEST_F(ArchiveViewTest, UndoAfterARestoreOrEraseNeverDuplicatesOrRevives)
+namespace {
+
+// A kind of record the archive holds: how a test deletes a fresh one (returning its row's
+// title) and counts the records of that title.
+struct ArchivedKind {
+    const char* name;
+    QString (*remove)(SheetStore&);
+    int (*count)(SheetStore&);
+};
+
+void PrintTo(const ArchivedKind& kind, std::ostream* out)
 {
-    UndoBar* bar = StoreBound::undoBar(UndoBar::Style::window, *s, &s.window);
-    struct Kind {
-        const char* name;
-        std::function<QString()> remove; // deletes a fresh record, returns its row title
-        std::function<int()> count;      // how many records of that title exist
-    };
-    const QList<Kind> kinds{
-        {"task",
-         [&] {
-             s->addTask(QStringLiteral("Задача"));
-             s->deleteTask(s->tasks().last().id);
-             return ru("Задача");
-         },
-         [&] {
-             return int(std::count_if(s->tasks().begin(), s->tasks().end(),
-                                      [](const TodoTask& t) { return t.title == ru("Задача"); }));
-         }},
-        {"note",
-         [&] {
-             s->deleteNote(s->addNote(QStringLiteral("Заметка")).id);
-             return ru("Заметка");
-         },
-         [&] {
-             return int(std::count_if(s->notes().begin(), s->notes().end(),
-                                      [](const Note& n) { return n.text == ru("Заметка"); }));
-         }},
-        {"entry",
-         [&] {
-             s->deleteEntry(
-                 s.add("Запись", SheetStore::at(2026, 3, 12, 8), SheetStore::at(2026, 3, 12, 9))
-                     .id);
-             return ru("Запись");
-         },
-         [&] {
-             return int(std::count_if(s->entries().begin(), s->entries().end(),
-                                      [](const Entry& e) { return e.title == ru("Запись"); }));
-         }},
-        {"project",
-         [&] {
-             s->deleteProject(s.project("Проект").id);
-             return ru("Проект");
-         },
-         [&] {
-             return int(std::count_if(s->projects().begin(), s->projects().end(),
-                                      [](const Project& p) { return p.name == ru("Проект"); }));
-         }},
-    };
-    for (const Kind& k : kinds) {
-        for (bool erase : {false, true}) {
-            SCOPED_TRACE(std::string(k.name) + (erase ? " erased" : " restored"));
-            const QString title = k.remove();
-            ASSERT_TRUE(bar->offer());
-            ArchiveRow* r = row(title);
-            ASSERT_TRUE(r);
-            if (erase) {
-                r->eraseButton()->click();
-                answer(true);
-            } else {
-                r->restoreButton()->click();
-            }
-            ASSERT_TRUE(bar->offer());
-            emit bar->undoRequested();
-            EXPECT_EQ(k.count(), erase ? 0 : 1);
-            EXPECT_EQ(s->archiveCount(), 0);
-            // Clean up for the next round.
-            s->setTasks({});
-            s->setNotes({});
-            s->setEntries({});
-            s->setProjects({});
-        }
-    }
+    *out << kind.name;
 }
+
+template <typename List, typename Text>
+int countTitled(const List& list, Text text, const char* title)
+{
+    return int(std::count_if(list.begin(), list.end(),
+                             [&](const auto& item) { return text(item) == ru(title); }));
+}
+
+const ArchivedKind archivedKinds[] = {
+    {"task",
+     [](SheetStore& s) {
+         s->addTask(QStringLiteral("Задача"));
+         s->deleteTask(s->tasks().last().id);
+         return ru("Задача");
+     },
+     [](SheetStore& s) {
+         return countTitled(
+             s->tasks(), [](const TodoTask& t) { return t.title; }, "Задача");
+     }},
+    {"note",
+     [](SheetStore& s) {
+         s->deleteNote(s->addNote(QStringLiteral("Заметка")).id);
+         return ru("Заметка");
+     },
+     [](SheetStore& s) {
+         return countTitled(
+             s->notes(), [](const Note& n) { return n.text; }, "Заметка");
+     }},
+    {"entry",
+     [](SheetStore& s) {
+         s->deleteEntry(
+             s.add("Запись", SheetStore::at(2026, 3, 12, 8), SheetStore::at(2026, 3, 12, 9)).id);
+         return ru("Запись");
+     },
+     [](SheetStore& s) {
+         return countTitled(
+             s->entries(), [](const Entry& e) { return e.title; }, "Запись");
+     }},
+    {"project",
+     [](SheetStore& s) {
+         s->deleteProject(s.project("Проект").id);
+         return ru("Проект");
+     },
+     [](SheetStore& s) {
+         return countTitled(
+             s->projects(), [](const Project& p) { return p.name; }, "Проект");
+     }},
+};
+
+// Each kind of record, restored (false) or erased (true) from the archive.
+struct ArchiveUndoTest : ArchiveViewTest,
+                         ::testing::WithParamInterface<std::tuple<ArchivedKind, bool>> {};
+
+} // namespace
+
+TEST_P(ArchiveUndoTest, UndoAfterARestoreOrEraseNeverDuplicatesOrRevives)
+{
+    const auto [kind, erase] = GetParam();
+    UndoBar* bar = StoreBound::undoBar(UndoBar::Style::window, *s, &s.window);
+    const QString title = kind.remove(s);
+    ASSERT_TRUE(bar->offer());
+    ArchiveRow* r = row(title);
+    ASSERT_TRUE(r);
+    if (erase) {
+        r->eraseButton()->click();
+        answer(true);
+    } else {
+        r->restoreButton()->click();
+    }
+    ASSERT_TRUE(bar->offer());
+    emit bar->undoRequested();
+    EXPECT_EQ(kind.count(s), erase ? 0 : 1);
+    EXPECT_EQ(s->archiveCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ArchiveUndoTest,
+                         ::testing::Combine(::testing::ValuesIn(archivedKinds), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ArchiveUndoTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Erased" : "Restored");
+                         });
 
 TEST_F(ArchiveViewTest, ATitleThatLooksLikeMarkupIsShownAsText)
 {

@@ -6,6 +6,7 @@
 #include "journal/core/CalendarDays.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
+#include "support/Find.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The page's zoom buttons, by the names it gives them.
+QToolButton* zoomOutButton(const QObject* page)
+{
+    return named<QToolButton>(page, "zoomOut");
+}
+QToolButton* zoomInButton(const QObject* page)
+{
+    return named<QToolButton>(page, "zoomIn");
+}
 
 using DayGridMath::padding;
 
@@ -367,16 +378,16 @@ TEST_F(CalendarFixture, ZoomStepsTheStoredValueAndTheGridClampsIt)
             js.defaults.remove(key);
         make(js.clock.now());
         EXPECT_EQ(hh(), c.height);
-        EXPECT_EQ(page->zoomOutButton()->isEnabled(), c.outEnabled);
-        EXPECT_EQ(page->zoomInButton()->isEnabled(), c.inEnabled);
+        EXPECT_EQ(zoomOutButton(&*page)->isEnabled(), c.outEnabled);
+        EXPECT_EQ(zoomInButton(&*page)->isEnabled(), c.inEnabled);
     }
     js.defaults.set(key, 7);
     make(js.clock.now());
-    page->zoomOutButton()->click();
+    zoomOutButton(&*page)->click();
     EXPECT_EQ(js.defaults.integerValue(key), 6);
     EXPECT_EQ(hh(), 120);
     js.defaults.set(key, -2);
-    page->zoomInButton()->click();
+    zoomInButton(&*page)->click();
     EXPECT_EQ(js.defaults.integerValue(key), -1);
     EXPECT_EQ(hh(), 36);
 }

@@ -7,11 +7,13 @@
 #include "kit/TimeField.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
+#include "support/Text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -22,13 +24,23 @@ void type(TimeField* field, const char* text)
     field->commit();
 }
 
-QString ru(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 struct EntryEditorTest : ::testing::Test {
     SheetStore s;
+
+    // The store the editor saved to, and a second one that reads back what it saved to its file:
+    // `for (Store* store : savedAndReadBack())`.
+    struct Both {
+        std::unique_ptr<Store> file;
+        QList<Store*> stores;
+        auto begin() const { return stores.begin(); }
+        auto end() const { return stores.end(); }
+    };
+    Both savedAndReadBack()
+    {
+        Both both{s.saved(), {}};
+        both.stores = {s.store.get(), both.file.get()};
+        return both;
+    }
 };
 
 } // namespace
@@ -57,8 +69,7 @@ TEST_F(EntryEditorTest, NewEntryIsAddedWithEverythingTypedAndSavedToTheFile)
     editor.saveButton()->click();
 
     EXPECT_EQ(editor.result(), QDialog::Accepted);
-    const std::unique_ptr<Store> file = s.saved();
-    for (Store* store : {s.store.get(), file.get()}) {
+    for (Store* store : savedAndReadBack()) {
         const std::optional<Entry> e = store->entry(proposal.id);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->title, ru("Отчёт"));
@@ -100,9 +111,7 @@ TEST_F(EntryEditorTest, ExistingEntryEditsEveryFieldAndTheDay)
     EXPECT_EQ(editor.dayOffsetLine()->text(), QStringLiteral("+1"));
     editor.saveButton()->click();
 
-    const std::unique_ptr<Store> file = s.saved();
-
-    for (Store* store : {s.store.get(), file.get()}) {
+    for (Store* store : savedAndReadBack()) {
         const std::optional<Entry> saved = store->entry(e.id);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->title, ru("Планёрка"));
@@ -114,88 +123,108 @@ TEST_F(EntryEditorTest, ExistingEntryEditsEveryFieldAndTheDay)
     }
 }
 
+namespace {
+
+// A wall time in the test's zone, spelled out so the table is plain data.
+struct Wall {
+    int year, month, day, hour, minute = 0;
+    Moment moment() const { return SheetStore::at(year, month, day, hour, minute); }
+};
+
 // Typed times on ordinary days and on Berlin's clock-change days: where the start and end land,
 // the day mark and the net time shown.
 struct TimesCase {
     const char* name;
-    int startDay[3];
+    Wall entryDay;
     const char* start;
     const char* end;
-    Moment wantStart;
-    Moment wantEnd;
+    Wall wantStart;
+    Wall wantEnd;
     int offset;
     double seconds;
 };
 
-TEST_F(EntryEditorTest, TypedTimesLandOnTheRightDaysAcrossMidnightAndClockChanges)
+void PrintTo(const TimesCase& c, std::ostream* out)
 {
-    const QList<TimesCase> cases{
-        {"end earlier on the clock is the next day",
-         {2026, 3, 12},
-         "23:00",
-         "01:00",
-         SheetStore::at(2026, 3, 12, 23),
-         SheetStore::at(2026, 3, 13, 1),
-         1,
-         2 * 3600},
-        {"spring forward: 01:00 to 03:30 is 1.5 h",
-         {2026, 3, 29},
-         "1:00",
-         "3:30",
-         SheetStore::at(2026, 3, 29, 1),
-         SheetStore::at(2026, 3, 29, 3, 30),
-         0,
-         5400},
-        {"night into spring forward",
-         {2026, 3, 28},
-         "23:00",
-         "03:00",
-         SheetStore::at(2026, 3, 28, 23),
-         SheetStore::at(2026, 3, 29, 3),
-         1,
-         3 * 3600},
-        {"fall back: 01:00 to 04:00 is 4 h",
-         {2026, 10, 25},
-         "1:00",
-         "4:00",
-         SheetStore::at(2026, 10, 25, 1),
-         SheetStore::at(2026, 10, 25, 4),
-         0,
-         4 * 3600},
-        // 02:30 comes twice that night; the first one is meant.
-        {"night into fall back",
-         {2026, 10, 24},
-         "22:30",
-         "2:30",
-         SheetStore::at(2026, 10, 24, 22, 30),
-         SheetStore::at(2026, 10, 25, 2, 30),
-         1,
-         4 * 3600},
-    };
-    for (const TimesCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Moment day = SheetStore::at(c.startDay[0], c.startDay[1], c.startDay[2], 12);
-        const Entry e = s.add("Смена", day, day + 1800);
-        EntryEditor editor(*s, e.id, &s.window);
-        type(editor.startField(), c.start);
-        type(editor.endField(), c.end);
-        EXPECT_EQ(editor.draft().start, c.wantStart);
-        EXPECT_EQ(editor.draft().end, c.wantEnd);
-        EXPECT_EQ(*editor.draft().end - editor.draft().start, c.seconds);
-        EXPECT_EQ(editor.dayOffsetLine()->isHidden(), c.offset == 0);
-        if (c.offset) EXPECT_EQ(editor.dayOffsetLine()->toolTip(), ru("Конец на следующий день"));
-        EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), c.seconds));
-        ASSERT_TRUE(editor.canSave());
-        editor.saveButton()->click();
-        const std::unique_ptr<Store> file = s.saved();
-        for (Store* store : {s.store.get(), file.get()}) {
-            const std::optional<Entry> saved = store->entry(e.id);
-            ASSERT_TRUE(saved);
-            EXPECT_EQ(saved->start, c.wantStart);
-            EXPECT_EQ(saved->end, c.wantEnd);
-        }
+    *out << c.name;
+}
+
+const TimesCase timesCases[] = {
+    {"end earlier on the clock is the next day",
+     {2026, 3, 12, 12},
+     "23:00",
+     "01:00",
+     {2026, 3, 12, 23},
+     {2026, 3, 13, 1},
+     1,
+     2 * 3600},
+    {"spring forward: 01:00 to 03:30 is 1.5 h",
+     {2026, 3, 29, 12},
+     "1:00",
+     "3:30",
+     {2026, 3, 29, 1},
+     {2026, 3, 29, 3, 30},
+     0,
+     5400},
+    {"night into spring forward",
+     {2026, 3, 28, 12},
+     "23:00",
+     "03:00",
+     {2026, 3, 28, 23},
+     {2026, 3, 29, 3},
+     1,
+     3 * 3600},
+    {"fall back: 01:00 to 04:00 is 4 h",
+     {2026, 10, 25, 12},
+     "1:00",
+     "4:00",
+     {2026, 10, 25, 1},
+     {2026, 10, 25, 4},
+     0,
+     4 * 3600},
+    // 02:30 comes twice that night; the first one is meant.
+    {"night into fall back",
+     {2026, 10, 24, 12},
+     "22:30",
+     "2:30",
+     {2026, 10, 24, 22, 30},
+     {2026, 10, 25, 2, 30},
+     1,
+     4 * 3600},
+};
+
+struct EntryEditorTimesTest : EntryEditorTest, ::testing::WithParamInterface<TimesCase> {};
+
+} // namespace
+
+TEST_P(EntryEditorTimesTest, TypedTimesLandOnTheRightDaysAcrossMidnightAndClockChanges)
+{
+    const TimesCase& c = GetParam();
+    const Moment day = c.entryDay.moment();
+    const Entry e = s.add("Смена", day, day + 1800);
+    EntryEditor editor(*s, e.id, &s.window);
+    type(editor.startField(), c.start);
+    type(editor.endField(), c.end);
+    EXPECT_EQ(editor.draft().start, c.wantStart.moment());
+    EXPECT_EQ(editor.draft().end, c.wantEnd.moment());
+    EXPECT_EQ(*editor.draft().end - editor.draft().start, c.seconds);
+    EXPECT_EQ(editor.dayOffsetLine()->isHidden(), c.offset == 0);
+    if (c.offset) EXPECT_EQ(editor.dayOffsetLine()->toolTip(), ru("Конец на следующий день"));
+    EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), c.seconds));
+    ASSERT_TRUE(editor.canSave());
+    editor.saveButton()->click();
+    for (Store* store : savedAndReadBack()) {
+        const std::optional<Entry> saved = store->entry(e.id);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->start, c.wantStart.moment());
+        EXPECT_EQ(saved->end, c.wantEnd.moment());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Days, EntryEditorTimesTest, ::testing::ValuesIn(timesCases),
+                         [](const ::testing::TestParamInfo<TimesCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(EntryEditorTest, EndAtTheStartIsRefusedUntilALaterEndIsTyped)
 {
@@ -214,41 +243,53 @@ TEST_F(EntryEditorTest, EndAtTheStartIsRefusedUntilALaterEndIsTyped)
     EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), 1800));
 }
 
-TEST_F(EntryEditorTest, UnreadableTypedTimesDisableSaveAndReturnLosesNothing)
+namespace {
+
+// An unreadable text typed into the start (false) or the end (true) field.
+struct UnreadableTimeTest : EntryEditorTest,
+                            ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
+
+} // namespace
+
+TEST_P(UnreadableTimeTest, DisablesSaveAndReturnLosesNothing)
 {
-    for (const char* text : {"25:00", "abc", "12:75", ""}) {
-        for (bool endField : {false, true}) {
-            SCOPED_TRACE(std::string(text) + (endField ? " in the end" : " in the start"));
-            const Entry e =
-                s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
-            EntryEditor editor(*s, e.id, &s.window);
-            editor.show();
-            editor.titleField()->setText(ru("другое"));
-            TimeField* field = endField ? editor.endField() : editor.startField();
-            field->edit()->setText(QString::fromUtf8(text));
-            EXPECT_FALSE(editor.canSave());
-            EXPECT_FALSE(editor.saveButton()->isEnabled());
+    const auto [text, endField] = GetParam();
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    editor.show();
+    editor.titleField()->setText(ru("другое"));
+    TimeField* field = endField ? editor.endField() : editor.startField();
+    field->edit()->setText(QString::fromStdString(text));
+    EXPECT_FALSE(editor.canSave());
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
 
-            // Return in the field puts the last good time back and saves nothing.
-            QTest::keyClick(field->edit(), Qt::Key_Return);
-            EXPECT_EQ(field->text(), endField ? QStringLiteral("10:00") : QStringLiteral("09:00"));
-            EXPECT_NE(editor.result(), QDialog::Accepted);
-            EXPECT_EQ(s->entry(e.id), e);
-            EXPECT_TRUE(editor.saveButton()->isEnabled());
+    // Return in the field puts the last good time back and saves nothing.
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(field->text(), endField ? QStringLiteral("10:00") : QStringLiteral("09:00"));
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(s->entry(e.id), e);
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
 
-            // With a time that reads, Return commits it and saves.
-            field->edit()->setText(endField ? QStringLiteral("11:00") : QStringLiteral("08:00"));
-            QTest::keyClick(field->edit(), Qt::Key_Return);
-            EXPECT_EQ(editor.result(), QDialog::Accepted);
-            const std::optional<Entry> saved = s->entry(e.id);
-            ASSERT_TRUE(saved);
-            EXPECT_EQ(saved->title, ru("другое"));
-            EXPECT_EQ(endField ? *saved->end : saved->start,
-                      endField ? SheetStore::at(2026, 3, 12, 11) : SheetStore::at(2026, 3, 12, 8));
-            s->deleteEntry(e.id);
-        }
-    }
+    // With a time that reads, Return commits it and saves.
+    field->edit()->setText(endField ? QStringLiteral("11:00") : QStringLiteral("08:00"));
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const std::optional<Entry> saved = s->entry(e.id);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title, ru("другое"));
+    EXPECT_EQ(endField ? *saved->end : saved->start,
+              endField ? SheetStore::at(2026, 3, 12, 11) : SheetStore::at(2026, 3, 12, 8));
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnreadableTimeTest,
+                         ::testing::Combine(::testing::Values(std::string("25:00"),
+                                                              std::string("abc"),
+                                                              std::string("12:75"), std::string()),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<UnreadableTimeTest::ParamType>& info) {
+                             return "Text" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "InTheEnd" : "InTheStart");
+                         });
 
 TEST_F(EntryEditorTest, RunningEntryShowsItRunsAndSavesWithClosedMonthsOn)
 {
@@ -272,8 +313,7 @@ TEST_F(EntryEditorTest, RunningEntryShowsItRunsAndSavesWithClosedMonthsOn)
     type(editor.startField(), "9:00");
     ASSERT_TRUE(editor.saveButton()->isEnabled());
     editor.saveButton()->click();
-    const std::unique_ptr<Store> file = s.saved();
-    for (Store* store : {s.store.get(), file.get()}) {
+    for (Store* store : savedAndReadBack()) {
         const std::optional<Entry> saved = store->entry(running.id);
         ASSERT_TRUE(saved);
         EXPECT_FALSE(saved->end);
@@ -316,6 +356,31 @@ TEST_F(EntryEditorTest, FinishedEntryPickedIntoAClosedMonthCannotBeSaved)
     EXPECT_TRUE(editor.saveButton()->isEnabled());
 }
 
+// A day no data file can hold (set by hand beyond the calendar's pages, or not a number) is not
+// taken, and a proposal on such a day cannot be saved: the store would refuse it anyway.
+TEST_F(EntryEditorTest, ADayTheDataFileCannotHoldIsNeitherTakenNorSaved)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    EntryEditor editor(*s, e.id, &s.window);
+    for (const Moment day : {Moment(6.25e12), Moment(std::nan("")), Moment(-1e15)}) {
+        SCOPED_TRACE(day.secs);
+        editor.setDay(day);
+        EXPECT_EQ(editor.dateLine()->date(), SheetStore::at(2026, 3, 12, 9));
+    }
+    editor.setDay(SheetStore::at(9999, 12, 31, 0));
+    EXPECT_EQ(editor.dateLine()->date(), SheetStore::at(9999, 12, 31, 9));
+    EXPECT_TRUE(editor.canSave());
+
+    Entry far;
+    far.start = Moment(6.25e12);
+    far.end = Moment(6.25e12 + 3600);
+    EntryEditor proposal(*s, far, &s.window);
+    EXPECT_FALSE(proposal.canSave());
+    EXPECT_FALSE(proposal.saveButton()->isEnabled());
+    proposal.save();
+    EXPECT_EQ(s->entries().size(), 1);
+}
+
 TEST_F(EntryEditorTest, EntryOfAClosedMonthOpensLockedWithOnlyCancel)
 {
     const Entry e = s.add("Отчёт", SheetStore::at(2026, 2, 10, 9), SheetStore::at(2026, 2, 10, 10));
@@ -346,8 +411,7 @@ TEST_F(EntryEditorTest, SaveKeepsAStopMadeWhileTheSheetWasOpen)
     editor.save();
 
     EXPECT_FALSE(s->running());
-    const std::unique_ptr<Store> file = s.saved();
-    for (Store* store : {s.store.get(), file.get()}) {
+    for (Store* store : savedAndReadBack()) {
         const std::optional<Entry> saved = store->entry(running.id);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->end, stoppedAt);

@@ -4,6 +4,7 @@
 #include "journal/Placeholder.h"
 #include "kit/AppTheme.h"
 #include "kit/Theme.h"
+#include "support/Find.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QToolButton* newButton(const QObject* page)
+{
+    return named<QToolButton>(page, "newNote");
+}
 
 struct NotesFixture : ::testing::Test {
     JournalStore js;
@@ -113,7 +119,7 @@ TEST_F(NotesFixture, CreatingHeadsTheListAndTypingSaves)
     note(QStringLiteral(" "), 100);
     auto page = show();
     EXPECT_EQ(page->selection(), old.id);
-    page->newButton()->click();
+    newButton(&*page)->click();
     QApplication::processEvents();
     ASSERT_EQ(js->notes().size(), 2); // the blank one went
     const QUuid created = *page->selection();

@@ -12,6 +12,7 @@
 #include "kit/Theme.h"
 #include "model/Extra.h"
 #include "platform/Settings.h"
+#include "support/Find.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The project page's money strip, null while it has none.
+ProjectEconomyStrip* economyStrip(const QObject* page)
+{
+    return page->findChild<ProjectEconomyStrip*>();
+}
+// The toolbar's buttons, by the names the page gives them.
+ToolbarButton* expensesButton(const QObject* page)
+{
+    return named<ToolbarButton>(page, "expenses");
+}
+ToolbarButton* archiveButton(const QObject* page)
+{
+    return named<ToolbarButton>(page, "archive");
+}
 
 const QLocale kRu(QLocale::Russian, QLocale::Russia);
 const QLocale kEn(QLocale::English, QLocale::UnitedStates);
@@ -249,18 +265,18 @@ TEST_F(ProjectFixture, ToolbarAndStripFollowTheSwitches)
     Settings::set(js.defaults, Settings::extra[Extra::rates], false);
     JournalNav nav;
     ProjectPage page(*js, js.defaults, nav, p.id, {});
-    EXPECT_FALSE(page.economyStrip());
-    EXPECT_FALSE(page.toolbarWidgets().contains(page.expensesButton()));
+    EXPECT_FALSE(economyStrip(&page));
+    EXPECT_FALSE(page.toolbarWidgets().contains(expensesButton(&page)));
     Settings::set(js.defaults, Settings::extra[Extra::rates], true);
-    EXPECT_TRUE(page.economyStrip());
-    EXPECT_FALSE(page.toolbarWidgets().contains(page.expensesButton()));
+    EXPECT_TRUE(economyStrip(&page));
+    EXPECT_FALSE(page.toolbarWidgets().contains(expensesButton(&page)));
     Settings::set(js.defaults, Settings::ratesExpenses, true);
-    EXPECT_TRUE(page.toolbarWidgets().contains(page.expensesButton()));
-    EXPECT_EQ(page.archiveButton()->text(), QStringLiteral("В архив"));
-    page.archiveButton()->click();
+    EXPECT_TRUE(page.toolbarWidgets().contains(expensesButton(&page)));
+    EXPECT_EQ(archiveButton(&page)->text(), QStringLiteral("В архив"));
+    archiveButton(&page)->click();
     EXPECT_TRUE(js->project(p.id)->isArchived());
-    EXPECT_EQ(page.archiveButton()->text(), QStringLiteral("Вернуть из архива"));
-    page.archiveButton()->click();
+    EXPECT_EQ(archiveButton(&page)->text(), QStringLiteral("Вернуть из архива"));
+    archiveButton(&page)->click();
     EXPECT_FALSE(js->project(p.id)->isArchived());
 
     ProjectPage missing(*js, js.defaults, nav, QUuid::createUuid(), {});

@@ -7,6 +7,7 @@
 #include "journal/ProjectPage.h"
 #include "kit/GoalRing.h"
 #include "kit/LoginItem.h"
+#include "kit/ProjectEconomyStrip.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/Shell.h"
 #include "kit/SwitchControl.h"
@@ -31,6 +32,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The project page's money strip, null while it has none.
+ProjectEconomyStrip* economyStrip(const QObject* page)
+{
+    return page->findChild<ProjectEconomyStrip*>();
+}
 
 QJsonObject fileOf(const Defaults& d)
 {
@@ -137,13 +144,13 @@ TEST_F(SettingsFixture, TheJournalFollowsTheSwitchesAtOnce)
         EXPECT_FALSE(Feature(c.value).isOn(js.defaults));
     }
 
-    EXPECT_FALSE(project.economyStrip());
+    EXPECT_FALSE(economyStrip(&project));
     p->setTab(SettingsTab{SettingsTab::advanced});
     EXPECT_EQ(fileOf(js.defaults).value(Settings::settingsTab.key()),
               QJsonValue(QStringLiteral("Дополнительно")));
     for (ExtraToggle* t : p->extras()->toggles())
         if (t->extra() == Extra::rates) t->control()->click();
-    EXPECT_TRUE(project.economyStrip());
+    EXPECT_TRUE(economyStrip(&project));
     p->auroraSwitch()->click();
     p->glassSwitch()->click();
     EXPECT_TRUE(Settings::get(js.defaults, Settings::aurora));

@@ -1,20 +1,42 @@
 #include "journal/SplitEntrySheet.h"
 #include "SheetStore.h"
+#include "journal/EntryEditor.h"
 #include "kit/StoreBound.h"
 #include "kit/TavrineSheet.h"
 #include "kit/TimeField.h"
 #include "kit/UndoBar.h"
 #include "kit/Views.h"
+#include "support/Find.h"
+#include "support/Text.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 namespace {
 
-QString ru(const char* s)
+// The sheet's parts, by the names it gives them.
+TimeField* timeField(const QObject* sheet)
 {
-    return QString::fromUtf8(s);
+    return named<TimeField>(sheet, "splitTime");
+}
+TextLine* firstLine(const QObject* sheet)
+{
+    return named<TextLine>(sheet, "firstRange");
+}
+TextLine* secondLine(const QObject* sheet)
+{
+    return named<TextLine>(sheet, "secondRange");
+}
+QLineEdit* secondTitleField(const QObject* sheet)
+{
+    return named<QLineEdit>(sheet, "secondTitle");
+}
+QPushButton* splitButton(const QObject* sheet)
+{
+    return named<QPushButton>(sheet, "split");
 }
 
 void type(TimeField* field, const char* text)
@@ -36,12 +58,12 @@ TEST_F(SplitEntrySheetTest, OpensAtTheMidpointAndRefusesTheEnds)
     EXPECT_EQ(sheet.sheet()->titleLine()->text(), ru("Разделить запись"));
     EXPECT_EQ(sheet.sheet()->width(), SplitEntrySheet::sheetWidth);
     EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 12, 10, 30));
-    EXPECT_EQ(sheet.timeField()->text(), QStringLiteral("10:30"));
-    EXPECT_EQ(sheet.firstLine()->text(), QStringLiteral("10:00\u201310:30"));
-    EXPECT_EQ(sheet.secondLine()->text(), QStringLiteral("10:30\u201311:00"));
-    EXPECT_EQ(sheet.secondTitleField()->text(), ru("Код"));
-    EXPECT_EQ(sheet.secondTitleField()->placeholderText(), ru("Название второй части"));
-    EXPECT_TRUE(sheet.splitButton()->isEnabled());
+    EXPECT_EQ(timeField(&sheet)->text(), QStringLiteral("10:30"));
+    EXPECT_EQ(firstLine(&sheet)->text(), QStringLiteral("10:00\u201310:30"));
+    EXPECT_EQ(secondLine(&sheet)->text(), QStringLiteral("10:30\u201311:00"));
+    EXPECT_EQ(secondTitleField(&sheet)->text(), ru("Код"));
+    EXPECT_EQ(secondTitleField(&sheet)->placeholderText(), ru("Название второй части"));
+    EXPECT_TRUE(splitButton(&sheet)->isEnabled());
 
     const struct {
         const char* typed;
@@ -54,10 +76,10 @@ TEST_F(SplitEntrySheetTest, OpensAtTheMidpointAndRefusesTheEnds)
               {"10:59", true, "10:00\u201310:59"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(sheet.timeField(), c.typed);
+        type(timeField(&sheet), c.typed);
         EXPECT_EQ(sheet.isValid(), c.valid);
-        EXPECT_EQ(sheet.splitButton()->isEnabled(), c.valid);
-        EXPECT_EQ(sheet.firstLine()->text(), QString::fromUtf8(c.first));
+        EXPECT_EQ(splitButton(&sheet)->isEnabled(), c.valid);
+        EXPECT_EQ(firstLine(&sheet)->text(), QString::fromUtf8(c.first));
     }
 }
 
@@ -66,7 +88,7 @@ TEST_F(SplitEntrySheetTest, ThePreviewFollowsEveryValidEditBeforeItIsCommitted)
     const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 12));
     SplitEntrySheet sheet(*s, e, &s.window);
     sheet.show();
-    QLineEdit* edit = sheet.timeField()->edit();
+    QLineEdit* edit = timeField(&sheet)->edit();
     edit->setFocus();
     edit->selectAll();
     const struct {
@@ -84,14 +106,14 @@ TEST_F(SplitEntrySheetTest, ThePreviewFollowsEveryValidEditBeforeItIsCommitted)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.key);
         QTest::keyClicks(edit, QString::fromUtf8(step.key));
-        EXPECT_EQ(sheet.firstLine()->text(), QString::fromUtf8(step.first));
-        EXPECT_EQ(sheet.secondLine()->text(), QString::fromUtf8(step.second));
-        EXPECT_EQ(sheet.splitButton()->isEnabled(), step.enabled);
+        EXPECT_EQ(firstLine(&sheet)->text(), QString::fromUtf8(step.first));
+        EXPECT_EQ(secondLine(&sheet)->text(), QString::fromUtf8(step.second));
+        EXPECT_EQ(splitButton(&sheet)->isEnabled(), step.enabled);
     }
     // Nothing is committed by typing alone.
     EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 12, 11));
     QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(sheet.firstLine()->text(), QStringLiteral("10:00\u201311:30"));
+    EXPECT_EQ(firstLine(&sheet)->text(), QStringLiteral("10:00\u201311:30"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 12, 11, 30));
     // Return splits there: the store cut the entry at 11:30.
@@ -104,13 +126,13 @@ TEST_F(SplitEntrySheetTest, AnEntryOverMidnightIsCutOnEitherDay)
     const Entry e = s.add("Ночь", SheetStore::at(2026, 3, 12, 23), SheetStore::at(2026, 3, 13, 1));
     SplitEntrySheet sheet(*s, e, &s.window);
     EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 13, 0));
-    type(sheet.timeField(), "23:30");
+    type(timeField(&sheet), "23:30");
     EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 12, 23, 30));
     EXPECT_TRUE(sheet.isValid());
-    type(sheet.timeField(), "0:30");
+    type(timeField(&sheet), "0:30");
     EXPECT_EQ(sheet.time(), SheetStore::at(2026, 3, 13, 0, 30));
     EXPECT_TRUE(sheet.isValid());
-    sheet.splitButton()->click();
+    splitButton(&sheet)->click();
 
     const std::unique_ptr<Store> file = s.saved();
 
@@ -132,8 +154,8 @@ TEST_F(SplitEntrySheetTest, TheExactMidpointIsUsedUntilTheFieldIsEdited)
     const Entry e = s.add("Код", start, start + 90);
     {
         SplitEntrySheet sheet(*s, e, &s.window);
-        EXPECT_EQ(sheet.firstLine()->text(), QStringLiteral("10:00\u201310:00"));
-        sheet.splitButton()->click();
+        EXPECT_EQ(firstLine(&sheet)->text(), QStringLiteral("10:00\u201310:00"));
+        splitButton(&sheet)->click();
         ASSERT_EQ(s->entries().size(), 2);
         EXPECT_EQ(s->entry(e.id)->end, start + 45);
         s->performUndo();
@@ -148,8 +170,8 @@ TEST_F(SplitEntrySheetTest, TheExactMidpointIsUsedUntilTheFieldIsEdited)
     SplitEntrySheet sheet(*s, e.id, &s.window);
     // The midpoint 10:01:15 shows as 10:01; a new minute typed cuts on the whole minute.
     EXPECT_EQ(sheet.time(), start + 75);
-    type(sheet.timeField(), "10:02");
-    sheet.splitButton()->click();
+    type(timeField(&sheet), "10:02");
+    splitButton(&sheet)->click();
     EXPECT_EQ(s->entry(e.id)->end, start + 120);
 }
 
@@ -163,9 +185,9 @@ TEST_F(SplitEntrySheetTest, SplitWithASecondTitleAndUndoIt)
     UndoBar* bar = StoreBound::undoBar(UndoBar::Style::window, *s, &s.window);
 
     SplitEntrySheet sheet(*s, e.id, &s.window);
-    type(sheet.timeField(), "9:30");
-    sheet.secondTitleField()->setText(ru("  Ревью  "));
-    sheet.splitButton()->click();
+    type(timeField(&sheet), "9:30");
+    secondTitleField(&sheet)->setText(ru("  Ревью  "));
+    splitButton(&sheet)->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 
     const std::unique_ptr<Store> file = s.saved();
@@ -195,7 +217,7 @@ TEST_F(SplitEntrySheetTest, AnEmptiedSecondTitleKeepsTheEntrysTitle)
 {
     const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 8), SheetStore::at(2026, 3, 12, 10));
     SplitEntrySheet sheet(*s, e, &s.window);
-    sheet.secondTitleField()->clear();
+    secondTitleField(&sheet)->clear();
     sheet.split();
     ASSERT_EQ(s->entries().size(), 2);
     EXPECT_EQ(s->entries().at(0).title, ru("Код"));
@@ -206,12 +228,12 @@ TEST_F(SplitEntrySheetTest, ReturnWithAnInvalidTimeDoesNothingAndEscapeCloses)
     const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 11));
     SplitEntrySheet* sheet = SplitEntrySheet::present(*s, e, &s.window);
     QPointer<SplitEntrySheet> alive(sheet);
-    type(sheet->timeField(), "11:00");
-    QTest::keyClick(sheet->secondTitleField(), Qt::Key_Return);
+    type(timeField(&*sheet), "11:00");
+    QTest::keyClick(secondTitleField(&*sheet), Qt::Key_Return);
     // Text that is not a time is put back, and nothing is split.
-    sheet->timeField()->edit()->setText(QStringLiteral("abc"));
-    QTest::keyClick(sheet->timeField()->edit(), Qt::Key_Return);
-    EXPECT_EQ(sheet->timeField()->text(), QStringLiteral("11:00"));
+    timeField(&*sheet)->edit()->setText(QStringLiteral("abc"));
+    QTest::keyClick(timeField(&*sheet)->edit(), Qt::Key_Return);
+    EXPECT_EQ(timeField(&*sheet)->text(), QStringLiteral("11:00"));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(s->entries().size(), 1);
 
@@ -227,7 +249,7 @@ TEST_F(SplitEntrySheetTest, ReturnSplitsWhenTheCutIsValid)
     const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 11));
     SplitEntrySheet sheet(*s, e, &s.window);
     sheet.show();
-    QTest::keyClick(sheet.secondTitleField(), Qt::Key_Return);
+    QTest::keyClick(secondTitleField(&sheet), Qt::Key_Return);
     EXPECT_EQ(s->entries().size(), 2);
 }
 
@@ -240,4 +262,35 @@ TEST_F(SplitEntrySheetTest, ARefusalOfTheStoreClosesWithoutChange)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_TRUE(s->entries().isEmpty());
     EXPECT_EQ(s->archive().entries.size(), 1);
+}
+
+// A sheet closed for good while a time is being typed in it (the window goes, the journal
+// closes): its end takes the focus from the field, which commits, and nothing of that reaches
+// the half-destroyed sheet (the sanitized run sees such a call). The store is unchanged.
+TEST_F(SplitEntrySheetTest, ASheetDestroyedWhileATimeIsTypedTakesNoCallOnItsWayOut)
+{
+    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 10), SheetStore::at(2026, 3, 12, 11));
+    const QList<Entry> before = s->entries();
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "entry editor" : "split sheet");
+        std::unique_ptr<QDialog> sheet;
+        TimeField* field = nullptr;
+        if (editor) {
+            auto* d = new EntryEditor(*s, e.id, nullptr);
+            field = d->startField();
+            sheet.reset(d);
+        } else {
+            auto* d = new SplitEntrySheet(*s, e.id, nullptr);
+            field = d->timeField();
+            sheet.reset(d);
+        }
+        sheet->show();
+        QApplication::setActiveWindow(sheet.get());
+        field->edit()->setFocus(Qt::OtherFocusReason);
+        field->edit()->setText(QStringLiteral("10:45"));
+        ASSERT_TRUE(field->edit()->hasFocus());
+        sheet.reset();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(s->entries(), before);
 }

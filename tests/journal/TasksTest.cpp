@@ -21,6 +21,8 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
+#include "support/Input.h"
+#include "support/Text.h"
 #include "tasks/DueLabel.h"
 #include "tasks/TaskCheckmark.h"
 
@@ -29,31 +31,14 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
-
-QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-// Ends a drag over a widget: the drag enters at `at` and is dropped there. Returns whether the
-// drop was accepted; `entered` tells whether the widget took the drag on entering.
-bool dropOn(QWidget* target, QMimeData* data, QPoint at = QPoint(10, 10), bool* entered = nullptr)
-{
-    QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (entered) *entered = enter.isAccepted();
-    QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
 
 bool dropTask(QWidget* target, const QUuid& id, bool* entered = nullptr)
 {
@@ -373,6 +358,35 @@ TEST_F(TasksFixture, CardStartsATimerAndRenamesAndOffersItsMenu)
     card->renameDialog()->field()->setText(ru("  Код ревью \n"));
     card->renameDialog()->save();
     EXPECT_EQ(stored(a.id).title, ru("Код ревью"));
+}
+
+// A card or a row destroyed while its rename dialog is open (its view closed or rebuilt) takes
+// the dialog with it, and nothing runs on the half-destroyed item (the sanitized run sees such a
+// call).
+TEST_F(TasksFixture, AnItemDestroyedWhileItsRenameIsOpenTakesTheDialogAlong)
+{
+    const TodoTask a = add("Ревью");
+    for (const bool board : {true, false}) {
+        SCOPED_TRACE(board ? "card" : "row");
+        std::unique_ptr<QWidget> view;
+        TaskItem* item = nullptr;
+        if (board) {
+            auto* b = new TaskBoardView(*js, TaskLayout::kanban);
+            view.reset(b);
+            item = b->card(a.id);
+        } else {
+            auto* p = new TasksPage(*js, js.defaults);
+            view.reset(p);
+            item = p->row(a.id);
+        }
+        ASSERT_TRUE(item);
+        item->beginRename();
+        const QPointer<QDialog> dialog(item->renameDialog());
+        ASSERT_TRUE(dialog);
+        view.reset();
+        EXPECT_FALSE(dialog);
+    }
+    EXPECT_EQ(stored(a.id).title, ru("Ревью"));
 }
 
 // ---- The list row.

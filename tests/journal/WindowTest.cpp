@@ -16,6 +16,7 @@
 #include "kit/Theme.h"
 #include "kit/UndoBar.h"
 #include "platform/Language.h"
+#include "support/Find.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The entries page's list / calendar switch, which stands in the window's toolbar.
+TavrineSegments* modeControl(const QWidget* page)
+{
+    return named<TavrineSegments>(page->window(), "entriesMode");
+}
 
 QStringList S(std::initializer_list<const char*> texts)
 {
@@ -246,7 +253,7 @@ TEST_F(WindowFixture, EntriesPageModeIsStoredAndUnknownValuesReadAsTheList)
     EXPECT_EQ(page->mode(), JournalMode{JournalMode::list});
     ASSERT_TRUE(page->list());
     EXPECT_EQ(controller->view()->shownSubtitle(), QStringLiteral("Всего 30\u00A0мин"));
-    page->modeControl()->click(1);
+    modeControl(&*page)->click(1);
     EXPECT_EQ(js.defaults.string(QStringLiteral("journal.mode")), QStringLiteral("Календарь"));
     EXPECT_FALSE(page->list());
     controller->nav().setSelection(SidebarItem(SidebarItem::report));

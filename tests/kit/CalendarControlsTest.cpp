@@ -4,6 +4,7 @@
 #include "platform/Language.h"
 
 #include <QApplication>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +89,33 @@ TEST_F(CalendarControls, MarksAndPaging)
     EXPECT_FALSE(grey.inMonth);
     EXPECT_NEAR(cal.cellColor(grey).alphaF(), 0.28, 0.01);
     EXPECT_NEAR(cal.cellColor(cal.flags(at(2026, 2, 10))).alphaF(), 0.85, 0.01);
+}
+
+// The grid pages only through the years a data file holds, and its days of the year after the
+// last one cannot be picked: a day there would make every later save of the store fail.
+TEST_F(CalendarControls, PagingAndPicksStayWithinTheWritableYears)
+{
+    MiniCalendar last(at(9999, 11, 20, 9, 0), &clock);
+    QList<Moment> picked;
+    QObject::connect(&last, &MiniCalendar::picked, [&](Moment m) { picked << m; });
+    for (int i = 0; i < 5; ++i)
+        last.step(1);
+    EXPECT_EQ(last.month(), at(9999, 12, 1));
+    // December 9999 ends on a Friday: the grid's last two cells are of the year 10000.
+    const QList<Moment> days = last.days();
+    ASSERT_EQ(Cal::fields(days.last()).year, 10000);
+    last.clickDay(int(days.size()) - 1);
+    last.clickDay(int(days.size()) - 3);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.front(), at(9999, 12, 31));
+
+    MiniCalendar first(at(1, 2, 10), &clock);
+    for (int i = 0; i < 5; ++i)
+        first.step(-1);
+    EXPECT_EQ(Cal::fields(first.month()).year, 1);
+    EXPECT_EQ(Cal::fields(first.month()).month, 1);
+    EXPECT_TRUE(MiniCalendar::isWritableDay(at(9999, 12, 31, 23, 59)));
+    EXPECT_FALSE(MiniCalendar::isWritableDay(Moment(std::nan(""))));
 }
 
 TEST_F(CalendarControls, PickKeepsTheTimeOfDay)

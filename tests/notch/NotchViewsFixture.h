@@ -2,6 +2,7 @@
 
 #include "notch/NotchFixture.h"
 #include "store/StoreFixture.h"
+#include "support/Berlin.h"
 
 #include "kit/Motion.h"
 #include "kit/Theme.h"
@@ -15,13 +16,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimeZone>
-
-// A Berlin wall time (the tests run in that zone).
-inline Moment berlin(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    const QDateTime t(QDate(y, mo, d), QTime(h, mi, s), QTimeZone("Europe/Berlin"));
-    return Moment(double(t.toSecsSinceEpoch()));
-}
 
 // A store on a fake clock, with the notch controller and its model made on it: on a fake
 // screen, pointer and menus, its delayed work on the fake scheduler, and a plain panel content,

@@ -126,69 +126,85 @@ QImage drawn(QWidget& panel, const QString& name)
 // out around the outline where the desktop blends windows; where the window is cut to the
 // outline, a darker rim inside it that shades off towards the body. The dark panel draws
 // neither.
-TEST_F(PanelOutlineTest, TheLightPanelIsSetApartFromWhatLiesBehindIt)
-{
-    struct Case {
-        const char* name;
-        bool composites;
-        Scheme scheme;
-    };
-    for (const Case c :
-         {Case{"light-composited", true, Scheme::Light}, Case{"light-cut", false, Scheme::Light},
-          Case{"dark-composited", true, Scheme::Dark}}) {
-        SCOPED_TRACE(c.name);
-        Appearance::shared().setForced(c.scheme);
-        const bool composites = c.composites;
+class PanelShadowTest : public PanelOutlineTest {
+protected:
+    void TearDown() override
+    {
+        if (m_controller) controller().collapse();
+        m_controller.reset();
+        Appearance::shared().setForced(std::nullopt);
+        PanelOutlineTest::TearDown();
+    }
+
+    // The panel of a new controller opened in a scheme, on a desktop that blends windows or
+    // not, drawn into `image`; `notch` is the body's frame in the panel, with its centre (x, y)
+    // and the first row under it.
+    void openDrawn(const char* name, Scheme scheme, bool composites)
+    {
+        Appearance::shared().setForced(scheme);
         NotchController::Deps deps{
             m_clock, m_scheduler,          m_screens, m_pointer,
             m_menus, [] { return false; }, {},        [composites] { return composites; }};
         m_controller = std::make_unique<NotchController>(*m_store, m_shell, deps);
         QApplication::processEvents();
         NotchPanel& panel = controller().panel();
-        auto* root = qobject_cast<NotchRootView*>(panel.content());
+        root = qobject_cast<NotchRootView*>(panel.content());
         ASSERT_TRUE(root);
         controller().expand();
         root->layoutNow();
         QApplication::processEvents();
-        const QRect notch(root->notch()->mapTo(&panel, QPoint(0, 0)), root->notch()->size());
+        notch = QRect(root->notch()->mapTo(&panel, QPoint(0, 0)), root->notch()->size());
         ASSERT_GT(notch.height(), 40);
         ASSERT_LT(notch.bottom() + 20, panel.height());
         ASSERT_EQ(root->geometry(), panel.rect());
-        const QImage image = drawn(*root, QString::fromLatin1(c.name));
-        const int x = notch.center().x();
-        const int y = notch.center().y();
-        const auto alpha = [&](int px, int py) { return qAlpha(image.pixel(px, py)); };
-        const auto grey = [&](int px, int py) { return qGray(image.pixel(px, py)); };
-        const int below = notch.bottom() + 1;
+        image = drawn(*root, QString::fromLatin1(name));
+        x = notch.center().x();
+        y = notch.center().y();
+        below = notch.bottom() + 1;
         // Beside the body, under the shoulder the outline turns in at.
-        const int beside = notch.left() + 12 - 3;
-
-        if (c.scheme == Scheme::Dark) {
-            EXPECT_EQ(root->shadow(), NotchRootView::Shadow::none);
-            EXPECT_EQ(alpha(x, below + 2), 0);
-            EXPECT_EQ(alpha(beside, y), 0);
-        } else if (composites) {
-            EXPECT_EQ(root->shadow(), NotchRootView::Shadow::around);
-            EXPECT_GT(alpha(x, below + 1), 25) << "a shadow right under the outline";
-            EXPECT_GT(alpha(x, below + 1), alpha(x, below + 5));
-            EXPECT_GT(alpha(x, below + 5), alpha(x, below + 9));
-            EXPECT_EQ(alpha(x, below + 16), 0) << "and none far from it";
-            EXPECT_GT(alpha(beside, y), 10) << "beside the body too";
-            EXPECT_EQ(qRed(image.pixel(x, below + 1)), 0) << "a shadow is black";
-            EXPECT_EQ(alpha(x, y), 255) << "the body itself stays opaque";
-        } else {
-            EXPECT_EQ(root->shadow(), NotchRootView::Shadow::edge);
-            EXPECT_EQ(alpha(x, below + 1), 0) << "nothing outside the cut outline";
-            const int body = grey(x, y);
-            EXPECT_GT(body - grey(x, below - 1), 40) << "a darker rim";
-            EXPECT_GT(body - grey(x, below - 3), 4) << "shading off inwards";
-            EXPECT_GT(grey(x, below - 3), grey(x, below - 1));
-            EXPECT_GT(body - grey(notch.left() + 12, y), 40) << "on the sides as well";
-        }
-        controller().collapse();
-        m_controller.reset();
+        beside = notch.left() + 12 - 3;
     }
-    Appearance::shared().setForced(std::nullopt);
+
+    int alpha(int px, int py) const { return qAlpha(image.pixel(px, py)); }
+    int grey(int px, int py) const { return qGray(image.pixel(px, py)); }
+
+    NotchRootView* root = nullptr;
+    QImage image;
+    QRect notch;
+    int x = 0, y = 0, below = 0, beside = 0;
+};
+
+TEST_F(PanelShadowTest, TheLightPanelCastsASoftShadowWhereTheDesktopBlendsWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(openDrawn("light-composited", Scheme::Light, true));
+    EXPECT_EQ(root->shadow(), NotchRootView::Shadow::around);
+    EXPECT_GT(alpha(x, below + 1), 25) << "a shadow right under the outline";
+    EXPECT_GT(alpha(x, below + 1), alpha(x, below + 5));
+    EXPECT_GT(alpha(x, below + 5), alpha(x, below + 9));
+    EXPECT_EQ(alpha(x, below + 16), 0) << "and none far from it";
+    EXPECT_GT(alpha(beside, y), 10) << "beside the body too";
+    EXPECT_EQ(qRed(image.pixel(x, below + 1)), 0) << "a shadow is black";
+    EXPECT_EQ(alpha(x, y), 255) << "the body itself stays opaque";
+}
+
+TEST_F(PanelShadowTest, TheLightPanelCutToItsOutlineHasADarkerRimInside)
+{
+    ASSERT_NO_FATAL_FAILURE(openDrawn("light-cut", Scheme::Light, false));
+    EXPECT_EQ(root->shadow(), NotchRootView::Shadow::edge);
+    EXPECT_EQ(alpha(x, below + 1), 0) << "nothing outside the cut outline";
+    const int body = grey(x, y);
+    EXPECT_GT(body - grey(x, below - 1), 40) << "a darker rim";
+    EXPECT_GT(body - grey(x, below - 3), 4) << "shading off inwards";
+    EXPECT_GT(grey(x, below - 3), grey(x, below - 1));
+    EXPECT_GT(body - grey(notch.left() + 12, y), 40) << "on the sides as well";
+}
+
+TEST_F(PanelShadowTest, TheDarkPanelDrawsNeitherShadowNorRim)
+{
+    ASSERT_NO_FATAL_FAILURE(openDrawn("dark-composited", Scheme::Dark, true));
+    EXPECT_EQ(root->shadow(), NotchRootView::Shadow::none);
+    EXPECT_EQ(alpha(x, below + 2), 0);
+    EXPECT_EQ(alpha(beside, y), 0);
 }
 
 } // namespace

@@ -8,24 +8,19 @@
 #include "notch/NotesSection.h"
 #include "notch/TasksSection.h"
 #include "platform/Sounds.h"
+#include "support/Input.h"
+#include "support/TaskStore.h"
 
 #include <QPointer>
-#include <QTest>
-#include <QTimeZone>
-
-inline QString u8s(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A store on a fake clock (Wednesday 12 March 2025, 10:00 in Berlin) with the real notch
 // controller on fake screens, pointer and menus, its once-a-second check on the fake scheduler,
 // and the expanded panel made by the test on the tasks or the notes tab. Clicks, haptic taps
 // and journal requests are recorded; animations are off.
-class TasksTabTest : public ::testing::Test, protected TestStore {
+class TasksTabTest : public ::testing::Test, protected TaskStore {
 protected:
     TasksTabTest()
-        : TestStore(berlin(2025, 3, 12, 10, 0), &Defaults::standard())
+        : TaskStore(&Defaults::standard())
     {
     }
 
@@ -68,12 +63,6 @@ protected:
         Motion::setAnimationsEnabled(true);
     }
 
-    static Moment berlin(int y, int mo, int d, int h, int mi)
-    {
-        const QDateTime t(QDate(y, mo, d), QTime(h, mi), QTimeZone("Europe/Berlin"));
-        return Moment(double(t.toSecsSinceEpoch()));
-    }
-
     NotchModel& model() { return controller->model(); }
 
     void set(const char* key, const QJsonValue& value)
@@ -96,36 +85,10 @@ protected:
     TasksSection& tasks() { return *view->tasksSection(); }
     NotesSection& notes() { return *view->notesSection(); }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-
-    std::optional<TodoTask> task(const QString& title) const
-    {
-        for (const TodoTask& t : store->tasks())
-            if (t.title == title) return t;
-        return std::nullopt;
-    }
-
-    TodoTask addTask(const char* title, int priority = 0)
-    {
-        store->addTask(u8s(title), std::nullopt, std::nullopt, std::nullopt, priority);
-        return *task(u8s(title));
-    }
-
-    // Clicks the middle of a widget.
-    static void click(QWidget* w)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    }
-
     FakeScreens screens;
     FakePointer pointer;
     RecordingMenus menus;
     Shell shell;
-    std::unique_ptr<Store> store;
     std::unique_ptr<NotchController> controller;
     QPointer<ExpandedView> view;
     QList<Sounds::Kind> clicks;

@@ -24,32 +24,21 @@
 
 namespace {
 
-// Types the text key by key, as a keyboard would (any script).
-void typeText(QWidget* field, const QString& text)
-{
-    for (const QChar c : text) {
-        const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, field, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, field, key, QString(c), Qt::NoModifier);
+// ---- The road through the tasks tab, with quick entry and due dates on.
+
+class TasksTabRoad : public TasksTabTest {
+protected:
+    void SetUp() override
+    {
+        TasksTabTest::SetUp();
+        set("extra.smartInput", true);
+        set("extra.dueDates", true);
+        open();
     }
-}
+};
 
-void typeLine(QLineEdit* field, const QString& text)
+TEST_F(TasksTabRoad, QuickEntryReadsPriorityMarksAndADueWord)
 {
-    field->setFocus();
-    typeText(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-// ---- Done when: the whole road through the tasks tab.
-
-TEST_F(TasksTabTest, AddCompleteDateStartAndRemind)
-{
-    set("extra.smartInput", true);
-    set("extra.dueDates", true);
-    open();
-
-    // Quick entry: priority marks and a due word are read.
     typeLine(tasks().field(), u8s("позвонить !! завтра"));
     const std::optional<TodoTask> call = task(u8s("позвонить"));
     ASSERT_TRUE(call);
@@ -61,18 +50,24 @@ TEST_F(TasksTabTest, AddCompleteDateStartAndRemind)
     settle();
     ASSERT_EQ(tasks().rows().size(), 1);
     EXPECT_EQ(tasks().rows().first()->dueLabel()->text(), u8s("Завтра"));
+}
 
-    // One click completes it 0.45 s later.
-    click(tasks().row(call->id)->check());
+TEST_F(TasksTabRoad, OneClickCompletesTheTaskAfterItsDelay)
+{
+    const TodoTask call = addTask("позвонить");
+    settle();
+    click(tasks().row(call.id)->check());
     EXPECT_FALSE(task(u8s("позвонить"))->done);
-    EXPECT_TRUE(tasks().row(call->id)->check()->isDone());
+    EXPECT_TRUE(tasks().row(call.id)->check()->isDone());
     scheduler.advance(0.5);
     settle();
     EXPECT_TRUE(task(u8s("позвонить"))->done);
     EXPECT_TRUE(tasks().rows().isEmpty());
     EXPECT_EQ(store->undoOffer()->message, u8s("Задача выполнена"));
+}
 
-    // Two quick clicks: still done.
+TEST_F(TasksTabRoad, TwoQuickClicksStillComplete)
+{
     const TodoTask twice = addTask("дважды");
     settle();
     click(tasks().row(twice.id)->check());
@@ -81,8 +76,10 @@ TEST_F(TasksTabTest, AddCompleteDateStartAndRemind)
     scheduler.advance(0.5);
     settle();
     EXPECT_TRUE(task(u8s("дважды"))->done);
+}
 
-    // A due day and a time from the row's picker.
+TEST_F(TasksTabRoad, TheRowsPickerSetsADueDayAndATime)
+{
     const TodoTask report = addTask("отчёт");
     settle();
     click(tasks().row(report.id)->dueLabel());
@@ -102,17 +99,22 @@ TEST_F(TasksTabTest, AddCompleteDateStartAndRemind)
     settle();
     EXPECT_EQ(task(u8s("отчёт"))->dueMinutes, 870);
     EXPECT_EQ(tasks().row(report.id)->dueLabel()->text(), u8s("14 мар. 14:30"));
+}
 
-    // The reminder comes through the controller's once-a-second tick at its time.
-    model().setDueFor(std::nullopt);
+TEST_F(TasksTabRoad, TheReminderComesThroughTheControllersTickAtItsTime)
+{
+    const TodoTask report = addTask("отчёт");
+    store->setDue(*Cal::date(2025, 3, 14), 870, report.id);
     settle();
     scheduler.advance(*Cal::date(2025, 3, 14, 14, 30) - clock.now() + 1.5);
     settle();
     ASSERT_TRUE(model().dueTask());
     EXPECT_EQ(model().dueTask()->id, report.id);
+}
 
-    // Starting a timer from a task while another runs.
-    model().setDueTask(std::nullopt);
+TEST_F(TasksTabRoad, StartingFromATaskWhileAnotherRunsTakesItsProjectEmojiAndPlan)
+{
+    const TodoTask report = addTask("отчёт");
     store->start(u8s("Работа"), std::nullopt);
     clock.advance(600);
     clicks.clear();
@@ -135,7 +137,7 @@ TEST_F(TasksTabTest, AddCompleteDateStartAndRemind)
     EXPECT_EQ(started.planned, 1500);
     EXPECT_TRUE(store->entries().at(1).end);
     EXPECT_EQ(store->draftProjectID(), client.id);
-    EXPECT_FALSE(model().expanded()); // didStart collapsed the panel
+    EXPECT_FALSE(model().expanded()); // starting collapses the panel
     EXPECT_FALSE(task(u8s("отчёт"))->done);
 }
 
@@ -400,21 +402,44 @@ TEST_F(TasksTabTest, NotchNoteIsHeldWhileOpen)
 
 // ---- Notes.
 
-TEST_F(TasksTabTest, NotesAddEditDeleteWithUndo)
+class TasksTabNotes : public TasksTabTest {
+protected:
+    void SetUp() override
+    {
+        TasksTabTest::SetUp();
+        open("notes");
+    }
+
+    // A note added outside the panel, shown in its list.
+    Note addNote(const char* text)
+    {
+        const Note note = store->addNote(u8s(text));
+        settle();
+        return note;
+    }
+};
+
+TEST_F(TasksTabNotes, ABlankLineAddsNothingAndStaysInTheField)
 {
-    open("notes");
     typeLine(notes().field(), QStringLiteral("   "));
     EXPECT_TRUE(store->notes().isEmpty());
     EXPECT_EQ(notes().field()->text(), QStringLiteral("   "));
-    notes().field()->clear();
+}
+
+TEST_F(TasksTabNotes, ATypedLineAddsATrimmedNote)
+{
     typeLine(notes().field(), u8s("  купить молоко  "));
     ASSERT_EQ(store->notes().size(), 1);
-    const Note note = store->notes().first();
-    EXPECT_EQ(note.text, u8s("купить молоко"));
+    EXPECT_EQ(store->notes().first().text, u8s("купить молоко"));
     EXPECT_TRUE(notes().field()->text().isEmpty());
     settle();
     ASSERT_EQ(notes().rows().size(), 1);
+}
 
+TEST_F(TasksTabNotes, AClickOpensTheEditorWhichSavesAsItIsTypedAndReturnCloses)
+{
+    const Note note = addNote("купить молоко");
+    ASSERT_EQ(notes().rows().size(), 1);
     click(notes().rows().first());
     settle();
     EXPECT_EQ(model().editingNoteID(), note.id);
@@ -427,11 +452,19 @@ TEST_F(TasksTabTest, NotesAddEditDeleteWithUndo)
     QTest::keyClick(notes().editor(), Qt::Key_Return);
     settle();
     EXPECT_EQ(model().editingNoteID(), std::nullopt);
+}
 
+TEST_F(TasksTabNotes, TheRowMenuCopiesTheText)
+{
+    const Note note = addNote("купить молоко и хлеб");
     const QList<TaskMenuItem> menu = notes().rowMenu(*store->note(note.id));
     TaskMenuItem::find(menu, u8s("Скопировать"))->action();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u8s("купить молоко и хлеб"));
+}
 
+TEST_F(TasksTabNotes, TheRowMenuDeletesWithUndo)
+{
+    const Note note = addNote("купить молоко и хлеб");
     TaskMenuItem::find(notes().rowMenu(*store->note(note.id)), u8s("Удалить"))->action();
     settle();
     EXPECT_TRUE(store->notes().isEmpty());
@@ -439,8 +472,11 @@ TEST_F(TasksTabTest, NotesAddEditDeleteWithUndo)
     store->performUndo();
     settle();
     EXPECT_EQ(notes().rows().size(), 1);
+}
 
-    // Emptied in the editor: dropped on close, without archive or undo.
+TEST_F(TasksTabNotes, EmptiedInTheEditorIsDroppedOnCloseWithoutUndo)
+{
+    const Note note = addNote("купить молоко и хлеб");
     store->setUndoOffer(std::nullopt);
     notes().open(note.id);
     settle();

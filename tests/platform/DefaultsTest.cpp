@@ -5,6 +5,7 @@
 #include "platform/Uuid.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -12,8 +13,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 TEST(Defaults, KeepsValueTypesAcrossInstances)
 {
@@ -146,6 +153,155 @@ TEST(Defaults, ADamagedFileIsCopiedAsideAndLoggedBeforeDefaultsAreUsed)
         ASSERT_TRUE(d.set(QStringLiteral("n"), 1));
         EXPECT_EQ(Defaults(path).all(), (QJsonObject{{QStringLiteral("n"), 1}}));
     }
+}
+
+namespace {
+
+// A pipe at the path. Opening it for reading would wait for a writer: one comes after two
+// seconds and writes a settings object, so that a reader that waits reads a value (and fails
+// the test) instead of hanging it. A reader that never opens the pipe sees none.
+bool makePipe(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0) return false;
+    std::thread([name] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return;
+        static const char settings[] = R"({"fromThePipe": true})";
+        [[maybe_unused]] const ssize_t n = ::write(fd, settings, sizeof settings - 1);
+        ::close(fd);
+    }).detach();
+    return true;
+}
+
+} // namespace
+
+// Something in the settings file's place that is no file of settings is never read: a pipe
+// would hold the program up (no writer ever comes here), a link to an endless device would
+// fill its memory. It is moved aside as it is, the defaults are used and it is logged; the next
+// write makes a file of its own (and never writes through the link).
+TEST(Defaults, WhatIsNoFileIsMovedAsideUnreadAndDefaultsAreUsed)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", makePipe},
+        {"a link to an endless device",
+         [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+        {"a link to an empty device",
+         [](const QString& p) { return QFile::link(QStringLiteral("/dev/null"), p); }},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }},
+        {"a file too large to be settings",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.write("{}") == 2 &&
+                    f.resize(qint64(1) << 30); // sparse
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        ASSERT_TRUE(c.make(path));
+        const bool wasLink = QFileInfo(path).isSymLink();
+        const bool wasFolder = QFileInfo(path).isDir();
+        QStringList log;
+        tav::Log::setSink([&log](const QString& line) { log << line; });
+        Defaults d(path);
+        EXPECT_TRUE(d.all().isEmpty());
+        EXPECT_FALSE(d.boolValue(QStringLiteral("feature.tasks")));
+        tav::Log::setSink({});
+
+        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+        const QStringList aside = QDir(dir.path())
+                                      .entryList({QStringLiteral("settings.broken-*.json")},
+                                                 QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        const QFileInfo moved(dir.filePath(aside.front()));
+        EXPECT_EQ(moved.isSymLink(), wasLink);
+        EXPECT_EQ(moved.isDir(), wasFolder);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log.front().contains(path) && log.front().contains(aside.front()))
+            << log.front().toStdString();
+
+        ASSERT_TRUE(d.set(QStringLiteral("n"), 1));
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        EXPECT_EQ(Defaults(path).all(), (QJsonObject{{QStringLiteral("n"), 1}}));
+    }
+}
+
+// What cannot be moved aside (no free name for it) is still never read, and never written
+// through: a write would follow the link and replace what it points to.
+TEST(Defaults, WhatCannotBeMovedAsideIsNeitherReadNorWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    const QString pipe = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(makePipe(pipe));
+    ASSERT_TRUE(QFile::link(pipe, path));
+    // Every name a copy could take in the next minute is in use, however slowly this runs.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (qint64 second = now - 1; second <= now + 60; ++second)
+        for (int n = 0; n < 100; ++n) {
+            QFile taken(dir.filePath(QStringLiteral("settings.broken-%1%2.json")
+                                         .arg(second)
+                                         .arg(n == 0 ? QString() : QStringLiteral("-%1").arg(n))));
+            ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        }
+    QStringList log;
+    tav::Log::setSink([&log](const QString& line) { log << line; });
+    Defaults d(path);
+    EXPECT_TRUE(d.all().isEmpty());
+    EXPECT_FALSE(d.set(QStringLiteral("n"), 1));
+    tav::Log::setSink({});
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.front().contains(path));
+}
+
+// Another program's settings (the former product's) are read the same way, and never moved.
+TEST(Defaults, AnotherDomainsPipeIsNotRead)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ASSERT_TRUE(QDir().mkpath(config.filePath(QStringLiteral("Mivra"))));
+    const QString pipe = config.filePath(QStringLiteral("Mivra/settings.json"));
+    ASSERT_TRUE(makePipe(pipe));
+    EXPECT_TRUE(Defaults::persistentDomain(QStringLiteral("Mivra")).isEmpty());
+    EXPECT_TRUE(QFileInfo(pipe).exists());
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The settings are the user's alone, whatever the umask: a new file 0600 in a new folder 0700.
+// A file the user opened up on purpose keeps its bits.
+TEST(Defaults, ANewFileAndFolderArePrivateWhateverTheUmask)
+{
+    const mode_t oldMask = ::umask(022);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/Tavrine"));
+    const QString path = folder + QStringLiteral("/settings.json");
+    Defaults d(path);
+    ASSERT_TRUE(d.set(QStringLiteral("n"), 1));
+    const auto bits = [](const QString& p) {
+        return QFile::permissions(p) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    };
+    EXPECT_EQ(bits(path), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(bits(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(d.set(QStringLiteral("n"), 2));
+    EXPECT_EQ(bits(path),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ::umask(oldMask);
 }
 
 TEST(Defaults, AGoodFileIsNeitherCopiedNorLogged)

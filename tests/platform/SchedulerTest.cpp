@@ -44,6 +44,31 @@ TEST(FakeScheduler, RepeatsUntilCancelledAndWorkMayScheduleMore)
     EXPECT_EQ(ticks, 3);
 }
 
+TEST(FakeScheduler, ASleepRunsWhatFellDueOnceAtTheWakingMoment)
+{
+    FakeClock clock;
+    FakeScheduler s(clock);
+    const double start = clock.now().secs;
+    std::vector<std::pair<char, double>> runs;
+    s.every(1, [&] { runs.push_back({'s', clock.now().secs - start}); });
+    const auto gone = s.after(7200, [&] { runs.push_back({'x', 0}); });
+    s.after(3000, [&] {
+        runs.push_back({'o', clock.now().secs - start});
+        s.cancel(gone);
+    });
+    s.after(90000, [&] { runs.push_back({'l', clock.now().secs - start}); });
+    s.sleep(86400);
+    // The once-a-second work and the 3000 s one ran once each, in the order they fell due; the
+    // 3000 s one cancelled the 7200 s one before its turn; the later one waits.
+    const std::vector<std::pair<char, double>> slept{{'s', 86400}, {'o', 86400}};
+    EXPECT_EQ(runs, slept);
+    s.advance(2);
+    EXPECT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs.back(), std::make_pair('s', 86402.0));
+    s.advance(3600);
+    EXPECT_EQ(runs.back().first, 'l');
+}
+
 TEST(QtScheduler, FiresOnTheEventLoop)
 {
     QtScheduler s;

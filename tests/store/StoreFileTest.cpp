@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 
 #include "model/Json.h"
+#include "platform/Files.h"
 #include "platform/Uuid.h"
 #include "store/Backups.h"
-#include "store/Files.h"
 #include "store/Snapshot.h"
 
 #include <QJsonDocument>
@@ -608,7 +608,6 @@ TEST_F(StoreTest, AFailedSaveNamesTheDataFile)
         std::function<void(const QString& folder)> spoil;
     };
     const Case cases[] = {
-        {"folder gone", [](const QString& f) { QDir(f).removeRecursively(); }},
         {"a file in the folder's place",
          [](const QString& f) {
              QDir(f).removeRecursively();

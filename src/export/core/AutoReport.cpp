@@ -6,9 +6,9 @@
 #include "export/core/ExportStorage.h"
 #include "model/Cal.h"
 #include "model/Extra.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
-#include "store/Files.h"
 #include "store/Store.h"
 
 #include <QDir>

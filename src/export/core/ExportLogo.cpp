@@ -1,6 +1,6 @@
 #include "export/core/ExportLogo.h"
 
-#include "store/Files.h"
+#include "platform/Files.h"
 
 #include <QBuffer>
 #include <QDir>

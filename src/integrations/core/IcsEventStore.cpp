@@ -1,8 +1,8 @@
 #include "integrations/core/IcsEventStore.h"
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Uuid.h"
-#include "store/Files.h"
 
 #include <QDateTime>
 #include <QDir>

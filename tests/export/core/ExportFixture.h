@@ -7,6 +7,7 @@
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "support/TestStore.h"
+#include "support/Text.h"
 
 #include <QFile>
 #include <QString>
@@ -22,11 +23,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace ExportFixture {
-
-inline QString ru(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 inline QStringList texts(std::initializer_list<const char*> list)
 {

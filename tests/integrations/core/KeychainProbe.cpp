@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     });
     Defaults settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
                           .filePath(QStringLiteral("probe-settings.json")));
-    FakeClock clock(Moment(double(QDateTime::currentSecsSinceEpoch())));
+    FakeClock clock{Moment(double(QDateTime::currentSecsSinceEpoch()))};
     FakeScheduler scheduler(clock);
     AppLanguage language(QStringLiteral("ru"));
     KeychainSecretStore keychain;

@@ -1,6 +1,6 @@
 // Whole-file reads and atomic copies of what was read: the copy always holds the bytes read,
 // whether the kernel copies the file or the bytes in memory are written.
-#include "store/Files.h"
+#include "platform/Files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -257,10 +257,16 @@ TEST_F(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsBits)
 {
     const QString folder = path(QStringLiteral("a/b/data"));
     QString reason;
+    const mode_t oldMask = ::umask(022);
     ASSERT_TRUE(tav::Files::makePrivateFolder(folder, &reason)) << reason.toStdString();
+    ::umask(oldMask);
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+    // The missing parents it made too.
+    for (const char* made : {"a", "a/b", "a/b/data"}) {
+        SCOPED_TRACE(made);
+        ASSERT_EQ(::stat(QFile::encodeName(path(QString::fromLatin1(made))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     ASSERT_TRUE(tav::Files::makePrivateFolder(folder, nullptr));
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
@@ -313,4 +319,73 @@ TEST_F(FilesTest, FailureIsReportedAndLeavesNothingBehind)
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("data.json")});
+}
+
+// A new file is the user's alone whatever the umask; a file it replaces passes its bits on.
+TEST_F(FilesTest, ANewFileIsPrivateAndAReplacedOneKeepsItsBits)
+{
+    const mode_t oldMask = ::umask(022);
+    const QString file = path(QStringLiteral("data.json"));
+    const auto bits = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                     : mode_t(-1);
+    };
+    for (const mode_t before : {mode_t(-1), mode_t(0644), mode_t(0600)}) {
+        SCOPED_TRACE(before);
+        if (before != mode_t(-1)) {
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), before), 0);
+        }
+        tav::Files::AtomicFile f(file);
+        f.append("{}");
+        ASSERT_TRUE(f.commit(nullptr));
+        EXPECT_EQ(bits(), before == mode_t(-1) ? mode_t(0600) : before);
+    }
+    ::umask(oldMask);
+}
+
+// What a commit reports of the file it put in place is what the path shows afterwards, and
+// differs from what it replaced; a file changed in place or replaced shows another identity.
+TEST_F(FilesTest, TheIdentityOfAWrittenFileIsWhatThePathShows)
+{
+    const QString file = path(QStringLiteral("data.json"));
+    EXPECT_FALSE(tav::Files::identity(file));
+    tav::Files::Identity first;
+    {
+        tav::Files::AtomicFile f(file);
+        f.append("{}");
+        ASSERT_TRUE(f.commit(nullptr, &first));
+    }
+    EXPECT_EQ(tav::Files::identity(file), first);
+    tav::Files::Contents contents;
+    ASSERT_TRUE(contents.read(file, nullptr));
+    EXPECT_EQ(contents.identity(), first);
+
+    tav::Files::Identity second;
+    {
+        tav::Files::AtomicFile f(file);
+        f.append("{}");
+        ASSERT_TRUE(f.commit(nullptr, &second));
+    }
+    EXPECT_NE(second, first); // a new file, renamed into place
+    EXPECT_EQ(tav::Files::identity(file), second);
+    write(file, "{ }"); // changed in place
+    EXPECT_NE(tav::Files::identity(file), second);
+}
+
+// A limit smaller than a data file's applies, and what stands at the path is told apart from a
+// failure to read it.
+TEST_F(FilesTest, ReadTellsWhatIsNoFileFromAFailedRead)
+{
+    const QString file = path(QStringLiteral("settings.json"));
+    write(file, QByteArray(100, ' '));
+    tav::Files::Contents contents;
+    QString reason;
+    EXPECT_TRUE(contents.read(file, &reason, 100));
+    EXPECT_FALSE(contents.read(file, &reason, 99));
+    EXPECT_TRUE(contents.notRegular());
+    EXPECT_FALSE(contents.read(path(QStringLiteral("missing.json")), &reason));
+    EXPECT_FALSE(contents.notRegular());
+    EXPECT_FALSE(contents.read(m_dir.path(), &reason));
+    EXPECT_TRUE(contents.notRegular());
 }

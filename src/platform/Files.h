@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 
-// Small file-system helpers of the store.
+// Small file-system helpers of the data and settings files.
 namespace tav::Files {
 
 inline std::filesystem::path native(const QString& path)
@@ -25,9 +28,14 @@ inline bool exists(const QString& path)
            std::filesystem::file_type::not_found;
 }
 
-// Makes a folder with any missing parents; the folder itself, when it is new, is private to
-// the user (0700). False when it is not there afterwards; `reason` then says why.
-bool makePrivateFolder(const QString& path, QString* reason = nullptr);
+// The identity of what is at the path now (links followed); none when nothing is there (or it
+// cannot be looked at).
+std::optional<Identity> identity(const QString& path);
+
+// Makes a folder with any missing parents; every folder it makes is private to the user
+// (0700). False when it is not there afterwards; `reason` then says why and `error`
+// gives the system's error number.
+bool makePrivateFolder(const QString& path, QString* reason = nullptr, int* error = nullptr);
 
 // Removes what an interrupted atomic write of `path` left behind: regular files beside it named
 // "<name>.XXXXXX" (six letters or digits), the form the new file has until it is renamed.
@@ -52,8 +60,12 @@ public:
 
     // Opens the file and reads it to its end. False when it cannot be opened or read, when it
     // is not a regular file (a folder, a pipe, a device: it is opened without waiting and never
-    // read) or larger than largestRead; `reason` then says why.
-    bool read(const QString& path, QString* reason);
+    // read) or larger than `limit`; `reason` then says why, and notRegular() whether it was
+    // what stood at the path, not the reading, that failed.
+    bool read(const QString& path, QString* reason, qint64 limit = largestRead);
+    // After a failed read: the path holds something other than a regular file of at most the
+    // limit (a folder, a pipe, a device, a file too large).
+    bool notRegular() const { return m_notRegular; }
 
     // What was read; valid while this object lives.
     const QByteArray& bytes() const { return m_bytes; }
@@ -64,6 +76,8 @@ public:
     bool unchanged() const;
     // The permission bits of the file read.
     mode_t permissions() const { return m_read.st_mode & 07777; }
+    // The file read as it was at the end of the read.
+    Identity identity() const { return Identity::of(m_read); }
 
 private:
     void release();
@@ -73,13 +87,15 @@ private:
     size_t m_capacity = 0;
     QByteArray m_bytes;
     struct stat m_read {};
+    bool m_notRegular = false;
 };
 
 // Writes a file that replaces the one at a path in a single step: the bytes go to a new file
 // beside it, which is synced to the disk and then renamed over the old one, so a reader (or
 // the disk after a crash) sees the old file or the whole new one. Unbuffered, so that a short
 // write (a full disk, a size limit) is seen and the new file is dropped. Without commit() the
-// new file is dropped and the old one stays.
+// new file is dropped and the old one stays. The new file keeps the permission bits of the
+// file it replaces; where there was none it is the user's alone (0600), whatever the umask.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
@@ -98,17 +114,20 @@ public:
     void setPermissions(mode_t bits);
 
     // Replaces the file. False when anything failed; `reason` then says why, and the old file
-    // is left as it was.
-    bool commit(QString* reason);
+    // is left as it was. `written`, when given, receives the identity of the file now in place.
+    bool commit(QString* reason, Identity* written = nullptr);
+    // The system's error number of the failure (0 when none is known).
+    int error() const { return m_error; }
 
 private:
-    void fail(const QString& reason);
+    void fail(const QString& reason, int error);
     bool kernelCopy(const Contents& from);
 
     QSaveFile m_file;
     qint64 m_written = 0;
     bool m_ok = true;
     QString m_reason;
+    int m_error = 0;
 };
 
 // A copy of what `from` read, written atomically to `path` with the permission bits of the file

@@ -1,4 +1,4 @@
-#include "store/Files.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,20 +61,39 @@ bool sameState(const struct stat& a, const struct stat& b)
 
 namespace tav::Files {
 
-bool makePrivateFolder(const QString& path, QString* reason)
+Identity Identity::of(const struct stat& st)
+{
+    return Identity{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec),
+                    qint64(st.st_mtim.tv_nsec)};
+}
+
+std::optional<Identity> identity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return Identity::of(st);
+}
+
+bool makePrivateFolder(const QString& path, QString* reason, int* error)
 {
     const std::filesystem::path folder =
         native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return true;
-    std::filesystem::create_directories(folder.parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (reason) *reason = errorText(errno);
+    const auto failed = [&](int e) {
+        if (reason) *reason = errorText(e);
+        if (error) *error = e;
         return false;
+    };
+    // Every folder made here, a missing parent too, is the user's alone: a data folder made
+    // again after it was removed, or by the backups' first write, is never open to others.
+    std::filesystem::path at;
+    for (const std::filesystem::path& part : folder) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
     }
     if (std::filesystem::is_directory(folder, ec)) return true;
-    if (reason) *reason = errorText(ENOTDIR);
-    return false;
+    return failed(ENOTDIR);
 }
 
 void removeStaleWrites(const QString& path)
@@ -107,9 +126,11 @@ void Contents::release()
     m_file.close();
 }
 
-bool Contents::read(const QString& path, QString* reason)
+bool Contents::read(const QString& path, QString* reason, qint64 limit)
 {
     release();
+    m_notRegular = false;
+    limit = std::min(limit, largestRead);
     const auto failed = [&](const QString& why) {
         if (reason) *reason = why;
         release();
@@ -125,12 +146,17 @@ bool Contents::read(const QString& path, QString* reason)
         ::close(fd);
         return failed(errorText(error));
     }
-    if (!S_ISREG(before.st_mode) || before.st_size > largestRead ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (!S_ISREG(before.st_mode) || before.st_size > limit) {
         ::close(fd);
+        m_notRegular = true;
         return failed(S_ISDIR(before.st_mode)    ? errorText(EISDIR)
                       : !S_ISREG(before.st_mode) ? QStringLiteral("not a regular file")
                                                  : errorText(EFBIG));
+    }
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failed(errorText(error));
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
                      QFileDevice::AutoCloseHandle)) {
@@ -144,7 +170,10 @@ bool Contents::read(const QString& path, QString* reason)
     if (!m_memory) return failed(errorText(ENOMEM));
     size_t done = 0;
     for (;;) {
-        if (done > size_t(largestRead)) return failed(errorText(EFBIG));
+        if (done > size_t(limit)) {
+            m_notRegular = true;
+            return failed(errorText(EFBIG));
+        }
         if (done == m_capacity) {
             // The file grew while it was read: move to memory twice the size.
             size_t capacity = 0;
@@ -176,14 +205,23 @@ bool Contents::unchanged() const
 AtomicFile::AtomicFile(const QString& path)
     : m_file(path)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(m_file.errorString());
+    // A file of the user's: a new one is not left readable by others through the umask (the
+    // save takes over the bits of a file it replaces by itself).
+    const bool isNew = !identity(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        fail(m_file.errorString(), error);
+        return;
+    }
+    if (isNew) setPermissions(0600);
 }
 
-void AtomicFile::fail(const QString& reason)
+void AtomicFile::fail(const QString& reason, int error)
 {
     if (!m_ok) return;
     m_ok = false;
     m_reason = reason;
+    m_error = error;
 }
 
 void AtomicFile::append(const char* data, qsizetype size)
@@ -191,7 +229,9 @@ void AtomicFile::append(const char* data, qsizetype size)
     while (m_ok && size > 0) {
         const qint64 n = m_file.write(data, size);
         if (n <= 0) {
-            fail(m_file.errorString());
+            // A write that takes nothing is one the disk had no room for.
+            const int error = n < 0 ? errno : ENOSPC;
+            fail(m_file.errorString(), error);
             return;
         }
         data += n;
@@ -226,12 +266,9 @@ void AtomicFile::appendCopy(const Contents& from)
         return;
     }
     // Whatever the kernel wrote goes, and the bytes in memory take its place.
-    if (::ftruncate(m_file.handle(), start) != 0) {
-        fail(errorText(errno));
-        return;
-    }
-    if (!m_file.seek(start)) {
-        fail(m_file.errorString());
+    if (::ftruncate(m_file.handle(), start) != 0 || !m_file.seek(start)) {
+        const int error = errno;
+        fail(errorText(error), error);
         return;
     }
     append(from.bytes());
@@ -239,13 +276,26 @@ void AtomicFile::appendCopy(const Contents& from)
 
 void AtomicFile::setPermissions(mode_t bits)
 {
-    if (m_ok && ::fchmod(m_file.handle(), bits) != 0) fail(errorText(errno));
+    if (m_ok && ::fchmod(m_file.handle(), bits) != 0) {
+        const int error = errno;
+        fail(errorText(error), error);
+    }
 }
 
-bool AtomicFile::commit(QString* reason)
+bool AtomicFile::commit(QString* reason, Identity* written)
 {
-    if (m_ok && !m_file.commit()) fail(m_file.errorString());
+    // The new file as it will be in place: renaming it changes none of what identifies it.
+    struct stat st {};
+    if (m_ok && written && ::fstat(m_file.handle(), &st) != 0) {
+        const int error = errno;
+        fail(errorText(error), error);
+    }
+    if (m_ok && !m_file.commit()) {
+        const int error = errno;
+        fail(m_file.errorString(), error);
+    }
     if (!m_ok && reason) *reason = m_reason;
+    if (m_ok && written) *written = Identity::of(st);
     return m_ok;
 }
 
