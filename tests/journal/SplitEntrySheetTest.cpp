@@ -281,7 +281,7 @@ TEST_F(SplitEntrySheetTest, ASheetDestroyedWhileATimeIsTypedTakesNoCallOnItsWayO
             sheet.reset(d);
         } else {
             auto* d = new SplitEntrySheet(*s, e.id, nullptr);
-            field = d->timeField();
+            field = timeField(d);
             sheet.reset(d);
         }
         sheet->show();
