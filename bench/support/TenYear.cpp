@@ -1,5 +1,7 @@
 #include "support/TenYear.h"
 
+#include "platform/Text.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <random>
@@ -164,6 +166,10 @@ TenYear::Document TenYear::document(quint64 seed, Moment end)
         for (int l = 0; l < count; ++l)
             lines.append(sentence(s, 0, 14));
         n.text = lines.join(QLatin1Char('\n'));
+        // A blank note is dropped by the program the first time the panel closes, which would
+        // make opening the journal save the whole document once. Given a word without drawing
+        // from the source, so that everything after it stays as it was.
+        if (tav::Text::isBlank(n.text)) n.text = vocabulary().first();
         n.created = Moment(std::floor((begin + s.between(0, span)).secs));
         n.updated = n.created + std::floor(s.between(0, 86400 * 30));
         d.notes.append(n);

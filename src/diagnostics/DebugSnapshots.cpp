@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,12 +77,6 @@ QStringList usersFiles()
             tav::Paths::appSupport() + QStringLiteral("/Mivra/data.json"),
             tav::Paths::domainSettingsFile(QStringLiteral("Tavrine")),
             tav::Paths::domainSettingsFile(QStringLiteral("Mivra"))};
-}
-
-void notBuilt(const QString& variable)
-{
-    std::fprintf(stderr, "%s: this mode is not built yet\n", variable.toUtf8().constData());
-    exitNow(2);
 }
 
 StepQueue& steps()
@@ -213,10 +208,14 @@ void runIfRequested(AppDelegate& delegate)
         runCalendarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_EXTRASTEST"))
         runExtrasTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_ANIMTEST"))
+        runAnimationTest(delegate);
     else if (v == QStringLiteral("TAVRINE_MENUBARTEST"))
         runMenuBarTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_BURSTTEST"))
         runBurstTest(delegate, value);
+    else if (v == QStringLiteral("TAVRINE_DRAGTEST"))
+        runDragTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_ONBOARDTEST"))
         runOnboardTest(delegate, value);
     else if (v == QStringLiteral("TAVRINE_TICKTEST"))
@@ -229,8 +228,8 @@ void runIfRequested(AppDelegate& delegate)
         runTimerTest(delegate);
     else if (v == QStringLiteral("TAVRINE_SELFTEST"))
         runSelfTest(delegate);
-    else
-        notBuilt(v);
+    else if (v == QStringLiteral("TAVRINE_SNAPSHOT"))
+        runSnapshotTest(delegate, value);
 }
 
 void after(double seconds, std::function<void()> step)
@@ -247,9 +246,22 @@ void after(double seconds, std::function<void()> step)
     armStepTimer();
 }
 
-void capture(QWidget* window, const QString& path)
+namespace {
+
+// Encoding PNG files is most of what a picture costs; it runs beside the main thread, so the
+// steps that follow a picture are not held up by it.
+QThreadPool& pictureWriters()
 {
-    if (!window) return;
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
+
+QPixmap picture(QWidget* window)
+{
     QWidget* top = window->window();
     QPixmap picture;
     const QRect frame = top->frameGeometry();
@@ -262,7 +274,34 @@ void capture(QWidget* window, const QString& path)
         }
     }
     if (picture.isNull()) picture = top->grab();
-    if (!picture.isNull()) picture.save(path, "PNG");
+    return picture;
+}
+
+} // namespace
+
+void captureSoon(QWidget* window, const QString& path)
+{
+    if (!window) return;
+    const QPixmap p = picture(window);
+    if (!p.isNull()) writePngSoon(p.toImage(), path);
+}
+
+void writePngSoon(const QImage& image, const QString& path)
+{
+    if (image.isNull()) return;
+    pictureWriters().start([image, path] { image.save(path, "PNG"); });
+}
+
+void waitForPictures()
+{
+    pictureWriters().waitForDone();
+}
+
+void capture(QWidget* window, const QString& path)
+{
+    if (!window) return;
+    const QPixmap p = picture(window);
+    if (!p.isNull()) p.save(path, "PNG");
 }
 
 void render(QWidget* view, const QString& path)
@@ -347,6 +386,7 @@ void printLine(const QString& line)
 
 void exitNow(int status)
 {
+    waitForPictures();
     std::fflush(stdout);
     std::fflush(stderr);
     // No destructors and no termination handler run; only what registered for a quick exit.
@@ -355,6 +395,7 @@ void exitNow(int status)
 
 void terminate()
 {
+    waitForPictures();
     QCoreApplication::quit();
 }
 

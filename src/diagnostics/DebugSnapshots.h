@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppDelegate;
+class QImage;
 class QWidget;
 
 // The diagnostic mode: entered only when one of its environment variables is present at start.
@@ -34,6 +35,13 @@ void after(double seconds, std::function<void()> step);
 // Writes an image of a window (with its frame when it has one) to a PNG file. Failures are
 // skipped silently.
 void capture(QWidget* window, const QString& path);
+// The same, with the PNG file written on a worker thread: the picture is taken now, the file
+// is complete once waitForPictures() returned (every end of a mode waits for it).
+void captureSoon(QWidget* window, const QString& path);
+// Writes an image to a PNG file on a worker thread; failures are skipped silently.
+void writePngSoon(const QImage& image, const QString& path);
+// Returns once every picture handed to a worker thread is written.
+void waitForPictures();
 // Renders a view into a 760 x 720 frame, dark, at scale 2, and writes it to a PNG file. The
 // view is lent to the frame for the rendering and given back to its parent afterwards.
 void render(QWidget* view, const QString& path);

@@ -18,4 +18,7 @@ void runPauseTest(AppDelegate& delegate, const QString& folder);
 void runTimerTest(AppDelegate& delegate);
 void runAddTest(AppDelegate& delegate);
 void runSelfTest(AppDelegate& delegate);
+void runAnimationTest(AppDelegate& delegate);
+void runDragTest(AppDelegate& delegate, const QString& variant);
+void runSnapshotTest(AppDelegate& delegate, const QString& folder);
 } // namespace DebugSnapshots

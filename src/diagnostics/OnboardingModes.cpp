@@ -73,7 +73,7 @@ void hosted(QWidget* view, Scheme scheme, QSize size, const QString& folder, con
     QPointer<QWidget> guard(window);
     later(delay, [guard, path] {
         if (!guard) return;
-        capture(guard, path);
+        captureSoon(guard, path);
         guard->hide();
         guard->deleteLater();
     });

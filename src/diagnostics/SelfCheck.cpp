@@ -49,7 +49,7 @@ int runGroups(Context& c)
     return c.check.failures() - before;
 }
 
-int runSecondHalf(Context& c)
+int runSecondHalf(Context& c, const std::function<void()>& onboarding)
 {
     const int before = c.check.failures();
     yearReview(c);
@@ -58,6 +58,8 @@ int runSecondHalf(Context& c)
     timeFields(c);
     closedMonth(c);
     autoReportSchedule(c);
+    taskPages(c);
+    if (onboarding) onboarding();
     reports(c);
     return c.check.failures() - before;
 }

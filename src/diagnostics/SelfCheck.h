@@ -67,6 +67,9 @@ struct Context {
     // clock moves the clock on).
     std::function<void(double seconds)> wait;
     std::optional<Project> client;
+    // Runs a step on the main thread some seconds from now: the pictures of hosted() are
+    // written by such steps. None writes them at once.
+    std::function<void(double seconds, std::function<void()> step)> later = {};
 };
 
 // The synchronous groups, in the order they run. Returns the number of FAIL lines they printed.
@@ -75,7 +78,8 @@ int runGroups(Context& context);
 // expenses and fixed prices, the time fields, the closed month, the automatic report and the
 // report). Returns the
 // number of FAIL lines they printed.
-int runSecondHalf(Context& context);
+// `onboarding` pictures the onboarding's pages between the task pages and the report group.
+int runSecondHalf(Context& context, const std::function<void()>& onboarding = {});
 // What the later steps of the run expect in the store and the settings after the groups.
 void stage(Context& context);
 
@@ -99,6 +103,7 @@ void expensesAndFixedPrices(Context& c);
 void timeFields(Context& c);
 void closedMonth(Context& c);
 void autoReportSchedule(Context& c);
+void taskPages(Context& c);
 void reports(Context& c);
 
 // ---- Fixture helpers shared by the groups.
@@ -132,5 +137,11 @@ bool csvBeginsWithHeader(const QString& csv, const AppLanguage& language);
 enum class Paper { window, notch };
 void picture(Context& c, QWidget* view, QSize size, const QString& name,
              std::optional<Scheme> scheme = std::nullopt, Paper paper = Paper::window);
+// Shows a view in a window of its own, `size` large, in the dark appearance (the view in its own
+// scheme when one is given), and writes the window's picture "<folder>/<name>.png" `delay`
+// seconds later; then the window goes. The window is on screen meanwhile, as the user would see
+// it.
+void hosted(Context& c, QWidget* view, QSize size, const QString& name, double delay,
+            std::optional<Scheme> scheme = std::nullopt);
 
 } // namespace SelfCheck

@@ -4,6 +4,7 @@
 // segment controls and of the report page follow, whether the fixture was there or not.
 
 #include "diagnostics/CoreChecks.h"
+#include "diagnostics/DebugSnapshots.h"
 #include "diagnostics/SelfCheck.h"
 #include "journal/TaskBoardView.h"
 #include "journal/core/TaskLayout.h"
@@ -38,13 +39,16 @@ void picture(Context& c, QWidget* view, QSize size, const QString& name,
     box->addWidget(view);
     frame.resize(size);
     frame.show();
-    QApplication::processEvents();
+    // Layout and polish, which come as posted events; not the timers, which would run the
+    // run's later steps in the middle of this one.
+    QCoreApplication::sendPostedEvents();
     // The report's entrances end at once in a diagnostic run; a picture taken from a test run
     // shows their end as well.
     for (ReportContent* content : frame.findChildren<ReportContent*>())
         content->settle();
     QDir().mkpath(c.folder);
-    frame.grab().save(QDir(c.folder).filePath(name + QStringLiteral(".png")));
+    DebugSnapshots::writePngSoon(frame.grab().toImage(),
+                                 QDir(c.folder).filePath(name + QStringLiteral(".png")));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // second half, expenses and fixed prices with their export, and pictures of the forms that show
 // them.
 
+#include "diagnostics/DebugSnapshots.h"
 #include "diagnostics/SelfCheck.h"
 #include "export/core/ExportLogo.h"
 #include "export/core/ExportPDF.h"
@@ -106,7 +107,8 @@ void windowPicture(Context& c, QWidget* view, QSize size, const QString& name)
     window->resize(size);
     window->show();
     QDir().mkpath(c.folder);
-    window->grab().save(QDir(c.folder).filePath(name + QStringLiteral(".png")));
+    DebugSnapshots::writePngSoon(window->grab().toImage(),
+                                 QDir(c.folder).filePath(name + QStringLiteral(".png")));
 }
 
 // A view set in a frame of the size, as the forms of the journal place it.

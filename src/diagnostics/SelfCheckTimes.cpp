@@ -1,7 +1,9 @@
 // The second half's model and store groups: the arithmetic of the time fields, and closed
-// months. Both work around one fixed moment, 10 March 2026 at 14:00 on the calendar.
+// months (with a picture of the entry editor on a closed entry). Both work around one fixed
+// moment, 10 March 2026 at 14:00 on the calendar.
 
 #include "diagnostics/SelfCheck.h"
+#include "journal/EntryEditor.h"
 #include "model/Cal.h"
 #include "model/EntryTimes.h"
 #include "platform/Settings.h"
@@ -106,6 +108,10 @@ void closedMonth(Context& c)
     const Entry fresh = finished(QStringLiteral("Новая"), std::nullopt, dayBefore, *fixed);
     store.upsert(fresh);
     c.check(QStringLiteral("закрытый месяц: новую запись не добавить"), !store.entry(fresh.id));
+
+    // The entry editor on the closed entry, as it was made.
+    hosted(c, new EntryEditor(store, closed, false, false, nullptr), QSize(430, 460),
+           QStringLiteral("form-entry-closed"), 0.6);
 
     store.setLockedBefore(month.start);
     store.deleteEntries({closed.id});

@@ -90,7 +90,7 @@ QIcon tinted(const QString& name, double size, const QColor& colour)
 
 QModelIndex EntriesView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    QModelIndex next = QListView::moveCursor(action, modifiers);
+    QModelIndex next = RowsView::moveCursor(action, modifiers);
     // Day headers cannot be current: step on in the same direction, or back when the list
     // ends in that direction.
     const auto isHeader = [](const QModelIndex& i) {
@@ -132,7 +132,7 @@ void EntriesView::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    QListView::keyPressEvent(e);
+    RowsView::keyPressEvent(e);
 }
 
 EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString title, Sheets sheets,
@@ -144,7 +144,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     , m_sheets(std::move(sheets))
     , m_model(new EntriesModel(store, m_projectID, this))
     , m_view(new EntriesView)
-    , m_delegate(new EntryDelegate(*m_model, this))
+    , m_delegate(new EntryDelegate(this))
     , m_tick(new QTimer(this))
 {
     auto* box = new QVBoxLayout(this);
@@ -198,27 +198,26 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     });
 
     // The list and its empty states.
-    m_view->setModel(m_model);
+    // The delegate first: the view measures the rows with it as soon as it has the model.
     m_view->setItemDelegate(m_delegate);
+    m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setMouseTracking(true);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows are laid out in batches, so the first rows paint before the whole list is measured.
-    m_view->setLayoutMode(QListView::Batched);
-    m_view->setBatchSize(200);
     m_view->verticalScrollBar()->setSingleStep(20);
-    m_delegate->onButton = [this](const Entry& e) {
-        if (e.isRunning())
+    connect(m_delegate, &EntryDelegate::buttonClicked, this, [this](const QUuid& id) {
+        const std::optional<Entry> e = m_store.entry(id);
+        if (!e) return;
+        if (e->isRunning())
             m_store.stop();
         else
-            EntryMenu::continueEntry(m_store, e);
-    };
-    connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+            EntryMenu::continueEntry(m_store, *e);
+    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (const Entry* e = m_model->entry(index.row())) openEditor(*e, false);
     });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -353,7 +352,9 @@ void EntriesList::applySelection()
 
 void EntriesList::readSelection()
 {
-    if (m_applying) return;
+    // While the model tells the view of a change its rows are half old, half new; the
+    // selection is put back from m_selected once it is done.
+    if (m_applying || m_model->isUpdating()) return;
     QSet<QUuid> ids;
     for (const QModelIndex& i : m_view->selectionModel()->selectedIndexes())
         if (const Entry* e = m_model->entry(i.row())) ids.insert(e->id);
@@ -437,12 +438,15 @@ void EntriesList::tick()
     m_ticked.clear();
     const QList<int>& running = m_model->runningRows();
     if (running.isEmpty() || m_stack->currentWidget() != m_view) return;
+    // Only the time: the row's duration and its day's total, at places the view knows
+    // without measuring anything.
     const QRect visible = m_view->viewport()->rect();
     for (int r : running) {
         for (int row : {r, m_model->headerRow(r)}) {
             const QRect rect = m_view->visualRect(m_model->index(row));
             if (!rect.isValid() || !rect.intersects(visible)) continue;
-            m_view->viewport()->update(rect);
+            m_view->viewport()->update(row == r ? EntryDelegate::durationRect(rect)
+                                                : EntryDelegate::totalRect(rect));
             m_ticked.append(row);
         }
     }
@@ -455,22 +459,12 @@ QString EntriesList::subtitle() const
 
 QString EntriesList::computeSubtitle() const
 {
-    const Moment now = m_store.now();
-    if (!tav::Text::isBlank(m_model->query())) {
-        double total = 0;
-        for (const DayGroup& g : m_model->groups())
-            for (const Entry& e : g.entries)
-                total += e.duration(now);
+    // One sum over the entries listed: without a search they are all the entries in scope,
+    // counted as the totals of all time count them.
+    const double total = m_model->listedTotal(m_store.now());
+    if (!tav::Text::isBlank(m_model->query()))
         return formatL("Найдено: %@, всего %@", {QString::number(m_model->entryCount()),
                                                  Fmt::short_(AppLanguage::shared(), total)});
-    }
-    const Interval all{Moment::distantPast(), Moment::distantFuture()};
-    const QList<ProjectTotal> totals = m_projectID
-                                           ? m_store.totals(all, now, Given<QUuid>(*m_projectID))
-                                           : m_store.totals(all, now);
-    double total = 0;
-    for (const ProjectTotal& t : totals)
-        total += t.seconds;
     return total > 0 ? formatL("Всего %@", {Fmt::short_(AppLanguage::shared(), total)}) : QString();
 }
 

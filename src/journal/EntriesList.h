@@ -2,7 +2,8 @@
 
 #include "journal/EntryMenu.h"
 
-#include <QListView>
+#include "kit/RowsView.h"
+
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
@@ -22,10 +23,10 @@ struct Entry;
 
 // The list view of the entries: header rows are passed over by the arrow keys, Delete and
 // Backspace delete the selection, Return opens the selected entry.
-class EntriesView : public QListView {
+class EntriesView : public RowsView {
     Q_OBJECT
 public:
-    using QListView::QListView;
+    using RowsView::RowsView;
 
 signals:
     void deletePressed();

@@ -7,6 +7,7 @@
 #include "journal/SplitEntrySheet.h"
 #include "journal/TasksPage.h"
 #include "kit/AppIcon.h"
+#include "kit/EmojiPixmap.h"
 #include "kit/ProjectColors.h"
 #include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
@@ -16,18 +17,22 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
 // Rows that are not pages: the section header and the new-project button.
 constexpr int kKindRole = Qt::UserRole + 2;
+// A project's emoji, shown before its name.
+constexpr int kEmojiRole = Qt::UserRole + 3;
 enum RowKind { pageRow, sectionRow, newProjectRow, spacerRow };
 
 struct FixedRow {
@@ -58,6 +63,57 @@ QIcon dotOf(const QColor& colour)
     p.drawEllipse(QRectF(4.5, 4.5, 9, 9));
     return QIcon(pm);
 }
+
+// The sidebar's rows as the style draws them, but a project's emoji is drawn from its picture
+// (EmojiPixmap) before the name: as text it would be looked for through every fallback font.
+class SidebarDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QString emoji = index.data(kEmojiRole).toString();
+        if (emoji.isEmpty()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QWidget* w = row.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        // Where the style puts the text, less the margin it keeps inside.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &row, w)
+                               .adjusted(margin, 0, -margin, 0);
+        const QString name = row.text;
+        row.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, p, w);
+
+        p->save();
+        const QPalette::ColorGroup group = !(row.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (row.state & QStyle::State_Active)
+                                               ? QPalette::Normal
+                                               : QPalette::Inactive;
+        p->setPen(row.palette.color(group, (row.state & QStyle::State_Selected)
+                                               ? QPalette::HighlightedText
+                                               : QPalette::Text));
+        p->setFont(row.font);
+        const QFontMetricsF metrics(row.font);
+        const QPixmap& picture =
+            EmojiPixmap::get(emoji, row.font, p->device()->devicePixelRatioF(), p->pen().color());
+        const double baseline =
+            text.top() + (text.height() - metrics.height()) / 2 + metrics.ascent();
+        p->drawPixmap(QPointF(text.left(), baseline - EmojiPixmap::ascent(row.font)), picture);
+        const int left =
+            text.left() + int(std::lround(picture.deviceIndependentSize().width() +
+                                          metrics.horizontalAdvance(QLatin1Char(' '))));
+        const QRect rest(left, text.top(), std::max(0, text.right() + 1 - left), text.height());
+        p->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetrics(row.font).elidedText(name, Qt::ElideRight, rest.width()));
+        p->restore();
+    }
+};
 
 } // namespace
 
@@ -145,6 +201,7 @@ QWidget* JournalView::buildSidebar()
     // The sidebar lies on the window's colour, the page on the list's, in either theme.
     Theme::derivePalette(
         m_sidebar, [](QPalette& p) { p.setColor(QPalette::Base, p.color(QPalette::Window)); });
+    m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
     return m_sidebar;
 }
 
@@ -191,8 +248,8 @@ QWidget* JournalView::buildHeader()
 void JournalView::addStandardPages()
 {
     m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
-        return new EntriesPage(m_store, m_defaults, m_sheets, [this](Moment day) {
-            return new DayCalendarPage(m_store, m_defaults, m_sheets, day);
+        return new EntriesPage(m_store, m_defaults, paneSheets(), [this](Moment day) {
+            return new DayCalendarPage(m_store, m_defaults, paneSheets(), day);
         });
     });
     m_factories.insert(SidebarItem::tasks, [this](const SidebarItem&) -> JournalPane* {
@@ -287,9 +344,24 @@ void JournalView::setPaneFactory(SidebarItem::Case page, PaneFactory factory)
 
 void JournalView::setEntrySheets(EntriesList::Sheets sheets)
 {
+    // The page shown reaches them through paneSheets(): it is not made again.
     m_sheets = std::move(sheets);
-    m_panePage.reset();
-    showPage();
+}
+
+EntriesList::Sheets JournalView::paneSheets()
+{
+    QPointer<JournalView> self(this);
+    EntriesList::Sheets sheets;
+    sheets.edit = [self](const Entry& entry, bool isNew, bool focusNote) {
+        if (self && self->m_sheets.edit) self->m_sheets.edit(entry, isNew, focusNote);
+    };
+    sheets.split = [self](const Entry& entry) {
+        if (self && self->m_sheets.split) self->m_sheets.split(entry);
+    };
+    sheets.exportEntries = [self](std::optional<QUuid> projectID) {
+        if (self && self->m_sheets.exportEntries) self->m_sheets.exportEntries(projectID);
+    };
+    return sheets;
 }
 
 void JournalView::rebuildSidebar()
@@ -319,9 +391,13 @@ void JournalView::rebuildSidebar()
     QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);
     section->setFont(Theme::font(11, QFont::DemiBold));
     section->setForeground(Theme::color(Role::Secondary, m_sidebar));
-    for (const Project& p : m_store.activeProjects())
-        add(p.emoji ? *p.emoji + u' ' + p.name : p.name, dotOf(ProjectColorGui::color(p.color)),
-            pageRow, SidebarItem::project, p.id);
+    for (const Project& p : m_store.activeProjects()) {
+        QListWidgetItem* item = add(p.name, dotOf(ProjectColorGui::color(p.color)), pageRow,
+                                    SidebarItem::project, p.id);
+        if (!p.emoji) continue;
+        item->setData(kEmojiRole, *p.emoji);
+        item->setData(Qt::AccessibleTextRole, QString(*p.emoji + u' ' + p.name));
+    }
     QListWidgetItem* newProject =
         add(L("Новый проект"), iconOf(QStringLiteral("plus"), m_sidebar), newProjectRow);
     newProject->setForeground(Theme::color(Role::Secondary, m_sidebar));
@@ -419,9 +495,13 @@ void JournalView::refreshHeader()
 QStringList JournalView::sidebarTitles() const
 {
     QStringList out;
-    for (int i = 0; i < m_sidebar->count(); ++i)
-        if (m_sidebar->item(i)->data(kKindRole).toInt() != spacerRow)
-            out << m_sidebar->item(i)->text();
+    for (int i = 0; i < m_sidebar->count(); ++i) {
+        const QListWidgetItem* item = m_sidebar->item(i);
+        if (item->data(kKindRole).toInt() == spacerRow) continue;
+        // As shown: a project's emoji before its name.
+        const QString emoji = item->data(kEmojiRole).toString();
+        out << (emoji.isEmpty() ? item->text() : emoji + u' ' + item->text());
+    }
     return out;
 }
 

@@ -37,6 +37,9 @@ public:
     // sheet, export). By default the entry editor and the split sheet over this view's window.
     void setEntrySheets(EntriesList::Sheets sheets);
     const EntriesList::Sheets& entrySheets() const { return m_sheets; }
+    // The sheets a page is made with: each opens this view's sheets of the moment, so that
+    // sheets set after the page was made reach it without making it again.
+    EntriesList::Sheets paneSheets();
     // Run by the sidebar's "Новый проект" button.
     void setNewProjectAction(std::function<void()> action) { m_newProject = std::move(action); }
 

@@ -75,7 +75,7 @@ void JournalWindowController::registerPages()
     });
     view.setPaneFactory(SidebarItem::project, [this](const SidebarItem& item) -> JournalPane* {
         return new ProjectPage(m_deps.store, m_deps.defaults, *m_nav, item.projectId(),
-                               m_view ? m_view->entrySheets() : EntriesList::Sheets{});
+                               m_view ? m_view->paneSheets() : EntriesList::Sheets{});
     });
     view.setPaneFactory(SidebarItem::archive, [this](const SidebarItem&) -> JournalPane* {
         return new ArchiveView(m_deps.store, [nav = QPointer<JournalNav>(m_nav)](SidebarItem item) {

@@ -2,53 +2,168 @@
 
 #include "journal/NoteEditor.h"
 #include "journal/Placeholder.h"
+#include "kit/EmojiPaint.h"
 #include "kit/Theme.h"
 #include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole + 1;
+// A row holds its note's id, text and time: the text as the row last read it, shared with the
+// store's (not copied), so that a row whose note still shares that text and has that time
+// shows it as it is. What the row shows is made from them as it is painted.
+enum NoteRoles {
+    IdRole = Qt::UserRole + 1,
+    TextRole,
+    UpdatedRole,
+};
 
-// One row of the list: the title over the time of the last change and the preview. A selected
-// row lies on the accent and takes the selected rows' text colours.
-QWidget* rowWidget(const Note& note, Moment now, bool selected)
+// The store's notes as their positions, the latest changed first, ties in stored order (as
+// Store::sortedNotes() lists them, without copying them).
+std::vector<qsizetype> sortedPositions(const QList<Note>& notes)
 {
-    const Role primary = selected ? Role::SelectedPrimary : Role::Primary;
-    const Role secondary = selected ? Role::SelectedSecondary : Role::Secondary;
-    auto* row = new QWidget;
-    row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(8, 4, 8, 4);
-    column->setSpacing(3);
-    auto* title = new TextLine(note.title(AppLanguage::shared()));
-    title->setFont(Theme::font(13, QFont::DemiBold));
-    title->setTint(Tint::of(primary));
-    column->addWidget(title);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(6);
-    auto* date = new TextLine(Fmt::noteDate(AppLanguage::shared(), note.updated, now));
-    date->setFont(Theme::font(12));
-    date->setTint(Tint::of(secondary));
-    date->setElide(false);
-    line->addWidget(date);
-    auto* preview = new TextLine(note.preview());
-    preview->setFont(Theme::font(12));
-    preview->setTint(Tint::of(secondary));
-    line->addWidget(preview, 1);
-    column->addLayout(line);
-    return row;
+    std::vector<qsizetype> order(size_t(notes.size()));
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return notes[a].updated > notes[b].updated; });
+    return order;
 }
+
+void fill(QListWidgetItem* item, const Note& note)
+{
+    item->setData(IdRole, note.id);
+    item->setData(TextRole, note.text);
+    item->setData(UpdatedRole, note.updated.secs);
+}
+
+bool showsAsItIs(const QListWidgetItem* item, const Note& note)
+{
+    return item->data(TextRole).toString().isSharedWith(note.text) &&
+           item->data(UpdatedRole).toDouble() == note.updated.secs;
+}
+
+// Brings the list's rows to the store's notes. A note typed into keeps its row, or moves to
+// the top once, and only its row is read again: a keystroke costs the list one row whatever
+// the number of notes. Any other change of the order lists the notes anew.
+void syncRows(QListWidget* list, const QList<Note>& notes)
+{
+    const std::vector<qsizetype> order = sortedPositions(notes);
+    const int n = int(order.size());
+    const auto idAt = [&](int row) { return list->item(row)->data(IdRole).toUuid(); };
+    if (list->count() == n) {
+        // One row out of place: the note that moved up to `first` from `last`.
+        int first = 0;
+        while (first < n && idAt(first) == notes[order[size_t(first)]].id)
+            ++first;
+        if (first < n) {
+            int last = n - 1;
+            while (last > first && idAt(last) == notes[order[size_t(last)]].id)
+                --last;
+            bool moved = idAt(last) == notes[order[size_t(first)]].id;
+            for (int r = first; moved && r < last; ++r)
+                moved = idAt(r) == notes[order[size_t(r + 1)]].id;
+            if (moved) list->insertItem(first, list->takeItem(last));
+        }
+        bool same = true;
+        for (int r = first; same && r < n; ++r)
+            same = idAt(r) == notes[order[size_t(r)]].id;
+        if (same) {
+            for (int r = 0; r < n; ++r) {
+                QListWidgetItem* item = list->item(r);
+                const Note& note = notes[order[size_t(r)]];
+                if (!showsAsItIs(item, note)) fill(item, note);
+            }
+            return;
+        }
+    }
+    list->clear();
+    for (qsizetype at : order)
+        fill(new QListWidgetItem(list), notes[at]);
+}
+
+// One row of the list: the title over the time of the last change and the preview. Every row
+// has the same height.
+class NoteRowDelegate : public QStyledItemDelegate {
+public:
+    NoteRowDelegate(const Store& store, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_store(&store)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return QSize(0, 4 + QFontMetrics(titleFont()).height() + 3 +
+                            QFontMetrics(lineFont()).height() + 4);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        // The item's own background (hover, selection, focus) as the style draws an item
+        // without text of its own.
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, p, w);
+
+        // A selected row lies on the accent and takes the selected rows' text colours; emoji
+        // are drawn in colour (EmojiPaint).
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor primary = Theme::color(selected ? Role::SelectedPrimary : Role::Primary, w);
+        const QColor secondary =
+            Theme::color(selected ? Role::SelectedSecondary : Role::Secondary, w);
+        if (!m_store) return;
+        const QString text = index.data(TextRole).toString();
+        const Moment updated(index.data(UpdatedRole).toDouble());
+        const QRect r = option.rect.adjusted(8, 4, -8, -4);
+        const QFont title = titleFont();
+        const QFont line = lineFont();
+        const int titleHeight = QFontMetrics(title).height();
+        const int lineHeight = QFontMetrics(line).height();
+        p->save();
+        p->setFont(title);
+        p->setPen(primary);
+        EmojiPaint::draw(
+            *p, QRectF(r.left(), r.top(), r.width(), titleHeight), Qt::AlignVCenter,
+            EmojiPaint::elided(title, Note::titleOf(text, m_store->language()), r.width()));
+        const int y = r.top() + titleHeight + 3;
+        const QString date = Fmt::noteDate(m_store->language(), updated, m_store->now());
+        const int dateWidth = int(std::ceil(EmojiPaint::width(line, date))) + 1;
+        p->setFont(line);
+        p->setPen(secondary);
+        EmojiPaint::draw(*p, QRectF(r.left(), y, dateWidth, lineHeight), Qt::AlignVCenter, date);
+        const int left = r.left() + dateWidth + 6;
+        const int room = std::max(0, r.right() + 1 - left);
+        EmojiPaint::draw(*p, QRectF(left, y, room, lineHeight), Qt::AlignVCenter,
+                         EmojiPaint::elided(line, Note::previewOf(text), room));
+        p->restore();
+    }
+
+private:
+    static QFont titleFont() { return Theme::font(13, QFont::DemiBold); }
+    static QFont lineFont() { return Theme::font(12); }
+
+    QPointer<const Store> m_store;
+};
 
 } // namespace
 
@@ -71,6 +186,9 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setSpacing(2);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row has the same height: the list lays out two thousand notes without asking.
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new NoteRowDelegate(store, m_list));
     row->addWidget(m_list);
     // The page's keys go to the list: the arrows move between notes.
     setFocusProxy(m_list);
@@ -90,15 +208,15 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (m_selection) remove(*m_selection);
     });
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_syncing) return;
-        const QList<QListWidgetItem*> sel = m_list->selectedItems();
-        if (!sel.isEmpty()) select(sel.first()->data(kIdRole).toUuid());
+        const QModelIndexList sel = m_list->selectionModel()->selectedIndexes();
+        if (!sel.isEmpty()) select(sel.first().data(IdRole).toUuid());
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QListWidgetItem* item = m_list->itemAt(pos);
-        if (!item) return;
-        const QUuid id = item->data(kIdRole).toUuid();
+        const QModelIndex item = m_list->indexAt(pos);
+        if (!item.isValid()) return;
+        const QUuid id = item.data(IdRole).toUuid();
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction* del = menu->addAction(L("Удалить"));
@@ -208,7 +326,7 @@ QList<QUuid> NotesPage::listedIds() const
 {
     QList<QUuid> out;
     for (int i = 0; i < m_list->count(); ++i)
-        out << m_list->item(i)->data(kIdRole).toUuid();
+        out << m_list->item(i)->data(IdRole).toUuid();
     return out;
 }
 
@@ -216,19 +334,26 @@ void NotesPage::reloadList()
 {
     if (!m_store) return;
     m_syncing = true;
-    const QList<Note> sorted = m_store->sortedNotes();
-    const Moment now = m_store->now();
-    m_list->clear();
-    for (const Note& n : sorted) {
-        auto* item = new QListWidgetItem(m_list);
-        item->setData(kIdRole, n.id);
-        QWidget* w = rowWidget(n, now, m_selection == n.id);
-        item->setSizeHint(QSize(0, w->sizeHint().height()));
-        m_list->setItemWidget(item, w);
-        if (m_selection == n.id) item->setSelected(true);
-    }
+    syncRows(m_list, m_store->notes());
     m_syncing = false;
+    selectRow();
     m_delete->setEnabled(m_selection.has_value());
+}
+
+void NotesPage::selectRow()
+{
+    int row = -1;
+    for (int r = 0; m_selection && r < m_list->count() && row < 0; ++r)
+        if (m_list->item(r)->data(IdRole).toUuid() == *m_selection) row = r;
+    const QModelIndex index = row >= 0 ? m_list->model()->index(row, 0) : QModelIndex();
+    const QModelIndexList shown = m_list->selectionModel()->selectedIndexes();
+    if (shown.size() == (row >= 0 ? 1 : 0) && (row < 0 || shown.first() == index)) return;
+    m_syncing = true;
+    if (index.isValid())
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        m_list->selectionModel()->clearSelection();
+    m_syncing = false;
 }
 
 void NotesPage::showDetail()

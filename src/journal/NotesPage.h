@@ -52,6 +52,7 @@ protected:
 private:
     void setSelection(std::optional<QUuid> id);
     void reloadList();
+    void selectRow();
     void showDetail();
     void refreshPlaceholder();
 

@@ -10,12 +10,14 @@
 #include "tasks/TaskCheckmark.h"
 #include "tasks/TaskEmoji.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 // ---- ProjectMenuButton
 
@@ -46,8 +48,19 @@ QSize ProjectMenuButton::sizeHint() const
 {
     const int dot = m_project ? 12 : 0;
     const int pad = m_capsule ? 20 : 0;
-    return QSize(pad + dot + fontMetrics().horizontalAdvance(text()) + 1,
-                 m_capsule ? 24 : fontMetrics().height());
+    // Measured as it is drawn: its emoji in the colour font.
+    const QString shown = text();
+    if (m_width < 0 || shown != m_measured) {
+        m_measured = shown;
+        m_width = int(std::ceil(EmojiPaint::width(font(), shown)));
+    }
+    return QSize(pad + dot + m_width + 1, m_capsule ? 24 : fontMetrics().height());
+}
+
+void ProjectMenuButton::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange) m_width = -1;
+    PaintedButton::changeEvent(e);
 }
 
 void ProjectMenuButton::paintEvent(QPaintEvent*)

@@ -28,10 +28,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     bool m_capsule;
     std::optional<Project> m_project;
+    // The width of the text last measured: a page of tasks asks for it again and again.
+    mutable QString m_measured;
+    mutable int m_width = -1;
 };
 
 // Shows task menu items in a menu under a widget; the chosen item runs once the menu closed.

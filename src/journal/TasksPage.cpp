@@ -334,14 +334,20 @@ void TasksPage::refreshList()
             TaskListRow* row = rows.value(t.id);
             if (row) {
                 row->setTask(t);
-                m_listBox->removeWidget(row);
             } else {
                 row = new TaskListRow(m_store, t, m_list);
                 rows.insert(t.id, row);
                 connect(row, &TaskListRow::dragStarted, this,
                         [this, row](const QPoint&) { startRowDrag(row); });
             }
-            m_listBox->insertWidget(at++, row);
+            // Only a row out of its place is moved: a layout finds and shifts its items one by
+            // one, so moving every row would cost the square of their number.
+            QLayoutItem* there = m_listBox->itemAt(at);
+            if (!there || there->widget() != row) {
+                m_listBox->removeWidget(row);
+                m_listBox->insertWidget(at, row);
+            }
+            ++at;
             row->show();
             order.append(t.id);
         }

@@ -1,11 +1,14 @@
 #include "kit/ColorPanelBridge.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 QtColorPanel::~QtColorPanel()
 {
-    delete m_dialog.data();
+    // The shared panel is destroyed with the program's statics, after the application object:
+    // by then its dialog can no longer be taken down (it went with the application's quit).
+    if (QCoreApplication::instance()) delete m_dialog.data();
 }
 
 bool QtColorPanel::isVisible() const
@@ -20,6 +23,9 @@ void QtColorPanel::create()
     m_dialog->setOptions(QColorDialog::NoButtons);
     m_dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
     m_dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The dialog goes while the application still runs its clean-up, not with the statics.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_dialog,
+                     &QObject::deleteLater);
     QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog,
                      [this](const QColor& c) {
                          if (m_target) m_target(c);

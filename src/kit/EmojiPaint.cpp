@@ -1,9 +1,12 @@
 #include "kit/EmojiPaint.h"
 
+#include "kit/EmojiPixmap.h"
 #include "kit/Theme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <unicode/uchar.h>
 
 namespace {
@@ -30,30 +33,35 @@ bool extends(char32_t c)
            u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI_MODIFIER);
 }
 
-QList<QTextLayout::FormatRange> formats(const QFont& font, const QString& text)
+// The text cut into pieces of plain text and of emoji, in order.
+struct Piece {
+    QString text;
+    bool emoji;
+};
+
+QList<Piece> piecesOf(const QString& text)
 {
-    QList<QTextLayout::FormatRange> out;
+    QList<Piece> out;
+    int at = 0;
     for (const EmojiPaint::Range& r : EmojiPaint::emojiRanges(text)) {
-        QTextCharFormat f;
-        f.setFontFamilies(QStringList{EmojiPaint::emojiFamily(), font.family()});
-        out.append({r.start, r.length, f});
+        if (r.start > at) out.append({text.mid(at, r.start - at), false});
+        out.append({text.mid(r.start, r.length), true});
+        at = r.start + r.length;
     }
+    if (at < text.size()) out.append({text.mid(at), false});
     return out;
 }
 
-// One unwrapped line of the text; its layout must outlive the line.
-QTextLine layOut(QTextLayout& layout, const QFont& font, const QString& text)
+// The width of the pieces: the emoji's advances are kept (EmojiPixmap), so that measuring a
+// text does not decode its emoji again.
+double widthOf(const QFont& font, const QList<Piece>& pieces)
 {
-    layout.setText(text);
-    layout.setFont(font);
-    layout.setFormats(formats(font, text));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line;
+    const QFontMetricsF metrics(font);
+    double w = 0;
+    for (const Piece& piece : pieces)
+        w += piece.emoji ? EmojiPixmap::advance(piece.text, font)
+                         : metrics.horizontalAdvance(piece.text);
+    return w;
 }
 
 } // namespace
@@ -106,8 +114,7 @@ QList<EmojiPaint::Range> EmojiPaint::emojiRanges(const QString& text)
 double EmojiPaint::width(const QFont& font, const QString& text)
 {
     if (emojiRanges(text).isEmpty()) return QFontMetricsF(font).horizontalAdvance(text);
-    QTextLayout layout;
-    return layOut(layout, font, text).naturalTextWidth();
+    return widthOf(font, piecesOf(text));
 }
 
 QString EmojiPaint::elided(const QFont& font, const QString& text, double room)
@@ -115,18 +122,33 @@ QString EmojiPaint::elided(const QFont& font, const QString& text, double room)
     if (emojiRanges(text).isEmpty())
         return QFontMetricsF(font).elidedText(text, Qt::ElideRight, room);
     if (width(font, text) <= room) return text;
-    // The longest start that fits with the ellipsis, never cutting a character or an emoji
-    // in two.
+    // The longest start that fits with the ellipsis, never cutting a character or an emoji in
+    // two: the cuts are the ends of the characters as the reader sees them, and the widths
+    // grow with the cut, so the longest is found by halving.
     const QString ellipsis(QChar(0x2026));
-    QTextLayout layout;
-    layOut(layout, font, text);
-    int best = 0;
-    for (int cut = layout.nextCursorPosition(0); cut < text.size();
-         cut = layout.nextCursorPosition(cut)) {
-        if (width(font, text.left(cut) + ellipsis) > room) break;
-        best = cut;
+    QList<int> cuts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (int at = int(graphemes.toNextBoundary()); at > 0 && at < text.size();
+         at = int(graphemes.toNextBoundary()))
+        cuts.append(at);
+    // Inside an emoji sequence (joined, with a skin tone) no cut is made.
+    const QList<Range> emoji = emojiRanges(text);
+    cuts.removeIf([&](int at) {
+        return std::any_of(emoji.cbegin(), emoji.cend(), [at](const Range& r) {
+            return at > r.start && at < r.start + r.length;
+        });
+    });
+    const auto fits = [&](int cut) { return width(font, text.left(cut) + ellipsis) <= room; };
+    int low = 0;
+    int high = int(cuts.size());
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (fits(cuts[mid]))
+            low = mid + 1;
+        else
+            high = mid;
     }
-    return best == 0 ? QString() : text.left(best) + ellipsis;
+    return low == 0 ? QString() : text.left(cuts[low - 1]) + ellipsis;
 }
 
 void EmojiPaint::draw(QPainter& p, const QRectF& rect, Qt::Alignment align, const QString& text)
@@ -135,10 +157,14 @@ void EmojiPaint::draw(QPainter& p, const QRectF& rect, Qt::Alignment align, cons
         p.drawText(rect, int(align) | Qt::TextSingleLine, text);
         return;
     }
-    QTextLayout layout;
-    const QTextLine line = layOut(layout, p.font(), text);
-    const double w = line.naturalTextWidth();
-    const double h = line.height();
+    // One line of pieces on a common baseline, its height that of the taller font, the emoji
+    // drawn from their pictures.
+    const QFont font = p.font();
+    const QFontMetricsF metrics(font);
+    const QList<Piece> pieces = piecesOf(text);
+    const double w = widthOf(font, pieces);
+    const double ascent = std::max(metrics.ascent(), EmojiPixmap::ascent(font));
+    const double h = ascent + std::max(metrics.descent(), EmojiPixmap::descent(font));
     double x = rect.left();
     if (align & Qt::AlignRight)
         x = rect.right() - w;
@@ -149,7 +175,18 @@ void EmojiPaint::draw(QPainter& p, const QRectF& rect, Qt::Alignment align, cons
         y = rect.bottom() - h;
     else if (align & Qt::AlignVCenter)
         y = rect.center().y() - h / 2;
-    layout.draw(&p, QPointF(x, y));
+    const double baseline = y + ascent;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    for (const Piece& piece : pieces) {
+        if (piece.emoji) {
+            const QPixmap& picture = EmojiPixmap::get(piece.text, font, dpr, p.pen().color());
+            p.drawPixmap(QPointF(x, baseline - EmojiPixmap::ascent(font)), picture);
+            x += EmojiPixmap::advance(piece.text, font);
+        } else {
+            p.drawText(QPointF(x, baseline), piece.text);
+            x += metrics.horizontalAdvance(piece.text);
+        }
+    }
 }
 
 QString EmojiPaint::html(const QString& text)

@@ -23,6 +23,7 @@ void TextLine::setText(const QString& text)
 {
     if (text == m_text) return;
     m_text = text;
+    m_width = -1;
     updateGeometry();
     update();
 }
@@ -51,9 +52,15 @@ QString TextLine::shownText() const
     return EmojiPaint::elided(font(), m_text, width());
 }
 
+int TextLine::textWidth() const
+{
+    if (m_width < 0) m_width = int(std::ceil(EmojiPaint::width(font(), m_text)));
+    return m_width;
+}
+
 QSize TextLine::sizeHint() const
 {
-    return QSize(int(std::ceil(EmojiPaint::width(font(), m_text))) + 1, fontMetrics().height());
+    return QSize(textWidth() + 1, fontMetrics().height());
 }
 
 QSize TextLine::minimumSizeHint() const
@@ -74,6 +81,7 @@ void TextLine::paintEvent(QPaintEvent*)
 void TextLine::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange) {
+        m_width = -1;
         updateGeometry();
         update();
     }

@@ -52,10 +52,14 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The text's width, measured once per text and font: layouts ask for it again and again.
+    int textWidth() const;
+
     QString m_text;
     Tint m_tint;
     bool m_elide = true;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
+    mutable int m_width = -1;
 };
 
 // A text shown through L(): it keeps its Russian key and follows the interface language.

@@ -18,9 +18,8 @@ bool hasInk(const QString& line)
     return false;
 }
 
-} // namespace
-
-QStringList Note::lines() const
+// The lines that hold more than spaces and tabs.
+QStringList linesOf(const QString& text)
 {
     QStringList kept;
     for (const QString& piece : tav::Text::splitLines(text))
@@ -28,14 +27,16 @@ QStringList Note::lines() const
     return kept;
 }
 
-QString Note::title(const AppLanguage& language) const
+} // namespace
+
+QString Note::titleOf(const QString& text, const AppLanguage& language)
 {
-    const QStringList kept = lines();
+    const QStringList kept = linesOf(text);
     return kept.isEmpty() ? language.translate("Новая заметка") : tav::Text::trimmed(kept.first());
 }
 
-QString Note::preview() const
+QString Note::previewOf(const QString& text)
 {
-    const QStringList kept = lines();
+    const QStringList kept = linesOf(text);
     return kept.size() < 2 ? QString() : tav::Text::trimmed(kept.at(1));
 }

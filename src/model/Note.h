@@ -17,14 +17,14 @@ struct Note {
     Moment updated;
 
     // The first non-blank line, trimmed; "Новая заметка" in the language when there is none.
-    QString title(const AppLanguage& language) const;
+    QString title(const AppLanguage& language) const { return titleOf(text, language); }
     // The second non-blank line, trimmed; empty when there is none.
-    QString preview() const;
+    QString preview() const { return previewOf(text); }
+    // The same of a note's text.
+    static QString titleOf(const QString& text, const AppLanguage& language);
+    static QString previewOf(const QString& text);
 
     bool operator==(const Note&) const = default;
-
-private:
-    QStringList lines() const;
 };
 
 inline size_t qHash(const Note& n, size_t seed = 0)

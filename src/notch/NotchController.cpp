@@ -470,7 +470,10 @@ void NotchController::peek()
 {
     expand();
     later(peekLength, [](NotchController& c) {
-        if (!c.m_pointerInside && !c.m_panel->isKey() && !c.m_model->timeUp()) c.collapse();
+        // A banner raised meanwhile keeps the panel open for its own time.
+        if (!c.m_pointerInside && !c.m_panel->isKey() && !c.m_model->timeUp() &&
+            !c.m_model->dueTask())
+            c.collapse();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,15 @@ template <typename F> void forEachCodePoint(const QString& s, F f)
     }
 }
 
+// The code point that ends at `end` and its length, pairing surrogates as forEachCodePoint does.
+std::pair<char32_t, int> codePointBefore(const QString& s, int end)
+{
+    const char32_t c = s.at(end - 1).unicode();
+    if (QChar::isLowSurrogate(c) && end >= 2 && s.at(end - 2).isHighSurrogate())
+        return {QChar::surrogateToUcs4(s.at(end - 2), s.at(end - 1)), 2};
+    return {c, 1};
+}
+
 } // namespace
 
 bool tav::Text::isWhite(char32_t c)
@@ -35,23 +45,32 @@ bool tav::Text::isNumericChar(char32_t c)
 
 QString tav::Text::trimmed(const QString& s)
 {
+    // Only the white space at either end is read: long texts are trimmed often.
     int first = -1;
-    int last = -1;
-    forEachCodePoint(s, [&](int i, int len, char32_t c) {
-        if (!isWhite(c)) {
-            if (first < 0) first = i;
-            last = i + len;
-        }
-        return true;
+    forEachCodePoint(s, [&](int i, int, char32_t c) {
+        if (isWhite(c)) return true;
+        first = i;
+        return false;
     });
     if (first < 0) return QString();
+    int last = int(s.size());
+    while (last > first) {
+        const auto [c, len] = codePointBefore(s, last);
+        if (!isWhite(c)) break;
+        last -= len;
+    }
     if (first == 0 && last == s.size()) return s;
     return s.mid(first, last - first);
 }
 
 bool tav::Text::isBlank(const QString& s)
 {
-    return trimmed(s).isEmpty();
+    bool blank = true;
+    forEachCodePoint(s, [&](int, int, char32_t c) {
+        blank = isWhite(c);
+        return blank;
+    });
+    return blank;
 }
 
 QStringList tav::Text::words(const QString& s)

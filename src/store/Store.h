@@ -30,6 +30,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AppLanguage;
 class Clock;
@@ -118,7 +119,10 @@ public:
     const QList<Project>& projects() const { return m_projects; }
     void setProjects(QList<Project> v) { assign(Field::projects, m_projects, std::move(v)); }
     const QList<Entry>& entries() const { return m_entries; }
-    void setEntries(QList<Entry> v) { assign(Field::entries, m_entries, std::move(v)); }
+    void setEntries(QList<Entry> v)
+    {
+        assign(Field::entries, m_entries, std::move(v), [this] { makeRoomForStarts(); });
+    }
     const QString& draftTitle() const { return m_draftTitle; }
     void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
     const std::optional<QUuid>& draftProjectID() const { return m_draftProjectID; }
@@ -160,7 +164,37 @@ public:
     // In-place edits of the lists: `edit` gets the list (or box) to change. One announcement
     // for the whole edit. The operations of the store are written with these.
     template <typename F> void editProjects(F&& edit) { change(Field::projects, m_projects, edit); }
-    template <typename F> void editEntries(F&& edit) { change(Field::entries, m_entries, edit); }
+    template <typename F> void editEntries(F&& edit)
+    {
+        m_entriesSpan.reset();
+        change(Field::entries, m_entries, edit);
+    }
+    // Where an edit of the entries falls, told by the edit so that the views can follow it
+    // without reading every entry again: the `removed` entries from position `at` on are
+    // replaced by `added` entries there; all the others stay as they were, in the same order.
+    struct EntriesSpan {
+        qsizetype at = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+        // The revision of the entries the edit started from (see entriesRevision()).
+        quint64 from = 0;
+    };
+    template <typename F> void editEntries(EntriesSpan span, F&& edit)
+    {
+        span.from = m_entriesRevision;
+        m_entriesSpan = span;
+        const RunningBefore before = runningBefore(span);
+        willChange();
+        edit(m_entries);
+        followRunning(span, before);
+        didChange(Field::entries);
+    }
+    // Counts the changes of the entries.
+    quint64 entriesRevision() const { return m_entriesRevision; }
+    // The span of the last change of the entries when its edit told it, else nothing. It leads
+    // from its `from` to entriesRevision(): a view that has followed every change up to `from`
+    // follows this one by the span alone.
+    const std::optional<EntriesSpan>& entriesSpan() const { return m_entriesSpan; }
     template <typename F> void editTasks(F&& edit) { change(Field::tasks, m_tasks, edit); }
     template <typename F> void editNotes(F&& edit) { change(Field::notes, m_notes, edit); }
     template <typename F> void editPins(F&& edit) { change(Field::pins, m_pins, edit); }
@@ -305,6 +339,21 @@ public:
     // The journal's list grouped by day, newest first, optionally of one project and matching
     // a search text (in title, note or project name, case ignored).
     QList<DayGroup> dayGroups(const std::optional<QUuid>& projectID, const QString& query) const;
+    // The journal's list without copies: the positions in entries() of the entries (of one
+    // project, or all) that match a search text, in list order, cut into days. The positions
+    // hold until the entries change. `within`, when given, lists the positions to test instead
+    // of all of them (the matches of a shorter text, narrowed as the user types on).
+    struct DayRange {
+        Moment day;      // the start of the day
+        qsizetype first; // into positions
+        qsizetype count;
+    };
+    struct DayIndex {
+        std::vector<qsizetype> positions;
+        std::vector<DayRange> days;
+    };
+    DayIndex dayIndex(const std::optional<QUuid>& projectID, const QString& query,
+                      const std::vector<qsizetype>* within = nullptr) const;
 
     // ==== Totals, recents and day points (Store_totals.cpp) ====
     // Net seconds tracked inside the interval; a running entry counts up to `now`.
@@ -465,15 +514,37 @@ private:
     void willChange();
     void didChange(Field field)
     {
-        if (field == Field::entries) m_runningIndex.reset();
+        if (field == Field::entries) {
+            // An edit that told its span has found the running entry already.
+            if (!m_entriesSpan) {
+                m_runningIndex.reset();
+                m_openEntries.reset();
+            }
+            ++m_entriesRevision;
+        }
         emit changed(Fields(field));
     }
-    template <typename T> void assign(Field field, T& member, T&& value)
+    // What the running entry's place is made from after an edit of a span: its place before
+    // and the entries without an end among those the edit replaces.
+    struct RunningBefore {
+        std::optional<std::optional<qsizetype>> index;
+        qsizetype openRemoved = 0;
+    };
+    RunningBefore runningBefore(const EntriesSpan& span) const;
+    void followRunning(const EntriesSpan& span, const RunningBefore& before);
+    template <typename T, typename After = void (*)()>
+    void assign(
+        Field field, T& member, T&& value, After after = [] {})
     {
+        if (field == Field::entries) m_entriesSpan.reset();
         willChange();
         member = std::move(value);
+        after();
         didChange(field);
     }
+    // New timers go to the front of the entries: room is made there once, when a list of
+    // entries is taken, so that a start never moves ten years of entries along.
+    void makeRoomForStarts();
     template <typename T, typename F> void change(Field field, T& member, F& edit)
     {
         willChange();
@@ -527,8 +598,14 @@ private:
 
     QList<Project> m_projects;
     QList<Entry> m_entries;
-    // runningIndex() once found; reset by every change of the entries.
+    // runningIndex() once found; followed through the edits that tell their span, else
+    // looked for again.
     mutable std::optional<std::optional<qsizetype>> m_runningIndex;
+    // How many entries have no end, when known: with none left, a stopped timer leaves no
+    // running entry to look for through ten years of entries.
+    mutable std::optional<qsizetype> m_openEntries;
+    quint64 m_entriesRevision = 0;
+    std::optional<EntriesSpan> m_entriesSpan;
     QString m_draftTitle;
     std::optional<QUuid> m_draftProjectID;
     std::optional<double> m_draftDuration;

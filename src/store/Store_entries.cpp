@@ -129,7 +129,8 @@ void Store::setNote(const QString& note, const QUuid& id)
 {
     const qsizetype at = indexOf(m_entries, id);
     if (at < 0 || isClosed(m_entries[at])) return;
-    editEntries([&](QList<Entry>& list) { list[at].note = tav::Text::trimmed(note); });
+    editEntries(EntriesSpan{at, 1, 1},
+                [&](QList<Entry>& list) { list[at].note = tav::Text::trimmed(note); });
 }
 
 bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle)
@@ -265,7 +266,8 @@ bool Store::mergeEntries(const QUuid& a, const QUuid& b)
     return mergeEntries(ids);
 }
 
-QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID, const QString& query) const
+Store::DayIndex Store::dayIndex(const std::optional<QUuid>& projectID, const QString& query,
+                                const std::vector<qsizetype>* within) const
 {
     const QString text = tav::Text::trimmed(query);
 
@@ -275,36 +277,48 @@ QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID, const QS
         for (const Project& p : m_projects)
             if (p.name.contains(text, Qt::CaseInsensitive)) named.insert(p.id);
 
-    QList<DayGroup> groups;
-    // The entries of the day being gathered, listed once the day is complete so that each
-    // group's list is made at its full size at once (growing 3,600 lists entry by entry was
-    // most of the time of a list without search). The day is kept as an interval, so that the
-    // calendar is asked once per day rather than once per entry.
+    DayIndex index;
+    index.positions.reserve(within ? within->size() : size_t(m_entries.size()));
+    // The day is kept as an interval, so that the calendar is asked once per day rather than
+    // once per entry. Only consecutive entries share a day.
     std::optional<Interval> day;
-    std::vector<const Entry*> pending;
-    const auto flush = [&] {
-        if (pending.empty()) return;
-        QList<Entry> list;
-        list.reserve(qsizetype(pending.size()));
-        for (const Entry* e : pending)
-            list.append(*e);
-        groups.append(DayGroup(day->start, std::move(list)));
-        pending.clear();
-    };
-    for (const Entry& e : m_entries) {
-        if (projectID && e.projectID != projectID) continue;
+    const auto take = [&](qsizetype at) {
+        const Entry& e = m_entries[at];
+        if (projectID && e.projectID != projectID) return;
         if (!text.isEmpty() && !e.title.contains(text, Qt::CaseInsensitive) &&
             !e.note.contains(text, Qt::CaseInsensitive) &&
             !(e.projectID && named.contains(*e.projectID)))
-            continue;
+            return;
         if (!day || !day->contains(e.start)) {
             const Interval next = Cal::day(e.start);
-            // Only consecutive entries share a group.
-            if (!day || next.start != day->start) flush();
+            if (!day || next.start != day->start)
+                index.days.push_back({next.start, qsizetype(index.positions.size()), 0});
             day = next;
         }
-        pending.push_back(&e);
+        index.positions.push_back(at);
+        ++index.days.back().count;
+    };
+    if (within) {
+        for (qsizetype at : *within)
+            if (at >= 0 && at < m_entries.size()) take(at);
+    } else {
+        for (qsizetype at = 0; at < m_entries.size(); ++at)
+            take(at);
     }
-    flush();
+    return index;
+}
+
+QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID, const QString& query) const
+{
+    const DayIndex index = dayIndex(projectID, query);
+    QList<DayGroup> groups;
+    groups.reserve(qsizetype(index.days.size()));
+    for (const DayRange& d : index.days) {
+        QList<Entry> list;
+        list.reserve(d.count);
+        for (qsizetype i = d.first; i < d.first + d.count; ++i)
+            list.append(m_entries[index.positions[size_t(i)]]);
+        groups.append(DayGroup(d.day, std::move(list)));
+    }
     return groups;
 }

@@ -97,12 +97,14 @@ void Store::take(Snapshot&& s)
         dropCustomEmoji(p.emoji);
     m_entries = std::move(s.entries);
     m_runningIndex.reset();
+    m_openEntries.reset();
     for (Entry& e : m_entries)
         dropCustomEmoji(e.emoji);
     // Newest first, equal starts in file order; a file the store wrote is in order already.
     const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
     if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), newerFirst))
         std::stable_sort(m_entries.begin(), m_entries.end(), newerFirst);
+    makeRoomForStarts();
     m_draftProjectID = s.draftProjectID;
     m_draftDuration = s.draftDuration;
     m_tasks = std::move(s.tasks);

@@ -33,7 +33,7 @@ void Store::applySmartInputToRunning(Moment at)
         SmartInput::parse(m_entries[*i].title, activeProjects(), false, at);
     if (!parsed.projectID && !parsed.minutes) return;
 
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& e = list[*i];
         e.title = parsed.title;
         if (parsed.projectID) e.projectID = parsed.projectID;

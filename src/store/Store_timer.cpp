@@ -27,16 +27,71 @@ void Store::sortNewestFirst(QList<Entry>& entries)
 std::optional<qsizetype> Store::runningIndex() const
 {
     if (m_runningIndex) return *m_runningIndex;
-    // Newest first: a running entry is almost always the first, and an idle list is searched
-    // once per change, not once per question.
+    // Read through once after an edit that did not tell its span; the edits that tell it keep
+    // the place and the count of open entries from then on.
     std::optional<qsizetype> found;
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (!m_entries[i].end) {
-            found = i;
-            break;
-        }
+    qsizetype open = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].end) continue;
+        if (!found) found = i;
+        ++open;
+    }
     m_runningIndex = found;
+    m_openEntries = open;
     return found;
+}
+
+void Store::makeRoomForStarts()
+{
+    // A list grown at its front keeps free room there (half of what it grew by); one that has
+    // room already only moves its start and back. A list still shared with its giver is copied
+    // here rather than by the first edit.
+    if (m_entries.isEmpty()) return;
+    m_entries.prepend(Entry());
+    m_entries.removeFirst();
+}
+
+namespace {
+
+qsizetype openIn(const QList<Entry>& entries, qsizetype at, qsizetype count)
+{
+    qsizetype open = 0;
+    for (qsizetype i = at; i < at + count && i < entries.size(); ++i)
+        open += entries[i].end ? 0 : 1;
+    return open;
+}
+
+} // namespace
+
+Store::RunningBefore Store::runningBefore(const EntriesSpan& span) const
+{
+    return {m_runningIndex, m_openEntries ? openIn(m_entries, span.at, span.removed) : 0};
+}
+
+void Store::followRunning(const EntriesSpan& span, const RunningBefore& before)
+{
+    if (m_openEntries)
+        *m_openEntries += openIn(m_entries, span.at, span.added) - before.openRemoved;
+    std::optional<qsizetype> added;
+    for (qsizetype i = span.at; i < span.at + span.added && i < m_entries.size() && !added; ++i)
+        if (!m_entries[i].end) added = i;
+    m_runningIndex.reset();
+    if (m_openEntries && *m_openEntries == 0) {
+        m_runningIndex = std::optional<qsizetype>();
+    } else if (before.index && !*before.index) {
+        // None ran before: only an entry the edit brought can.
+        m_runningIndex = added;
+    } else if (before.index) {
+        const qsizetype was = **before.index;
+        if (was < span.at)
+            m_runningIndex = was;
+        else if (added)
+            m_runningIndex = added;
+        else if (was >= span.at + span.removed)
+            m_runningIndex = was + span.added - span.removed;
+        // Else the running entry was replaced by entries that have ended: the next one is
+        // looked for when asked.
+    }
 }
 
 std::optional<Entry> Store::running() const
@@ -75,11 +130,10 @@ void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
     e.emoji = std::move(emoji);
     // Placed before the first entry that starts at or before it, so that an entry lying in the
     // future keeps the list newest first (normally that is the front).
-    editEntries([&](QList<Entry>& list) {
-        const auto at = std::find_if(list.begin(), list.end(),
-                                     [&](const Entry& other) { return other.start <= e.start; });
-        list.insert(at, std::move(e));
-    });
+    const qsizetype at = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                      [&](const Entry& other) { return other.start <= e.start; }) -
+                         m_entries.cbegin();
+    editEntries(EntriesSpan{at, 0, 1}, [&](QList<Entry>& list) { list.insert(at, std::move(e)); });
 }
 
 void Store::start(const QString& title, std::optional<QUuid> projectID, Given<double> planned,
@@ -126,7 +180,7 @@ void Store::togglePause()
     const auto i = runningIndex();
     if (!i) return;
     const Moment at = now();
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& e = list[*i];
         if (e.pausedAt) {
             // Added as it is: a clock set back gives a negative pause.
@@ -144,15 +198,19 @@ void Store::stop()
     if (!i) return;
     requestSound(Sound::stop);
     const Moment at = now();
-    editEntries([&](QList<Entry>& list) {
-        Entry& e = list[*i];
-        e.pausedTotal = e.paused(at);
-        e.pausedAt.reset();
-        e.end = at;
-        e.title = tav::Text::trimmed(e.title);
-        e.note = tav::Text::trimmed(e.note);
-        // Too short to be meant: dropped for good, without archive or undo.
-        if (e.duration(now()) < 1.0) list.removeAt(*i);
+    Entry ended = m_entries[*i];
+    ended.pausedTotal = ended.paused(at);
+    ended.pausedAt.reset();
+    ended.end = at;
+    ended.title = tav::Text::trimmed(ended.title);
+    ended.note = tav::Text::trimmed(ended.note);
+    // Too short to be meant: dropped for good, without archive or undo.
+    const bool dropped = ended.duration(now()) < 1.0;
+    editEntries(EntriesSpan{*i, 1, dropped ? 0 : 1}, [&](QList<Entry>& list) {
+        if (dropped)
+            list.removeAt(*i);
+        else
+            list[*i] = std::move(ended);
     });
 }
 
@@ -161,7 +219,8 @@ void Store::setTimer(std::optional<qint64> minutes)
     const auto i = runningIndex();
     if (!minutes) {
         if (i)
-            editEntries([&](QList<Entry>& list) { list[*i].planned.reset(); });
+            editEntries(EntriesSpan{*i, 1, 1},
+                        [&](QList<Entry>& list) { list[*i].planned.reset(); });
         else
             setDraftDuration(std::nullopt);
         return;
@@ -175,7 +234,7 @@ void Store::setTimer(std::optional<qint64> minutes)
         return;
     }
     const Moment at = now();
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& e = list[*i];
         const double base = e.planned ? *e.planned : e.duration(at);
         e.planned = base + length;
@@ -197,7 +256,7 @@ std::optional<Entry> Store::finishIfDue(Moment at)
     const Entry& e = m_entries[*i];
     if (!e.planned) return std::nullopt;
     if (e.duration(at) < *e.planned) return std::nullopt;
-    editEntries([&](QList<Entry>& list) {
+    editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
         Entry& due = list[*i];
         // The moment the countdown reached zero, however late this check comes.
         due.end = due.start + *due.planned + due.pausedTotal;
@@ -216,7 +275,7 @@ QString Store::currentTitle() const
 void Store::setCurrentTitle(const QString& title)
 {
     if (const auto i = runningIndex())
-        editEntries([&](QList<Entry>& list) { list[*i].title = title; });
+        editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) { list[*i].title = title; });
     else
         setDraftTitle(title);
 }
@@ -230,7 +289,8 @@ std::optional<QString> Store::currentEmoji() const
 void Store::setCurrentEmoji(std::optional<QString> emoji)
 {
     if (const auto i = runningIndex())
-        editEntries([&](QList<Entry>& list) { list[*i].emoji = std::move(emoji); });
+        editEntries(EntriesSpan{*i, 1, 1},
+                    [&](QList<Entry>& list) { list[*i].emoji = std::move(emoji); });
     else
         setDraftEmoji(std::move(emoji));
 }
@@ -244,6 +304,7 @@ std::optional<QUuid> Store::currentProjectID() const
 void Store::setCurrentProjectID(std::optional<QUuid> projectID)
 {
     if (const auto i = runningIndex())
-        editEntries([&](QList<Entry>& list) { list[*i].projectID = projectID; });
+        editEntries(EntriesSpan{*i, 1, 1},
+                    [&](QList<Entry>& list) { list[*i].projectID = projectID; });
     setDraftProjectID(projectID);
 }

@@ -1,3 +1,4 @@
+#include "diagnostics/DebugSnapshots.h"
 #include "diagnostics/OnboardingSnapshots.h"
 #include "platform/Settings.h"
 
@@ -42,6 +43,7 @@ TEST(OnboardingSteps, TenWindowsWrittenAfterTheirDelayAndTakenAway)
         step.second();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown().isEmpty());
+    DebugSnapshots::waitForPictures();
 
     const struct {
         const char* name;

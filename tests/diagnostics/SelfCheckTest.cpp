@@ -3,6 +3,7 @@
 // the store show up as FAIL lines.
 
 #include "diagnostics/SelfCheck.h"
+#include "diagnostics/DebugSnapshots.h"
 #include "export/core/ExportStorage.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
@@ -34,13 +35,16 @@ namespace {
 using SelfCheck::Checks;
 using SelfCheck::Context;
 
-// The labels of every check, in the order the run prints them.
+// The labels of every check of the groups, in the order the run prints them: the file's first
+// block (the checks of the window steps that follow the groups in a run of the program come after
+// an empty line).
 QStringList expectedLabels()
 {
     QFile file(qEnvironmentVariable("TAVRINE_TEST_DATA") +
                QStringLiteral("/diagnostics/extras-checks.txt"));
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList out = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList out = text.left(text.indexOf(QStringLiteral("\n\n"))).split(QLatin1Char('\n'));
     out.removeAll(QString());
     return out;
 }
@@ -78,8 +82,14 @@ public:
         m_store = std::make_unique<Store>(
             Store::Deps{folder(), m_defaults, m_clock, m_scheduler, AppLanguage::shared()});
         m_context = std::make_unique<Context>(
-            Context{*m_store, m_defaults, now, m_dir.path() + QStringLiteral("/shots"), m_checks,
-                    [this](double seconds) { m_scheduler.advance(seconds); }, std::nullopt});
+            Context{*m_store,
+                    m_defaults,
+                    now,
+                    m_dir.path() + QStringLiteral("/shots"),
+                    m_checks,
+                    [this](double seconds) { m_scheduler.advance(seconds); },
+                    std::nullopt,
+                    {}});
     }
 
     QString folder() const { return m_dir.path() + QStringLiteral("/data"); }
@@ -254,6 +264,7 @@ TEST(SelfCheckRun, TheBoardWithoutItsTaskFailsItsNineChecksAndStillPictures)
         labels(run.checks()),
         expectedLabels().mid(expectedLabels().indexOf(ru("канбан: новая задача в «Сделать»")), 9));
     const QString shots = run.context().folder;
+    DebugSnapshots::waitForPictures();
     EXPECT_EQ(QImage(shots + QStringLiteral("/segments.png")).size(), QSize(460, 170));
     EXPECT_EQ(QImage(shots + QStringLiteral("/report-view.png")).size(), QSize(980, 620));
     EXPECT_FALSE(QFileInfo::exists(shots + QStringLiteral("/board-kanban.png")));
@@ -291,6 +302,7 @@ TEST(SelfCheckRun, WritesThePicturesOfTheSecondHalf)
         {"report-month-light", {980, 800}}, {"report-day", {760, 640}},
         {"report-narrow", {520, 1000}},     {"split", {420, 320}},
     };
+    DebugSnapshots::waitForPictures();
     for (const auto& p : pictures)
         EXPECT_EQ(QImage(run.context().folder + QLatin1Char('/') + QString::fromLatin1(p.name) +
                          QStringLiteral(".png"))
@@ -364,6 +376,7 @@ TEST(SelfCheckRun, LeavesTheStateTheLaterStepsExpect)
     EXPECT_EQ(store.expenses().size(), 1);
     // The PDF of 73 rows and the pictures of the forms.
     const QString shots = run.context().folder;
+    DebugSnapshots::waitForPictures();
     const QByteArray pdf = [&] {
         QFile f(shots + QStringLiteral("/report.pdf"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

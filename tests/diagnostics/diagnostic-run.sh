@@ -12,13 +12,14 @@ fresh_work() {
 }
 
 # run_diagnostic WORK ZONE VARIABLE SECONDS COMMAND...: runs the command headless in the zone
-# on the work folder's folders, with VARIABLE naming its output folder, within SECONDS.
+# on the work folder's folders, with VARIABLE naming its output folder, within SECONDS. Set `qpa`
+# to run on another headless platform than the plain offscreen one (a screen of another size).
 # Standard output and error land in WORK/stdout.txt and WORK/stderr.txt; `status` is the exit
 # status.
 run_diagnostic() {
     local work=$1 zone=$2 variable=$3 limit=$4
     shift 4
-    env TZ="$zone" TAVRINE_DATA_DIR="$work/data" "$variable=$work/out" QT_QPA_PLATFORM=offscreen \
+    env TZ="$zone" TAVRINE_DATA_DIR="$work/data" "$variable=$work/out" QT_QPA_PLATFORM="${qpa:-offscreen}" \
         XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/xdg-data" \
         XDG_RUNTIME_DIR="$work/runtime" \
         timeout "$limit" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program's extended self-check (TAVRINE_EXTRASTEST) on a data folder made for it and
-# fails unless the run ends with status 0, prints no FAIL line, prints every check listed in the
-# labels file in that order, and saves its last change at the orderly end.
+# fails unless the run ends with status 0, prints no FAIL line, prints every
+# check listed in the labels file in that order, writes every picture, and saves its last change.
 #
 #   run-extrastest.sh <program> <labels file> <work folder> <TZ> [prepared data.json] [fake time]
 #
@@ -16,6 +16,10 @@ who=self-check
 fresh_work "$work"
 [ -n "$prepared" ] && cp "$prepared" "$work/data/data.json"
 
+# A laptop's screen, 1440 x 900: the open notch with a task's due calendar fits on it with room
+# to spare (on the offscreen platform's own small screen it does not).
+qpa="offscreen:configfile=$(dirname "$labels")/laptop-screen.json"
+
 run=("$program")
 if [ -n "$when" ]; then
     export FAKETIME_DONT_FAKE_MONOTONIC=1
@@ -25,10 +29,35 @@ run_diagnostic "$work" "$zone" TAVRINE_EXTRASTEST 90 "${run[@]}"
 
 check_clean_end "$work"
 sed -n -E 's/^(OK   |FAIL )//p' "$work/stdout.txt" >"$work/printed.txt"
-diff -u "$labels" "$work/printed.txt" >"$work/labels.diff" ||
+grep -v '^$' "$labels" >"$work/expected.txt"
+diff -u "$work/expected.txt" "$work/printed.txt" >"$work/labels.diff" ||
     complain "the checks printed differ from $labels: $(cat "$work/labels.diff")"
-# The closed-month checks leave the month lock set as their last change, 4 s into the run; only
-# the save of the orderly end can have written it.
-grep -q '"lockedBefore"' "$work/data/data.json" 2>/dev/null ||
-    complain "the last change of the run was not saved at its end"
+
+# Every picture the run is to write.
+pictures=(settings-top settings-main settings-scrolled settings-advanced export-pdf export-csv
+    project-editor year-card year-report year-export board-kanban board-priority board-project
+    segments report-view form-project form-expenses form-economy form-entry form-calendar
+    form-entry-closed tasks archive due-picker due-light
+    onboarding-customize-dark onboarding-customize-light onboarding-appearance-dark
+    onboarding-appearance-light onboarding-demos-dark onboarding-demos-light
+    onboarding-0 onboarding-1 onboarding-2 onboarding-3
+    journal report-week report-hover report-month-light report-day report-narrow split
+    journal-selected notch-new-project notch-pins-undo notch-tasks notch-due notch-calendar)
+for name in "${pictures[@]}"; do
+    is_png "$work/out/$name.png" || complain "no picture $name.png"
+done
+
+grep -qx 'EXTRASTEST saved at the end: true' "$work/stdout.txt" ||
+    complain "the store was not saved at the orderly end"
+# The chain's last change to the store is the click that completes the task "Живой срок" in the
+# notch, after its banner marked it reminded; the file must hold both.
+/usr/bin/python3 - "$work/data/data.json" <<'PY' || complain "the last change of the run was not saved at its end"
+import json, sys
+try:
+    tasks = json.load(open(sys.argv[1], encoding="utf-8")).get("tasks", [])
+except (OSError, ValueError):
+    sys.exit(1)
+live = [t for t in tasks if t.get("title") == "Живой срок"]
+sys.exit(0 if live and live[0].get("done") and live[0].get("dueReminded") else 1)
+PY
 finish "$work"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the program in one diagnostic mode on fresh folders and checks what it printed and wrote.
 #
-#   run_mode.sh PROGRAM VARIABLE VALUE SECONDS [--line REGEX]... [--png NAME]... [--pngs PREFIX N]
+#   run_mode.sh PROGRAM VARIABLE VALUE SECONDS [--line REGEX]... [--err REGEX]... [--png NAME]...
+#               [--pngs PREFIX N]
 #
 # VALUE "out" stands for the mode's output folder (made fresh); any other text is passed as it
 # is. The program must end by itself with status 0 within SECONDS. Every --line must match a
-# whole line of standard output (extended regular expression); every --png must be a PNG file
+# whole line of standard output (extended regular expression), every --err one of standard error;
+# every --png must be a PNG file
 # in the output folder; --pngs PREFIX N checks PREFIX00.png to PREFIX<N-1>.png. The program is
 # started in an empty working directory, which must still be empty when it has ended (the timer
 # mode plays the chime, whose sound file belongs in the temporary folder).
@@ -44,6 +46,10 @@ while [ $# -gt 0 ]; do
     case $1 in
     --line)
         LC_ALL=C grep -qxE -- "$2" "$work/stdout" || fail "no line matching: $2"
+        shift 2
+        ;;
+    --err)
+        LC_ALL=C grep -qxE -- "$2" "$work/stderr" || fail "no error line matching: $2"
         shift 2
         ;;
     --png)

@@ -393,6 +393,14 @@ TEST_F(NotchTest, APeekClosesAfterItsTimeUnlessThePointerCameOrABannerShows)
     EXPECT_TRUE(model().expanded()) << "a time-up banner shows";
     controller->collapse();
 
+    controller->peek();
+    TodoTask due;
+    due.title = QStringLiteral("Созвон");
+    model().setDueTask(due);
+    wait(4);
+    EXPECT_TRUE(model().expanded()) << "a due banner shows";
+    controller->collapse();
+
     controller->shapeSizeChanged(QSizeF(500, 300));
     controller->peek();
     moveTo(QPointF(756, 100));

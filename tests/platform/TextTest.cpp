@@ -14,6 +14,30 @@ TEST(Text, TrimsAndSplitsByUnicodeWhiteSpace)
                            QStringLiteral("d")}));
 }
 
+TEST(Text, TrimmingReadsOnlyTheEndsAndKeepsSurrogatePairsWhole)
+{
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE80));
+    const struct {
+        QString text;
+        QString trimmed;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral(" \u2003\n"), QString()},
+        {QStringLiteral("a"), QStringLiteral("a")},
+        {QStringLiteral("  🚀 a 🚀\t"), QStringLiteral("🚀 a 🚀")},
+        {high + QStringLiteral(" "), high},
+        {QStringLiteral(" ") + low, low},
+        {low + high + QStringLiteral("\u3000"), low + high},
+        {QStringLiteral("a\n\nb"), QStringLiteral("a\n\nb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(tav::Text::trimmed(c.text), c.trimmed);
+        EXPECT_EQ(tav::Text::isBlank(c.text), c.trimmed.isEmpty());
+    }
+}
+
 TEST(Text, NumbersGraphemesAndCase)
 {
     EXPECT_TRUE(tav::Text::isNumericChar(U'三'));

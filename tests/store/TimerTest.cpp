@@ -350,3 +350,43 @@ TEST_F(TimerTest, TheRunningEntryIsFoundBySearchNotByPosition)
     EXPECT_EQ(store().running()->id, running.id);
     EXPECT_EQ(store().currentTitle(), u8("идёт"));
 }
+
+// The running entry is found through the edits that tell where they fell as a reading of
+// every entry finds it: the first without an end, also where a damaged file left two open.
+TEST_F(TimerTest, TheRunningEntryIsFollowedThroughStartsStopsAndPauses)
+{
+    const Moment now = m_clock.now();
+    // A damaged file: two entries without an end, the newer one running.
+    Entry newer = made(now - 1800, now - 1200, u8("открытое"));
+    newer.end.reset();
+    Entry older = made(now - 86400 * 3, now - 86400 * 3 + 600, u8("старое открытое"));
+    older.end.reset();
+    const auto firstOpen = [this]() -> std::optional<qsizetype> {
+        const QList<Entry>& entries = store().entries();
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (!entries[i].end) return i;
+        return std::nullopt;
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "two open" : "one open");
+        QList<Entry> entries{made(now - 7200, now - 3600, u8("раньше"))};
+        if (damaged) entries = {newer, entries.first(), older};
+        store().setEntries(entries);
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"asked", [] {}},
+            {"start", [this] { store().start(u8("первый"), std::nullopt); }},
+            {"pause", [this] { m_clock.advance(60), store().togglePause(); }},
+            {"retitle", [this] { store().setCurrentTitle(u8("другой")); }},
+            {"start over",
+             [this] { m_clock.advance(60), store().start(u8("второй"), std::nullopt); }},
+            {"stop", [this] { m_clock.advance(60), store().stop(); }},
+            {"stop the old one", [this] { store().stop(); }},
+            {"start and drop", [this] { store().start(u8("миг"), std::nullopt), store().stop(); }},
+        };
+        for (const auto& [name, step] : steps) {
+            SCOPED_TRACE(name);
+            step();
+            EXPECT_EQ(store().runningIndex(), firstOpen());
+        }
+    }
+}
