@@ -266,7 +266,7 @@ TEST_F(DelegateTest, StoreNoticesAreShownInTheInterfaceLanguage)
     AppLanguage::shared().setCode(QStringLiteral("en"));
     Store& store = openStore();
     AppDelegate& delegate = makeDelegate(store);
-    delegate.applicationDidFinishLaunching();
+    delegate.startUp();
     steps.clear();
     alerts.clear();
 
