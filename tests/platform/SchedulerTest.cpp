@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -66,7 +67,12 @@ TEST(FakeScheduler, ASleepRunsWhatFellDueOnceAtTheWakingMoment)
     EXPECT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs.back(), std::make_pair('s', 86402.0));
     s.advance(3600);
-    EXPECT_EQ(runs.back().first, 'l');
+    const auto late =
+        std::find_if(runs.begin(), runs.end(), [](const auto& r) { return r.first == 'l'; });
+    ASSERT_NE(late, runs.end());
+    EXPECT_EQ(late->second, 90000.0);
+    EXPECT_TRUE(
+        std::none_of(runs.begin(), runs.end(), [](const auto& r) { return r.first == 'x'; }));
 }
 
 TEST(QtScheduler, FiresOnTheEventLoop)
