@@ -1,12 +1,12 @@
 #include "journal/ArchiveView.h"
 
+#include "journal/core/ArchiveRows.h"
 #include "kit/AppIcon.h"
 #include "kit/Confirmation.h"
 #include "kit/FormCard.h"
 #include "kit/ProjectColors.h"
 #include "kit/Theme.h"
 #include "kit/Views.h"
-#include "model/Fmt.h"
 #include "platform/Language.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
@@ -20,7 +20,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -55,24 +54,6 @@ private:
     Tint m_tint;
     std::function<double()> m_opacity;
 };
-
-QString projectTitle(const Project& p)
-{
-    return p.emoji ? *p.emoji + u' ' + p.name : p.name;
-}
-
-std::optional<QColor> colorOf(const Store& store, std::optional<QUuid> projectID)
-{
-    const std::optional<Project> p = store.project(projectID);
-    if (!p) return std::nullopt;
-    return ProjectColorGui::color(p->color);
-}
-
-// Every item with the id leaves the list.
-template <typename T> void dropItems(QList<ArchiveItem<T>>& list, const QUuid& id)
-{
-    list.removeIf([&](const ArchiveItem<T>& a) { return a.item.id == id; });
-}
 
 } // namespace
 
@@ -280,9 +261,7 @@ bool ArchiveView::showsEmptyState() const
 
 QString ArchiveView::dateText(double secondsSince1970)
 {
-    const Moment m(secondsSince1970);
-    return Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM")).format(m) +
-           QStringLiteral(", ") + Fmt::time(AppLanguage::shared(), m);
+    return ArchiveRows::dateText(AppLanguage::shared(), Moment(secondsSince1970));
 }
 
 ArchiveView::Confirmation ArchiveView::eraseConfirmation(const QString& rowTitle)
@@ -365,151 +344,52 @@ void ArchiveView::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(6);
-    QPointer<Store> weak(store);
-    QPointer<ArchiveView> self(this);
-
-    struct RowSpec {
-        QString title;
-        QString detail;
-        std::optional<QColor> dot;
-        std::function<void()> open;
-        std::function<void()> restore;
-        std::function<void()> erase;
-    };
-    auto addSection = [&](const char* key, const QList<RowSpec>& specs) {
-        if (specs.isEmpty()) return;
-        Section section{L(key), {}};
-        auto* header = new LocalizedLine(key);
-        header->setFont(Theme::font(11, QFont::DemiBold));
-        header->setTint(Tint::of(Role::Secondary));
-        header->setContentsMargins(12, 10, 0, 2);
-        column->addWidget(header);
-        auto* card = new FormCard;
-        for (qsizetype i = 0; i < specs.size(); ++i) {
-            const RowSpec& s = specs[i];
-            if (i > 0) card->addLine();
-            const QString title = s.title;
-            const std::function<void()> erase = s.erase;
-            auto* row =
-                new ArchiveRow(s.title, s.detail, s.dot, s.open, s.restore, [self, title, erase] {
-                    if (self) self->requestErase(title, erase);
-                });
-            card->addRow(row);
-            section.rows.append(row);
-        }
-        column->addWidget(card);
-        m_sections.append(section);
-    };
-
-    const ArchiveBox& box = store->archive();
-
-    QList<RowSpec> projects;
-    for (const Project& p : store->archivedProjects()) {
-        const QUuid id = p.id;
-        projects.append({projectTitle(p), p.archivedAt ? dateText(p.archivedAt->secs) : QString(),
-                         ProjectColorGui::color(p.color),
-                         [self, id] {
-                             if (self && self->m_openPage)
-                                 self->m_openPage(SidebarItem::forProject(id));
-                         },
-                         [weak, id] {
-                             if (weak) weak->setArchived(false, id);
-                         },
-                         [weak, id] {
-                             if (weak) weak->eraseProject(id);
-                         }});
-    }
-    for (const DeletedProject& d : box.projects) {
-        const QUuid id = d.project.id;
-        projects.append({projectTitle(d.project),
-                         dateText(d.deletedAt.secs),
-                         ProjectColorGui::color(d.project.color),
-                         {},
-                         [weak, id] {
-                             if (weak) weak->restoreProject(id, std::nullopt);
-                         },
-                         [weak, id] {
-                             if (weak) weak->eraseProject(id);
-                         }});
-    }
-    addSection("Проекты", projects);
-
-    QList<RowSpec> entries;
-    for (const ArchiveItem<Entry>& a : box.entries) {
-        const Entry& e = a.item;
-        const QUuid id = e.id;
-        const double net =
-            std::max(0.0, (e.end.value_or(a.deletedAt) - e.start) - e.paused(a.deletedAt));
-        entries.append({e.title.isEmpty() ? store->name(e.projectID) : e.title,
-                        Fmt::short_(AppLanguage::shared(), net) + QStringLiteral(", ") +
-                            dateText(a.deletedAt.secs),
-                        colorOf(*store, e.projectID),
-                        {},
-                        [weak, id] {
-                            if (weak) weak->restoreEntry(id);
-                        },
-                        [weak, id] {
-                            if (weak) weak->eraseEntry(id);
-                        }});
-    }
-    addSection("Записи", entries);
-
-    QList<RowSpec> expenses;
-    for (const ArchiveItem<Expense>& a : box.expenses) {
-        const Expense& x = a.item;
-        const QUuid id = x.id;
-        expenses.append(
-            {x.title.isEmpty() ? store->name(x.projectID) : x.title,
-             Fmt::money(AppLanguage::shared(), Fmt::currency(store->defaults()), x.amount) +
-                 QStringLiteral(", ") + dateText(a.deletedAt.secs),
-             colorOf(*store, x.projectID),
-             {},
-             [weak, id] {
-                 if (weak) weak->restoreExpense(id);
-             },
-             [weak, id] {
-                 if (weak) weak->editArchive([&](ArchiveBox& b) { dropItems(b.expenses, id); });
-             }});
-    }
-    addSection("Расходы", expenses);
-
-    QList<RowSpec> tasks;
-    for (const ArchiveItem<TodoTask>& a : box.tasks) {
-        const TodoTask& t = a.item;
-        const QUuid id = t.id;
-        tasks.append({t.emoji ? *t.emoji + u' ' + t.title : t.title,
-                      dateText(a.deletedAt.secs),
-                      colorOf(*store, t.projectID),
-                      {},
-                      [weak, id] {
-                          if (weak) weak->restoreTask(id);
-                      },
-                      [weak, id] {
-                          if (weak)
-                              weak->editArchive([&](ArchiveBox& b) { dropItems(b.tasks, id); });
-                      }});
-    }
-    addSection("Задачи", tasks);
-
-    QList<RowSpec> notes;
-    for (const ArchiveItem<Note>& a : box.notes) {
-        const QUuid id = a.item.id;
-        notes.append({a.item.title(AppLanguage::shared()),
-                      dateText(a.deletedAt.secs),
-                      std::nullopt,
-                      {},
-                      [weak, id] {
-                          if (weak) weak->restoreNote(id);
-                      },
-                      [weak, id] {
-                          if (weak)
-                              weak->editArchive([&](ArchiveBox& b) { dropItems(b.notes, id); });
-                      }});
-    }
-    addSection("Заметки", notes);
-
+    for (const ArchiveRows::Section& section : ArchiveRows::sections(*store, AppLanguage::shared()))
+        addSection(column, section);
     column->addStretch(1);
     m_scroll->setWidget(content);
+}
+
+void ArchiveView::addSection(QVBoxLayout* column, const ArchiveRows::Section& rows)
+{
+    Section section{L(rows.key), {}};
+    auto* header = new LocalizedLine(rows.key);
+    header->setFont(Theme::font(11, QFont::DemiBold));
+    header->setTint(Tint::of(Role::Secondary));
+    header->setContentsMargins(12, 10, 0, 2);
+    column->addWidget(header);
+    auto* card = new FormCard;
+    for (qsizetype i = 0; i < rows.rows.size(); ++i) {
+        if (i > 0) card->addLine();
+        ArchiveRow* row = makeRow(rows.rows[i]);
+        card->addRow(row);
+        section.rows.append(row);
+    }
+    column->addWidget(card);
+    m_sections.append(section);
+}
+
+ArchiveRow* ArchiveView::makeRow(const ArchiveRows::Row& row)
+{
+    QPointer<Store> store = m_store;
+    QPointer<ArchiveView> self(this);
+    std::function<void()> open;
+    if (row.canOpen())
+        open = [self, id = row.id] {
+            if (self && self->m_openPage) self->m_openPage(SidebarItem::forProject(id));
+        };
+    std::function<void()> erase = [store, row] {
+        if (store) ArchiveRows::erase(*store, row);
+    };
+    return new ArchiveRow(
+        row.title, row.detail,
+        row.dot ? std::optional<QColor>(ProjectColorGui::color(*row.dot)) : std::nullopt, open,
+        [store, row] {
+            if (store) ArchiveRows::restore(*store, row);
+        },
+        [self, title = row.title, erase] {
+            if (self) self->requestErase(title, erase);
+        });
 }
 
 void ArchiveView::retranslate()

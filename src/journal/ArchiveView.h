@@ -20,6 +20,10 @@ class QToolButton;
 class QVBoxLayout;
 class Store;
 class TextLine;
+namespace ArchiveRows {
+struct Row;
+struct Section;
+} // namespace ArchiveRows
 
 // One row of the archive page: the colour dot, the title, the detail and the buttons that
 // restore the item and erase it for good. The erase button is dimmed until the pointer is over
@@ -121,6 +125,8 @@ private:
         std::function<void()> action;
     };
     void rebuild();
+    void addSection(QVBoxLayout* column, const ArchiveRows::Section& rows);
+    ArchiveRow* makeRow(const ArchiveRows::Row& row);
     void requestErase(const QString& title, std::function<void()> action);
     void showConfirmation(const Confirmation& c, std::function<void()> onConfirm);
     void dialogClosed();

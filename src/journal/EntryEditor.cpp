@@ -90,7 +90,20 @@ EntryEditor* EntryEditor::present(Store& store, const Entry& entry, bool isNew, 
 
 void EntryEditor::build()
 {
-    // First card: title, project, comment.
+    auto* content = new QWidget;
+    auto* cards = new QVBoxLayout(content);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(10);
+    cards->addWidget(buildFirstCard());
+    cards->addWidget(buildTimesCard());
+    cards->addWidget(buildLockLine());
+    buildSheet(content);
+    refresh();
+}
+
+// First card: title, project, comment.
+QWidget* EntryEditor::buildFirstCard()
+{
     auto* first = new FormCard;
     m_title = SheetParts::plainLine(Theme::font(14, QFont::Medium));
     m_title->setText(m_draft.title);
@@ -104,6 +117,14 @@ void EntryEditor::build()
             [this](std::optional<QUuid> id) { m_draft.projectID = id; });
     first->addRow(m_project);
     first->addLine();
+    first->addRow(buildNote());
+    fitNote();
+    return first;
+}
+
+// The comment grows with its text, from noteMinLines to noteMaxLines.
+QWidget* EntryEditor::buildNote()
+{
     m_note = new QPlainTextEdit;
     m_note->setFrameShape(QFrame::NoFrame);
     m_note->setPlainText(m_draft.note);
@@ -116,30 +137,47 @@ void EntryEditor::build()
     pal.setColor(QPalette::Base, Qt::transparent);
     m_note->setPalette(pal);
     m_note->viewport()->setAutoFillBackground(false);
-    auto fitNote = [this] {
-        // The plain-text layout counts the document's height in lines.
-        const int lines =
-            std::clamp(int(m_note->document()->documentLayout()->documentSize().height()),
-                       noteMinLines, noteMaxLines);
-        m_note->setFixedHeight(lines * m_note->fontMetrics().lineSpacing() + 4);
-    };
     connect(m_note->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-            this, fitNote);
+            this, &EntryEditor::fitNote);
     connect(m_note, &QPlainTextEdit::textChanged, this,
             [this] { m_draft.note = m_note->toPlainText(); });
     auto* noteBox = new QWidget;
     auto* noteMargins = new QVBoxLayout(noteBox);
     noteMargins->setContentsMargins(notePadding, notePadding, notePadding, notePadding);
     noteMargins->addWidget(m_note);
-    first->addRow(noteBox);
-    fitNote();
+    return noteBox;
+}
 
-    // Second card: the day and the times.
+void EntryEditor::fitNote()
+{
+    // The plain-text layout counts the document's height in lines.
+    const int lines = std::clamp(int(m_note->document()->documentLayout()->documentSize().height()),
+                                 noteMinLines, noteMaxLines);
+    m_note->setFixedHeight(lines * m_note->fontMetrics().lineSpacing() + 4);
+}
+
+// Second card: the day and the times.
+QWidget* EntryEditor::buildTimesCard()
+{
     m_timesCard = new FormCard;
     m_date = new DateLine(m_draft.start);
     connect(m_date, &DateLine::dateChanged, this, &EntryEditor::setDay);
     m_timesCard->addRow(m_date);
     m_timesCard->addLine();
+    m_timesCard->addRow(buildTimeRow());
+
+    // While a time field holds text that is not a time, nothing can be saved; Return there
+    // puts the last good time back instead of saving.
+    for (TimeField* f : {m_start, m_end}) {
+        connect(f->edit(), &QLineEdit::textChanged, this, &EntryEditor::refreshButtons);
+        f->edit()->installEventFilter(this);
+    }
+    return m_timesCard;
+}
+
+// The clock, the start and end (or the running mark), the day offset and the duration.
+QWidget* EntryEditor::buildTimeRow()
+{
     auto* timeRow = new QWidget;
     timeRow->setFixedHeight(44);
     auto* row = new QHBoxLayout(timeRow);
@@ -178,16 +216,12 @@ void EntryEditor::build()
     m_duration->setFont(Theme::font(13));
     m_duration->setElide(false);
     row->addWidget(m_duration, 0, Qt::AlignVCenter);
-    m_timesCard->addRow(timeRow);
+    return timeRow;
+}
 
-    // While a time field holds text that is not a time, nothing can be saved; Return there
-    // puts the last good time back instead of saving.
-    for (TimeField* f : {m_start, m_end}) {
-        connect(f->edit(), &QLineEdit::textChanged, this, &EntryEditor::refreshButtons);
-        f->edit()->installEventFilter(this);
-    }
-
-    // The lock line.
+// The lock line, under the cards while the entry lies in a closed month.
+QWidget* EntryEditor::buildLockLine()
+{
     m_lock = new QWidget;
     auto* lockRow = new QHBoxLayout(m_lock);
     lockRow->setContentsMargins(2, 0, 2, 0);
@@ -199,15 +233,12 @@ void EntryEditor::build()
     m_lockText->setTint(Tint::of(Role::Secondary));
     m_lockText->setFont(Theme::font(12));
     lockRow->addWidget(m_lockText, 1, Qt::AlignVCenter);
+    return m_lock;
+}
 
-    auto* content = new QWidget;
-    auto* cards = new QVBoxLayout(content);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(10);
-    cards->addWidget(first);
-    cards->addWidget(m_timesCard);
-    cards->addWidget(m_lock);
-
+// The sheet around the cards, with its buttons and the keyboard's order.
+void EntryEditor::buildSheet(QWidget* content)
+{
     m_delete = SheetParts::destructiveButton();
     m_cancel = new QPushButton;
     m_save = new QPushButton;
@@ -230,7 +261,6 @@ void EntryEditor::build()
                         m_end->edit(), m_delete,  m_cancel, m_save};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    refresh();
 }
 
 bool EntryEditor::isValid() const

@@ -102,6 +102,13 @@ protected:
 
 private:
     void build();
+    QWidget* buildFirstCard();
+    QWidget* buildNote();
+    void fitNote();
+    QWidget* buildTimesCard();
+    QWidget* buildTimeRow();
+    QWidget* buildLockLine();
+    void buildSheet(QWidget* content);
     // Shows the draft in the controls and the checks in the lock line and the buttons.
     void refresh();
     // The lock line and the buttons only.

@@ -168,7 +168,27 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     m_split = new QSplitter(Qt::Horizontal);
     m_split->setChildrenCollapsible(false);
     box->addWidget(m_split);
+    m_split->addWidget(buildSidebar());
+    m_split->addWidget(buildDetail());
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({sidebarIdeal, 730});
 
+    m_undo = StoreBound::undoBar(UndoBar::Style::window, store, this);
+    addStandardPages();
+    connectSidebar();
+    follow();
+
+    // The rows' icons and dimmed titles are coloured when they are made: made again in a new
+    // theme.
+    Theme::follow(m_sidebar, [this] { rebuildSidebar(); });
+    showPage();
+    setMinimumSize(720, 460);
+    // An offer made before the view existed shows at once, where a later one would.
+    placeUndoBar();
+}
+
+QWidget* JournalView::buildSidebar()
+{
     m_sidebar = new QListWidget;
     m_sidebar->setMinimumWidth(sidebarMin);
     m_sidebar->setMaximumWidth(sidebarMax);
@@ -182,12 +202,27 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     Theme::derivePalette(
         m_sidebar, [](QPalette& p) { p.setColor(QPalette::Base, p.color(QPalette::Window)); });
     m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
-    m_split->addWidget(m_sidebar);
+    return m_sidebar;
+}
 
+// The page's side: its title and subtitle over the page, with the page's own tools at the right.
+QWidget* JournalView::buildDetail()
+{
     m_detail = new QWidget;
     auto* detail = new QVBoxLayout(m_detail);
     detail->setContentsMargins(0, 0, 0, 0);
     detail->setSpacing(0);
+    detail->addWidget(buildHeader());
+    m_paneHolder = new QStackedLayout;
+    detail->addLayout(m_paneHolder, 1);
+    m_detail->setAutoFillBackground(true);
+    Theme::derivePalette(
+        m_detail, [](QPalette& p) { p.setColor(QPalette::Window, p.color(QPalette::Base)); });
+    return m_detail;
+}
+
+QWidget* JournalView::buildHeader()
+{
     auto* header = new QWidget;
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(20, 12, 16, 6);
@@ -206,25 +241,12 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     tl->setContentsMargins(0, 0, 0, 0);
     tl->setSpacing(6);
     hl->addWidget(m_toolbar, 0, Qt::AlignVCenter);
-    detail->addWidget(header);
-    m_paneHolder = new QStackedLayout;
-    detail->addLayout(m_paneHolder, 1);
-    m_detail->setAutoFillBackground(true);
-    Theme::derivePalette(
-        m_detail, [](QPalette& p) { p.setColor(QPalette::Window, p.color(QPalette::Base)); });
-    m_split->addWidget(m_detail);
-    m_split->setStretchFactor(1, 1);
-    m_split->setSizes({sidebarIdeal, 730});
+    return header;
+}
 
-    m_undo = StoreBound::undoBar(UndoBar::Style::window, store, this);
-    connect(&store, &Store::changed, this, [this](Store::Fields f) {
-        if (f & Store::Field::undoOffer) placeUndoBar();
-        if (f & Store::Field::projects) {
-            rebuildSidebar();
-            refreshHeader();
-        }
-    });
-
+// The entries and tasks pages; the application adds the others.
+void JournalView::addStandardPages()
+{
     m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
         return new EntriesPage(m_store, m_defaults, paneSheets(), [this](Moment day) {
             return new DayCalendarPage(m_store, m_defaults, paneSheets(), day);
@@ -233,7 +255,10 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
     m_factories.insert(SidebarItem::tasks, [this](const SidebarItem&) -> JournalPane* {
         return new TasksPage(m_store, m_defaults);
     });
+}
 
+void JournalView::connectSidebar()
+{
     connect(m_sidebar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item->data(kKindRole).toInt() == newProjectRow && m_newProject) m_newProject();
     });
@@ -268,11 +293,24 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
         });
         menu->popup(m_sidebar->viewport()->mapToGlobal(pos));
     });
+}
+
+// What the view follows: the store's undo offer and projects, the selection, the feature
+// switches and the language.
+void JournalView::follow()
+{
+    connect(&m_store, &Store::changed, this, [this](Store::Fields f) {
+        if (f & Store::Field::undoOffer) placeUndoBar();
+        if (f & Store::Field::projects) {
+            rebuildSidebar();
+            refreshHeader();
+        }
+    });
     connect(&m_nav, &JournalNav::selectionChanged, this, [this] {
         syncSidebar();
         showPage();
     });
-    connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
+    connect(&m_defaults, &Defaults::changed, this, [this](const QString& key) {
         const bool tasks = Settings::feature[Feature::tasks].is(key);
         const bool notes = Settings::feature[Feature::notes].is(key);
         if (!tasks && !notes) return;
@@ -288,14 +326,6 @@ JournalView::JournalView(Store& store, Defaults& defaults, JournalNav& nav, QWid
         m_panePage.reset();
         showPage();
     });
-
-    // The rows' icons and dimmed titles are coloured when they are made: made again in a new
-    // theme.
-    Theme::follow(m_sidebar, [this] { rebuildSidebar(); });
-    showPage();
-    setMinimumSize(720, 460);
-    // An offer made before the view existed shows at once, where a later one would.
-    placeUndoBar();
 }
 
 bool JournalView::featureOn(Feature feature) const

@@ -68,6 +68,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The constructor's parts.
+    QWidget* buildSidebar();
+    QWidget* buildDetail();
+    QWidget* buildHeader();
+    void addStandardPages();
+    void connectSidebar();
+    void follow();
     void rebuildSidebar();
     void syncSidebar();
     void showPage();

@@ -74,7 +74,27 @@ ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
+    column->addWidget(buildNameCard());
+    if (m_ratesOn) column->addWidget(buildPaymentCard(defaults));
 
+    m_save->setDefault(true);
+    auto* sheet = new TavrineSheet(windowTitle(), sheetWidth, content, {m_cancel, m_save});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(sheet);
+
+    fill(locale);
+    connect(m_emojiButton, &QAbstractButton::clicked, this, &ProjectEditorSheet::openEmoji);
+    connect(m_name, &QLineEdit::returnPressed, this, &ProjectEditorSheet::save);
+    connect(m_name, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &ProjectEditorSheet::save);
+    m_save->setEnabled(canSave());
+}
+
+// The emoji and the name over the colours.
+QWidget* ProjectEditorSheet::buildNameCard()
+{
     auto* card = new FormCard;
     auto* top = new QWidget;
     top->setFixedHeight(44);
@@ -99,48 +119,46 @@ ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
     colorRow->addWidget(m_colors);
     colorRow->addStretch(1);
     card->addRow(colorBox);
-    column->addWidget(card);
+    return card;
+}
 
-    if (m_ratesOn) {
-        m_paymentCard = new FormCard;
-        m_payment =
-            new TavrineSegments({{false, L("В час"), {}, {}}, {true, L("За проект"), {}, {}}},
-                                TavrineSegments::Size::compact);
-        m_paymentCard->addRow(new FormRow("Оплата", m_payment));
-        m_paymentCard->addLine();
-        auto* amountBox = new QWidget;
-        auto* amountRow = new QHBoxLayout(amountBox);
-        amountRow->setContentsMargins(12, 0, 12, 0);
-        m_amountTitle = new TextLine;
-        m_amountTitle->setElide(false);
-        m_amountTitle->setTint(Tint::of(Role::Secondary));
-        amountRow->addWidget(m_amountTitle);
-        amountRow->addStretch(1);
-        m_amount = new QLineEdit;
-        m_amount->setPlaceholderText(QStringLiteral("0"));
-        m_amount->setAlignment(Qt::AlignRight);
-        m_amount->setFixedWidth(120);
-        amountRow->addWidget(m_amount);
-        auto* currency = new TextLine(Settings::get(defaults, Settings::ratesCurrency));
-        currency->setTint(Tint::of(Role::Secondary));
-        currency->setElide(false);
-        amountRow->addSpacing(6);
-        amountRow->addWidget(currency);
-        amountBox->setMinimumHeight(FormRow::minHeight);
-        m_paymentCard->addRow(amountBox);
-        column->addWidget(m_paymentCard);
-        connect(m_payment, &TavrineSegments::picked, this,
-                [this](const QVariant& v) { setFixed(v.toBool()); });
-        connect(m_amount, &QLineEdit::returnPressed, this, &ProjectEditorSheet::save);
-    }
+// With rates on: by the hour or for the project, and the amount in the rates' currency.
+QWidget* ProjectEditorSheet::buildPaymentCard(const Defaults& defaults)
+{
+    m_paymentCard = new FormCard;
+    m_payment = new TavrineSegments({{false, L("В час"), {}, {}}, {true, L("За проект"), {}, {}}},
+                                    TavrineSegments::Size::compact);
+    m_paymentCard->addRow(new FormRow("Оплата", m_payment));
+    m_paymentCard->addLine();
+    auto* amountBox = new QWidget;
+    auto* amountRow = new QHBoxLayout(amountBox);
+    amountRow->setContentsMargins(12, 0, 12, 0);
+    m_amountTitle = new TextLine;
+    m_amountTitle->setElide(false);
+    m_amountTitle->setTint(Tint::of(Role::Secondary));
+    amountRow->addWidget(m_amountTitle);
+    amountRow->addStretch(1);
+    m_amount = new QLineEdit;
+    m_amount->setPlaceholderText(QStringLiteral("0"));
+    m_amount->setAlignment(Qt::AlignRight);
+    m_amount->setFixedWidth(120);
+    amountRow->addWidget(m_amount);
+    auto* currency = new TextLine(Settings::get(defaults, Settings::ratesCurrency));
+    currency->setTint(Tint::of(Role::Secondary));
+    currency->setElide(false);
+    amountRow->addSpacing(6);
+    amountRow->addWidget(currency);
+    amountBox->setMinimumHeight(FormRow::minHeight);
+    m_paymentCard->addRow(amountBox);
+    connect(m_payment, &TavrineSegments::picked, this,
+            [this](const QVariant& v) { setFixed(v.toBool()); });
+    connect(m_amount, &QLineEdit::returnPressed, this, &ProjectEditorSheet::save);
+    return m_paymentCard;
+}
 
-    m_save->setDefault(true);
-    auto* sheet = new TavrineSheet(windowTitle(), sheetWidth, content, {m_cancel, m_save});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(sheet);
-
-    // Filling.
+// The fields from the project being edited; a new one starts blank, paid by the hour.
+void ProjectEditorSheet::fill(const QLocale& locale)
+{
     if (m_existing) {
         m_name->setText(m_existing->name);
         m_emoji = m_existing->emoji;
@@ -155,13 +173,6 @@ ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
         if (amount) m_amount->setText(amountText(*amount, locale));
         refreshAmountTitle();
     }
-
-    connect(m_emojiButton, &QAbstractButton::clicked, this, &ProjectEditorSheet::openEmoji);
-    connect(m_name, &QLineEdit::returnPressed, this, &ProjectEditorSheet::save);
-    connect(m_name, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, &ProjectEditorSheet::save);
-    m_save->setEnabled(canSave());
 }
 
 QWidget* ProjectEditorSheet::emojiButton() const

@@ -60,6 +60,9 @@ public slots:
     void done(int result) override;
 
 private:
+    QWidget* buildNameCard();
+    QWidget* buildPaymentCard(const Defaults& defaults);
+    void fill(const QLocale& locale);
     void openEmoji();
     void refreshAmountTitle();
 

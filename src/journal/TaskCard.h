@@ -25,7 +25,7 @@ public:
 
     // ---- What it shows.
     bool isRunning() const;
-    bool looksDone() const { return m_task.done || m_checking; }
+    bool looksDone() const { return m_task.done || isChecking(); }
     // The chips' texts in order ("Идёт", the project, the priority) and the due caption.
     QStringList chipTexts() const;
     QString dueText() const;

@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 #include "store/TaskStart.h"
+#include "tasks/DelayedCompletion.h"
 #include "tasks/TaskCheckmark.h"
 #include "tasks/TaskEmoji.h"
 #include "tasks/TaskProjectMenu.h"
@@ -18,9 +19,16 @@ TaskItem::TaskItem(Store& store, const TodoTask& task, double completionDelay, Q
     : QWidget(parent)
     , m_store(store)
     , m_task(task)
-    , m_completionDelay(completionDelay)
+    , m_completion(new DelayedCompletion(store, store.scheduler(), completionDelay,
+                                         DelayedCompletion::Landing::clear, this))
 {
     setAttribute(Qt::WA_Hover);
+    connect(m_completion, &DelayedCompletion::changed, this, [this] { refresh(); });
+}
+
+bool TaskItem::isChecking() const
+{
+    return m_completion->isChecked();
 }
 
 void TaskItem::setTask(const TodoTask& task)
@@ -60,32 +68,12 @@ void TaskItem::beginRename()
 
 bool TaskItem::completeLater()
 {
-    // A second click while the completion waits would undo it when it lands: it is ignored.
-    if (m_checking || m_task.done) return false;
-    m_checking = true;
-    refresh();
-    QPointer<Store> store(&m_store);
-    QPointer<TaskItem> self(this);
-    const QUuid id = m_task.id;
-    m_pending = m_store.scheduler().after(m_completionDelay, [store, self, id] {
-        if (self) {
-            self->m_pending.reset();
-            self->m_checking = false;
-        }
-        if (store) store->completeTask(id);
-        if (self) self->refresh();
-    });
-    return true;
+    return m_completion->check(m_task);
 }
 
 bool TaskItem::cancelCompletion()
 {
-    if (!m_checking) return false;
-    if (m_pending) m_store.scheduler().cancel(*m_pending);
-    m_pending.reset();
-    m_checking = false;
-    refresh();
-    return true;
+    return m_completion->cancel();
 }
 
 QList<TaskMenuItem> TaskItem::menuItems()

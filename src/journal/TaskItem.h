@@ -2,7 +2,6 @@
 
 #include "journal/TaskViews.h"
 #include "model/TodoTask.h"
-#include "platform/Scheduler.h"
 #include "tasks/TaskMenu.h"
 
 #include <QPoint>
@@ -10,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class DelayedCompletion;
 class Store;
 
 // What a task's card on the board and its row in the list have in common: the task shown, the
@@ -28,7 +28,7 @@ public:
     // project, and "Удалить".
     QList<TaskMenuItem> menuItems();
 
-    bool isChecking() const { return m_checking; }
+    bool isChecking() const;
     bool isHovered() const { return m_hover; }
     void setHovered(bool hover);
     QString titleText() const;
@@ -63,11 +63,9 @@ protected:
     Store& m_store;
     TodoTask m_task;
     bool m_hover = false;
-    bool m_checking = false;
 
 private:
-    double m_completionDelay;
-    std::optional<Scheduler::Id> m_pending;
+    DelayedCompletion* m_completion;
     QPoint m_pressAt;
     bool m_pressed = false;
     // Cleared by the dialog's own end, also when it ends as a child of this item being

@@ -144,7 +144,7 @@ void TaskListRow::refresh()
     m_check->setColors(Theme::color(Role::Secondary, this),
                        project ? ProjectColorGui::color(project->color)
                                : Theme::system(SystemColor::Gray));
-    m_check->setDone(m_task.done || m_checking);
+    m_check->setDone(m_task.done || isChecking());
 
     QFont f = Theme::font(15);
     f.setStrikeOut(m_task.done);

@@ -27,6 +27,7 @@
 #include "notch/TasksSection.h"
 #include "notch/TimerInputRow.h"
 #include "notch/TodayStrip.h"
+#include "notch/core/PanelStarts.h"
 #include "platform/Defaults.h"
 #include "platform/Haptics.h"
 #include "platform/Language.h"
@@ -121,47 +122,34 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     , m_burstHost(new QWidget(this))
     , m_tick(new QTimer(this))
 {
+    layOut();
+    connectBanners();
+    connectInputRow();
+    connectInlineRows();
+    connectTabs();
+    follow();
+    refresh();
+}
+
+void ExpandedView::layOut()
+{
     setFixedWidth(panelWidth);
     m_column->setContentsMargins(24, 0, 24, 18);
     m_column->setSpacing(12);
     m_column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
-    m_smart = new SmartInputBar(store, [this] { focusLater(m_input->titleField()); });
-
-    // The input row with the smart-input bar and the running entry's comment line under it,
-    // which sit closer to it than other rows.
-    auto* inputGroup = new QWidget;
-    QVBoxLayout* group = tightColumn(inputGroup);
-    group->addWidget(m_input);
-    group->addItem(m_smartGap);
-    group->addWidget(m_smart);
-    group->addItem(m_noteGap);
-    group->addWidget(m_note);
-
-    auto* todayColumn = tightColumn(m_todayHost);
-    Q_UNUSED(todayColumn);
-
-    auto* contentColumn = tightColumn(m_content);
-    contentColumn->addWidget(m_recents);
-    contentColumn->addWidget(m_otherTab);
-    m_otherTab->setFixedHeight(0);
-
-    auto* tabsGroup = new QWidget;
-    QVBoxLayout* tabs = tightColumn(tabsGroup);
-    tabs->addWidget(m_tabs);
-    tabs->addItem(m_tabsGap);
-    tabs->addWidget(m_content);
-
+    m_smart = new SmartInputBar(m_store, [this] { focusLater(m_input->titleField()); });
+    tightColumn(m_todayHost);
     m_column->addWidget(m_header);
     m_column->addWidget(m_timeUp);
     m_column->addWidget(m_due);
-    m_column->addWidget(inputGroup);
+    m_column->addWidget(inputGroup());
     m_column->addWidget(m_comment);
     m_column->addWidget(m_countdown);
     m_column->addWidget(m_emoji);
     m_column->addWidget(m_newProject);
     m_column->addWidget(m_todayHost);
-    m_column->addWidget(tabsGroup);
+    m_column->addWidget(tabsGroup());
     m_column->addWidget(m_undo);
 
     m_burstHost->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -173,16 +161,49 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
                          static_cast<QWidget*>(m_emoji), static_cast<QWidget*>(m_newProject),
                          static_cast<QWidget*>(m_note)})
         row->hide();
+}
 
-    // ---- Header and banners.
+QWidget* ExpandedView::inputGroup()
+{
+    // The input row with the smart-input bar and the running entry's comment line under it,
+    // which sit closer to it than other rows.
+    auto* group = new QWidget;
+    QVBoxLayout* column = tightColumn(group);
+    column->addWidget(m_input);
+    column->addItem(m_smartGap);
+    column->addWidget(m_smart);
+    column->addItem(m_noteGap);
+    column->addWidget(m_note);
+    return group;
+}
+
+QWidget* ExpandedView::tabsGroup()
+{
+    // The strip over the tab's content: the recent entries, or the other tabs made when they
+    // first show.
+    auto* contentColumn = tightColumn(m_content);
+    contentColumn->addWidget(m_recents);
+    contentColumn->addWidget(m_otherTab);
+    m_otherTab->setFixedHeight(0);
+
+    auto* group = new QWidget;
+    QVBoxLayout* column = tightColumn(group);
+    column->addWidget(m_tabs);
+    column->addItem(m_tabsGap);
+    column->addWidget(m_content);
+    return group;
+}
+
+void ExpandedView::connectBanners()
+{
     connect(m_header, &ExpandedHeader::journalRequested, this, &ExpandedView::openJournal);
     connect(m_header, &ExpandedHeader::moreRequested, this,
             [this] { later([](NotchController& c) { c.showMoreMenu(); }); });
     connect(m_timeUp, &TimeUpBanner::fiveMore, this, [this] {
-        const std::optional<Entry> e = m_model.timeUp();
-        if (!e) return;
+        const std::optional<StartTemplate> again = Banners::fiveMore(m_model.timeUp());
+        if (!again) return;
         m_model.setTimeUp(std::nullopt);
-        quickStart(e->title, e->projectID, e->emoji, Given<double>(300.0));
+        quickStart(*again);
     });
     connect(m_timeUp, &TimeUpBanner::done, this, [this] {
         m_model.setTimeUp(std::nullopt);
@@ -191,30 +212,30 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
             c.collapse();
         });
     });
-    connect(m_due, &DueBanner::closeRequested, this, [this] {
-        m_model.setDueTask(std::nullopt);
-        later([](NotchController& c) {
-            c.cancelDueWork();
-            c.collapse();
-        });
-    });
+    connect(m_due, &DueBanner::closeRequested, this, &ExpandedView::closeDueBanner);
     connect(m_due, &DueBanner::snooze, this, [this] {
-        const std::optional<TodoTask> t = m_model.dueTask();
-        if (t) m_store.snoozeDue(t->id, 15, m_store.now());
-        m_model.setDueTask(std::nullopt);
-        later([](NotchController& c) {
-            c.cancelDueWork();
-            c.collapse();
-        });
+        Banners::snooze(m_store, m_model.dueTask(), m_store.now());
+        closeDueBanner();
     });
     connect(m_due, &DueBanner::start, this, [this] {
-        const std::optional<TodoTask> t = m_model.dueTask();
-        if (!t) return;
+        const std::optional<StartTemplate> start = Banners::startDue(m_model.dueTask());
+        if (!start) return;
         m_model.setDueTask(std::nullopt);
-        quickStart(t->title, t->projectID, t->emoji);
+        quickStart(*start);
     });
+}
 
-    // ---- Input row.
+void ExpandedView::closeDueBanner()
+{
+    m_model.setDueTask(std::nullopt);
+    later([](NotchController& c) {
+        c.cancelDueWork();
+        c.collapse();
+    });
+}
+
+void ExpandedView::connectInputRow()
+{
     m_input->onTab = [this] { return completeTitle(); };
     connect(m_input, &TimerInputRow::emojiClicked, this,
             [this] { m_model.setPickingEmoji(!m_model.pickingEmoji()); });
@@ -238,8 +259,10 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     connect(m_input, &TimerInputRow::menuRequested, this,
             [this] { popUpPanelMenu(inputRowMenu(), this); });
     connect(m_note->field(), &GrowingTextField::edited, this, &ExpandedView::writeRunningNote);
+}
 
-    // ---- Inline rows.
+void ExpandedView::connectInlineRows()
+{
     connect(m_emoji, &EmojiRow::picked, this, [this](const std::optional<QString>& e) {
         m_store.setCurrentEmoji(e);
         m_model.setPickingEmoji(false);
@@ -254,12 +277,17 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     connect(m_newProject, &NewProjectRow::create, this, &ExpandedView::createProject);
     connect(m_newProject, &NewProjectRow::cancel, this,
             [this] { m_model.setCreatingProject(false); });
+}
 
-    // ---- Tabs and undo.
+void ExpandedView::connectTabs()
+{
     connect(m_tabs, &NotchTabStrip::selected, this, &ExpandedView::selectTab);
     connect(m_tabs, &NotchTabStrip::reordered, this, &ExpandedView::reorderTabs);
+}
 
-    // ---- What the panel follows.
+// What the panel follows: the store, the model, the settings, the language and the clock.
+void ExpandedView::follow()
+{
     connect(&m_store, &Store::changed, this, [this] { refresh(); });
     connect(&m_model, &NotchModel::changed, this, [this] { refresh(); });
     connect(&m_store.defaults(), &Defaults::changed, this, [this] {
@@ -273,8 +301,6 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
         if (m_tasksTab && m_tasksTab->isVisible()) m_tasksTab->tick(m_store.now());
     });
     m_tick->start();
-
-    refresh();
 }
 
 void ExpandedView::setScheduler(Scheduler& scheduler)
@@ -316,24 +342,31 @@ void ExpandedView::readSettings()
 void ExpandedView::refresh()
 {
     readSettings();
-    const Moment now = m_store.now();
-    const std::optional<Entry> running = m_store.running();
-
     m_header->configure(m_model.notchSize(), m_model.menuBarMode(), m_settings.goalOn,
                         m_settings.goalHours);
+    refreshBanners();
+    refreshInputGroup();
+    refreshInlineRows();
+    refreshToday();
+    refreshTabs();
+    m_column->invalidate();
+}
 
-    // Banners.
+void ExpandedView::refreshBanners()
+{
     const std::optional<Entry> timeUp = m_model.timeUp();
     m_timeUp->setVisible(timeUp.has_value());
     if (timeUp)
-        m_timeUp->setDetail(timeUp->title.isEmpty() ? m_store.name(timeUp->projectID)
-                                                    : timeUp->title);
+        m_timeUp->setDetail(Banners::timeUpDetail(*timeUp, m_store.name(timeUp->projectID)));
     const std::optional<TodoTask> due = m_model.dueTask();
     m_due->setVisible(due.has_value());
-    if (due)
-        m_due->setDetail(due->emoji ? *due->emoji + QLatin1Char(' ') + due->title : due->title);
+    if (due) m_due->setDetail(Banners::dueDetail(*due));
+}
 
-    // Input row, smart-input bar and the running entry's comment line.
+// The input row, the smart-input bar and the running entry's comment line.
+void ExpandedView::refreshInputGroup()
+{
+    const std::optional<Entry> running = m_store.running();
     TimerInputRow::State state;
     state.title = m_store.currentTitle();
     state.emoji = m_store.currentEmoji();
@@ -343,7 +376,7 @@ void ExpandedView::refresh()
     state.timerMinutes = TimerInputRow::timerMinutes(running, m_store.draftDuration());
     state.timerActive = TimerInputRow::timerActive(running, m_store.draftDuration());
     state.running = running;
-    m_input->sync(state, now);
+    m_input->sync(state, m_store.now());
 
     m_smart->setVisible(m_settings.smartInputOn);
     if (m_settings.smartInputOn) m_smart->refresh();
@@ -355,10 +388,10 @@ void ExpandedView::refresh()
     m_note->setVisible(noteShows);
     if (noteShows) m_note->field()->setTextQuietly(running->note);
     setGap(m_noteGap, noteShows ? 12 - 4 : 0);
+}
 
-    refreshInlineRows();
-
-    // Today's strip.
+void ExpandedView::refreshToday()
+{
     if (m_settings.todayOn && !m_today) {
         m_today = m_pieces.todayStrip(m_store);
         if (m_today) m_todayHost->layout()->addWidget(m_today);
@@ -372,10 +405,6 @@ void ExpandedView::refresh()
     // An empty day takes no row at all, not even the gap before it.
     const auto* strip = qobject_cast<TodayStrip*>(m_today);
     m_todayHost->setVisible(m_settings.todayOn && m_today && !(strip && strip->isEmpty()));
-
-    refreshTabs();
-
-    m_column->invalidate();
 }
 
 namespace {
@@ -656,6 +685,11 @@ void ExpandedView::quickStart(const QString& title, std::optional<QUuid> project
                               std::optional<QString> emoji, Given<double> planned)
 {
     ::quickStart(m_store, m_controller, title, projectID, std::move(emoji), std::move(planned));
+}
+
+void ExpandedView::quickStart(const StartTemplate& start)
+{
+    quickStart(start.title, start.projectID, start.emoji, start.planned);
 }
 
 void ExpandedView::openJournal()

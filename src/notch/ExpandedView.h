@@ -18,6 +18,7 @@
 
 class Store;
 struct Shell;
+struct StartTemplate;
 class NotchModel;
 class NotchController;
 class ExpandedHeader;
@@ -100,6 +101,7 @@ public:
     // A timer from a template (pin, recent entry, banner).
     void quickStart(const QString& title, std::optional<QUuid> projectID,
                     std::optional<QString> emoji, Given<double> planned = {});
+    void quickStart(const StartTemplate& start);
     void openJournal();
 
     // The context menu of the input row, and of a pin's and a recent entry's row.
@@ -156,7 +158,21 @@ private:
         bool goalOn = false, smartInputOn = false;
         qint64 goalHours = 6;
     };
+    // The constructor's parts: the column of rows, what each row's controls do, and what the
+    // panel follows.
+    void layOut();
+    QWidget* inputGroup();
+    QWidget* tabsGroup();
+    void connectBanners();
+    void connectInputRow();
+    void connectInlineRows();
+    void connectTabs();
+    void closeDueBanner();
+    void follow();
     void readSettings();
+    void refreshBanners();
+    void refreshInputGroup();
+    void refreshToday();
     void refreshTabs();
     void refreshRecents();
     void refreshInlineRows();

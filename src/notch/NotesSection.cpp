@@ -307,25 +307,12 @@ void NotesSection::remove(const QUuid& id)
 
 QList<TaskMenuItem> NotesSection::rowMenu(const Note& note)
 {
-    QPointer<NotesSection> self(this);
     const QUuid id = note.id;
-    QList<TaskMenuItem> items;
-    TaskMenuItem edit;
-    edit.title = L("Изменить");
-    edit.action = [self, id] {
-        if (self) self->open(id);
+    return {
+        TaskMenuItem::guarded(L("Изменить"), this, [id](NotesSection& s) { s.open(id); }),
+        TaskMenuItem::guarded(L("Скопировать"), this, [id](NotesSection& s) { s.copy(id); }),
+        TaskMenuItem::divider(),
+        TaskMenuItem::guarded(
+            L("Удалить"), this, [id](NotesSection& s) { s.remove(id); }, true),
     };
-    TaskMenuItem copyItem;
-    copyItem.title = L("Скопировать");
-    copyItem.action = [self, id] {
-        if (self) self->copy(id);
-    };
-    TaskMenuItem del;
-    del.title = L("Удалить");
-    del.destructive = true;
-    del.action = [self, id] {
-        if (self) self->remove(id);
-    };
-    items << edit << copyItem << TaskMenuItem::divider() << del;
-    return items;
 }

@@ -20,6 +20,7 @@
 #include "store/DueDate.h"
 #include "store/Store.h"
 #include "store/TaskStart.h"
+#include "tasks/DelayedCompletion.h"
 #include "tasks/DueLabel.h"
 #include "tasks/DuePicker.h"
 #include "tasks/TaskCheckmark.h"
@@ -146,10 +147,13 @@ QColor projectColour(const Store& store, std::optional<QUuid> id)
 
 // ---- TaskRow
 
-TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
+TaskRow::TaskRow(Store& store, const TodoTask& task, Scheduler& scheduler, double completionDelay,
+                 QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_task(task)
+    , m_completion(new DelayedCompletion(store, scheduler, completionDelay,
+                                         DelayedCompletion::Landing::keep, this))
 {
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -176,6 +180,10 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, [this] {
         if (onPickDue) onPickDue();
     });
+    connect(m_completion, &DelayedCompletion::changed, this, [this] {
+        m_check->setDone(isChecked());
+        restyle();
+    });
     // The check's colours are set, not painted: set again in a new theme.
     Theme::follow(this, [this] { restyle(); });
 }
@@ -199,11 +207,19 @@ void TaskRow::tick(bool pickingDue, bool dueOn, Moment now)
     m_due->set(m_task.due, m_task.dueMinutes, pickingDue, now);
 }
 
-void TaskRow::setChecked()
+bool TaskRow::isChecked() const
 {
-    m_checked = true;
-    m_check->setDone(true);
-    restyle();
+    return m_completion->isChecked();
+}
+
+bool TaskRow::complete()
+{
+    return m_completion->check(m_task);
+}
+
+void TaskRow::setScheduler(Scheduler& scheduler)
+{
+    m_completion->setScheduler(scheduler);
 }
 
 QString TaskRow::titleText() const
@@ -227,8 +243,8 @@ void TaskRow::restyle()
     m_check->setColors(ink(this, 0.4), projectColour(m_store, m_task.projectID));
     auto* title = static_cast<RowText*>(m_title);
     title->text = titleText();
-    title->opacity = m_checked ? 0.4 : 0.85;
-    title->strike = m_checked;
+    title->opacity = isChecked() ? 0.4 : 0.85;
+    title->strike = isChecked();
     auto* project = static_cast<RowText*>(m_project);
     const bool hasProject = m_store.project(m_task.projectID).has_value();
     project->text = projectText();
@@ -414,31 +430,25 @@ QList<TaskRow*> TasksSection::rows() const
 void TasksSection::refresh()
 {
     const bool due = dueOn();
-    const Moment now = m_store.now();
     const QList<TodoTask> open = m_store.openTasks();
     const std::optional<QUuid> dueFor = due ? m_model.dueFor() : std::nullopt;
+    refreshRows(open, dueFor, due, m_store.now());
+    refreshTaskDue(dueFor);
+    placeRows(open.size());
+    placeNewTaskCards(due);
+    refreshAddRow();
+}
 
-    // The rows of the first four, reused by id so a pending check stays with its task.
+// The rows of the first four, reused by id so a pending check stays with its task.
+void TasksSection::refreshRows(const QList<TodoTask>& open, std::optional<QUuid> dueFor, bool due,
+                               Moment now)
+{
     QList<QUuid> order;
     QHash<QUuid, TaskRow*> rows;
     for (qsizetype i = 0; i < open.size() && i < shownTasks; ++i) {
         const TodoTask& task = open[i];
         TaskRow* row = m_rows.take(task.id);
-        if (!row) {
-            row = new TaskRow(m_store, task, this);
-            const QUuid id = task.id;
-            row->onCheck = [this, id] { check(id); };
-            row->onStart = [this, id] { start(id); };
-            row->onPickProject = [this, id] {
-                if (const std::optional<TodoTask> t = m_store.task(id))
-                    m_controller.showProjectMenu(*t);
-            };
-            row->onPickDue = [this, id] { toggleDue(id); };
-            row->menu = [this, id]() -> QList<TaskMenuItem> {
-                const std::optional<TodoTask> t = m_store.task(id);
-                return t ? rowMenu(*t) : QList<TaskMenuItem>();
-            };
-        }
+        if (!row) row = makeRow(task);
         row->set(task, dueFor == task.id, due, now);
         rows.insert(task.id, row);
         order << task.id;
@@ -449,8 +459,28 @@ void TasksSection::refresh()
     }
     m_rows = rows;
     m_order = order;
+}
 
-    // The due card of a task: one picker while the same task's is open, so its month stays.
+TaskRow* TasksSection::makeRow(const TodoTask& task)
+{
+    auto* row = new TaskRow(m_store, task, *m_scheduler, completionDelay, this);
+    const QUuid id = task.id;
+    row->onCheck = [this, id] { check(id); };
+    row->onStart = [this, id] { start(id); };
+    row->onPickProject = [this, id] {
+        if (const std::optional<TodoTask> t = m_store.task(id)) m_controller.showProjectMenu(*t);
+    };
+    row->onPickDue = [this, id] { toggleDue(id); };
+    row->menu = [this, id]() -> QList<TaskMenuItem> {
+        const std::optional<TodoTask> t = m_store.task(id);
+        return t ? rowMenu(*t) : QList<TaskMenuItem>();
+    };
+    return row;
+}
+
+// The due card of a task: one picker while the same task's is open, so its month stays.
+void TasksSection::refreshTaskDue(std::optional<QUuid> dueFor)
+{
     const bool taskDueShown = dueFor && m_rows.contains(*dueFor);
     if (!taskDueShown || m_taskDueFor != dueFor) {
         delete m_taskDueCard;
@@ -458,28 +488,31 @@ void TasksSection::refresh()
         m_taskDue = nullptr;
         m_taskDueFor.reset();
     }
-    if (taskDueShown) {
-        const TodoTask& task = m_rows.value(*dueFor)->task();
-        if (!m_taskDueCard) {
-            m_taskDueCard = new RowCard(11, 0.06, this);
-            auto* layout = new QHBoxLayout(m_taskDueCard);
-            layout->setContentsMargins(12, 12, 12, 12);
-            Store* s = &m_store;
-            m_taskDue = new DuePicker(
-                task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
-            layout->addWidget(m_taskDue);
-            const QUuid id = task.id;
-            connect(m_taskDue, &DuePicker::changed, this,
-                    [this, id](std::optional<Moment> day, std::optional<int> minutes) {
-                        m_store.setDue(day, minutes, id);
-                    });
-            connect(m_taskDue, &DuePicker::done, this, [this] { m_model.setDueFor(std::nullopt); });
-            m_taskDueFor = dueFor;
-        }
-        m_taskDue->setValues(task.due, task.dueMinutes);
+    if (!taskDueShown) return;
+    const TodoTask& task = m_rows.value(*dueFor)->task();
+    if (!m_taskDueCard) {
+        m_taskDueCard = new RowCard(11, 0.06, this);
+        auto* layout = new QHBoxLayout(m_taskDueCard);
+        layout->setContentsMargins(12, 12, 12, 12);
+        Store* s = &m_store;
+        m_taskDue = new DuePicker(
+            task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
+        layout->addWidget(m_taskDue);
+        const QUuid id = task.id;
+        connect(m_taskDue, &DuePicker::changed, this,
+                [this, id](std::optional<Moment> day, std::optional<int> minutes) {
+                    m_store.setDue(day, minutes, id);
+                });
+        connect(m_taskDue, &DuePicker::done, this, [this] { m_model.setDueFor(std::nullopt); });
+        m_taskDueFor = dueFor;
     }
+    m_taskDue->setValues(task.due, task.dueMinutes);
+}
 
-    // The column in order.
+// The column in order: the rows with the open due card, the footer while more tasks are open
+// than show, and the new-task row.
+void TasksSection::placeRows(qsizetype openCount)
+{
     while (m_column->count() > 0)
         delete m_column->takeAt(0);
     for (const QUuid& id : m_order) {
@@ -490,11 +523,16 @@ void TasksSection::refresh()
             m_column->addSpacing(4);
         }
     }
-    const qsizetype more = open.size() - shownTasks;
+    const qsizetype more = openCount - shownTasks;
     m_footer->setVisible(more > 0);
     static_cast<FooterButton*>(m_footer)->setText(more > 0 ? footerText() : QString());
     if (more > 0) m_column->addWidget(m_footer, 0, Qt::AlignLeft);
     m_column->addWidget(m_addRow);
+}
+
+// The next task's emoji grid and due picker, under the new-task row while open.
+void TasksSection::placeNewTaskCards(bool due)
+{
     const bool emojiOpen = m_model.pickingNewEmoji();
     m_emojiCard->setVisible(emojiOpen);
     if (emojiOpen) {
@@ -511,7 +549,6 @@ void TasksSection::refresh()
         m_column->addWidget(m_newDueCard);
         m_column->addSpacing(4);
     }
-    refreshAddRow();
 }
 
 QString TasksSection::footerText() const
@@ -608,16 +645,15 @@ void TasksSection::submit()
 
 void TasksSection::check(const QUuid& id)
 {
-    TaskRow* row = m_rows.value(id);
     // A second click while the completion is pending changes nothing.
-    if (!row || row->isChecked()) return;
-    row->setChecked();
-    // The delayed step holds the store weakly and the task's id only; the row may be gone by
-    // then. It completes only a task that still exists and is still open.
-    QPointer<Store> store(&m_store);
-    m_scheduler->after(completionDelay, [store, id] {
-        if (store) store->completeTask(id);
-    });
+    if (TaskRow* row = m_rows.value(id)) row->complete();
+}
+
+void TasksSection::setScheduler(Scheduler& scheduler)
+{
+    m_scheduler = &scheduler;
+    for (TaskRow* row : std::as_const(m_rows))
+        row->setScheduler(scheduler);
 }
 
 void TasksSection::start(const QUuid& id)
@@ -673,34 +709,16 @@ void TasksSection::pickNewProject()
 
 QList<TaskMenuItem> TasksSection::rowMenu(const TodoTask& task)
 {
-    QPointer<TasksSection> self(this);
     const QUuid id = task.id;
     QList<TaskMenuItem> items;
-    TaskMenuItem startItem;
-    startItem.title = L("Начать");
-    startItem.action = [self, id] {
-        if (self) self->start(id);
-    };
-    items << startItem;
+    items << TaskMenuItem::guarded(L("Начать"), this, [id](TasksSection& s) { s.start(id); });
     items << TaskProjectMenu::menu(task, m_store);
     items << PriorityPicker::menu(task, m_store);
-    if (dueOn()) {
-        TaskMenuItem due;
-        due.title = L("Срок");
-        due.action = [self, id] {
-            if (self) self->toggleDue(id);
-        };
-        items << due;
-    }
+    if (dueOn())
+        items << TaskMenuItem::guarded(L("Срок"), this, [id](TasksSection& s) { s.toggleDue(id); });
     items << EmojiMenu::menu(task, m_store);
     items << TaskMenuItem::divider();
-    TaskMenuItem remove;
-    remove.title = L("Удалить");
-    remove.destructive = true;
-    QPointer<Store> store(&m_store);
-    remove.action = [store, id] {
-        if (store) store->deleteTask(id);
-    };
-    items << remove;
+    items << TaskMenuItem::guarded(
+        L("Удалить"), &m_store, [id](Store& s) { s.deleteTask(id); }, true);
     return items;
 }

@@ -18,6 +18,7 @@ class NotchController;
 class Scheduler;
 class TaskCheckmark;
 class PanelLineField;
+class DelayedCompletion;
 class DueLabel;
 class DuePicker;
 class EmojiButton;
@@ -30,16 +31,20 @@ class QVBoxLayout;
 class TaskRow : public QWidget {
     Q_OBJECT
 public:
-    TaskRow(Store& store, const TodoTask& task, QWidget* parent = nullptr);
+    // The check completes the task `completionDelay` seconds later, on `scheduler`.
+    TaskRow(Store& store, const TodoTask& task, Scheduler& scheduler, double completionDelay,
+            QWidget* parent = nullptr);
 
     void set(const TodoTask& task, bool pickingDue, bool dueOn, Moment now);
     // The once-a-second refresh: the due caption follows the clock; the rest only when the
     // due switch or the picking changed.
     void tick(bool pickingDue, bool dueOn, Moment now);
     const TodoTask& task() const { return m_task; }
-    // The check was clicked and the completion is pending.
-    bool isChecked() const { return m_checked; }
-    void setChecked();
+    // The check was clicked: the task looks done until its row goes.
+    bool isChecked() const;
+    // Checks the task; false while it is checked already.
+    bool complete();
+    void setScheduler(Scheduler& scheduler);
 
     std::function<void()> onCheck, onStart, onPickProject, onPickDue;
     std::function<QList<TaskMenuItem>()> menu;
@@ -73,7 +78,7 @@ private:
     bool m_pickingDue = false;
     bool m_dueOn = false;
     bool m_hover = false;
-    bool m_checked = false;
+    DelayedCompletion* m_completion;
     TaskCheckmark* m_check;
     QAbstractButton* m_title;
     QAbstractButton* m_project;
@@ -95,7 +100,7 @@ public:
     static constexpr int shownTasks = 4;
     static constexpr double completionDelay = 0.45;
 
-    void setScheduler(Scheduler& scheduler) { m_scheduler = &scheduler; }
+    void setScheduler(Scheduler& scheduler);
 
     void refresh();
     // The once-a-second redraw of the due captions.
@@ -141,6 +146,12 @@ protected:
 
 private:
     bool dueOn() const;
+    void refreshRows(const QList<TodoTask>& open, std::optional<QUuid> dueFor, bool due,
+                     Moment now);
+    TaskRow* makeRow(const TodoTask& task);
+    void refreshTaskDue(std::optional<QUuid> dueFor);
+    void placeRows(qsizetype openCount);
+    void placeNewTaskCards(bool due);
     void refreshAddRow();
     void focusField();
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,20 @@ struct TaskMenuItem {
         TaskMenuItem item;
         item.title = std::move(title);
         item.children = std::move(children);
+        return item;
+    }
+    // An item whose action runs on `owner` only while it exists: the menu may be chosen from
+    // after the row, the tab or the store it was opened for has gone.
+    template <typename Owner, typename Action>
+    static TaskMenuItem guarded(QString title, Owner* owner, Action action,
+                                bool destructive = false)
+    {
+        TaskMenuItem item;
+        item.title = std::move(title);
+        item.destructive = destructive;
+        item.action = [weak = QPointer<Owner>(owner), action = std::move(action)] {
+            if (weak) action(*weak);
+        };
         return item;
     }
     // The item with this title among these items; null when there is none.
