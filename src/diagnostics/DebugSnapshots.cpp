@@ -30,7 +30,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace DebugSnapshots {
 
@@ -248,6 +250,10 @@ void after(double seconds, std::function<void()> step)
 
 namespace {
 
+// The pictures are written with zlib's fastest level: they are for looking at, the pixels are the
+// same, and on a busy two-core machine the encoding competes with the steps for the processor.
+constexpr int pngQuality = 80;
+
 // Encoding PNG files is most of what a picture costs; it runs beside the main thread, so the
 // steps that follow a picture are not held up by it.
 QThreadPool& pictureWriters()
@@ -258,6 +264,17 @@ QThreadPool& pictureWriters()
         return p;
     }();
     return *pool;
+}
+
+// A writer runs at a lower priority (nice 10) than the main thread: on a machine with fewer free
+// cores than threads, the steps, which run at their moments, come first, and the pictures, which
+// only have to be there by the end, take what is left.
+void yieldToMainThread()
+{
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
 QPixmap picture(QWidget* window)
@@ -289,7 +306,10 @@ void captureSoon(QWidget* window, const QString& path)
 void writePngSoon(const QImage& image, const QString& path)
 {
     if (image.isNull()) return;
-    pictureWriters().start([image, path] { image.save(path, "PNG"); });
+    pictureWriters().start([image, path] {
+        yieldToMainThread();
+        image.save(path, "PNG", pngQuality);
+    });
 }
 
 void waitForPictures()
@@ -301,7 +321,7 @@ void capture(QWidget* window, const QString& path)
 {
     if (!window) return;
     const QPixmap p = picture(window);
-    if (!p.isNull()) p.save(path, "PNG");
+    if (!p.isNull()) p.save(path, "PNG", pngQuality);
 }
 
 void render(QWidget* view, const QString& path)
@@ -331,7 +351,7 @@ void render(QWidget* view, const QString& path)
     image.fill(dark.color(QPalette::Window));
     frame.render(&image);
     frame.hide();
-    if (!image.isNull()) image.save(path, "PNG");
+    if (!image.isNull()) image.save(path, "PNG", pngQuality);
 
     layout->removeWidget(view);
     view->setParent(formerParent, formerFlags);
