@@ -261,6 +261,10 @@ QThreadPool& pictureWriters()
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(2);
+        // A mode that ends on an early path must not leave a writer encoding while the
+        // application, whose image handlers it uses, is taken down: the application waits for
+        // the writers first thing as it goes.
+        qAddPostRoutine(waitForPictures);
         return p;
     }();
     return *pool;
