@@ -20,7 +20,7 @@
 #   - cpu: the processor time of all its threads until it settled, less what it spends idle
 #     (measured for a second before each step); for the drag, per move;
 #   - the drag's worst frame: the longest wait from a move of the pointer to the window's next
-#     drawing.
+#     drawing, and the most processor time the program used between two moves.
 # The input, the sampling and the DAMAGE events come from one helper process, steps-probe.py
 # (XTEST through libXtst), so that no program's start-up stands between the clock and the
 # input. With TAV_STEPS_TRACE set, each step also prints when the program worked after the input
@@ -85,13 +85,13 @@ send() { ask "do" "$@"; }
 # step <name> <before|after> <action…>: one line of the run, one line of results.
 step() {
     ask step "$@"
-    local name settled cpu drawn frame trace extra=
-    read -r name settled cpu drawn frame trace <<<"$answer"
-    [ "$frame" = -1 ] || extra="  worst frame $frame ms"
+    local name settled cpu drawn frame frame_cpu trace extra=
+    read -r name settled cpu drawn frame frame_cpu trace <<<"$answer"
+    [ "$frame" = -1 ] || extra="  worst frame $frame ms, its cpu at most $frame_cpu ms"
     printf 'run %d  %-8s  drawn %5s ms  settled %5d ms  cpu %7s ms%s  (load %s)\n' "$run" "$name" \
         "$drawn" "$settled" "$cpu" "$extra" "$(load)"
     [ -z "${TAV_STEPS_TRACE:-}" ] || echo "    after the input, ms:µs of work, d<ms> drawn: $trace"
-    echo "$name $settled $cpu $drawn $frame" >>"$results"
+    echo "$name $settled $cpu $drawn $frame $frame_cpu" >>"$results"
 }
 shot() { [ -z "$shots" ] || import -window root "$shots/steps-run$run-$1.png"; }
 
@@ -196,7 +196,8 @@ for name in key clear calendar list wheel drag notes tasks journal; do
     extra=
     if [ "$name" = drag ]; then
         cpu=$(awk -v c="$cpu" 'BEGIN { printf "%.1f", c / 60 }')
-        extra="  worst frame $(column drag 5 | median) ms ($(column drag 5 | sort -n | tail -1))"
+        extra="  worst frame $(column drag 5 | median) ms ($(column drag 5 | sort -n | tail -1)),"
+        extra+=" cpu $(column drag 6 | median) ms ($(column drag 6 | sort -n | tail -1))"
     fi
     printf '%-8s  drawn %5s ms (%5s)  settled %5s ms (%5s)  cpu %6s ms%s  goal %s ms\n' "$name" \
         "$drawn" "$drawn_worst" "$settled" "$settled_worst" "$cpu" "$extra" "$(goal "$name")"

@@ -13,7 +13,7 @@ hundreds of milliseconds on a loaded machine, before the input even exists). Com
     step <name> <before|after> <action>
         the program's idle rate over a second, then the input, then its processor time sampled
         every 5 ms until it settles (200 ms in which no sample shows 0.5 ms of work). Answers
-        "<name> <settled ms> <cpu ms> <drawn ms> <worst frame ms> <trace>":
+        "<name> <settled ms> <cpu ms> <drawn ms> <worst frame ms> <worst frame cpu ms> <trace>":
         - settled counts from just before the input, or with "after" from its last event (a
           drag);
         - cpu is the processor time of all the program's threads up to the settling, less the
@@ -22,7 +22,8 @@ hundreds of milliseconds on a loaded machine, before the input even exists). Com
           events on the window; a text caret's blink and the ignored part do not count), from
           the same start, or -1 when nothing was drawn;
         - worst frame is, for a drag, the longest wait from a move to the first drawing after
-          it, else -1;
+          it, else -1; worst frame cpu the most processor time the program used between two
+          moves (the first move's interval aside: it holds the button's press), else -1;
         - the trace lists "ms:µs" (ms after the input, µs of work in that sample) for every
           sample with work, and "d<ms>@<x>,<y>,<w>x<h>" for every drawing.
 
@@ -155,7 +156,9 @@ def act(words):
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         sync()
         for i in range(1, moves + 1):
+            c = cpu()
             wait(ms / 1000)
+            move_work.append(cpu() - c)
             move_times.append(time.monotonic())
             xtst.XTestFakeMotionEvent(display, -1, x, y0 + (y1 - y0) * i // moves, 0)
             sync()
@@ -166,6 +169,7 @@ def act(words):
 
 
 move_times = []
+move_work = []  # the program's processor time between one move and the next, ns
 seen = {}
 total = 0
 
@@ -199,6 +203,7 @@ def step(name, start, words):
     drawings.clear()
     places.clear()
     move_times.clear()
+    move_work.clear()
     t0 = time.monotonic()
     act(words)
     t1 = time.monotonic() if start == "after" else t0
@@ -223,7 +228,9 @@ def step(name, start, words):
     shown = [d for d in drawings if d <= active_t + 0.05]
     drawn_ms = max(0, round((shown[-1] - t1) * 1000)) if shown else -1
     frame_ms = round(worst_frame(active_t) * 1000, 1) if move_times else -1
-    return f"{name} {settled_ms} {cpu_ms:.1f} {drawn_ms} {frame_ms} {' '.join(trace)}"
+    # The first interval holds the button's press too.
+    frame_cpu_ms = round(max(move_work[1:]) / 1e6, 1) if len(move_work) > 1 else -1
+    return f"{name} {settled_ms} {cpu_ms:.1f} {drawn_ms} {frame_ms} {frame_cpu_ms} {' '.join(trace)}"
 
 
 for line in sys.stdin:
