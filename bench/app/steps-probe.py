@@ -25,7 +25,8 @@ hundreds of milliseconds on a loaded machine, before the input even exists). Com
           it, else -1; worst frame cpu the most processor time the program used between two
           moves (the first move's interval aside: it holds the button's press), else -1;
         - the trace lists "ms:µs" (ms after the input, µs of work in that sample) for every
-          sample with work, and "d<ms>@<x>,<y>,<w>x<h>" for every drawing.
+          sample with work, "d<ms>@<x>,<y>,<w>x<h>" for every drawing, and for a drag
+          "m<ms>:µs" for every move with the work done in the interval before it.
 
 Actions: key <keysym>[+<keysym>…] (pressed together, released in reverse: ctrl+f), click
 <button> [<x> <y>], move <x> <y>, drag <x> <y0> <y1> <moves> <ms> (button 1 down at y0,
@@ -126,12 +127,13 @@ def wait(seconds):
     """Sleeps, noting the drawings as they come."""
     end = time.monotonic() + seconds
     while True:
+        # Events Xlib has already read (while waiting for a reply) leave nothing on the socket
+        # for select to see: take them first.
+        read_events()
         left = end - time.monotonic()
         if left <= 0:
             break
         select.select([connection], [], [], left)
-        read_events()
-    read_events()
 
 
 def act(words):
@@ -155,10 +157,12 @@ def act(words):
         xtst.XTestFakeMotionEvent(display, -1, x, y0, 0)
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         sync()
+        c = cpu()
         for i in range(1, moves + 1):
-            c = cpu()
             wait(ms / 1000)
+            # From one move to the next, the wait for the server's answer included.
             move_work.append(cpu() - c)
+            c = total
             move_times.append(time.monotonic())
             xtst.XTestFakeMotionEvent(display, -1, x, y0 + (y1 - y0) * i // moves, 0)
             sync()
@@ -208,7 +212,10 @@ def step(name, start, words):
     act(words)
     t1 = time.monotonic() if start == "after" else t0
     active_t, active_c, prev = t1, c0, c0
-    trace = []
+    # What happened while the input went out (a drag's moves, with the work between them).
+    trace = [f"m{round((m - t0) * 1000)}:{w // 1000}" for m, w in zip(move_times, move_work)]
+    trace += [f"d{round((d - t0) * 1000)}{p}" for d, p in zip(drawings, places)]
+    trace.sort(key=lambda e: int(e[1:].split(":")[0].split("@")[0]))
     while True:
         seen_drawings = len(drawings)
         wait(SAMPLE_S)
