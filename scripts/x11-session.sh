@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# A private X server for the scripts that drive the real program (tests/notch/run-x11.sh and the
+# A private X server for the scripts that drive the real program (the run-x11.sh tests and the
 # benchmarks in bench/app/): sourced, not run.
 #
 #   source scripts/x11-session.sh
