@@ -6,6 +6,7 @@
 #include "platform/Language.h"
 #include "store/Store.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -113,11 +114,15 @@ void NoteEditor::refreshTime()
 
 void NoteEditor::fitTitle()
 {
-    // The title grows downwards with its text instead of scrolling.
+    // The title grows downwards with its text instead of scrolling. A block the field has not
+    // laid out at its present width yet is laid out now, so its lines are counted as they show.
     const QFontMetrics fm(m_title->font());
+    QAbstractTextDocumentLayout* layout = m_title->document()->documentLayout();
     int lines = 0;
-    for (QTextBlock b = m_title->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = m_title->document()->begin(); b.isValid(); b = b.next()) {
+        layout->blockBoundingRect(b);
         lines += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+    }
     m_title->setFixedHeight(std::max(1, lines) * fm.lineSpacing() + 8);
 }
 
@@ -130,6 +135,8 @@ bool NoteEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_title && event->type() == QEvent::Resize) fitTitle();
+    // The field lays its text out at a new width only after this filter has seen the resize.
+    if (watched == m_title && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &NoteEditor::fitTitle, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,35 @@ TEST_F(NotesFixture, CreatingHeadsTheListAndTypingSaves)
     QTest::keyClicks(page->editor()->body(), QStringLiteral("text"));
     EXPECT_EQ(js->note(created)->text, QStringLiteral("Idea\ntext"));
     EXPECT_EQ(page->subtitle(), QStringLiteral("2"));
+}
+
+// A title too long for one line shows every line it wraps to, as the note opens and as the
+// window is made narrower or wider, with nothing of a further line peeking out below.
+TEST_F(NotesFixture, ALongTitleGrowsToEveryLineItWrapsTo)
+{
+    note(QStringLiteral("Заметки о встрече с клиентом по поводу нового договора на поставку "
+                        "оборудования и сроков его монтажа\nтекст"),
+         10);
+    auto page = show();
+    ASSERT_TRUE(page->editor());
+    QPlainTextEdit* title = page->editor()->titleField();
+    const auto lines = [&] {
+        const QTextBlock block = title->document()->firstBlock();
+        return block.layout()->lineCount();
+    };
+    for (const int width : {760, 520, 1100, 760}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 480);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QTextCursor end(title->document());
+        end.movePosition(QTextCursor::End);
+        const int lineHeight = QFontMetrics(title->font()).lineSpacing();
+        EXPECT_GE(lines(), width < 1000 ? 2 : 1);
+        // The last line ends inside the field, and the field is no taller than its lines.
+        EXPECT_LE(title->cursorRect(end).bottom(), title->viewport()->height());
+        EXPECT_LT(title->viewport()->height(), (lines() + 1) * lineHeight);
+    }
 }
 
 TEST_F(NotesFixture, DeletingMovesTheSelectionAndOffersTheUndo)
