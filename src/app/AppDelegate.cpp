@@ -256,7 +256,7 @@ void AppDelegate::startUp()
     g_shared = this;
 
     // 3. The stored appearance.
-    AppTheme::stored().apply();
+    AppTheme::stored(Defaults::standard()).apply();
 
     // 4-5. The main menu, rebuilt on the next turn after each change of language (the
     // language at launch causes no second build).
@@ -367,7 +367,9 @@ JournalWindowController& AppDelegate::journal()
         },
         googleConfigured(),
         googleSettings(),
-        [this]() -> QWidget* { return new AutoReportOptions(m_store.defaults(), m_fileDialogs); },
+        [this]() -> QWidget* {
+            return new AutoReportOptions(m_store.defaults(), m_store.language(), m_fileDialogs);
+        },
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
     m_journal->onViewBuilt = [this](JournalView& view) {

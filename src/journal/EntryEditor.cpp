@@ -160,7 +160,7 @@ void EntryEditor::fitNote()
 QWidget* EntryEditor::buildTimesCard()
 {
     m_timesCard = new FormCard;
-    m_date = new DateLine(m_draft.start);
+    m_date = new DateLine(m_draft.start, m_store->language());
     connect(m_date, &DateLine::dateChanged, this, &EntryEditor::setDay);
     m_timesCard->addRow(m_date);
     m_timesCard->addLine();
@@ -229,7 +229,8 @@ QWidget* EntryEditor::buildLockLine()
     auto* lockIcon = new IconView(QStringLiteral("lock"), 13);
     lockIcon->setTint(Tint::of(Role::Secondary));
     lockRow->addWidget(lockIcon, 0, Qt::AlignVCenter);
-    m_lockText = new LocalizedLine("Месяц закрыт. Открыть его можно в отчёте.");
+    m_lockText =
+        new LocalizedLine("Месяц закрыт. Открыть его можно в отчёте.", m_store->language());
     m_lockText->setTint(Tint::of(Role::Secondary));
     m_lockText->setFont(Theme::font(12));
     lockRow->addWidget(m_lockText, 1, Qt::AlignVCenter);

@@ -88,11 +88,11 @@ void TextLine::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-LocalizedLine::LocalizedLine(const char* key, QWidget* parent)
+LocalizedLine::LocalizedLine(const char* key, const AppLanguage& language, QWidget* parent)
     : TextLine(L(key), parent)
     , m_key(key)
 {
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] { setText(L(m_key)); });
+    connect(&language, &AppLanguage::changed, this, [this] { setText(L(m_key)); });
 }
 
 void LocalizedLine::setKey(const char* key)
@@ -198,9 +198,10 @@ IconLabel::IconLabel(TextLine* title, const QString& icon, QWidget* parent)
     row->addWidget(m_title, 1, Qt::AlignVCenter);
 }
 
-IconLabel* IconLabel::localized(const char* key, const QString& icon, QWidget* parent)
+IconLabel* IconLabel::localized(const char* key, const QString& icon, const AppLanguage& language,
+                                QWidget* parent)
 {
-    return new IconLabel(new LocalizedLine(key), icon, parent);
+    return new IconLabel(new LocalizedLine(key, language), icon, parent);
 }
 
 QString IconLabel::text() const
@@ -209,7 +210,7 @@ QString IconLabel::text() const
 }
 
 SettingLabel::SettingLabel(const QString& icon, const char* title, const char* subtitle,
-                           QWidget* parent)
+                           const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
@@ -218,11 +219,11 @@ SettingLabel::SettingLabel(const QString& icon, const char* title, const char* s
     row->addWidget(new SettingIcon(icon, 24), 0, Qt::AlignVCenter);
     m_texts = new QVBoxLayout;
     m_texts->setSpacing(2);
-    auto* t = new LocalizedLine(title);
+    auto* t = new LocalizedLine(title, language);
     t->setFont(Theme::font(13));
     m_texts->addWidget(t);
     if (subtitle && *subtitle) {
-        m_subtitle = new LocalizedLine(subtitle);
+        m_subtitle = new LocalizedLine(subtitle, language);
         m_subtitle->setFont(Theme::font(10));
         m_subtitle->setTint(Tint::of(Role::Secondary));
         m_texts->addWidget(m_subtitle);

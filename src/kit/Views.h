@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class AppLanguage;
 class QVBoxLayout;
 
 // Small painted views the kit builds its controls from.
@@ -62,11 +63,12 @@ private:
     mutable int m_width = -1;
 };
 
-// A text shown through L(): it keeps its Russian key and follows the interface language.
+// A text shown through L(): it keeps its Russian key and follows the interface language
+// (`language`, the one L() translates with).
 class LocalizedLine : public TextLine {
     Q_OBJECT
 public:
-    explicit LocalizedLine(const char* key, QWidget* parent = nullptr);
+    LocalizedLine(const char* key, const AppLanguage& language, QWidget* parent = nullptr);
     void setKey(const char* key);
     const char* key() const { return m_key; }
 
@@ -129,8 +131,9 @@ class IconLabel : public QWidget {
 public:
     // Shown as it is.
     IconLabel(const QString& text, const QString& icon, QWidget* parent = nullptr);
-    // Looked up through L().
-    static IconLabel* localized(const char* key, const QString& icon, QWidget* parent = nullptr);
+    // Looked up through L(), following `language`.
+    static IconLabel* localized(const char* key, const QString& icon, const AppLanguage& language,
+                                QWidget* parent = nullptr);
 
     QString text() const;
     IconView* iconView() const { return m_icon; }
@@ -146,7 +149,7 @@ class SettingLabel : public QWidget {
     Q_OBJECT
 public:
     SettingLabel(const QString& icon, const char* title, const char* subtitle,
-                 QWidget* parent = nullptr);
+                 const AppLanguage& language, QWidget* parent = nullptr);
 
     // A subtitle that is no interface text (an account's address), shown as it is in place of
     // the subtitle; empty leaves the title alone.

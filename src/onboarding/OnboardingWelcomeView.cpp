@@ -161,7 +161,7 @@ OnboardingWelcomeView::OnboardingWelcomeView(const OnboardingDeps& deps, Onboard
     , m_stage(new OnboardingStage(deps, scene, m_menuBar))
     , m_caption(new SceneCaption(deps))
     , m_next(new OnboardingButton("Далее", 220))
-    , m_language(new LanguagePicker("Язык", deps.defaults, this))
+    , m_language(new LanguagePicker("Язык", deps.language, deps.defaults, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/Theme.h"
+#include "platform/Language.h"
 #include "support/AnimationClock.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ TEST(FormRow, TitleIsNeverCutAndTheControlTakesTheRest)
 {
     auto* control = new QLineEdit;
     control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    FormRow row("Длинное название строки формы", control);
+    FormRow row("Длинное название строки формы", control, AppLanguage::shared());
     row.resize(260, 44);
     row.show();
     QApplication::processEvents();
