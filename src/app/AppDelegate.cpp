@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
 #include "reports/Report.h"
+#include "reports/ReportView.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -383,16 +384,18 @@ JournalWindowController& AppDelegate::journal()
             if (host) openExport(projectID, std::nullopt, host->window());
         };
         view.setEntrySheets(std::move(sheets));
-        view.setPaneFactory(SidebarItem::report,
-                            [this, host = QPointer<QWidget>(&view)](const SidebarItem&) {
-                                Report::PageDeps deps{m_store, m_store.defaults(),
-                                                      AppLanguage::shared(), m_fileDialogs};
-                                // The report page's export starts on the period it shows.
-                                deps.openExport = [this, host](const Interval& interval) {
-                                    if (host) openExport(std::nullopt, interval, host->window());
-                                };
-                                return Report::page(deps);
-                            });
+        view.setPaneFactory(
+            SidebarItem::report,
+            [this, host = QPointer<QWidget>(&view)](const SidebarItem&) -> JournalPane* {
+                ReportView* page = Report::page(
+                    {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs, true});
+                // The report page's export starts on the period it shows.
+                connect(page, &ReportView::exportRequested, this,
+                        [this, host](const Interval& interval) {
+                            if (host) openExport(std::nullopt, interval, host->window());
+                        });
+                return page;
+            });
     };
     return *m_journal;
 }
