@@ -2,7 +2,7 @@
 
 #include "export/core/AutoReport.h"
 #include "kit/FileDialogs.h"
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"

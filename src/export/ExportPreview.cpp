@@ -1,7 +1,8 @@
 #include "export/ExportPreview.h"
 
 #include "export/core/ExportSheetRules.h"
-#include "kit/Views.h"
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "kit/FileDialogs.h"
 #include "kit/Opener.h"
 #include "kit/TavrineSheet.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Extra.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"

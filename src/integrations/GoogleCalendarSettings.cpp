@@ -5,8 +5,8 @@
 #include "kit/FormCard.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/SwitchControl.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "platform/Language.h"
 
 #include <QHBoxLayout>

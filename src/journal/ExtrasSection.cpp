@@ -1,10 +1,10 @@
 #include "journal/ExtrasSection.h"
 
 #include "kit/FormCard.h"
+#include "kit/LocalizedLine.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/SwitchControl.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"

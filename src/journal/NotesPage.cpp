@@ -4,7 +4,6 @@
 #include "journal/Placeholder.h"
 #include "kit/EmojiPaint.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "store/Store.h"

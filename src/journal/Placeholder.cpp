@@ -1,8 +1,9 @@
 #include "journal/Placeholder.h"
 
 #include "kit/AppIcon.h"
+#include "kit/IconLabel.h"
+#include "kit/LocalizedLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "platform/Language.h"
 
 #include <QEvent>

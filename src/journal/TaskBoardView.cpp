@@ -2,6 +2,7 @@
 
 #include "journal/TaskCard.h"
 #include "kit/AppIcon.h"
+#include "kit/LocalizedLine.h"
 #include "kit/ProjectColors.h"
 #include "model/Cal.h"
 #include "platform/Language.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
+#include "kit/PaintedButton.h"
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "kit/LanguagePicker.h"
 
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
+#include "kit/SettingIcon.h"
 #include "platform/Language.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "kit/ProjectEconomyStrip.h"
 
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"

@@ -1,6 +1,7 @@
 #include "kit/SettingsRowLabel.h"
 
-#include "kit/Views.h"
+#include "kit/SettingLabel.h"
+#include "kit/TextLine.h"
 
 #include <QVBoxLayout>
 

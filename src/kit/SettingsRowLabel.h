@@ -1,10 +1,11 @@
 #pragma once
 
+#include "kit/SettingLabel.h"
+
 #include <QString>
 #include <QWidget>
 
 class AppLanguage;
-class SettingLabel;
 class TextLine;
 
 // The label of every settings row: the icon tile (side 24) beside the title and, only when the

@@ -1,7 +1,7 @@
 #include "kit/SoundsToggle.h"
 
+#include "kit/SettingLabel.h"
 #include "kit/SwitchControl.h"
-#include "kit/Views.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
 

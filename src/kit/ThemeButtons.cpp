@@ -1,6 +1,7 @@
 #include "kit/ThemeButtons.h"
 
 #include "kit/AppIcon.h"
+#include "kit/SettingLabel.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 

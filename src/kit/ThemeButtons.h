@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/AppTheme.h"
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
 
 #include <QList>
 

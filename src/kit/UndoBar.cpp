@@ -1,6 +1,7 @@
 #include "kit/UndoBar.h"
 
 #include "kit/NotchColors.h"
+#include "kit/PaintedButton.h"
 #include "platform/Language.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -1,7 +1,7 @@
 #include "notch/ExpandedHeader.h"
 
 #include "kit/GoalRing.h"
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"

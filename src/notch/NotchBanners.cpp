@@ -1,5 +1,7 @@
 #include "notch/NotchBanners.h"
 
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 

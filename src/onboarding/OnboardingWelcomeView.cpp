@@ -2,6 +2,7 @@
 
 #include "kit/LanguagePicker.h"
 #include "kit/NotchColors.h"
+#include "kit/TextLine.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingMotion.h"
 #include "onboarding/OnboardingStage.h"

@@ -1,5 +1,6 @@
 #include "reports/ReportContent.h"
 
+#include "kit/LocalizedLine.h"
 #include "model/Cal.h"
 #include "model/Extra.h"
 #include "model/Fmt.h"

@@ -5,7 +5,7 @@
 #include "kit/MiniCalendar.h"
 #include "kit/ProjectEconomyStrip.h"
 #include "kit/TavrineSheet.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"

@@ -4,6 +4,7 @@
 #include "kit/Motion.h"
 #include "kit/Pill.h"
 #include "kit/Popover.h"
+#include "kit/SettingIcon.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/Theme.h"
