@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
 #include "reports/Report.h"
+#include "reports/ReportView.h"
 #include "store/Store.h"
 
 #include <QApplication>
@@ -256,7 +257,7 @@ void AppDelegate::startUp()
     g_shared = this;
 
     // 3. The stored appearance.
-    AppTheme::stored().apply();
+    AppTheme::stored(Defaults::standard()).apply();
 
     // 4-5. The main menu, rebuilt on the next turn after each change of language (the
     // language at launch causes no second build).
@@ -367,7 +368,9 @@ JournalWindowController& AppDelegate::journal()
         },
         googleConfigured(),
         googleSettings(),
-        [this]() -> QWidget* { return new AutoReportOptions(m_store.defaults(), m_fileDialogs); },
+        [this]() -> QWidget* {
+            return new AutoReportOptions(m_store.defaults(), m_store.language(), m_fileDialogs);
+        },
     };
     m_journal = std::make_unique<JournalWindowController>(std::move(deps));
     m_journal->onViewBuilt = [this](JournalView& view) {
@@ -381,16 +384,18 @@ JournalWindowController& AppDelegate::journal()
             if (host) openExport(projectID, std::nullopt, host->window());
         };
         view.setEntrySheets(std::move(sheets));
-        view.setPaneFactory(SidebarItem::report,
-                            [this, host = QPointer<QWidget>(&view)](const SidebarItem&) {
-                                Report::PageDeps deps{m_store, m_store.defaults(),
-                                                      AppLanguage::shared(), m_fileDialogs};
-                                // The report page's export starts on the period it shows.
-                                deps.openExport = [this, host](const Interval& interval) {
-                                    if (host) openExport(std::nullopt, interval, host->window());
-                                };
-                                return Report::page(deps);
-                            });
+        view.setPaneFactory(
+            SidebarItem::report,
+            [this, host = QPointer<QWidget>(&view)](const SidebarItem&) -> JournalPane* {
+                ReportView* page = Report::page(
+                    {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs, true});
+                // The report page's export starts on the period it shows.
+                connect(page, &ReportView::exportRequested, this,
+                        [this, host](const Interval& interval) {
+                            if (host) openExport(std::nullopt, interval, host->window());
+                        });
+                return page;
+            });
     };
     return *m_journal;
 }

@@ -3,6 +3,7 @@
 #include "kit/UndoBar.h"
 #include "platform/Language.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>

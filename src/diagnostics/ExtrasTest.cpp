@@ -23,6 +23,7 @@
 #include "notch/NotchPanel.h"
 #include "notch/TasksSection.h"
 #include "onboarding/OnboardingDeps.h"
+#include "platform/Language.h"
 #include "platform/Settings.h"
 #include "store/Store.h"
 #include "tasks/TaskCheckmark.h"
@@ -128,15 +129,18 @@ SettingsPage* settingsPage(Run& run)
     AppDelegate& d = run.delegate;
     Defaults& defaults = run.defaults;
     FileDialogs& files = d.fileDialogs();
-    SettingsPage::Deps deps{
-        defaults,
-        [&d] {
-            if (d.notch()) d.notch()->applyDisplayMode();
-        },
-        &d.shell(),
-        d.googleConfigured(),
-        d.googleSettings(),
-        [&defaults, &files]() -> QWidget* { return new AutoReportOptions(defaults, files); }};
+    SettingsPage::Deps deps{defaults,
+                            AppLanguage::shared(),
+                            [&d] {
+                                if (d.notch()) d.notch()->applyDisplayMode();
+                            },
+                            &d.shell(),
+                            d.googleConfigured(),
+                            d.googleSettings(),
+                            [&defaults, &files]() -> QWidget* {
+                                return new AutoReportOptions(defaults, AppLanguage::shared(),
+                                                             files);
+                            }};
     return new SettingsPage(std::move(deps));
 }
 

@@ -384,7 +384,7 @@ void expensesAndFixedPrices(Context& c)
                            moment + 18300, QStringLiteral("Правки после созвона"));
     windowPicture(c, new EntryEditor(store, draft, true, false, nullptr), QSize(430, 420),
                   QStringLiteral("form-entry"));
-    windowPicture(c, framed(new MiniCalendar(store.now())), QSize(250, 280),
+    windowPicture(c, framed(new MiniCalendar(store.now(), store.language())), QSize(250, 280),
                   QStringLiteral("form-calendar"));
 }
 

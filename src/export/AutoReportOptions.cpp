@@ -2,7 +2,7 @@
 
 #include "export/core/AutoReport.h"
 #include "kit/FileDialogs.h"
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
@@ -18,11 +18,11 @@
 namespace {
 
 // A row: the callout caption, at least 12 pt of space, the controls.
-QHBoxLayout* optionRow(QVBoxLayout* column, const char* caption)
+QHBoxLayout* optionRow(QVBoxLayout* column, const char* caption, const AppLanguage& language)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    auto* label = new LocalizedLine(caption);
+    auto* label = new LocalizedLine(caption, language);
     label->setFont(Theme::font(12));
     label->setTint(Tint::of(Role::Secondary));
     label->setElide(false);
@@ -85,7 +85,8 @@ void MiddleElidedLine::paintEvent(QPaintEvent*)
     p.drawText(rect(), int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), shownText());
 }
 
-AutoReportOptions::AutoReportOptions(Defaults& settings, FileDialogs& files, QWidget* parent)
+AutoReportOptions::AutoReportOptions(Defaults& settings, const AppLanguage& language,
+                                     FileDialogs& files, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
     , m_files(files)
@@ -98,14 +99,14 @@ AutoReportOptions::AutoReportOptions(Defaults& settings, FileDialogs& files, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    QHBoxLayout* often = optionRow(column, "Как часто");
+    QHBoxLayout* often = optionRow(column, "Как часто", language);
     m_period->setAccessibleName(L("Как часто"));
     m_period->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_period->addItem(L("Каждую неделю"), QStringLiteral("week"));
     m_period->addItem(L("Каждый месяц"), QStringLiteral("month"));
     often->addWidget(m_period, 0, Qt::AlignVCenter);
 
-    QHBoxLayout* folder = optionRow(column, "Папка");
+    QHBoxLayout* folder = optionRow(column, "Папка", language);
     m_folder->setFont(Theme::font(12));
     folder->addWidget(m_folder, 0, Qt::AlignVCenter);
     m_button->setAutoDefault(false);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class AppLanguage;
 class Defaults;
 class FileDialogs;
 class QComboBox;
@@ -39,7 +40,8 @@ private:
 class AutoReportOptions : public QWidget {
     Q_OBJECT
 public:
-    AutoReportOptions(Defaults& settings, FileDialogs& files, QWidget* parent = nullptr);
+    AutoReportOptions(Defaults& settings, const AppLanguage& language, FileDialogs& files,
+                      QWidget* parent = nullptr);
 
     // What the folder button does: a folder chosen in the dialog is stored as an absolute path;
     // a cancel changes nothing. No report is written here: the next run writes it.

@@ -2,13 +2,14 @@
 
 #include "export/core/ExportSheetRules.h"
 #include "kit/FormCard.h"
+#include "kit/LocalizedLine.h"
 #include "kit/MiniCalendar.h"
 #include "kit/Pill.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
+#include "kit/Shapes.h"
 #include "kit/SwitchControl.h"
 #include "kit/TavrineSegments.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
@@ -62,8 +63,8 @@ protected:
 
 class FocusDatePill : public DatePill {
 public:
-    FocusDatePill(Moment date, const Clock& clock)
-        : DatePill(date, true)
+    FocusDatePill(Moment date, const AppLanguage& language, const Clock& clock)
+        : DatePill(date, true, language)
     {
         setClock(&clock);
         setFocusPolicy(Qt::TabFocus);
@@ -78,11 +79,11 @@ protected:
 };
 
 // A titled row of a card; the control remembers its row so that the row can be shown or hidden.
-FormRow* row(FormCard* card, const char* title, QWidget* control)
+FormRow* row(FormCard* card, const AppLanguage& language, const char* title, QWidget* control)
 {
     if (!card->rows()->isEmpty()) card->addLine();
     if (control->accessibleName().isEmpty()) control->setAccessibleName(L(title));
-    auto* r = new FormRow(title, control);
+    auto* r = new FormRow(title, control, language);
     control->setProperty(kRowProperty, QVariant::fromValue<QWidget*>(r));
     card->addRow(r);
     return r;
@@ -113,13 +114,13 @@ void fixLines(FormCard* card)
 }
 
 // A section: its title over its card.
-QWidget* section(const char* title, FormCard* card)
+QWidget* section(const char* title, FormCard* card, const AppLanguage& language)
 {
     auto* w = new QWidget;
     auto* box = new QVBoxLayout(w);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(6);
-    auto* heading = new LocalizedLine(title);
+    auto* heading = new LocalizedLine(title, language);
     heading->setFont(Theme::font(13, QFont::DemiBold));
     heading->setContentsMargins(12, 0, 12, 0);
     box->addWidget(heading);
@@ -221,7 +222,7 @@ ExportProjectsPicker::ExportProjectsPicker(const Store& store, QWidget* parent)
         box->addWidget(check);
         int room = width - 2 * 14 - scrollBarRoom - checkRoom(check);
         if (p.isArchived()) {
-            auto* archived = new LocalizedLine("в архиве");
+            auto* archived = new LocalizedLine("в архиве", store.language());
             archived->setTint(Tint::of(Role::Secondary));
             archived->setElide(false);
             box->addWidget(archived);
@@ -310,26 +311,26 @@ QWidget* ExportForm::buildWhat()
     m_format = new TavrineSegments({{QStringLiteral("pdf"), QStringLiteral("PDF"), {}, {}},
                                     {QStringLiteral("csv"), QStringLiteral("CSV"), {}, {}}},
                                    TavrineSegments::Size::compact);
-    row(card, "Формат", m_format);
+    row(card, m_language, "Формат", m_format);
     m_period = picker();
     for (const ExportPreset& p : ExportPreset::allCases())
         m_period->addItem(m_language.translate(p.title()), p.rawValue());
-    row(card, "Период", m_period);
-    m_start = new FocusDatePill(m_clock.now(), m_clock);
-    row(card, "С", m_start);
-    m_end = new FocusDatePill(m_clock.now(), m_clock);
-    row(card, "По", m_end);
+    row(card, m_language, "Период", m_period);
+    m_start = new FocusDatePill(m_clock.now(), m_language, m_clock);
+    row(card, m_language, "С", m_start);
+    m_end = new FocusDatePill(m_clock.now(), m_language, m_clock);
+    row(card, m_language, "По", m_end);
     m_projects = new FocusPill;
     m_projectsText = new TextLine;
     m_projectsText->setFont(Theme::font(13, QFont::Medium));
     m_projects->addWidget(m_projectsText);
     m_projects->addWidget(new PillChevron);
-    row(card, "Проекты", m_projects);
+    row(card, m_language, "Проекты", m_projects);
     m_noProject = new SwitchControl(SwitchControl::Size::mini);
-    row(card, "Записи без проекта", m_noProject);
+    row(card, m_language, "Записи без проекта", m_noProject);
     m_expenses = new SwitchControl(SwitchControl::Size::mini);
-    row(card, "Расходы", m_expenses);
-    return section("Что выгружать", card);
+    row(card, m_language, "Расходы", m_expenses);
+    return section("Что выгружать", card, m_language);
 }
 
 QWidget* ExportForm::buildLooks()
@@ -338,17 +339,17 @@ QWidget* ExportForm::buildLooks()
     m_grouping = picker();
     for (const ExportGrouping& g : ExportGrouping::allCases())
         m_grouping->addItem(m_language.translate(g.title()), g.rawValue());
-    row(card, "Группировка", m_grouping);
+    row(card, m_language, "Группировка", m_grouping);
     m_rounding = picker();
     for (const qint64 m : ExportSheetRules::roundingSteps())
         m_rounding->addItem(ExportSheetRules::roundingTitle(m, m_language), m);
-    row(card, "Округление времени", m_rounding);
+    row(card, m_language, "Округление времени", m_rounding);
     m_timeStyle =
         new TavrineSegments({{QStringLiteral("text"), Fmt::short_(m_language, 5400), {}, {}},
                              {QStringLiteral("decimal"), Fmt::hours(m_language, 5400), {}, {}}},
                             TavrineSegments::Size::compact);
-    row(card, "Формат времени", m_timeStyle);
-    return section("Как выглядит", card);
+    row(card, m_language, "Формат времени", m_timeStyle);
+    return section("Как выглядит", card, m_language);
 }
 
 QWidget* ExportForm::buildColumns()
@@ -358,12 +359,12 @@ QWidget* ExportForm::buildColumns()
         auto* s = new SwitchControl(SwitchControl::Size::mini);
         s->setAccessibleName(m_language.translate(c.title()));
         m_columns.insert(int(c.value), s);
-        row(card, c.title(), s);
+        row(card, m_language, c.title(), s);
         connect(s, &SwitchControl::toggled, this, [this, c](bool on) {
             edit([&](ExportOptions& o) { o = ExportSheetRules::withColumn(o, c, on); });
         });
     }
-    return section("Колонки", card);
+    return section("Колонки", card, m_language);
 }
 
 QWidget* ExportForm::buildHeader()
@@ -371,15 +372,15 @@ QWidget* ExportForm::buildHeader()
     auto* card = new FormCard;
     m_title = field();
     m_title->setPlaceholderText(L("Отчёт о работе"));
-    row(card, "Заголовок", m_title);
+    row(card, m_language, "Заголовок", m_title);
     m_author = field();
     m_author->setPlaceholderText(L("Не указано"));
-    row(card, "Ваше имя или компания", m_author);
+    row(card, m_language, "Ваше имя или компания", m_author);
     m_client = field();
     m_client->setPlaceholderText(L("Не указан"));
-    row(card, "Клиент", m_client);
-    row(card, "Логотип", buildLogoRow());
-    return section("Шапка PDF", card);
+    row(card, m_language, "Клиент", m_client);
+    row(card, m_language, "Логотип", buildLogoRow());
+    return section("Шапка PDF", card, m_language);
 }
 
 QWidget* ExportForm::buildLogoRow()

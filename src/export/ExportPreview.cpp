@@ -1,7 +1,8 @@
 #include "export/ExportPreview.h"
 
 #include "export/core/ExportSheetRules.h"
-#include "kit/Views.h"
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -26,7 +27,7 @@ void paintShadow(QPainter& p, const QRectF& page)
 }
 
 // A message in place of the preview: a large icon, a title and a description.
-QWidget* emptyMessage()
+QWidget* emptyMessage(const AppLanguage& language)
 {
     auto* w = new QWidget;
     auto* box = new QVBoxLayout(w);
@@ -35,11 +36,11 @@ QWidget* emptyMessage()
     auto* glyph = new IconView(QStringLiteral("clock"), 40);
     glyph->setTint(Tint::of(Role::Secondary));
     box->addWidget(glyph, 0, Qt::AlignHCenter);
-    auto* heading = new LocalizedLine("За этот период записей нет");
+    auto* heading = new LocalizedLine("За этот период записей нет", language);
     heading->setFont(Theme::font(18, QFont::DemiBold));
     heading->setElide(false);
     box->addWidget(heading, 0, Qt::AlignHCenter);
-    auto* text = new LocalizedLine("Выберите другой период или проекты.");
+    auto* text = new LocalizedLine("Выберите другой период или проекты.", language);
     text->setFont(Theme::font(13));
     text->setTint(Tint::of(Role::Secondary));
     text->setElide(false);
@@ -89,10 +90,10 @@ void ExportPageView::paintEvent(QPaintEvent*)
     ExportPage::paint(p, *m_page);
 }
 
-ExportPreview::ExportPreview(QWidget* parent)
+ExportPreview::ExportPreview(const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
-    , m_empty(emptyMessage())
+    , m_empty(emptyMessage(language))
     , m_page(new ExportPageView)
     , m_csv(new QPlainTextEdit)
 {

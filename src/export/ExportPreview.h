@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class AppLanguage;
 class QPlainTextEdit;
 class QStackedLayout;
 
@@ -37,7 +38,7 @@ class ExportPreview : public QWidget {
 public:
     enum class State { empty, pdf, csv };
 
-    explicit ExportPreview(QWidget* parent = nullptr);
+    explicit ExportPreview(const AppLanguage& language, QWidget* parent = nullptr);
 
     void showEmpty();
     void showPage(ExportPage page);

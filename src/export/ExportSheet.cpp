@@ -9,7 +9,7 @@
 #include "kit/FileDialogs.h"
 #include "kit/Opener.h"
 #include "kit/TavrineSheet.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Extra.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -65,7 +65,7 @@ ExportSheet::ExportSheet(Deps deps, const std::optional<QUuid>& projectID,
     , m_logo(ExportLogo(m_deps.store.fileURL()).image())
     , m_form(new ExportForm(m_deps.store, m_deps.language,
                             m_deps.clock ? *m_deps.clock : Clock::system()))
-    , m_preview(new ExportPreview)
+    , m_preview(new ExportPreview(m_deps.language))
 {
     if (!m_deps.renderPdf)
         m_deps.renderPdf = [file = m_deps.store.fileURL()](const ExportReport& report) {

@@ -1,8 +1,8 @@
 #include "integrations/EventRow.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Shapes.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>

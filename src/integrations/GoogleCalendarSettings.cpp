@@ -5,8 +5,8 @@
 #include "kit/FormCard.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/SwitchControl.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "platform/Language.h"
 
 #include <QHBoxLayout>
@@ -229,18 +229,19 @@ void GoogleCalendarSettings::rebuildCard()
     switch (m_layout) {
     case Layout::disconnected:
         m_status = settingLabel(QStringLiteral("calendar"), "Google Календарь",
-                                "События на сегодня во вкладке Notch");
+                                "События на сегодня во вкладке Notch", m_language);
         m_button = new QPushButton(m_language.translate("Подключить"));
         connect(m_button, &QPushButton::clicked, this, [this] { act(&GoogleCalendar::connect); });
         break;
     case Layout::connecting:
-        m_status = settingLabel(QStringLiteral("calendar"), "Ожидаем вход в браузере…", "");
+        m_status =
+            settingLabel(QStringLiteral("calendar"), "Ожидаем вход в браузере…", "", m_language);
         m_button = new QPushButton(m_language.translate("Отмена"));
         connect(m_button, &QPushButton::clicked, this,
                 [this] { act(&GoogleCalendar::cancelSignIn); });
         break;
     case Layout::connected:
-        m_status = settingLabel(QStringLiteral("calendar"), "Подключён", "");
+        m_status = settingLabel(QStringLiteral("calendar"), "Подключён", "", m_language);
         m_status->setDetail(m_google.account().value_or(QString()));
         m_button = new QPushButton(m_language.translate("Отключить"));
         connect(m_button, &QPushButton::clicked, this,

@@ -4,9 +4,11 @@
 #include "kit/AppIcon.h"
 #include "kit/Confirmation.h"
 #include "kit/FormCard.h"
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
+#include "kit/PaintedButton.h"
 #include "kit/ProjectColors.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "platform/Language.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
@@ -188,14 +190,15 @@ ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage
     auto* icon = new IconView(QStringLiteral("archive"), 18);
     icon->setTint(Tint::of(Role::Secondary));
     head->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* emptyTitle = new LocalizedLine("В архиве пусто");
+    auto* emptyTitle = new LocalizedLine("В архиве пусто", m_store->language());
     emptyTitle->setFont(Theme::font(17, QFont::DemiBold));
     emptyTitle->setElide(false);
     head->addWidget(emptyTitle, 0, Qt::AlignVCenter);
     head->addStretch(1);
     empty->addLayout(head);
     auto* description =
-        new LocalizedLine("Сюда попадает всё удалённое. Удалить окончательно можно только отсюда.");
+        new LocalizedLine("Сюда попадает всё удалённое. Удалить окончательно можно только отсюда.",
+                          m_store->language());
     description->setTint(Tint::of(Role::Secondary));
     description->setFont(Theme::font(13));
     description->setElide(false);
@@ -353,7 +356,7 @@ void ArchiveView::rebuild()
 void ArchiveView::addSection(QVBoxLayout* column, const ArchiveRows::Section& rows)
 {
     Section section{L(rows.key), {}};
-    auto* header = new LocalizedLine(rows.key);
+    auto* header = new LocalizedLine(rows.key, m_store->language());
     header->setFont(Theme::font(11, QFont::DemiBold));
     header->setTint(Tint::of(Role::Secondary));
     header->setContentsMargins(12, 10, 0, 2);

@@ -4,7 +4,7 @@
 #include "journal/core/CalendarDays.h"
 #include "journal/core/DayGridMath.h"
 #include "kit/AppIcon.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Defaults.h"

@@ -3,7 +3,9 @@
 #include "journal/EntriesModel.h"
 #include "journal/EntryDelegate.h"
 #include "kit/AppIcon.h"
-#include "kit/Views.h"
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
+#include "kit/Shapes.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
@@ -59,7 +61,7 @@ protected:
 
 // An empty list's message: a large icon and title, a description, and an optional button.
 QWidget* makeEmptyState(const QString& icon, const char* title, const char* description,
-                        QPushButton* button)
+                        QPushButton* button, const AppLanguage& language)
 {
     auto* w = new QWidget;
     auto* box = new QVBoxLayout(w);
@@ -67,11 +69,11 @@ QWidget* makeEmptyState(const QString& icon, const char* title, const char* desc
     auto* glyph = new IconView(icon, 40);
     glyph->setTint(Tint::of(Role::Secondary));
     box->addWidget(glyph, 0, Qt::AlignHCenter);
-    auto* heading = new LocalizedLine(title);
+    auto* heading = new LocalizedLine(title, language);
     heading->setFont(Theme::font(18, QFont::DemiBold));
     heading->setElide(false);
     box->addWidget(heading, 0, Qt::AlignHCenter);
-    auto* text = new LocalizedLine(description);
+    auto* text = new LocalizedLine(description, language);
     text->setFont(Theme::font(13));
     text->setTint(Tint::of(Role::Secondary));
     text->setElide(false);
@@ -243,9 +245,10 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_empty = makeEmptyState(
         QStringLiteral("clock"), "Записей пока нет",
         "Наведите курсор на Notch вверху экрана и запустите таймер — или добавьте запись вручную.",
-        add);
+        add, m_store.language());
     m_emptySearch = makeEmptyState(QStringLiteral("search"), "Ничего не найдено",
-                                   "Поиск идёт по названию, комментарию и проекту.", nullptr);
+                                   "Поиск идёт по названию, комментарию и проекту.", nullptr,
+                                   m_store.language());
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_empty);

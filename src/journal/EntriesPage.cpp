@@ -2,7 +2,6 @@
 
 #include "journal/DayCalendarPage.h"
 #include "kit/TavrineSegments.h"
-#include "kit/Views.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "store/Store.h"

@@ -2,13 +2,14 @@
 
 #include "journal/SheetParts.h"
 #include "kit/FormCard.h"
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
 #include "kit/MiniCalendar.h"
 #include "kit/ProjectLine.h"
 #include "kit/StoreBound.h"
 #include "kit/TavrineSheet.h"
 #include "kit/Theme.h"
 #include "kit/TimeField.h"
-#include "kit/Views.h"
 #include "model/EntryTimes.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
@@ -160,7 +161,7 @@ void EntryEditor::fitNote()
 QWidget* EntryEditor::buildTimesCard()
 {
     m_timesCard = new FormCard;
-    m_date = new DateLine(m_draft.start);
+    m_date = new DateLine(m_draft.start, m_store->language());
     connect(m_date, &DateLine::dateChanged, this, &EntryEditor::setDay);
     m_timesCard->addRow(m_date);
     m_timesCard->addLine();
@@ -229,7 +230,8 @@ QWidget* EntryEditor::buildLockLine()
     auto* lockIcon = new IconView(QStringLiteral("lock"), 13);
     lockIcon->setTint(Tint::of(Role::Secondary));
     lockRow->addWidget(lockIcon, 0, Qt::AlignVCenter);
-    m_lockText = new LocalizedLine("Месяц закрыт. Открыть его можно в отчёте.");
+    m_lockText =
+        new LocalizedLine("Месяц закрыт. Открыть его можно в отчёте.", m_store->language());
     m_lockText->setTint(Tint::of(Role::Secondary));
     m_lockText->setFont(Theme::font(12));
     lockRow->addWidget(m_lockText, 1, Qt::AlignVCenter);

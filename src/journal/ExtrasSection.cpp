@@ -1,10 +1,10 @@
 #include "journal/ExtrasSection.h"
 
 #include "kit/FormCard.h"
+#include "kit/LocalizedLine.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/SwitchControl.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
@@ -77,11 +77,11 @@ const QStringList& extraCurrencies()
 namespace {
 
 // An option row: the callout caption, at least 12 pt of space, the control.
-QHBoxLayout* optionRow(QVBoxLayout* column, const char* caption)
+QHBoxLayout* optionRow(QVBoxLayout* column, const char* caption, const AppLanguage& language)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    auto* label = new LocalizedLine(caption);
+    auto* label = new LocalizedLine(caption, language);
     label->setFont(Theme::font(12));
     label->setTint(Tint::of(Role::Secondary));
     label->setElide(false);
@@ -100,7 +100,7 @@ qint64 ExtraOptions::goalHours(double sliderValue)
     return std::clamp<qint64>(qint64(std::round(sliderValue)), 1, 12);
 }
 
-ExtraOptions::ExtraOptions(Defaults& defaults, Extra extra,
+ExtraOptions::ExtraOptions(Defaults& defaults, const AppLanguage& language, Extra extra,
                            std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
@@ -110,7 +110,7 @@ ExtraOptions::ExtraOptions(Defaults& defaults, Extra extra,
     column->setSpacing(8);
     if (extra == Extra::goal) {
         m_empty = false;
-        QHBoxLayout* row = optionRow(column, "Часов в день");
+        QHBoxLayout* row = optionRow(column, "Часов в день", language);
         m_goal = new QSlider(Qt::Horizontal);
         m_goal->setRange(1, 12);
         m_goal->setSingleStep(1);
@@ -129,7 +129,7 @@ ExtraOptions::ExtraOptions(Defaults& defaults, Extra extra,
         });
     } else if (extra == Extra::rates) {
         m_empty = false;
-        QHBoxLayout* currency = optionRow(column, "Валюта");
+        QHBoxLayout* currency = optionRow(column, "Валюта", language);
         m_currency = new QComboBox;
         m_currency->addItems(extraCurrencies());
         m_currency->setAccessibleName(L("Валюта"));
@@ -140,7 +140,7 @@ ExtraOptions::ExtraOptions(Defaults& defaults, Extra extra,
         connect(m_currency, &QComboBox::activated, this, [this](int i) {
             Settings::set(m_defaults, Settings::ratesCurrency, extraCurrencies().value(i));
         });
-        QHBoxLayout* expenses = optionRow(column, "Расходы в проектах");
+        QHBoxLayout* expenses = optionRow(column, "Расходы в проектах", language);
         m_expenses = new SwitchControl(SwitchControl::Size::mini);
         m_expenses->setAccessibleName(L("Расходы в проектах"));
         m_expenses->setChecked(Settings::get(defaults, Settings::ratesExpenses));
@@ -165,10 +165,11 @@ void ExtraOptions::refreshGoal()
     m_goalText->setText(Fmt::short_(AppLanguage::shared(), double(hours) * 3600));
 }
 
-ExtraToggle::ExtraToggle(Defaults& defaults, Extra extra,
+ExtraToggle::ExtraToggle(Defaults& defaults, const AppLanguage& language, Extra extra,
                          std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
+    , m_language(language)
     , m_extra(extra)
     , m_autoReport(std::move(autoReportOptions))
     , m_switch(new SwitchControl)
@@ -178,7 +179,8 @@ ExtraToggle::ExtraToggle(Defaults& defaults, Extra extra,
     column->setSpacing(10);
     auto* row = new QHBoxLayout;
     const ExtraInfo info = ExtraInfo::of(extra);
-    row->addWidget(settingLabel(QString::fromLatin1(info.icon), info.title, info.subtitle), 1);
+    row->addWidget(
+        settingLabel(QString::fromLatin1(info.icon), info.title, info.subtitle, language), 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     column->addLayout(row);
     m_switch->setAccessibleName(L(info.title));
@@ -203,7 +205,7 @@ void ExtraToggle::refresh()
 {
     const bool on = m_switch->isChecked();
     if (on && !m_options) {
-        auto* options = new ExtraOptions(m_defaults, m_extra, m_autoReport);
+        auto* options = new ExtraOptions(m_defaults, m_language, m_extra, m_autoReport);
         if (options->isEmpty()) {
             delete options;
             return;
@@ -216,7 +218,7 @@ void ExtraToggle::refresh()
     }
 }
 
-ExtrasSection::ExtrasSection(Defaults& defaults, QWidget* top,
+ExtrasSection::ExtrasSection(Defaults& defaults, const AppLanguage& language, QWidget* top,
                              std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
 {
@@ -234,7 +236,7 @@ ExtrasSection::ExtrasSection(Defaults& defaults, QWidget* top,
         for (const Extra& extra : group.extras()) {
             if (!firstRow) card->addLine();
             firstRow = false;
-            auto* toggle = new ExtraToggle(defaults, extra, autoReportOptions);
+            auto* toggle = new ExtraToggle(defaults, language, extra, autoReportOptions);
             m_toggles << toggle;
             card->addRow(toggle);
         }

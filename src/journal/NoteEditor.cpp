@@ -1,7 +1,7 @@
 #include "journal/NoteEditor.h"
 
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "store/Store.h"

@@ -4,7 +4,6 @@
 #include "journal/Placeholder.h"
 #include "kit/EmojiPaint.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "store/Store.h"
@@ -171,9 +170,9 @@ NotesPage::NotesPage(Store& store, QWidget* parent)
     : JournalPane(parent)
     , m_store(&store)
     , m_list(new QListWidget)
-    , m_placeholder(new Placeholder(QStringLiteral("sticky-note"), "Заметок пока нет",
-                                    "Записывайте мысли прямо в\u00A0Notch или здесь.",
-                                    "Новая заметка"))
+    , m_placeholder(
+          new Placeholder(QStringLiteral("sticky-note"), "Заметок пока нет", store.language(),
+                          "Записывайте мысли прямо в\u00A0Notch или здесь.", "Новая заметка"))
     , m_new(new ToolbarButton("Новая заметка", QStringLiteral("square-pen"), "Новая заметка", this))
     , m_delete(new ToolbarButton("Удалить", QStringLiteral("trash-2"), "Удалить заметку", this))
 {

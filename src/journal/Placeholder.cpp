@@ -1,18 +1,20 @@
 #include "journal/Placeholder.h"
 
 #include "kit/AppIcon.h"
+#include "kit/IconLabel.h"
+#include "kit/LocalizedLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "platform/Language.h"
 
 #include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Placeholder::Placeholder(const QString& icon, const char* label, const char* description,
-                         const char* action, QWidget* parent)
+Placeholder::Placeholder(const QString& icon, const char* label, const AppLanguage& language,
+                         const char* description, const char* action, QWidget* parent)
     : QWidget(parent)
     , m_icon(icon)
+    , m_language(language)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
@@ -24,7 +26,7 @@ Placeholder::Placeholder(const QString& icon, const char* label, const char* des
     column->addWidget(m_labelBox, 0, Qt::AlignHCenter);
     setLabel(label);
     if (description) {
-        m_description = new LocalizedLine(description);
+        m_description = new LocalizedLine(description, language);
         m_description->setFont(Theme::font(13));
         m_description->setTint(Tint::of(Role::Secondary));
         m_description->setElide(false);
@@ -44,7 +46,7 @@ void Placeholder::setLabel(const char* label)
         if (labelText() == L(label)) return;
         delete m_label;
     }
-    m_label = IconLabel::localized(label, m_icon);
+    m_label = IconLabel::localized(label, m_icon, m_language);
     m_label->setFont(Theme::font(18, QFont::DemiBold));
     m_labelBox->layout()->addWidget(m_label);
 }

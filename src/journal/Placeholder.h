@@ -3,6 +3,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+class AppLanguage;
 class IconLabel;
 class LocalizedLine;
 class QPushButton;
@@ -13,8 +14,9 @@ class QPushButton;
 class Placeholder : public QWidget {
     Q_OBJECT
 public:
-    Placeholder(const QString& icon, const char* label, const char* description = nullptr,
-                const char* action = nullptr, QWidget* parent = nullptr);
+    Placeholder(const QString& icon, const char* label, const AppLanguage& language,
+                const char* description = nullptr, const char* action = nullptr,
+                QWidget* parent = nullptr);
 
     void setLabel(const char* label);
     QString labelText() const;
@@ -24,6 +26,7 @@ public:
 
 private:
     QString m_icon;
+    const AppLanguage& m_language;
     QWidget* m_labelBox;
     IconLabel* m_label = nullptr;
     LocalizedLine* m_description = nullptr;

@@ -8,8 +8,8 @@
 #include "kit/ProjectColorRow.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Extra.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
@@ -128,7 +128,7 @@ QWidget* ProjectEditorSheet::buildPaymentCard(const Defaults& defaults)
     m_paymentCard = new FormCard;
     m_payment = new TavrineSegments({{false, L("В час"), {}, {}}, {true, L("За проект"), {}, {}}},
                                     TavrineSegments::Size::compact);
-    m_paymentCard->addRow(new FormRow("Оплата", m_payment));
+    m_paymentCard->addRow(new FormRow("Оплата", m_payment, m_store->language()));
     m_paymentCard->addLine();
     auto* amountBox = new QWidget;
     auto* amountRow = new QHBoxLayout(amountBox);

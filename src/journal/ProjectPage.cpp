@@ -100,7 +100,8 @@ void ProjectPage::build()
     }
     if (!project) {
         if (!m_placeholder) {
-            m_placeholder = new Placeholder(QStringLiteral("folder"), "Проект не найден");
+            m_placeholder =
+                new Placeholder(QStringLiteral("folder"), "Проект не найден", m_store->language());
             m_column->addWidget(m_placeholder);
         }
     } else {

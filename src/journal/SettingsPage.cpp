@@ -4,6 +4,7 @@
 #include "kit/DisplayMode.h"
 #include "kit/FormCard.h"
 #include "kit/LanguagePicker.h"
+#include "kit/LocalizedLine.h"
 #include "kit/LoginItem.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/Shell.h"
@@ -11,7 +12,6 @@
 #include "kit/SwitchControl.h"
 #include "kit/TavrineSegments.h"
 #include "kit/ThemeButtons.h"
-#include "kit/Views.h"
 #include "platform/Language.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -200,7 +200,7 @@ QWidget* SettingsPage::buildMain(QWidget* top)
 
     column->addWidget(new SectionHeaderWithTop(top, L("Общие")));
     auto* general = new FormCard;
-    general->addRow(padded(new LanguagePicker("Язык", defaults)));
+    general->addRow(padded(new LanguagePicker("Язык", m_deps.language, defaults)));
     general->addLine();
     m_displayMode = new QComboBox;
     for (const ModeRow& r : kModes)
@@ -209,17 +209,17 @@ QWidget* SettingsPage::buildMain(QWidget* top)
     for (int i = 0; i < int(std::size(kModes)); ++i)
         if (kModes[i].mode == stored) m_displayMode->setCurrentIndex(i);
     connect(m_displayMode, &QComboBox::activated, this, &SettingsPage::chooseDisplayMode);
-    general->addRow(
-        settingRow(settingLabel(QStringLiteral("panel-top"), "Вид",
-                                "Авто: Notch, если есть вырез, иначе значок в строке меню"),
-                   m_displayMode));
+    general->addRow(settingRow(
+        settingLabel(QStringLiteral("panel-top"), "Вид",
+                     "Авто: Notch, если есть вырез, иначе значок в строке меню", m_deps.language),
+        m_displayMode));
     general->addLine();
     m_login = new SwitchControl;
     m_login->setChecked(LoginItem::isEnabled());
     connect(m_login, &SwitchControl::toggled, this, &SettingsPage::setLaunchAtLogin);
     general->addRow(
         settingRow(settingLabel(QStringLiteral("power"), "Открывать при входе в систему",
-                                "Tavrine запустится вместе с\u00A0Mac"),
+                                "Tavrine запустится вместе с\u00A0Mac", m_deps.language),
                    m_login));
     column->addWidget(general);
 
@@ -236,12 +236,14 @@ QWidget* SettingsPage::buildMain(QWidget* top)
         SwitchControl* s = boundSwitch(defaults, Settings::feature[f]);
         s->setAccessibleName(L(info.title));
         m_features.insert(int(f.value), s);
-        notch->addRow(
-            settingRow(settingLabel(QString::fromLatin1(info.icon), info.title, info.subtitle), s));
+        notch->addRow(settingRow(settingLabel(QString::fromLatin1(info.icon), info.title,
+                                              info.subtitle, m_deps.language),
+                                 s));
     }
     column->addWidget(notch);
     auto* footer = new LocalizedLine(
-        "Выключите лишнее — если выключить всё, в Notch останется только строка таймера.");
+        "Выключите лишнее — если выключить всё, в Notch останется только строка таймера.",
+        m_deps.language);
     footer->setFont(Theme::font(11));
     footer->setTint(Tint::of(Role::Secondary));
     column->addWidget(footer);
@@ -256,26 +258,27 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    m_extras = new ExtrasSection(defaults, top, m_deps.autoReportOptions);
+    m_extras = new ExtrasSection(defaults, m_deps.language, top, m_deps.autoReportOptions);
     column->addWidget(m_extras);
 
     column->addSpacing(14);
     column->addWidget(sectionTitle("Оформление"));
     auto* look = new FormCard;
-    look->addRow(padded(new ThemePicker));
+    look->addRow(padded(new ThemePicker(defaults, m_deps.language)));
     look->addLine();
     m_aurora = boundSwitch(defaults, Settings::aurora);
-    look->addRow(
-        settingRow(settingLabel(QStringLiteral("sparkles"), "Сияние",
-                                "Переливающаяся подсветка края в стиле Apple Intelligence"),
-                   m_aurora));
+    look->addRow(settingRow(settingLabel(QStringLiteral("sparkles"), "Сияние",
+                                         "Переливающаяся подсветка края в стиле Apple Intelligence",
+                                         m_deps.language),
+                            m_aurora));
     look->addLine();
     m_glass = boundSwitch(defaults, Settings::glass);
-    look->addRow(settingRow(settingLabel(QStringLiteral("droplet"), "Стекло",
-                                         "Стеклянное покрытие вместо чёрного фона Notch"),
-                            m_glass));
+    look->addRow(
+        settingRow(settingLabel(QStringLiteral("droplet"), "Стекло",
+                                "Стеклянное покрытие вместо чёрного фона Notch", m_deps.language),
+                   m_glass));
     look->addLine();
-    look->addRow(padded(new SoundsToggle));
+    look->addRow(padded(new SoundsToggle(defaults, m_deps.language)));
     column->addWidget(look);
 
     column->addSpacing(14);
@@ -295,7 +298,7 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
     });
     integrations->addRow(
         settingRow(settingLabel(QStringLiteral("calendar"), "Показывать в\u00A0Календаре",
-                                "Завершённые записи — в календаре «Tavrine»"),
+                                "Завершённые записи — в календаре «Tavrine»", m_deps.language),
                    m_calendar));
     column->addWidget(integrations);
     if (m_deps.googleConfigured && m_deps.integrationRows) {

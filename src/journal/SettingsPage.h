@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+class AppLanguage;
 class Defaults;
 class ExtrasSection;
 class QComboBox;
@@ -35,6 +36,8 @@ class SettingsPage : public JournalPane {
 public:
     struct Deps {
         Defaults& defaults;
+        // The interface language: the page's texts and the language picker's choice.
+        AppLanguage& language;
         // Shows the panel or the tray item for the stored display mode.
         std::function<void()> applyDisplayMode;
         // The calendar mirror's switch and state (none: the switch reads as off).

@@ -3,9 +3,9 @@
 #include "journal/SheetParts.h"
 #include "kit/FormCard.h"
 #include "kit/TavrineSheet.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
 #include "kit/TimeField.h"
-#include "kit/Views.h"
 #include "model/EntryTimes.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
@@ -61,11 +61,11 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* pare
     , m_split(new QPushButton)
 {
     auto* card = new FormCard;
-    card->addRow(new FormRow("Разделить в", m_field));
+    card->addRow(new FormRow("Разделить в", m_field, store.language()));
     card->addLine();
-    card->addRow(new FormRow("Первая часть", m_first));
+    card->addRow(new FormRow("Первая часть", m_first, store.language()));
     card->addLine();
-    card->addRow(new FormRow("Вторая часть", m_second));
+    card->addRow(new FormRow("Вторая часть", m_second, store.language()));
     card->addLine();
     m_title->setText(entry.title);
     card->addRow(m_title);

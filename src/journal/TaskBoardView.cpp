@@ -2,6 +2,7 @@
 
 #include "journal/TaskCard.h"
 #include "kit/AppIcon.h"
+#include "kit/LocalizedLine.h"
 #include "kit/ProjectColors.h"
 #include "model/Cal.h"
 #include "platform/Language.h"
@@ -508,7 +509,7 @@ void TaskBoardView::refresh()
         auto* list = new QVBoxLayout(m_emptyList);
         list->setContentsMargins(8, 8, 8, 8);
         list->setSpacing(2);
-        auto* caption = new LocalizedLine("Пустые", m_emptyList);
+        auto* caption = new LocalizedLine("Пустые", m_store.language(), m_emptyList);
         caption->setFont(Theme::font(12, QFont::Medium));
         caption->setTint(Tint::of(Role::Secondary));
         caption->setFixedHeight(22);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "journal/core/TaskBoard.h"
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
+#include "kit/TextLine.h"
 
 #include <QHash>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include "kit/EmojiPaint.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
+#include "kit/TextLine.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 #include "tasks/DueLabel.h"

@@ -1,6 +1,7 @@
 #include "journal/TaskViews.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Theme.h"
 #include "platform/Language.h"
 #include "platform/Text.h"
 #include "platform/Uuid.h"

@@ -9,11 +9,6 @@ AppTheme AppTheme::stored(const Defaults& defaults)
     return Settings::get(defaults, Settings::theme);
 }
 
-AppTheme AppTheme::stored()
-{
-    return stored(Defaults::standard());
-}
-
 QString AppTheme::icon() const
 {
     switch (value) {

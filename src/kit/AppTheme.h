@@ -25,7 +25,6 @@ struct AppTheme : TextEnum<AppTheme> {
     static std::optional<AppTheme> fromRaw(const QString& raw) { return fromRawValue(raw); }
     // The stored theme: "system", "light" or "dark"; a missing value or any other text is system.
     static AppTheme stored(const Defaults& defaults);
-    static AppTheme stored();
 
     // The icon of its button and the localizable title ("Как в системе", ...).
     QString icon() const;

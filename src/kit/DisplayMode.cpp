@@ -9,11 +9,6 @@ DisplayMode DisplayMode::current(const Defaults& defaults)
     return Settings::get(defaults, Settings::displayMode);
 }
 
-DisplayMode DisplayMode::current()
-{
-    return current(Defaults::standard());
-}
-
 bool DisplayMode::usesMenuBar(DisplayMode mode, bool trayAvailable, bool anyScreenHasNotch)
 {
     if (!trayAvailable) return false;
@@ -33,8 +28,8 @@ bool DisplayMode::trayAvailable()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool DisplayMode::usesMenuBar()
+bool DisplayMode::usesMenuBar(const Defaults& defaults)
 {
     // Linux reports no notch on any screen.
-    return usesMenuBar(current(), trayAvailable(), false);
+    return usesMenuBar(current(defaults), trayAvailable(), false);
 }

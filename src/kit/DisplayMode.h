@@ -22,14 +22,13 @@ struct DisplayMode : TextEnum<DisplayMode> {
     static DisplayMode fromRaw(const QString& raw) { return fromRawValue(raw, auto_); }
     // The stored choice.
     static DisplayMode current(const Defaults& defaults);
-    static DisplayMode current();
 
     // Whether the tray item presents the program. No Linux screen has a notch, so auto takes
     // the tray item; but only where a system tray exists to show it, for auto and menuBar
     // alike: without one the program shows its panel rather than nothing at all.
     static bool usesMenuBar(DisplayMode mode, bool trayAvailable, bool anyScreenHasNotch);
-    // The same for the stored choice on this machine, now.
-    static bool usesMenuBar();
+    // The same for the choice stored in `defaults`, on this machine, now.
+    static bool usesMenuBar(const Defaults& defaults);
     // Whether a system tray can show the item now.
     static bool trayAvailable();
 

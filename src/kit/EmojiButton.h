@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/PaintedButton.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 
 #include <optional>
 

@@ -3,8 +3,9 @@
 #include "kit/AppIcon.h"
 #include "kit/FormCard.h"
 #include "kit/MiniCalendar.h"
+#include "kit/PaintedButton.h"
 #include "kit/TavrineSheet.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -22,10 +23,10 @@
 
 namespace {
 
-// An amount in the program's language and the currency of its settings.
-QString money(double amount)
+// An amount in the language and the currency of the settings.
+QString money(const AppLanguage& language, const Defaults& defaults, double amount)
 {
-    return Fmt::money(AppLanguage::shared(), Fmt::currency(Defaults::standard()), amount);
+    return Fmt::money(language, Fmt::currency(defaults), amount);
 }
 
 // The delete button of a row: "trash-2" at 13 in the secondary colour, centred in a 22 pt
@@ -75,7 +76,8 @@ QHBoxLayout* cardRow(QWidget* row, int height, int spacing)
 
 } // namespace
 
-ExpenseRow::ExpenseRow(const Expense& expense, QWidget* parent)
+ExpenseRow::ExpenseRow(const Expense& expense, const AppLanguage& language,
+                       const Defaults& defaults, QWidget* parent)
     : QWidget(parent)
     , m_expense(expense)
     , m_title(new TextLine)
@@ -91,12 +93,12 @@ ExpenseRow::ExpenseRow(const Expense& expense, QWidget* parent)
         m_title->setText(expense.title);
     }
     m_title->setFont(Theme::font(13));
-    m_date->setText(Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("dMMM"))
-                        .format(expense.date));
+    m_date->setText(
+        Fmt::formatter(language, QString(), QStringLiteral("dMMM")).format(expense.date));
     m_date->setFont(Theme::font(12));
     m_date->setTint(Tint::of(Role::Secondary));
     m_date->setElide(false);
-    m_amount->setText(money(expense.amount));
+    m_amount->setText(money(language, defaults, expense.amount));
     m_amount->setFont(Theme::font(13));
     m_amount->setElide(false);
     m_delete->setToolTip(L("Удалить"));
@@ -118,7 +120,7 @@ ExpensesSheet::ExpensesSheet(Store& store, const QUuid& projectID, const Clock* 
     , m_clock(clock ? clock : &Clock::system())
     , m_titleField(plainField())
     , m_amountField(plainField())
-    , m_datePill(new DatePill(m_clock->now(), false))
+    , m_datePill(new DatePill(m_clock->now(), false, store.language()))
     , m_add(new QPushButton)
     , m_done(new QPushButton)
     , m_total(new TextLine)
@@ -185,7 +187,7 @@ ExpensesSheet::ExpensesSheet(Store& store, const QUuid& projectID, const Clock* 
     connect(&store, &Store::changed, this, [this](Store::Fields fields) {
         if (fields & (Store::Field::expenses | Store::Field::projects)) refresh();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &ExpensesSheet::retranslate);
+    connect(&store.language(), &AppLanguage::changed, this, &ExpensesSheet::retranslate);
     retranslate();
 }
 
@@ -252,7 +254,7 @@ void ExpensesSheet::refresh()
     double sum = 0;
     for (const Expense& x : expenses) {
         if (!stack->isEmpty()) stack->addWidget(new FormLine);
-        auto* row = new ExpenseRow(x);
+        auto* row = new ExpenseRow(x, m_store->language(), m_store->defaults());
         connect(row, &ExpenseRow::deleteRequested, this, [this](const QUuid& id) {
             if (m_store) m_store->deleteExpense(id);
         });
@@ -268,5 +270,7 @@ void ExpensesSheet::refresh()
     body->setAutoFillBackground(false); // the card's fill shows through
     m_scroll->setFixedHeight(std::min(body->sizeHint().height(), listMaxHeight));
     m_listCard->setVisible(!expenses.isEmpty());
-    m_total->setText(expenses.isEmpty() ? QString() : formatL("Итого: %@", {money(sum)}));
+    m_total->setText(expenses.isEmpty() ? QString()
+                                        : formatL("Итого: %@", {money(m_store->language(),
+                                                                      m_store->defaults(), sum)}));
 }

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QUuid>
 
+class AppLanguage;
 class Clock;
+class Defaults;
 class QAbstractButton;
 class DatePill;
 class FormCard;
@@ -20,12 +22,13 @@ class Store;
 class TavrineSheet;
 class TextLine;
 
-// One listed expense: its description (or "Без описания"), its date, its amount and the button
-// that deletes it.
+// One listed expense: its description (or "Без описания"), its date and its amount (in the
+// language and the currency of the settings given) and the button that deletes it.
 class ExpenseRow : public QWidget {
     Q_OBJECT
 public:
-    explicit ExpenseRow(const Expense& expense, QWidget* parent = nullptr);
+    ExpenseRow(const Expense& expense, const AppLanguage& language, const Defaults& defaults,
+               QWidget* parent = nullptr);
     const Expense& expense() const { return m_expense; }
     TextLine* titleLine() const { return m_title; }
     TextLine* dateLine() const { return m_date; }

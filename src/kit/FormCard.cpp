@@ -35,9 +35,9 @@ void FormCard::paintEvent(QPaintEvent*)
     p.drawPath(roundedPath(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
 }
 
-FormRow::FormRow(const char* title, QWidget* control, QWidget* parent)
+FormRow::FormRow(const char* title, QWidget* control, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
-    , m_title(new LocalizedLine(title))
+    , m_title(new LocalizedLine(title, language))
     , m_control(control)
 {
     m_title->setElide(false);

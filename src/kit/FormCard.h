@@ -1,9 +1,11 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
+#include "kit/PaintedButton.h"
 
 #include <QWidget>
 
+class AppLanguage;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -33,7 +35,8 @@ private:
 class FormRow : public QWidget {
     Q_OBJECT
 public:
-    FormRow(const char* title, QWidget* control, QWidget* parent = nullptr);
+    FormRow(const char* title, QWidget* control, const AppLanguage& language,
+            QWidget* parent = nullptr);
     LocalizedLine* title() const { return m_title; }
     QWidget* control() const { return m_control; }
 

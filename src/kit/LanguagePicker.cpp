@@ -1,16 +1,19 @@
 #include "kit/LanguagePicker.h"
 
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
+#include "kit/SettingIcon.h"
 #include "platform/Language.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-LanguagePicker::LanguagePicker(const char* label, Defaults& settings, QWidget* parent)
+LanguagePicker::LanguagePicker(const char* label, AppLanguage& language, Defaults& settings,
+                               QWidget* parent)
     : QWidget(parent)
+    , m_language(language)
     , m_tile(new SettingIcon(QStringLiteral("globe"), 24))
-    , m_label(new LocalizedLine(label))
+    , m_label(new LocalizedLine(label, language))
     , m_box(new QComboBox(this))
 {
     auto* row = new QHBoxLayout(this);
@@ -23,9 +26,9 @@ LanguagePicker::LanguagePicker(const char* label, Defaults& settings, QWidget* p
         m_box->addItem(language.name, language.code);
     showSetting();
     connect(m_box, &QComboBox::activated, this, [this, &settings](int index) {
-        AppLanguage::shared().setSetting(settings, m_box->itemData(index).toString());
+        m_language.setSetting(settings, m_box->itemData(index).toString());
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &LanguagePicker::showSetting);
+    connect(&m_language, &AppLanguage::changed, this, &LanguagePicker::showSetting);
 }
 
 void LanguagePicker::hideLabel()
@@ -41,5 +44,5 @@ void LanguagePicker::showSetting()
 {
     // A setting that is none of the eight codes selects no row.
     const QSignalBlocker quiet(m_box);
-    m_box->setCurrentIndex(m_box->findData(AppLanguage::shared().setting()));
+    m_box->setCurrentIndex(m_box->findData(m_language.setting()));
 }

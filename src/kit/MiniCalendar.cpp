@@ -52,13 +52,12 @@ private:
 // The "Сегодня" button: accent text, 12 pt medium.
 class TodayButton : public PaintedButton {
 public:
-    TodayButton(QWidget* parent = nullptr)
+    explicit TodayButton(const AppLanguage& language, QWidget* parent = nullptr)
         : PaintedButton(parent)
     {
         setFont(Theme::font(12, QFont::Medium));
         setText(L("Сегодня"));
-        connect(&AppLanguage::shared(), &AppLanguage::changed, this,
-                [this] { setText(L("Сегодня")); });
+        connect(&language, &AppLanguage::changed, this, [this] { setText(L("Сегодня")); });
     }
     QSize sizeHint() const override
     {
@@ -109,7 +108,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(Theme::font(11, QFont::Medium));
         p.setPen(Theme::color(Role::Tertiary, this));
-        const QStringList titles = MiniCalendar::weekdayTitles(AppLanguage::shared().locale());
+        const QStringList titles = MiniCalendar::weekdayTitles(m_cal->m_language.locale());
         for (int i = 0; i < 7; ++i)
             p.drawText(QRectF(i * MiniCalendar::columnWidth, 0, MiniCalendar::columnWidth,
                               MiniCalendar::titleHeight),
@@ -168,14 +167,16 @@ Moment moveToDay(Moment date, Moment day)
     return Cal::atClock(day, 0, f.hour, f.minute, f.second).value_or(Cal::startOfDay(day));
 }
 
-MiniCalendar::MiniCalendar(Moment selection, const Clock* clock, QWidget* parent)
+MiniCalendar::MiniCalendar(Moment selection, const AppLanguage& language, const Clock* clock,
+                           QWidget* parent)
     : QWidget(parent)
     , m_selection(selection)
     , m_month(Cal::month(selection).start)
+    , m_language(language)
     , m_clock(clock ? clock : &Clock::system())
     , m_title(new TextLine)
     , m_grid(new MonthGridView(this))
-    , m_today(new TodayButton)
+    , m_today(new TodayButton(language))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 12, 12, 12);
@@ -196,7 +197,7 @@ MiniCalendar::MiniCalendar(Moment selection, const Clock* clock, QWidget* parent
     stack->addWidget(m_grid, 0, Qt::AlignHCenter);
     stack->addWidget(m_today, 0, Qt::AlignHCenter);
     connect(m_today, &QAbstractButton::clicked, this, &MiniCalendar::clickToday);
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &MiniCalendar::rebuild);
+    connect(&language, &AppLanguage::changed, this, &MiniCalendar::rebuild);
     rebuild();
 }
 
@@ -280,7 +281,7 @@ QStringList MonthGrid::weekdayLabels(const QString& icuLocale)
 QString MiniCalendar::monthTitle() const
 {
     return upperFirst(
-        Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("LLLLy")).format(m_month));
+        Fmt::formatter(m_language, QString(), QStringLiteral("LLLLy")).format(m_month));
 }
 
 bool MiniCalendar::isTodayEnabled() const
@@ -300,10 +301,11 @@ void MiniCalendar::clickToday()
     if (isTodayEnabled()) emit picked(m_clock->now());
 }
 
-DatePill::DatePill(Moment date, bool showYear, QWidget* parent)
+DatePill::DatePill(Moment date, bool showYear, const AppLanguage& language, QWidget* parent)
     : PillLabel(parent)
     , m_date(date)
     , m_showYear(showYear)
+    , m_language(language)
     , m_clock(&Clock::system())
     , m_text(new TextLine)
 {
@@ -313,22 +315,22 @@ DatePill::DatePill(Moment date, bool showYear, QWidget* parent)
     addWidget(m_text);
     addWidget(new PillChevron);
     connect(this, &QAbstractButton::clicked, this, [this] { isOpen() ? close() : open(); });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &DatePill::refresh);
+    connect(&language, &AppLanguage::changed, this, &DatePill::refresh);
     refresh();
 }
 
-void CalendarPopover::open(QWidget* owner, Moment date, const Clock* clock, QPointF anchor,
-                           std::function<void(Moment day)> picked)
+MiniCalendar* CalendarPopover::open(QWidget* owner, Moment date, const AppLanguage& language,
+                                    const Clock* clock, QPointF anchor)
 {
-    if (m_popover) return;
-    m_calendar = new MiniCalendar(date, clock);
-    QObject::connect(m_calendar, &MiniCalendar::picked, owner, std::move(picked));
+    if (m_popover) return nullptr;
+    m_calendar = new MiniCalendar(date, language, clock);
     m_popover = new Popover(m_calendar, owner);
     QObject::connect(m_popover, &Popover::closed, owner, [this] {
         m_popover = nullptr;
         m_calendar = nullptr;
     });
     m_popover->showAt(owner, anchor);
+    return m_calendar;
 }
 
 void CalendarPopover::close()
@@ -352,9 +354,8 @@ QString DatePill::text() const
 {
     if (m_showYear)
         return upperFirst(
-            Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("EEEEdMMMMy"))
-                .format(m_date));
-    return Fmt::dayTitle(AppLanguage::shared(), m_date, m_clock->now());
+            Fmt::formatter(m_language, QString(), QStringLiteral("EEEEdMMMMy")).format(m_date));
+    return Fmt::dayTitle(m_language, m_date, m_clock->now());
 }
 
 void DatePill::refresh()
@@ -365,12 +366,16 @@ void DatePill::refresh()
 
 void DatePill::open()
 {
-    m_picker.open(this, m_date, m_clock, QPointF(0.5, 1.0), [this](Moment day) {
-        m_date = moveToDay(m_date, day);
-        refresh();
-        emit dateChanged(m_date);
-        close();
-    });
+    if (MiniCalendar* grid = m_picker.open(this, m_date, m_language, m_clock, QPointF(0.5, 1.0)))
+        connect(grid, &MiniCalendar::picked, this, &DatePill::pick);
+}
+
+void DatePill::pick(Moment day)
+{
+    m_date = moveToDay(m_date, day);
+    refresh();
+    emit dateChanged(m_date);
+    close();
 }
 
 void DatePill::close()
@@ -378,9 +383,10 @@ void DatePill::close()
     m_picker.close();
 }
 
-DateLine::DateLine(Moment date, QWidget* parent)
+DateLine::DateLine(Moment date, const AppLanguage& language, QWidget* parent)
     : PickerLine(parent)
     , m_date(date)
+    , m_language(language)
     , m_clock(&Clock::system())
     , m_text(new TextLine)
 {
@@ -392,7 +398,7 @@ DateLine::DateLine(Moment date, QWidget* parent)
     row()->addSpacing(8);
     row()->addWidget(new PillChevron, 0, Qt::AlignVCenter);
     connect(this, &QAbstractButton::clicked, this, [this] { isOpen() ? close() : open(); });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &DateLine::refresh);
+    connect(&language, &AppLanguage::changed, this, &DateLine::refresh);
     refresh();
 }
 
@@ -410,7 +416,7 @@ void DateLine::setClock(const Clock* clock)
 
 QString DateLine::text() const
 {
-    return Fmt::dayTitle(AppLanguage::shared(), m_date, m_clock->now());
+    return Fmt::dayTitle(m_language, m_date, m_clock->now());
 }
 
 void DateLine::refresh()
@@ -420,12 +426,16 @@ void DateLine::refresh()
 
 void DateLine::open()
 {
-    m_picker.open(this, m_date, m_clock, QPointF(0.25, 0.85), [this](Moment day) {
-        m_date = moveToDay(m_date, day);
-        refresh();
-        emit dateChanged(m_date);
-        close();
-    });
+    if (MiniCalendar* grid = m_picker.open(this, m_date, m_language, m_clock, QPointF(0.25, 0.85)))
+        connect(grid, &MiniCalendar::picked, this, &DateLine::pick);
+}
+
+void DateLine::pick(Moment day)
+{
+    m_date = moveToDay(m_date, day);
+    refresh();
+    emit dateChanged(m_date);
+    close();
 }
 
 void DateLine::close()

@@ -9,10 +9,11 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 
-class Clock;
 #include "kit/Popover.h"
+
+class AppLanguage;
+class Clock;
 class TextLine;
 class QLabel;
 
@@ -26,13 +27,13 @@ QList<Moment> days(Moment inMonth);
 QStringList weekdayLabels(const QString& icuLocale);
 } // namespace MonthGrid
 
-// A small month grid for picking a day. It only reports the picked day (`picked`); its owner
-// writes the date and closes the popover it sits in.
+// A small month grid for picking a day, titled in `language`. It only reports the picked day
+// (`picked`); its owner writes the date and closes the popover it sits in.
 class MiniCalendar : public QWidget {
     Q_OBJECT
 public:
-    explicit MiniCalendar(Moment selection, const Clock* clock = nullptr,
-                          QWidget* parent = nullptr);
+    MiniCalendar(Moment selection, const AppLanguage& language, const Clock* clock = nullptr,
+                 QWidget* parent = nullptr);
 
     Moment selection() const { return m_selection; }
     // The first moment of the month on display.
@@ -79,21 +80,23 @@ private:
 
     Moment m_selection;
     Moment m_month;
+    const AppLanguage& m_language;
     const Clock* m_clock;
     TextLine* m_title;
     QWidget* m_grid;
     PaintedButton* m_today;
 };
 
-// The month grid of a date control, shown in a popover under it, one at a time. Picking a day
-// hands the day to the owner's callback.
+// The month grid of a date control, shown in a popover under it, one at a time. The owner
+// connects to the grid's `picked`.
 class CalendarPopover {
 public:
     bool isOpen() const { return m_popover != nullptr; }
     MiniCalendar* calendar() const { return m_calendar; }
-    // Opens the grid on `date` at `anchor` (a fraction of the owner's size); nothing when open.
-    void open(QWidget* owner, Moment date, const Clock* clock, QPointF anchor,
-              std::function<void(Moment day)> picked);
+    // Opens the grid on `date` at `anchor` (a fraction of the owner's size) and returns it;
+    // nothing, and null, when open.
+    MiniCalendar* open(QWidget* owner, Moment date, const AppLanguage& language, const Clock* clock,
+                       QPointF anchor);
     void close();
 
 private:
@@ -105,7 +108,7 @@ private:
 class DatePill : public PillLabel {
     Q_OBJECT
 public:
-    DatePill(Moment date, bool showYear, QWidget* parent = nullptr);
+    DatePill(Moment date, bool showYear, const AppLanguage& language, QWidget* parent = nullptr);
 
     void setDate(Moment date);
     Moment date() const { return m_date; }
@@ -123,9 +126,11 @@ signals:
 
 private:
     void refresh();
+    void pick(Moment day);
 
     Moment m_date;
     bool m_showYear;
+    const AppLanguage& m_language;
     const Clock* m_clock;
     TextLine* m_text;
     CalendarPopover m_picker;
@@ -135,7 +140,7 @@ private:
 class DateLine : public PickerLine {
     Q_OBJECT
 public:
-    explicit DateLine(Moment date, QWidget* parent = nullptr);
+    DateLine(Moment date, const AppLanguage& language, QWidget* parent = nullptr);
 
     void setDate(Moment date);
     Moment date() const { return m_date; }
@@ -152,8 +157,10 @@ signals:
 
 private:
     void refresh();
+    void pick(Moment day);
 
     Moment m_date;
+    const AppLanguage& m_language;
     const Clock* m_clock;
     TextLine* m_text;
     CalendarPopover m_picker;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/IconView.h"
+#include "kit/PaintedButton.h"
 
 class QHBoxLayout;
 class QToolBar;

@@ -1,5 +1,7 @@
 #include "kit/PriorityImage.h"
 
+#include "kit/Tint.h"
+
 #include <QPainter>
 #include <cmath>
 

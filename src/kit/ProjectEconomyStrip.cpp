@@ -1,6 +1,6 @@
 #include "kit/ProjectEconomyStrip.h"
 
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
@@ -11,10 +11,10 @@
 
 namespace {
 
-// An amount in the program's language and the currency of its settings.
-QString money(double amount)
+// An amount in the language and the currency of the settings.
+QString money(const AppLanguage& language, const Defaults& defaults, double amount)
 {
-    return Fmt::money(AppLanguage::shared(), Fmt::currency(Defaults::standard()), amount);
+    return Fmt::money(language, Fmt::currency(defaults), amount);
 }
 
 // At most time, income, expenses and the hourly figure.
@@ -50,19 +50,22 @@ ProjectEconomyStrip::ProjectEconomyStrip(Store& store, const QUuid& projectID, Q
         if (fields & (Store::Field::entries | Store::Field::projects | Store::Field::expenses))
             refresh();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &ProjectEconomyStrip::refresh);
+    connect(&store.language(), &AppLanguage::changed, this, &ProjectEconomyStrip::refresh);
     refresh();
 }
 
-QList<ProjectEconomyStrip::Item> ProjectEconomyStrip::items(const ProjectEconomy& e)
+QList<ProjectEconomyStrip::Item> ProjectEconomyStrip::items(const ProjectEconomy& e,
+                                                            const AppLanguage& language,
+                                                            const Defaults& defaults)
 {
     QList<Item> out;
     if (!e.income && !(e.expenses > 0)) return out;
-    out << Item{"Время", Fmt::short_(AppLanguage::shared(), e.seconds)};
-    if (e.income) out << Item{e.isFixed ? "За проект" : "Сумма", money(*e.income)};
-    if (e.expenses > 0) out << Item{"Расходы", money(e.expenses)};
+    const auto cash = [&](double amount) { return money(language, defaults, amount); };
+    out << Item{"Время", Fmt::short_(language, e.seconds)};
+    if (e.income) out << Item{e.isFixed ? "За проект" : "Сумма", cash(*e.income)};
+    if (e.expenses > 0) out << Item{"Расходы", cash(e.expenses)};
     if (const std::optional<double> rate = e.effectiveRate())
-        out << Item{"Выходит в час", money(*rate)};
+        out << Item{"Выходит в час", cash(*rate)};
     return out;
 }
 
@@ -84,8 +87,9 @@ QStringList ProjectEconomyStrip::values() const
 
 void ProjectEconomyStrip::refresh()
 {
-    const QList<Item> shown =
-        m_store ? items(m_store->economy(m_projectID, m_store->now())) : QList<Item>{};
+    const QList<Item> shown = m_store ? items(m_store->economy(m_projectID, m_store->now()),
+                                              m_store->language(), m_store->defaults())
+                                      : QList<Item>{};
     m_count = int(shown.size());
     for (int i = 0; i < kMaxItems; ++i) {
         const Column& c = m_columns[i];

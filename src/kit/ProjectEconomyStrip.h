@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <QWidget>
 
+class AppLanguage;
+class Defaults;
 class Store;
 class TextLine;
 
@@ -26,8 +28,10 @@ public:
         const char* label;
         QString value;
     };
-    // The figures of an economy, left to right; empty when the strip shows nothing.
-    static QList<Item> items(const ProjectEconomy& economy);
+    // The figures of an economy in a language and the currency of the settings, left to right;
+    // empty when the strip shows nothing.
+    static QList<Item> items(const ProjectEconomy& economy, const AppLanguage& language,
+                             const Defaults& defaults);
 
     // What the strip shows now: translated labels and values, in order.
     QStringList labels() const;

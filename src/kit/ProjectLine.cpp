@@ -41,7 +41,8 @@ void ProjectDot::paintEvent(QPaintEvent*)
     }
 }
 
-ProjectPillRow::ProjectPillRow(std::optional<Project> project, bool selected, QWidget* parent)
+ProjectPillRow::ProjectPillRow(std::optional<Project> project, bool selected,
+                               const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_project(std::move(project))
     , m_selected(selected)
@@ -54,7 +55,7 @@ ProjectPillRow::ProjectPillRow(std::optional<Project> project, bool selected, QW
     row->setSpacing(8);
     row->addWidget(new ProjectDot(m_project), 0, Qt::AlignVCenter);
     TextLine* name = m_project ? new TextLine(ProjectLine::shownText(*m_project))
-                               : new LocalizedLine("Без проекта");
+                               : new LocalizedLine("Без проекта", language);
     row->addWidget(name, 1, Qt::AlignVCenter);
     row->addSpacing(8);
     if (m_selected) {
@@ -78,12 +79,13 @@ void ProjectPillRow::paintEvent(QPaintEvent*)
                Theme::color(Role::Primary, this, isHovered() ? 0.08 : 0.0));
 }
 
-ProjectLine::ProjectLine(Source projects, QWidget* parent)
+ProjectLine::ProjectLine(Source projects, const AppLanguage& language, QWidget* parent)
     : PickerLine(parent)
     , m_source(std::move(projects))
+    , m_language(language)
     , m_dot(new ProjectDot)
     , m_name(new TextLine)
-    , m_none(new LocalizedLine("Без проекта"))
+    , m_none(new LocalizedLine("Без проекта", language))
 {
     m_none->setTint(Tint::of(Role::Secondary));
     auto* dotBox = new QWidget;
@@ -175,7 +177,7 @@ void ProjectLine::fillList()
     stack->setContentsMargins(6, 6, 6, 6);
     stack->setSpacing(2);
     for (const Choice& c : choices(m_source ? m_source() : QList<Project>{}, m_selection)) {
-        auto* r = new ProjectPillRow(c.project, c.selected);
+        auto* r = new ProjectPillRow(c.project, c.selected, m_language);
         const std::optional<QUuid> id =
             c.project ? std::optional<QUuid>(c.project->id) : std::nullopt;
         connect(r, &QAbstractButton::clicked, this, [this, id] {

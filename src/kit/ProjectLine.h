@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class AppLanguage;
 class TextLine;
 class LocalizedLine;
 class QScrollArea;
@@ -37,7 +38,8 @@ private:
 class ProjectPillRow : public PaintedButton {
     Q_OBJECT
 public:
-    ProjectPillRow(std::optional<Project> project, bool selected, QWidget* parent = nullptr);
+    ProjectPillRow(std::optional<Project> project, bool selected, const AppLanguage& language,
+                   QWidget* parent = nullptr);
     const std::optional<Project>& project() const { return m_project; }
     bool isSelected() const { return m_selected; }
     QString shownText() const;
@@ -53,12 +55,13 @@ private:
 };
 
 // The form line with which an editor picks the project of an entry, or none. The projects come
-// from the caller's source (the store's project list) every time the list is shown.
+// from the caller's source (the store's project list) every time the list is shown; "Без проекта"
+// follows `language`.
 class ProjectLine : public PickerLine {
     Q_OBJECT
 public:
     using Source = std::function<QList<Project>()>;
-    explicit ProjectLine(Source projects, QWidget* parent = nullptr);
+    ProjectLine(Source projects, const AppLanguage& language, QWidget* parent = nullptr);
 
     void setSelection(std::optional<QUuid> id);
     const std::optional<QUuid>& selection() const { return m_selection; }
@@ -98,6 +101,7 @@ private:
     void fillList();
 
     Source m_source;
+    const AppLanguage& m_language;
     std::optional<QUuid> m_selection;
     ProjectDot* m_dot;
     TextLine* m_name;

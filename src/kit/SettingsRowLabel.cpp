@@ -1,13 +1,14 @@
 #include "kit/SettingsRowLabel.h"
 
-#include "kit/Views.h"
+#include "kit/SettingLabel.h"
+#include "kit/TextLine.h"
 
 #include <QVBoxLayout>
 
 SettingLabel* settingLabel(const QString& icon, const char* title, const char* subtitle,
-                           QWidget* parent)
+                           const AppLanguage& language, QWidget* parent)
 {
-    return new SettingLabel(icon, title, subtitle, parent);
+    return new SettingLabel(icon, title, subtitle, language, parent);
 }
 
 SectionHeaderWithTop::SectionHeaderWithTop(QWidget* top, const QString& title, QWidget* parent)

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "kit/SettingLabel.h"
+
 #include <QString>
 #include <QWidget>
 
-class SettingLabel;
+class AppLanguage;
 class TextLine;
 
 // The label of every settings row: the icon tile (side 24) beside the title and, only when the
 // subtitle is not empty, the subtitle under it. Title and subtitle are Russian keys, shown
-// through L().
+// through L() and following `language`.
 SettingLabel* settingLabel(const QString& icon, const char* title, const char* subtitle,
-                           QWidget* parent = nullptr);
+                           const AppLanguage& language, QWidget* parent = nullptr);
 
 // The header of a settings section that may carry another view (the settings page's tab bar)
 // above its title: the view stretched to the full width, 18 pt above the title. Without one,

@@ -1,25 +1,26 @@
 #include "kit/SoundsToggle.h"
 
+#include "kit/SettingLabel.h"
 #include "kit/SwitchControl.h"
-#include "kit/Views.h"
 #include "platform/Settings.h"
 #include "platform/Sounds.h"
 
 #include <QHBoxLayout>
 
-SoundsToggle::SoundsToggle(QWidget* parent)
+SoundsToggle::SoundsToggle(Defaults& defaults, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
+    , m_defaults(defaults)
     , m_box(new SwitchControl(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(
-        new SettingLabel(QStringLiteral("bell"), "Звуки", "Тихий щелчок на старт и стоп таймера"),
-        1);
+    row->addWidget(new SettingLabel(QStringLiteral("bell"), "Звуки",
+                                    "Тихий щелчок на старт и стоп таймера", language),
+                   1);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     m_box->setChecked(isOn());
     connect(m_box, &SwitchControl::toggled, this, &SoundsToggle::store);
-    connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
+    connect(&m_defaults, &Defaults::changed, this, [this](const QString& key) {
         if (Settings::soundsEnabled.is(key) && m_box->isChecked() != isOn())
             m_box->setChecked(isOn());
     });
@@ -27,7 +28,7 @@ SoundsToggle::SoundsToggle(QWidget* parent)
 
 bool SoundsToggle::isOn() const
 {
-    return Settings::get(Defaults::standard(), Settings::soundsEnabled);
+    return Settings::get(m_defaults, Settings::soundsEnabled);
 }
 
 void SoundsToggle::setOn(bool on)
@@ -40,11 +41,10 @@ void SoundsToggle::setOn(bool on)
 
 void SoundsToggle::store(bool on)
 {
-    Defaults& defaults = Defaults::standard();
-    if (Settings::has(defaults, Settings::soundsEnabled) &&
-        Settings::get(defaults, Settings::soundsEnabled) == on)
+    if (Settings::has(m_defaults, Settings::soundsEnabled) &&
+        Settings::get(m_defaults, Settings::soundsEnabled) == on)
         return;
-    Settings::set(defaults, Settings::soundsEnabled, on);
+    Settings::set(m_defaults, Settings::soundsEnabled, on);
     // The setting is already on, so the sample is heard.
     if (on) Sounds::play(Sounds::Kind::start);
 }

@@ -8,8 +8,9 @@
 ProjectLine* StoreBound::projectLine(Store& store, QWidget* parent)
 {
     QPointer<Store> source(&store);
-    auto* line = new ProjectLine(
-        [source] { return source ? source->projects() : QList<Project>{}; }, parent);
+    auto* line =
+        new ProjectLine([source] { return source ? source->projects() : QList<Project>{}; },
+                        store.language(), parent);
     QObject::connect(&store, &Store::changed, line, [line](Store::Fields fields) {
         if (fields & Store::Field::projects) line->refresh();
     });
@@ -35,7 +36,7 @@ void StoreBound::follow(UndoBar* bar, Store& store)
 
 UndoBar* StoreBound::undoBar(UndoBar::Style style, Store& store, QWidget* parent)
 {
-    auto* bar = new UndoBar(style, parent);
+    auto* bar = new UndoBar(style, store.language(), parent);
     follow(bar, store);
     return bar;
 }

@@ -1,7 +1,7 @@
 #include "kit/SwitchControl.h"
 
+#include "kit/Shapes.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 
 #include <QPainter>
 

@@ -2,6 +2,8 @@
 
 #include "kit/AppIcon.h"
 #include "kit/Motion.h"
+#include "kit/Shapes.h"
+#include "kit/Theme.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

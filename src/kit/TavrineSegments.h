@@ -1,9 +1,8 @@
 #pragma once
 
-#include "kit/Views.h"
-
 #include <QList>
 #include <QVariant>
+#include <QWidget>
 #include <optional>
 
 class SpringAnimation;

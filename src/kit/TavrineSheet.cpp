@@ -1,6 +1,6 @@
 #include "kit/TavrineSheet.h"
 
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
 
 // A plain text button in the secondary style, brighter under the pointer.
 class TextButton : public PaintedButton {

@@ -1,20 +1,21 @@
 #include "kit/ThemeButtons.h"
 
 #include "kit/AppIcon.h"
+#include "kit/SettingLabel.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
-ThemeButton::ThemeButton(AppTheme theme, QWidget* parent)
+ThemeButton::ThemeButton(AppTheme theme, const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_theme(theme)
 {
     setFixedSize(34, 30);
     setToolTip(L(theme.title()));
     setAccessibleName(L(theme.title()));
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&language, &AppLanguage::changed, this, [this] {
         setToolTip(L(m_theme.title()));
         setAccessibleName(L(m_theme.title()));
     });
@@ -45,12 +46,7 @@ void ThemeButton::paintEvent(QPaintEvent*)
               m_selected ? Theme::color(Role::OnAccent, this) : Theme::color(Role::Primary, this));
 }
 
-ThemeButtons::ThemeButtons(QWidget* parent)
-    : ThemeButtons(Defaults::standard(), parent)
-{
-}
-
-ThemeButtons::ThemeButtons(Defaults& defaults, QWidget* parent)
+ThemeButtons::ThemeButtons(Defaults& defaults, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
 {
@@ -58,7 +54,7 @@ ThemeButtons::ThemeButtons(Defaults& defaults, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     for (const AppTheme& t : AppTheme::allCases()) {
-        auto* b = new ThemeButton(t);
+        auto* b = new ThemeButton(t, language);
         connect(b, &QAbstractButton::clicked, this, [this, t] { pick(t); });
         row->addWidget(b, 0, Qt::AlignVCenter);
         m_buttons << b;
@@ -83,14 +79,15 @@ void ThemeButtons::refresh()
         b->setSelected(b->theme() == stored);
 }
 
-ThemePicker::ThemePicker(QWidget* parent)
+ThemePicker::ThemePicker(Defaults& defaults, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
-    , m_buttons(new ThemeButtons)
+    , m_buttons(new ThemeButtons(defaults, language))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new SettingLabel(QStringLiteral("contrast"), "Тема",
-                                    "Окна и раскрытый Notch. Свёрнутый Notch всегда чёрный"),
+                                    "Окна и раскрытый Notch. Свёрнутый Notch всегда чёрный",
+                                    language),
                    1);
     row->addWidget(m_buttons, 0, Qt::AlignVCenter);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "kit/AppTheme.h"
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
 
 #include <QList>
 
+class AppLanguage;
 class Defaults;
 
-// One theme button: the theme's icon at 16 in a 34 x 30 capsule, accent and white when selected.
+// One theme button: the theme's icon at 16 in a 34 x 30 capsule, accent and white when selected;
+// its tooltip names the theme in `language`.
 class ThemeButton : public PaintedButton {
     Q_OBJECT
 public:
-    ThemeButton(AppTheme theme, QWidget* parent = nullptr);
+    ThemeButton(AppTheme theme, const AppLanguage& language, QWidget* parent = nullptr);
     AppTheme theme() const { return m_theme; }
     void setSelected(bool on);
     bool isSelected() const { return m_selected; }
@@ -32,8 +34,7 @@ private:
 class ThemeButtons : public QWidget {
     Q_OBJECT
 public:
-    explicit ThemeButtons(QWidget* parent = nullptr);
-    ThemeButtons(Defaults& defaults, QWidget* parent = nullptr);
+    ThemeButtons(Defaults& defaults, const AppLanguage& language, QWidget* parent = nullptr);
 
     const QList<ThemeButton*>& buttons() const { return m_buttons; }
     void pick(AppTheme theme);
@@ -49,7 +50,7 @@ private:
 class ThemePicker : public QWidget {
     Q_OBJECT
 public:
-    explicit ThemePicker(QWidget* parent = nullptr);
+    ThemePicker(Defaults& defaults, const AppLanguage& language, QWidget* parent = nullptr);
     ThemeButtons* buttons() const { return m_buttons; }
 
 private:

@@ -1,7 +1,7 @@
 #include "kit/TimeField.h"
 
+#include "kit/Shapes.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/EntryTimes.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "kit/UndoBar.h"
 
 #include "kit/NotchColors.h"
+#include "kit/PaintedButton.h"
 #include "platform/Language.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -13,7 +14,7 @@ namespace {
 // The notch look's button: "Отменить" on a capsule of NotchInk at 0.12.
 class NotchUndoButton : public PaintedButton {
 public:
-    explicit NotchUndoButton(UndoBar* bar)
+    NotchUndoButton(UndoBar* bar, const AppLanguage& language)
         : PaintedButton(bar)
         , m_bar(bar)
     {
@@ -21,7 +22,7 @@ public:
         setText(L("Отменить"));
         setFixedHeight(24);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+        connect(&language, &AppLanguage::changed, this, [this] {
             setText(L("Отменить"));
             updateGeometry();
         });
@@ -57,7 +58,7 @@ private:
 
 } // namespace
 
-UndoBar::UndoBar(Style style, QWidget* parent)
+UndoBar::UndoBar(Style style, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
     , m_style(style)
     , m_text(new TextLine)
@@ -68,7 +69,7 @@ UndoBar::UndoBar(Style style, QWidget* parent)
         row->setSpacing(10);
         m_text->setFont(Theme::font(12, QFont::Medium));
         m_text->setTint(Tint::of(Role::NotchInk, 0.7));
-        auto* button = new NotchUndoButton(this);
+        auto* button = new NotchUndoButton(this, language);
         m_button = button;
         connect(button, &QAbstractButton::clicked, this, &UndoBar::undoRequested);
         row->addWidget(m_text, 1, Qt::AlignVCenter);
@@ -84,7 +85,7 @@ UndoBar::UndoBar(Style style, QWidget* parent)
         auto* button = new QPushButton(L("Отменить"));
         m_button = button;
         connect(button, &QPushButton::clicked, this, &UndoBar::undoRequested);
-        connect(&AppLanguage::shared(), &AppLanguage::changed, button,
+        connect(&language, &AppLanguage::changed, button,
                 [button] { button->setText(L("Отменить")); });
         row->addWidget(m_text, 0, Qt::AlignVCenter);
         row->addWidget(button, 0, Qt::AlignVCenter);

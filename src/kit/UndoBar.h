@@ -1,9 +1,10 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 
 #include <optional>
 
+class AppLanguage;
 class QPushButton;
 
 // The small banner that shows the pending undo offer's message with an "Отменить" button, in
@@ -14,7 +15,7 @@ class UndoBar : public QWidget {
     Q_OBJECT
 public:
     enum class Style { notch, window };
-    explicit UndoBar(Style style, QWidget* parent = nullptr);
+    UndoBar(Style style, const AppLanguage& language, QWidget* parent = nullptr);
 
     Style style() const { return m_style; }
     // The pending offer's message (already translated), or none.

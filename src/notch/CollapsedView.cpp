@@ -1,6 +1,7 @@
 #include "notch/CollapsedView.h"
 
 #include "kit/AppIcon.h"
+#include "kit/IconView.h"
 #include "kit/Motion.h"
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"

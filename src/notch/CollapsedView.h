@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
+#include "kit/TextLine.h"
 #include "model/Entry.h"
 #include "platform/Moment.h"
 

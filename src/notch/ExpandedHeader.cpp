@@ -1,7 +1,7 @@
 #include "notch/ExpandedHeader.h"
 
 #include "kit/GoalRing.h"
-#include "kit/Views.h"
+#include "kit/LocalizedLine.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
@@ -18,7 +18,7 @@ ExpandedHeader::ExpandedHeader(Store& store, QWidget* parent)
     , m_left(new QWidget)
     , m_middle(new QWidget)
     , m_right(new QWidget)
-    , m_today(new LocalizedLine("Сегодня"))
+    , m_today(new LocalizedLine("Сегодня", store.language()))
     , m_ring(new GoalRing)
     , m_total(new TextLine)
     , m_goal(new TextLine)

@@ -2,7 +2,9 @@
 
 #include "kit/AppIcon.h"
 #include "kit/EmojiPaint.h"
+#include "kit/IconView.h"
 #include "kit/ProjectColorRow.h"
+#include "kit/TextLine.h"
 #include "model/CountdownLength.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelFields.h"

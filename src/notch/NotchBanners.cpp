@@ -1,5 +1,7 @@
 #include "notch/NotchBanners.h"
 
+#include "kit/IconView.h"
+#include "kit/LocalizedLine.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"
 
@@ -7,9 +9,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-NotchBanner::NotchBanner(const char* title, QWidget* parent)
+NotchBanner::NotchBanner(const char* title, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
-    , m_title(new LocalizedLine(title))
+    , m_title(new LocalizedLine(title, language))
     , m_detail(new TextLine)
     , m_buttons(new QHBoxLayout)
 {
@@ -69,8 +71,8 @@ void NotchBanner::paintEvent(QPaintEvent*)
 }
 
 // The button texts hold a no-break space between the number and the unit.
-TimeUpBanner::TimeUpBanner(QWidget* parent)
-    : NotchBanner("Время вышло", parent)
+TimeUpBanner::TimeUpBanner(const AppLanguage& language, QWidget* parent)
+    : NotchBanner("Время вышло", language, parent)
     , m_more(new CapsuleButton("+5 мин", false))
     , m_done(new CapsuleButton("Готово", true))
 {
@@ -80,8 +82,8 @@ TimeUpBanner::TimeUpBanner(QWidget* parent)
     connect(m_done, &QAbstractButton::clicked, this, &TimeUpBanner::done);
 }
 
-DueBanner::DueBanner(QWidget* parent)
-    : NotchBanner("Время задачи", parent)
+DueBanner::DueBanner(const AppLanguage& language, QWidget* parent)
+    : NotchBanner("Время задачи", language, parent)
     , m_close(new IconButton(QStringLiteral("x"), "Закрыть"))
     , m_snooze(new CapsuleButton("+15 мин", false))
     , m_start(new CapsuleButton("Начать", true))

@@ -492,7 +492,7 @@ void NotchController::applyDisplayMode()
     const QList<NotchGeometry::Screen> screens = m_screens.screens();
     const bool anyNotch =
         std::any_of(screens.begin(), screens.end(), [](const auto& s) { return s.hasNotch(); });
-    const DisplayMode mode = DisplayMode::current();
+    const DisplayMode mode = DisplayMode::current(m_store.defaults());
     const bool tray = m_trayAvailable();
     const bool menuBar = DisplayMode::usesMenuBar(mode, tray, anyNotch);
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/PaintedButton.h"
 #include "kit/PressScale.h"
-#include "kit/Views.h"
 #include "model/Project.h"
 #include "notch/NotchMotion.h"
 

@@ -1,6 +1,7 @@
 #include "notch/NotchTabStrip.h"
 
-#include "kit/Views.h"
+#include "kit/Shapes.h"
+#include "kit/Theme.h"
 #include "notch/NotchTabs.h"
 #include "platform/Language.h"
 

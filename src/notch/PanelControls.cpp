@@ -3,6 +3,7 @@
 #include "notch/NotchControls.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Theme.h"
 #include "platform/Language.h"
 
 #include <QPainter>

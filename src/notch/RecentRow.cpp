@@ -2,7 +2,8 @@
 
 #include "kit/AppIcon.h"
 #include "kit/ProjectColors.h"
-#include "kit/Views.h"
+#include "kit/Shapes.h"
+#include "kit/TextLine.h"
 #include "notch/PanelControls.h"
 #include "platform/Language.h"
 #include "store/Store.h"

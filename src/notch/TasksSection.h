@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/Views.h"
 #include "model/TodoTask.h"
 #include "platform/Moment.h"
 #include "tasks/TaskDraft.h"
@@ -12,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class Store;
 class NotchModel;
 class NotchController;

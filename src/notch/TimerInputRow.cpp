@@ -1,6 +1,8 @@
 #include "notch/TimerInputRow.h"
 
 #include "kit/EmojiButton.h"
+#include "kit/IconView.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"

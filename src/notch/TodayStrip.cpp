@@ -2,7 +2,8 @@
 
 #include "kit/NotchColors.h"
 #include "kit/ProjectColors.h"
-#include "kit/Views.h"
+#include "kit/Shapes.h"
+#include "kit/Theme.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
 
 // The onboarding's capsule buttons, 44 high: the filled forward button ("Далее", "Начать": the
 // notch's ink with the paper's colour for the title) and the quiet one ("Назад": ink at a tenth

@@ -2,12 +2,13 @@
 
 #include "journal/ExtrasSection.h"
 #include "kit/FormCard.h"
+#include "kit/LocalizedLine.h"
 #include "kit/NotchColors.h"
+#include "kit/SettingIcon.h"
 #include "kit/SettingsRowLabel.h"
 #include "kit/Shell.h"
 #include "kit/SwitchControl.h"
 #include "kit/ThemeButtons.h"
-#include "kit/Views.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingInfo.h"
 #include "onboarding/OnboardingMotion.h"
@@ -85,7 +86,7 @@ OnboardingRow::OnboardingRow(const OnboardingDeps& deps, const QString& symbol, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(new SettingIcon(symbol, 24), 0, Qt::AlignVCenter);
-    auto* label = new LocalizedLine(title);
+    auto* label = new LocalizedLine(title, deps.language);
     label->setTint(Tint::of(Role::Primary));
     row->addWidget(label, 0, Qt::AlignVCenter);
     if (demo) {
@@ -217,7 +218,7 @@ void OnboardingExtraRow::follow(bool animated)
 {
     const bool on = m_switch->isChecked();
     if (on && (!m_options || m_options->isClosing())) {
-        auto* options = new ExtraOptions(m_deps.defaults, m_extra);
+        auto* options = new ExtraOptions(m_deps.defaults, m_deps.language, m_extra);
         if (options->isEmpty()) {
             delete options;
             return;
@@ -251,7 +252,7 @@ OnboardingAppearanceSection::OnboardingAppearanceSection(const OnboardingDeps& d
     : QWidget(parent)
     , m_deps(deps)
     , m_preview(new OnboardingStage(deps, OnboardingScene::notch, deps.menuBar(), previewScale))
-    , m_theme(new ThemeButtons(deps.defaults))
+    , m_theme(new ThemeButtons(deps.defaults, deps.language))
     , m_aurora(boundSwitch(deps.defaults, Settings::aurora, "Сияние"))
     , m_glass(boundSwitch(deps.defaults, Settings::glass, "Стекло"))
 {

@@ -2,8 +2,9 @@
 
 #include "kit/AppIcon.h"
 #include "kit/GoalRing.h"
+#include "kit/IconView.h"
 #include "kit/NotchColors.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "onboarding/OnboardingViews.h"
 #include "platform/Language.h"

@@ -1,5 +1,7 @@
 #include "onboarding/OnboardingViews.h"
 
+#include "kit/Shapes.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>

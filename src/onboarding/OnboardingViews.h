@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/Tint.h"
 
 #include <QColor>
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include "kit/LanguagePicker.h"
 #include "kit/NotchColors.h"
+#include "kit/TextLine.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingMotion.h"
 #include "onboarding/OnboardingStage.h"
@@ -161,7 +162,7 @@ OnboardingWelcomeView::OnboardingWelcomeView(const OnboardingDeps& deps, Onboard
     , m_stage(new OnboardingStage(deps, scene, m_menuBar))
     , m_caption(new SceneCaption(deps))
     , m_next(new OnboardingButton("Далее", 220))
-    , m_language(new LanguagePicker("Язык", deps.defaults, this))
+    , m_language(new LanguagePicker("Язык", deps.language, deps.defaults, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
 #include "onboarding/OnboardingDeps.h"
 #include "onboarding/OnboardingScene.h"
 #include "platform/Scheduler.h"

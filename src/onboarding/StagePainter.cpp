@@ -2,7 +2,8 @@
 
 #include "kit/AppIcon.h"
 #include "kit/NotchColors.h"
-#include "kit/Views.h"
+#include "kit/Shapes.h"
+#include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "tasks/TaskCheckmark.h"

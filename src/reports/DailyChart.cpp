@@ -1,8 +1,8 @@
 #include "reports/DailyChart.h"
 
 #include "kit/ProjectColors.h"
+#include "kit/Shapes.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"

@@ -8,24 +8,24 @@
 #include "reports/YearCard.h"
 #include "store/Store.h"
 
-#include <QPointer>
-
-JournalPane* Report::page(const PageDeps& deps)
+ReportView* Report::page(const PageDeps& deps)
 {
-    auto* view = new ReportView({deps.store, deps.settings, deps.language, deps.openExport, {}});
+    auto* view =
+        new ReportView({deps.store, deps.settings, deps.language, deps.exportOffered, true});
     // The year review: the statistics of the year shown, made afresh for every opening.
-    QPointer<ReportView> host(view);
     Store& store = deps.store;
     Defaults& settings = deps.settings;
     const AppLanguage& language = deps.language;
     FileDialogs& files = deps.files;
-    view->setYearReviewOpener([host, &store, &settings, &language, &files](int year) {
-        if (!host) return;
-        const bool ratesOn = Settings::get(settings, Settings::extra[Extra::rates]);
-        YearReviewSheet::present({YearStats::make({store, year, store.now(), ratesOn, Cal::ru()}),
-                                  {language, Fmt::currency(settings)},
-                                  files},
-                                 host->window());
-    });
+    QObject::connect(view, &ReportView::yearReviewRequested, view,
+                     [view, &store, &settings, &language, &files](int year) {
+                         const bool ratesOn =
+                             Settings::get(settings, Settings::extra[Extra::rates]);
+                         YearReviewSheet::present(
+                             {YearStats::make({store, year, store.now(), ratesOn, Cal::ru()}),
+                              {language, Fmt::currency(settings)},
+                              files},
+                             view->window());
+                     });
     return view;
 }

@@ -2,12 +2,10 @@
 
 #include "platform/Moment.h"
 
-#include <functional>
-
 class AppLanguage;
 class Defaults;
 class FileDialogs;
-class JournalPane;
+class ReportView;
 class Store;
 
 // The reports as the application plugs them in: the journal's report page, with its year
@@ -20,11 +18,12 @@ struct PageDeps {
     const AppLanguage& language;
     // Where the year review saves its picture.
     FileDialogs& files;
-    // Opens the export sheet for the interval shown; the page shows no export button without it.
-    std::function<void(const Interval&)> openExport = {};
+    // Whether the owner answers the page's exportRequested; the page shows no export button
+    // without it.
+    bool exportOffered = false;
 };
 
-// The report page, ready for the journal's pane factory.
-JournalPane* page(const PageDeps& deps);
+// The report page, ready for the journal's pane factory; it opens its year review itself.
+ReportView* page(const PageDeps& deps);
 
 } // namespace Report

@@ -1,5 +1,6 @@
 #include "reports/ReportContent.h"
 
+#include "kit/LocalizedLine.h"
 #include "model/Cal.h"
 #include "model/Extra.h"
 #include "model/Fmt.h"
@@ -78,7 +79,7 @@ QHBoxLayout* ReportContent::buildHeader(QWidget* trailing)
 void ReportContent::buildBody()
 {
     // The card of a period without records.
-    auto* empty = new LocalizedLine("За этот период записей нет.");
+    auto* empty = new LocalizedLine("За этот период записей нет.", m_deps.language);
     empty->setAlignment(Qt::AlignCenter);
     empty->setTint(Tint::of(Role::Secondary));
     empty->setMinimumHeight(160);

@@ -27,7 +27,7 @@ ReportView::ReportView(Deps deps, QWidget* parent)
     m_export =
         new ToolbarButton("Экспорт", QStringLiteral("upload"), "Настроить и сохранить файл", this);
     connect(m_export, &QAbstractButton::clicked, this, &ReportView::openExportSheet);
-    m_exportShown = extraOn(Extra::clientReport) && bool(m_deps.openExport);
+    m_exportShown = extraOn(Extra::clientReport) && m_deps.exportOffered;
     // The toolbar widgets wait hidden until the journal's header takes and shows them.
     m_export->hide();
     buildPeriodControl();
@@ -59,12 +59,6 @@ ReportView::ReportView(Deps deps, QWidget* parent)
     connect(&m_deps.settings, &Defaults::changed, this, &ReportView::onSetting);
     checkYear();
     showPeriod();
-}
-
-void ReportView::setYearReviewOpener(std::function<void(int year)> open)
-{
-    m_deps.openYearReview = std::move(open);
-    refreshControls();
 }
 
 bool ReportView::extraOn(int extra) const
@@ -179,18 +173,13 @@ void ReportView::toggleMonth()
 
 void ReportView::openReview()
 {
-    if (m_period.value != Period::year || !m_deps.openYearReview) return;
-    const int year = ReportCalendar(Cal::ru()).fields(interval().start).year;
-    m_deps.openYearReview(year);
-    emit reviewOpened(year);
+    if (m_period.value != Period::year || !m_deps.yearReviewOffered) return;
+    emit yearReviewRequested(ReportCalendar(Cal::ru()).fields(interval().start).year);
 }
 
 void ReportView::openExportSheet()
 {
-    if (!m_deps.openExport) return;
-    const Interval shown = interval();
-    m_deps.openExport(shown);
-    emit exportOpened(shown);
+    if (m_deps.exportOffered) emit exportRequested(interval());
 }
 
 void ReportView::onSetting(const QString& key)
@@ -241,7 +230,7 @@ void ReportView::showPeriod()
 void ReportView::refreshControls()
 {
     const Interval shown = interval();
-    const bool exportShown = extraOn(Extra::clientReport) && bool(m_deps.openExport);
+    const bool exportShown = extraOn(Extra::clientReport) && m_deps.exportOffered;
     // The header shows what toolbarWidgets() lists; what leaves the list hides here.
     if (!exportShown) m_export->hide();
     if (exportShown != m_exportShown) {
@@ -258,7 +247,7 @@ void ReportView::refreshControls()
         m_month->setToolTip(closed ? L("Записи этого и следующих месяцев снова можно менять")
                                    : L("Записи этого и прошлых месяцев нельзя будет менять"));
     }
-    m_review->setVisible(m_period.value == Period::year && bool(m_deps.openYearReview));
+    m_review->setVisible(m_period.value == Period::year && m_deps.yearReviewOffered);
     // A year without tracked time has nothing to review.
     m_review->setEnabled(m_content->numbers().sum > 0);
     m_today->setEnabled(!shown.contains(m_deps.store.now()));

@@ -5,7 +5,6 @@
 #include "platform/Moment.h"
 
 #include <QSet>
-#include <functional>
 #include <optional>
 
 class AppLanguage;
@@ -28,15 +27,13 @@ public:
         Store& store;
         Defaults& settings;
         const AppLanguage& language;
-        // Open the export sheet for an interval and the year review for a year; while empty
-        // their buttons are not shown.
-        std::function<void(const Interval&)> openExport = {};
-        std::function<void(int year)> openYearReview = {};
+        // Whether the owner answers exportRequested and yearReviewRequested; while not, their
+        // buttons are not shown.
+        bool exportOffered = false;
+        bool yearReviewOffered = false;
     };
 
     explicit ReportView(Deps deps, QWidget* parent = nullptr);
-    // The year review's opener, when it needs the page itself to be made first.
-    void setYearReviewOpener(std::function<void(int year)> open);
 
     QString title() const override;
     QString subtitle() const override { return QString(); }
@@ -73,9 +70,9 @@ public:
     static constexpr int padding = 24;
 
 signals:
-    // The page asked for the export sheet or the year review (after calling its opener).
-    void exportOpened(const Interval& interval);
-    void reviewOpened(int year);
+    // The user asked for the export sheet of the interval shown, or the year review of a year.
+    void exportRequested(const Interval& interval);
+    void yearReviewRequested(int year);
 
 protected:
     void showEvent(QShowEvent* e) override;

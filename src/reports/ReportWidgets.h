@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kit/IconView.h"
+#include "kit/PaintedButton.h"
 #include "kit/Pill.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 
 #include <QFont>
 #include <QVariantAnimation>

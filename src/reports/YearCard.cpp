@@ -2,9 +2,9 @@
 
 #include "kit/FileDialogs.h"
 #include "kit/ProjectColors.h"
+#include "kit/Shapes.h"
 #include "kit/TavrineSheet.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Files.h"

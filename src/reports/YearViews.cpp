@@ -1,6 +1,7 @@
 #include "reports/YearViews.h"
 
-#include "kit/Views.h"
+#include "kit/Shapes.h"
+#include "kit/Theme.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"

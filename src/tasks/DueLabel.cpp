@@ -1,6 +1,7 @@
 #include "tasks/DueLabel.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Tint.h"
 #include "platform/Language.h"
 #include "store/DueDate.h"
 

@@ -2,8 +2,10 @@
 
 #include "kit/AppIcon.h"
 #include "kit/MiniCalendar.h"
+#include "kit/PaintedButton.h"
 #include "kit/PressScale.h"
-#include "kit/Views.h"
+#include "kit/Shapes.h"
+#include "kit/Theme.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Haptics.h"

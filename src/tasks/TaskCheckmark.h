@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Views.h"
+#include "kit/PaintedButton.h"
 #include "model/TodoTask.h"
 #include "tasks/TaskMenu.h"
 

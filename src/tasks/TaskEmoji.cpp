@@ -2,6 +2,8 @@
 
 #include "kit/AppIcon.h"
 #include "kit/EmojiPaint.h"
+#include "kit/PaintedButton.h"
+#include "kit/Theme.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "kit/Views.h"
 #include "model/TodoTask.h"
 #include "tasks/TaskMenu.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <optional>
 
 class Store;
+class QAbstractButton;
 class QGridLayout;
 
 // The 24 emoji offered for a task, a timer, a pin or a project, in their fixed order. Two carry

@@ -145,3 +145,31 @@ TEST(CoreGlobals, TheModelAndTheStoreReachNoGlobal)
     EXPECT_GT(files, 27);
     EXPECT_EQ(found, QStringList());
 }
+
+TEST(CoreGlobals, TheViewsReachNoSharedInstance)
+{
+    // The views are handed the language, the settings and the scheduler by whoever builds them;
+    // only the application reads the shared instances.
+    const QStringList folders{
+        QStringLiteral("kit"),
+    };
+    static const QRegularExpression shared(
+        QStringLiteral(R"(^(AppLanguage::shared|Defaults::standard|Scheduler::main) )"));
+    int files = 0;
+    QStringList found;
+    for (const QString& folder : folders) {
+        QDirIterator it(kSources + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            ++files;
+            for (const QString& hit : globalCalls(QString::fromUtf8(f.readAll())))
+                if (shared.match(hit).hasMatch())
+                    found << path.mid(kSources.size() + 1) + u':' + u' ' + hit;
+        }
+    }
+    EXPECT_GT(files, folders.size());
+    EXPECT_EQ(found, QStringList());
+}

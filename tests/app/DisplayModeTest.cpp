@@ -82,7 +82,7 @@ TEST(DisplayMode, WithoutASystemTrayTheProgramShowsItsPanel)
     // The offscreen platform of the tests has no system tray.
     ASSERT_FALSE(DisplayMode::trayAvailable());
     Defaults::standard().set(QStringLiteral("display.mode"), QStringLiteral("menuBar"));
-    EXPECT_FALSE(DisplayMode::usesMenuBar());
+    EXPECT_FALSE(DisplayMode::usesMenuBar(Defaults::standard()));
     Defaults::standard().remove(QStringLiteral("display.mode"));
-    EXPECT_FALSE(DisplayMode::usesMenuBar());
+    EXPECT_FALSE(DisplayMode::usesMenuBar(Defaults::standard()));
 }

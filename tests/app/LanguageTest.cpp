@@ -224,7 +224,7 @@ TEST_F(LanguageTest, ThePickerShowsAndStoresTheChoice)
 {
     setEnv(QStringLiteral("de"));
     AppLanguage::shared().reload(Defaults::standard());
-    LanguagePicker picker("Язык", Defaults::standard());
+    LanguagePicker picker("Язык", AppLanguage::shared(), Defaults::standard());
     QComboBox* box = picker.control();
     ASSERT_EQ(box->count(), 8);
     QStringList names;

@@ -177,7 +177,7 @@ TEST_F(MainMenuTest, CtrlZUndoesTheTypingFirstThenTheOfferTheWindowShows)
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit;
     layout->addWidget(field);
-    auto* bar = new UndoBar(UndoBar::Style::window, &window);
+    auto* bar = new UndoBar(UndoBar::Style::window, AppLanguage::shared(), &window);
     int undone = 0;
     QObject::connect(bar, &UndoBar::undoRequested, [&undone] { ++undone; });
     menu.attach(&window);
@@ -204,7 +204,7 @@ TEST_F(MainMenuTest, CtrlZUndoesTheTypingFirstThenTheOfferTheWindowShows)
 
     // A bar in the notch's look answers no key.
     bar->setOffer(std::nullopt);
-    UndoBar notch(UndoBar::Style::notch, &window);
+    UndoBar notch(UndoBar::Style::notch, AppLanguage::shared(), &window);
     notch.setOffer(QStringLiteral("Задача удалена"));
     notch.show();
     QObject::connect(&notch, &UndoBar::undoRequested, [&undone] { ++undone; });

@@ -2,6 +2,7 @@
 #include "app/ClickPlayer.h"
 #include "kit/SoundsToggle.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 
 #include "Printing.h"
 #include "kit/SwitchControl.h"
@@ -117,7 +118,7 @@ TEST_F(SoundsTest, ClicksPlayOnlyWhenSwitchedOnAndNotHushed)
 
 TEST_F(SoundsTest, SwitchingTheSoundsOnPlaysOneSample)
 {
-    SoundsToggle toggle;
+    SoundsToggle toggle(Defaults::standard(), AppLanguage::shared());
     EXPECT_FALSE(toggle.control()->isChecked());
     toggle.control()->click();
     EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("sounds.enabled")));

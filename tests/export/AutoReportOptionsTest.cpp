@@ -23,7 +23,7 @@ protected:
 
 TEST_F(AutoReportOptionsTest, ShowsTheDefaultsWithoutWritingThem)
 {
-    AutoReportOptions options(s.defaults, s.files);
+    AutoReportOptions options(s.defaults, s.language, s.files);
     EXPECT_EQ(options.periodPicker()->currentText(), ru("Каждый месяц"));
     EXPECT_EQ(options.periodPicker()->count(), 2);
     EXPECT_EQ(options.periodPicker()->itemText(0), ru("Каждую неделю"));
@@ -41,7 +41,7 @@ TEST_F(AutoReportOptionsTest, ShowsTheDefaultsWithoutWritingThem)
 
 TEST_F(AutoReportOptionsTest, AChosenFolderIsStoredAsAnAbsolutePathAndACancelChangesNothing)
 {
-    AutoReportOptions options(s.defaults, s.files);
+    AutoReportOptions options(s.defaults, s.language, s.files);
     s.files.answerNext(std::nullopt);
     options.folderButton()->click();
     EXPECT_FALSE(Settings::has(s.defaults, Settings::autoReportFolder));
@@ -72,7 +72,7 @@ TEST_F(AutoReportOptionsTest, AChosenFolderIsStoredAsAnAbsolutePathAndACancelCha
 
 TEST_F(AutoReportOptionsTest, TheStatusLineFollowsTheLastFileAndARelativeFolderIsNone)
 {
-    AutoReportOptions options(s.defaults, s.files);
+    AutoReportOptions options(s.defaults, s.language, s.files);
     // Written by the automatic report while the page is open.
     Settings::set(s.defaults, Settings::autoReportLastFile, ru("Отчёт о работе Март 2025.csv"));
     EXPECT_EQ(options.status()->text(), ru("Последний: Отчёт о работе Март 2025.csv"));

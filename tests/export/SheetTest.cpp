@@ -5,7 +5,7 @@
 #include "export/core/ExportLogo.h"
 #include "export/core/ExportPDF.h"
 #include "kit/TavrineSegments.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 
 #include "SheetStore.h"
 #include "support/Text.h"

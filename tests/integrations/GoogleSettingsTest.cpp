@@ -3,9 +3,10 @@
 #include "EventsTabFixture.h"
 
 #include "integrations/GoogleCalendarSettings.h"
+#include "kit/SettingLabel.h"
 #include "kit/SwitchControl.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
-#include "kit/Views.h"
 
 #include <QDir>
 #include <QPushButton>

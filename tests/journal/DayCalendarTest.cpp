@@ -4,7 +4,8 @@
 #include "journal/DayGrid.h"
 #include "journal/EntryBlock.h"
 #include "journal/core/CalendarDays.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
+#include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "support/Find.h"
 

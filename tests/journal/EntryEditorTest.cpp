@@ -5,7 +5,6 @@
 #include "kit/ProjectLine.h"
 #include "kit/TavrineSheet.h"
 #include "kit/TimeField.h"
-#include "kit/Views.h"
 #include "model/Fmt.h"
 #include "support/Text.h"
 

@@ -6,9 +6,9 @@
 #include "journal/EntryEditor.h"
 #include "journal/SplitEntrySheet.h"
 #include "kit/Motion.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
 #include "kit/TimeField.h"
-#include "kit/Views.h"
 
 #include <QDir>
 #include <QHBoxLayout>

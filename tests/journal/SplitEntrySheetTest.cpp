@@ -3,9 +3,9 @@
 #include "journal/EntryEditor.h"
 #include "kit/StoreBound.h"
 #include "kit/TavrineSheet.h"
+#include "kit/TextLine.h"
 #include "kit/TimeField.h"
 #include "kit/UndoBar.h"
-#include "kit/Views.h"
 #include "support/Find.h"
 #include "support/Text.h"
 

@@ -69,7 +69,7 @@ TEST_F(CalendarControls, WeekdayTitlesStartOnMonday)
 
 TEST_F(CalendarControls, MarksAndPaging)
 {
-    MiniCalendar cal(at(2026, 3, 5, 14, 35), &clock);
+    MiniCalendar cal(at(2026, 3, 5, 14, 35), AppLanguage::shared(), &clock);
     EXPECT_EQ(cal.month(), at(2026, 3, 1));
     EXPECT_EQ(cal.monthTitle(), QStringLiteral("March 2026"));
     // Today and selected at once: white on the accent circle.
@@ -95,7 +95,7 @@ TEST_F(CalendarControls, MarksAndPaging)
 // last one cannot be picked: a day there would make every later save of the store fail.
 TEST_F(CalendarControls, PagingAndPicksStayWithinTheWritableYears)
 {
-    MiniCalendar last(at(9999, 11, 20, 9, 0), &clock);
+    MiniCalendar last(at(9999, 11, 20, 9, 0), AppLanguage::shared(), &clock);
     QList<Moment> picked;
     QObject::connect(&last, &MiniCalendar::picked, [&](Moment m) { picked << m; });
     for (int i = 0; i < 5; ++i)
@@ -109,7 +109,7 @@ TEST_F(CalendarControls, PagingAndPicksStayWithinTheWritableYears)
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.front(), at(9999, 12, 31));
 
-    MiniCalendar first(at(1, 2, 10), &clock);
+    MiniCalendar first(at(1, 2, 10), AppLanguage::shared(), &clock);
     for (int i = 0; i < 5; ++i)
         first.step(-1);
     EXPECT_EQ(Cal::fields(first.month()).year, 1);
@@ -127,7 +127,7 @@ TEST_F(CalendarControls, PickKeepsTheTimeOfDay)
 
 TEST_F(CalendarControls, DateLinePicksAGreyDayAndReopensOnItsMonth)
 {
-    DateLine line(at(2026, 3, 3, 14, 35), nullptr);
+    DateLine line(at(2026, 3, 3, 14, 35), AppLanguage::shared(), nullptr);
     line.setClock(&clock);
     line.show();
     QList<Moment> changes;
@@ -151,7 +151,7 @@ TEST_F(CalendarControls, DateLinePicksAGreyDayAndReopensOnItsMonth)
 
 TEST_F(CalendarControls, TodayMovesTheDateToTodayAtTheSameTime)
 {
-    DatePill pill(at(2026, 3, 1, 8, 15), false);
+    DatePill pill(at(2026, 3, 1, 8, 15), false, AppLanguage::shared());
     pill.setClock(&clock);
     pill.show();
     EXPECT_EQ(pill.text(), QStringLiteral("Sunday, March 1"));
@@ -170,7 +170,7 @@ TEST_F(CalendarControls, TodayMovesTheDateToTodayAtTheSameTime)
 
 TEST_F(CalendarControls, PillWithYear)
 {
-    DatePill pill(at(2026, 3, 5, 8, 15), true);
+    DatePill pill(at(2026, 3, 5, 8, 15), true, AppLanguage::shared());
     EXPECT_EQ(pill.text(), QStringLiteral("Thursday, March 5, 2026"));
     EXPECT_EQ(pill.height(), PillLabel::pillHeight);
 }

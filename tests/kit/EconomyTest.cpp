@@ -5,7 +5,7 @@
 #include "kit/MiniCalendar.h"
 #include "kit/ProjectEconomyStrip.h"
 #include "kit/TavrineSheet.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
@@ -159,7 +159,9 @@ TEST_F(Economy, StripFiguresForTheProjectsData)
         ProjectEconomyStrip& strip = *host.hold(new ProjectEconomyStrip(*k, p.id));
         EXPECT_EQ(strip.labels(), c.labels);
         EXPECT_EQ(strip.values(), c.values);
-        EXPECT_EQ(keys(ProjectEconomyStrip::items(k->economy(p.id, k.clock.now()))), c.labels);
+        EXPECT_EQ(keys(ProjectEconomyStrip::items(k->economy(p.id, k.clock.now()), k->language(),
+                                                  k->defaults())),
+                  c.labels);
         // Nothing to show takes no room at all.
         EXPECT_EQ(strip.isHidden(), c.labels.isEmpty());
         EXPECT_EQ(host.room() == 0, c.labels.isEmpty());

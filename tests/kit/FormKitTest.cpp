@@ -4,9 +4,11 @@
 #include "kit/Motion.h"
 #include "kit/Pill.h"
 #include "kit/Popover.h"
+#include "kit/SettingIcon.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/Theme.h"
+#include "platform/Language.h"
 #include "support/AnimationClock.h"
 
 #include <QApplication>
@@ -118,7 +120,7 @@ TEST(FormRow, TitleIsNeverCutAndTheControlTakesTheRest)
 {
     auto* control = new QLineEdit;
     control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    FormRow row("Длинное название строки формы", control);
+    FormRow row("Длинное название строки формы", control, AppLanguage::shared());
     row.resize(260, 44);
     row.show();
     QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "kit/AppIcon.h"
 #include "kit/ExpensesSheet.h"
 #include "kit/FormCard.h"
+#include "kit/IconLabel.h"
 #include "kit/IntelligenceGlow.h"
 #include "kit/MiniCalendar.h"
 #include "kit/Motion.h"
@@ -14,6 +15,8 @@
 #include "kit/ProjectColors.h"
 #include "kit/ProjectEconomyStrip.h"
 #include "kit/ProjectLine.h"
+#include "kit/SettingIcon.h"
+#include "kit/SettingLabel.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
 #include "kit/ThemeButtons.h"
@@ -21,6 +24,8 @@
 #include "kit/UndoBar.h"
 #include "model/Cal.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,11 +131,13 @@ TEST(Gallery, RendersEveryControlInBothSchemes)
     });
 
     written << shot(QStringLiteral("labels"), [] {
-        return column({new SettingIcon(QStringLiteral("bell"), 24),
-                       IconLabel::localized("Настройки", QStringLiteral("settings")),
-                       new SettingLabel(QStringLiteral("sparkles"), "Тема",
-                                        "Окна и раскрытый Notch. Свёрнутый Notch всегда чёрный"),
-                       new ThemePicker});
+        return column(
+            {new SettingIcon(QStringLiteral("bell"), 24),
+             IconLabel::localized("Настройки", QStringLiteral("settings"), AppLanguage::shared()),
+             new SettingLabel(QStringLiteral("sparkles"), "Тема",
+                              "Окна и раскрытый Notch. Свёрнутый Notch всегда чёрный",
+                              AppLanguage::shared()),
+             new ThemePicker(Defaults::standard(), AppLanguage::shared())});
     });
 
     written << shot(QStringLiteral("segments"), [] {
@@ -174,25 +181,25 @@ TEST(Gallery, RendersEveryControlInBothSchemes)
 
     written << shot(QStringLiteral("form-card"), [] {
         auto* card = new FormCard;
-        auto* line = new ProjectLine([] { return sampleProjects(); });
+        auto* line = new ProjectLine([] { return sampleProjects(); }, AppLanguage::shared());
         line->setSelection(sampleProjects().first().id);
         card->addRow(line);
         card->addLine();
-        card->addRow(new FormRow("Начало", new TimeField(9 * 60 + 30)));
+        card->addRow(new FormRow("Начало", new TimeField(9 * 60 + 30), AppLanguage::shared()));
         card->addLine();
-        card->addRow(new ProjectLine([] { return sampleProjects(); }));
+        card->addRow(new ProjectLine([] { return sampleProjects(); }, AppLanguage::shared()));
         card->setFixedWidth(390);
         return card;
     });
 
     written << shot(QStringLiteral("calendar"), [] {
         static FakeClock clock(*Cal::date(2026, 3, 12, 10, 0));
-        auto* cal = new MiniCalendar(*Cal::date(2026, 3, 5, 14, 35), &clock);
-        auto* pill = new DatePill(*Cal::date(2026, 3, 5, 14, 35), true);
-        auto* shortPill = new DatePill(*Cal::date(2026, 3, 11, 9, 0), false);
+        auto* cal = new MiniCalendar(*Cal::date(2026, 3, 5, 14, 35), AppLanguage::shared(), &clock);
+        auto* pill = new DatePill(*Cal::date(2026, 3, 5, 14, 35), true, AppLanguage::shared());
+        auto* shortPill = new DatePill(*Cal::date(2026, 3, 11, 9, 0), false, AppLanguage::shared());
         shortPill->setClock(&clock);
         auto* card = new FormCard;
-        auto* line = new DateLine(*Cal::date(2026, 3, 12, 9, 0));
+        auto* line = new DateLine(*Cal::date(2026, 3, 12, 9, 0), AppLanguage::shared());
         line->setClock(&clock);
         card->addRow(line);
         card->setFixedWidth(320);
@@ -202,7 +209,7 @@ TEST(Gallery, RendersEveryControlInBothSchemes)
     written << shot(QStringLiteral("project-list"), [] {
         QList<QWidget*> rows;
         for (const auto& c : ProjectLine::choices(sampleProjects(), sampleProjects()[1].id)) {
-            auto* r = new ProjectPillRow(c.project, c.selected);
+            auto* r = new ProjectPillRow(c.project, c.selected, AppLanguage::shared());
             r->setFixedWidth(228);
             rows << r;
         }
@@ -211,19 +218,21 @@ TEST(Gallery, RendersEveryControlInBothSchemes)
 
     written << shot(QStringLiteral("sheet"), [] {
         auto* card = new FormCard;
-        card->addRow(new FormRow("Название", new QLabel(QStringLiteral("Созвон"))));
+        card->addRow(
+            new FormRow("Название", new QLabel(QStringLiteral("Созвон")), AppLanguage::shared()));
         card->addLine();
-        card->addRow(new FormRow("Проект", new QLabel(QStringLiteral("Клиент"))));
+        card->addRow(
+            new FormRow("Проект", new QLabel(QStringLiteral("Клиент")), AppLanguage::shared()));
         auto* cancel = new QPushButton(QStringLiteral("Отмена"));
         auto* save = new QPushButton(QStringLiteral("Сохранить"));
         return new TavrineSheet(QStringLiteral("Изменить запись"), 430, card, {cancel, save});
     });
 
     written << shot(QStringLiteral("undo-bar"), [] {
-        auto* notch = new UndoBar(UndoBar::Style::notch);
+        auto* notch = new UndoBar(UndoBar::Style::notch, AppLanguage::shared());
         notch->setOffer(QStringLiteral("Задача удалена"));
         notch->setFixedWidth(452);
-        auto* window = new UndoBar(UndoBar::Style::window);
+        auto* window = new UndoBar(UndoBar::Style::window, AppLanguage::shared());
         window->setOffer(QStringLiteral("Записи удалены"));
         return column({notch, window});
     });

@@ -1,5 +1,6 @@
 #include "kit/Motion.h"
 #include "kit/ProjectLine.h"
+#include "platform/Language.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -56,7 +57,7 @@ TEST(ProjectLine, ArchivedProjectListedOnlyWhileSelected)
 TEST(ProjectLine, LineShowsTheProjectOrNone)
 {
     QList<Project> ps{project("Клиент", QStringLiteral("🚀"))};
-    ProjectLine line([&] { return ps; });
+    ProjectLine line([&] { return ps; }, AppLanguage::shared());
     EXPECT_EQ(ProjectLine::shownText(ps[0]), QStringLiteral("🚀 Клиент"));
     line.setSelection(ps[0].id);
     EXPECT_TRUE(line.findChild<ProjectDot*>()->project().has_value());
@@ -68,7 +69,7 @@ TEST(ProjectLine, LineShowsTheProjectOrNone)
 TEST(ProjectLine, PickingWritesTheSelectionAndCloses)
 {
     QList<Project> ps{project("А"), project("Старый", std::nullopt, true)};
-    ProjectLine line([&] { return ps; });
+    ProjectLine line([&] { return ps; }, AppLanguage::shared());
     line.setSelection(ps[1].id);
     line.show();
     std::optional<std::optional<QUuid>> got;
@@ -95,7 +96,7 @@ TEST(ProjectLine, PickingWritesTheSelectionAndCloses)
 TEST(ProjectLine, ListHeightFollowsTheChoicesUpToTheLimit)
 {
     QList<Project> ps{project("А"), project("Б")};
-    ProjectLine line([&] { return ps; });
+    ProjectLine line([&] { return ps; }, AppLanguage::shared());
     line.show();
     line.click();
     // Three rows of 28, two gaps of 2, 6 pt padding above and below.

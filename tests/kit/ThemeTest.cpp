@@ -3,6 +3,7 @@
 #include "kit/NotchColors.h"
 #include "kit/ThemeButtons.h"
 #include "platform/Defaults.h"
+#include "platform/Language.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ TEST_F(ThemeTest, RawValuesAreExact)
 TEST_F(ThemeTest, FreshInstallFollowsTheSystemWithItsButtonSelected)
 {
     EXPECT_EQ(AppTheme::stored(defaults).value, AppTheme::system);
-    ThemeButtons buttons(defaults);
+    ThemeButtons buttons(defaults, AppLanguage::shared());
     EXPECT_EQ(selectedFlags(buttons), (QList<bool>{true, false, false}));
 }
 
@@ -54,7 +55,7 @@ TEST_F(ThemeTest, UnknownStoredTextForcesNothingAndSelectsNoButton)
 {
     defaults.set(QStringLiteral("style.theme"), QStringLiteral("Dark"));
     EXPECT_EQ(AppTheme::stored(defaults).value, AppTheme::system);
-    ThemeButtons buttons(defaults);
+    ThemeButtons buttons(defaults, AppLanguage::shared());
     EXPECT_EQ(selectedFlags(buttons), (QList<bool>{false, false, false}));
     AppTheme::stored(defaults).apply();
     EXPECT_FALSE(Appearance::shared().forced().has_value());
@@ -64,13 +65,13 @@ TEST_F(ThemeTest, AStoredValueOfAnotherTypeIsSystemWithNoButtonSelected)
 {
     defaults.set(QStringLiteral("style.theme"), 2);
     EXPECT_EQ(AppTheme::stored(defaults).value, AppTheme::system);
-    ThemeButtons buttons(defaults);
+    ThemeButtons buttons(defaults, AppLanguage::shared());
     EXPECT_EQ(selectedFlags(buttons), (QList<bool>{false, false, false}));
 }
 
 TEST_F(ThemeTest, EveryThemeIsStoredAsItsRawTextAndSelectsItsButton)
 {
-    ThemeButtons buttons(defaults);
+    ThemeButtons buttons(defaults, AppLanguage::shared());
     QStringList stored;
     for (qsizetype i = 0; i < AppTheme::allCases().size(); ++i) {
         const AppTheme t = AppTheme::allCases()[i];
@@ -89,7 +90,7 @@ TEST_F(ThemeTest, PickingDarkTurnsTheWholeApplicationDarkAtOnce)
 {
     Appearance::shared().setForced(Scheme::Light);
     QWidget window;
-    ThemeButtons buttons(defaults, &window);
+    ThemeButtons buttons(defaults, AppLanguage::shared(), &window);
     buttons.buttons()[2]->click();
     QApplication::processEvents();
     EXPECT_EQ(defaults.string(QStringLiteral("style.theme")), QStringLiteral("dark"));

@@ -1,4 +1,5 @@
 #include "kit/UndoBar.h"
+#include "platform/Language.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,7 +18,7 @@ TEST(UndoBar, WithoutAnOfferItTakesNoSpace)
         auto* top = new QWidget;
         top->setFixedHeight(10);
         box->addWidget(top);
-        auto* bar = new UndoBar(style);
+        auto* bar = new UndoBar(style, AppLanguage::shared());
         box->addWidget(bar);
         host.show();
         EXPECT_EQ(host.sizeHint().height(), 10);
@@ -32,7 +33,7 @@ TEST(UndoBar, WithoutAnOfferItTakesNoSpace)
 
 TEST(UndoBar, LongMessageIsCutAndTheNotchButtonKeepsItsSize)
 {
-    UndoBar bar(UndoBar::Style::notch);
+    UndoBar bar(UndoBar::Style::notch, AppLanguage::shared());
     bar.setOffer(
         QStringLiteral("Выполненные задачи удалены, и это очень длинное сообщение об отмене"));
     bar.resize(220, UndoBar::notchHeight);
@@ -46,7 +47,7 @@ TEST(UndoBar, LongMessageIsCutAndTheNotchButtonKeepsItsSize)
 
 TEST(UndoBar, ButtonAsksForUndoOnceAndANewOfferReplacesTheMessage)
 {
-    UndoBar bar(UndoBar::Style::notch);
+    UndoBar bar(UndoBar::Style::notch, AppLanguage::shared());
     int asked = 0;
     QObject::connect(&bar, &UndoBar::undoRequested, [&] {
         ++asked;
@@ -66,7 +67,7 @@ TEST(UndoBar, WindowLookLeavesCtrlZToTheMainMenu)
     // Ctrl+Z belongs to the main menu's "Отменить", which presses this button while the bar
     // shows (see the main menu's tests); a shortcut of the button's own would make the key
     // ambiguous, and then neither would run.
-    UndoBar bar(UndoBar::Style::window);
+    UndoBar bar(UndoBar::Style::window, AppLanguage::shared());
     bar.setOffer(QStringLiteral("Запись удалена"));
     EXPECT_TRUE(static_cast<QPushButton*>(bar.button())->shortcut().isEmpty());
     EXPECT_EQ(bar.height(), UndoBar::windowHeight);

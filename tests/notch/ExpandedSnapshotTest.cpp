@@ -7,6 +7,7 @@
 #include "kit/AppTheme.h"
 #include "kit/Motion.h"
 #include "kit/NotchColors.h"
+#include "kit/TextLine.h"
 #include "notch/NotchBanners.h"
 #include "notch/NotchControls.h"
 #include "notch/PanelControls.h"

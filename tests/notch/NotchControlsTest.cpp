@@ -1,6 +1,7 @@
 #include "NotchViewsFixture.h"
 
 #include "kit/AppIcon.h"
+#include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "notch/NotchControls.h"
 #include "platform/Language.h"

@@ -1,5 +1,6 @@
 #include "NotchViewsFixture.h"
 
+#include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "notch/TodayStrip.h"
 #include "platform/Language.h"

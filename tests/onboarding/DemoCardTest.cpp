@@ -1,5 +1,5 @@
 #include "OnboardingFixture.h"
-#include "kit/Views.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "onboarding/OnboardingDemo.h"
 #include "onboarding/OnboardingViews.h"

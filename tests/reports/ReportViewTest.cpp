@@ -21,9 +21,11 @@ protected:
     std::unique_ptr<ReportView> page(std::function<void(const Interval&)> openExport = {},
                                      std::function<void(int)> openYearReview = {})
     {
-        auto view = std::make_unique<ReportView>(
-            ReportView::Deps{*s, s.defaults, AppLanguage::shared(), std::move(openExport),
-                             std::move(openYearReview)});
+        auto view = std::make_unique<ReportView>(ReportView::Deps{
+            *s, s.defaults, AppLanguage::shared(), bool(openExport), bool(openYearReview)});
+        if (openExport) QObject::connect(view.get(), &ReportView::exportRequested, openExport);
+        if (openYearReview)
+            QObject::connect(view.get(), &ReportView::yearReviewRequested, openYearReview);
         view->resize(900, 700);
         view->show();
         QApplication::processEvents();
