@@ -130,6 +130,7 @@ SettingsPage* settingsPage(Run& run)
     FileDialogs& files = d.fileDialogs();
     SettingsPage::Deps deps{
         defaults,
+        run.store.language(),
         [&d] {
             if (d.notch()) d.notch()->applyDisplayMode();
         },

@@ -221,7 +221,7 @@ ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage
                                Store::Field::expenses;
         if (fields & shown) rebuild();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &ArchiveView::retranslate);
+    connect(&store.language(), &AppLanguage::changed, this, &ArchiveView::retranslate);
     retranslate();
 }
 
@@ -257,11 +257,6 @@ QList<ArchiveRow*> ArchiveView::rows() const
 bool ArchiveView::showsEmptyState() const
 {
     return !m_empty->isHidden();
-}
-
-QString ArchiveView::dateText(double secondsSince1970)
-{
-    return ArchiveRows::dateText(AppLanguage::shared(), Moment(secondsSince1970));
 }
 
 ArchiveView::Confirmation ArchiveView::eraseConfirmation(const QString& rowTitle)
@@ -344,7 +339,7 @@ void ArchiveView::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(6);
-    for (const ArchiveRows::Section& section : ArchiveRows::sections(*store, AppLanguage::shared()))
+    for (const ArchiveRows::Section& section : ArchiveRows::sections(*store, store->language()))
         addSection(column, section);
     column->addStretch(1);
     m_scroll->setWidget(content);

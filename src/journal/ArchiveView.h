@@ -115,9 +115,6 @@ public:
     // "Очистить архив": asks before clearing (nothing while the archive box is empty).
     void requestClear();
 
-    // The date text of the details: "5 мая, 14:30".
-    static QString dateText(double secondsSince1970);
-
 private:
     struct Erase {
         QUuid id;

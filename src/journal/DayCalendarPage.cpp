@@ -172,7 +172,7 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
         if (Settings::calendarZoom.is(key)) applyZoom();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &DayCalendarPage::retranslate);
+    connect(&store.language(), &AppLanguage::changed, this, &DayCalendarPage::retranslate);
     retranslate();
     applyZoom();
 }
@@ -257,9 +257,9 @@ void DayCalendarPage::refresh()
 {
     const Moment now = m_store.now();
     const Interval day = dayInterval();
-    m_title->setText(Fmt::dayTitle(AppLanguage::shared(), m_day, now));
+    m_title->setText(Fmt::dayTitle(m_store.language(), m_day, now));
     const double total = m_store.total(day, now);
-    m_total->setText(total > 0 ? Fmt::short_(AppLanguage::shared(), total)
+    m_total->setText(total > 0 ? Fmt::short_(m_store.language(), total)
                                : L("Протяните по сетке, чтобы добавить запись"));
     m_today->setEnabled(!(now >= day.start && now <= day.end));
     m_export->setEnabled(!m_store.entries().isEmpty());

@@ -517,8 +517,9 @@ void DayGrid::paintCanvas(QPainter& p, const QRect& exposed)
         if (h >= 22) {
             p.setFont(Theme::font(10));
             p.setPen(Theme::color(Role::Primary, scheme));
-            p.drawText(ghost.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop,
-                       timeRange(m_day.start + low * 60.0, m_day.start + high * 60.0));
+            p.drawText(
+                ghost.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop,
+                timeRange(m_store.language(), m_day.start + low * 60.0, m_day.start + high * 60.0));
         }
         p.restore();
     }
@@ -545,7 +546,7 @@ void DayGrid::paintCanvas(QPainter& p, const QRect& exposed)
     }
     if (dragged) {
         const QRectF frame = blockFrame(*dragged);
-        const QString text = timeRange(dragged->start, dragged->end);
+        const QString text = timeRange(m_store.language(), dragged->start, dragged->end);
         const QFont font = Theme::font(10, QFont::Medium);
         const QPointF origin = DayGridMath::pillOrigin(frame);
         const QRectF pill(origin, QSizeF(QFontMetricsF(font).horizontalAdvance(text) + 16, 20));

@@ -389,7 +389,7 @@ QString EntriesList::selectionText() const
     for (const QUuid& id : ids)
         if (const auto e = m_store.entry(id)) total += e->duration(now);
     return formatL("Выбрано: %@, всего %@",
-                   {QString::number(ids.size()), Fmt::short_(AppLanguage::shared(), total)});
+                   {QString::number(ids.size()), Fmt::short_(m_store.language(), total)});
 }
 
 void EntriesList::updateBar()
@@ -464,8 +464,8 @@ QString EntriesList::computeSubtitle() const
     const double total = m_model->listedTotal(m_store.now());
     if (!tav::Text::isBlank(m_model->query()))
         return formatL("Найдено: %@, всего %@", {QString::number(m_model->entryCount()),
-                                                 Fmt::short_(AppLanguage::shared(), total)});
-    return total > 0 ? formatL("Всего %@", {Fmt::short_(AppLanguage::shared(), total)}) : QString();
+                                                 Fmt::short_(m_store.language(), total)});
+    return total > 0 ? formatL("Всего %@", {Fmt::short_(m_store.language(), total)}) : QString();
 }
 
 QList<QAction*> EntriesList::toolbarActions() const

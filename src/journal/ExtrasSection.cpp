@@ -100,10 +100,11 @@ qint64 ExtraOptions::goalHours(double sliderValue)
     return std::clamp<qint64>(qint64(std::round(sliderValue)), 1, 12);
 }
 
-ExtraOptions::ExtraOptions(Defaults& defaults, Extra extra,
+ExtraOptions::ExtraOptions(Defaults& defaults, const AppLanguage& language, Extra extra,
                            std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
+    , m_language(language)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(34, 0, 0, 0);
@@ -162,13 +163,14 @@ void ExtraOptions::refreshGoal()
         const QSignalBlocker quiet(m_goal);
         m_goal->setValue(int(std::clamp<qint64>(hours, 1, 12)));
     }
-    m_goalText->setText(Fmt::short_(AppLanguage::shared(), double(hours) * 3600));
+    m_goalText->setText(Fmt::short_(m_language, double(hours) * 3600));
 }
 
-ExtraToggle::ExtraToggle(Defaults& defaults, Extra extra,
+ExtraToggle::ExtraToggle(Defaults& defaults, const AppLanguage& language, Extra extra,
                          std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
+    , m_language(language)
     , m_extra(extra)
     , m_autoReport(std::move(autoReportOptions))
     , m_switch(new SwitchControl)
@@ -203,7 +205,7 @@ void ExtraToggle::refresh()
 {
     const bool on = m_switch->isChecked();
     if (on && !m_options) {
-        auto* options = new ExtraOptions(m_defaults, m_extra, m_autoReport);
+        auto* options = new ExtraOptions(m_defaults, m_language, m_extra, m_autoReport);
         if (options->isEmpty()) {
             delete options;
             return;
@@ -216,7 +218,7 @@ void ExtraToggle::refresh()
     }
 }
 
-ExtrasSection::ExtrasSection(Defaults& defaults, QWidget* top,
+ExtrasSection::ExtrasSection(Defaults& defaults, const AppLanguage& language, QWidget* top,
                              std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
 {
@@ -234,7 +236,7 @@ ExtrasSection::ExtrasSection(Defaults& defaults, QWidget* top,
         for (const Extra& extra : group.extras()) {
             if (!firstRow) card->addLine();
             firstRow = false;
-            auto* toggle = new ExtraToggle(defaults, extra, autoReportOptions);
+            auto* toggle = new ExtraToggle(defaults, language, extra, autoReportOptions);
             m_toggles << toggle;
             card->addRow(toggle);
         }

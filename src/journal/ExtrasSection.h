@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class AppLanguage;
 class Defaults;
 class QComboBox;
 class QSlider;
@@ -38,8 +39,8 @@ const QStringList& extraCurrencies();
 class ExtraOptions : public QWidget {
     Q_OBJECT
 public:
-    ExtraOptions(Defaults& defaults, Extra extra, std::function<QWidget*()> autoReportOptions = {},
-                 QWidget* parent = nullptr);
+    ExtraOptions(Defaults& defaults, const AppLanguage& language, Extra extra,
+                 std::function<QWidget*()> autoReportOptions = {}, QWidget* parent = nullptr);
 
     // Null for the extras without that option.
     QSlider* goalSlider() const { return m_goal; }
@@ -56,6 +57,7 @@ private:
     void refreshGoal();
 
     Defaults& m_defaults;
+    const AppLanguage& m_language;
     QSlider* m_goal = nullptr;
     TextLine* m_goalText = nullptr;
     QComboBox* m_currency = nullptr;
@@ -67,8 +69,8 @@ private:
 class ExtraToggle : public QWidget {
     Q_OBJECT
 public:
-    ExtraToggle(Defaults& defaults, Extra extra, std::function<QWidget*()> autoReportOptions = {},
-                QWidget* parent = nullptr);
+    ExtraToggle(Defaults& defaults, const AppLanguage& language, Extra extra,
+                std::function<QWidget*()> autoReportOptions = {}, QWidget* parent = nullptr);
 
     Extra extra() const { return m_extra; }
     SwitchControl* control() const { return m_switch; }
@@ -79,6 +81,7 @@ private:
     void refresh();
 
     Defaults& m_defaults;
+    const AppLanguage& m_language;
     Extra m_extra;
     std::function<QWidget*()> m_autoReport;
     SwitchControl* m_switch;
@@ -90,7 +93,7 @@ private:
 class ExtrasSection : public QWidget {
     Q_OBJECT
 public:
-    ExtrasSection(Defaults& defaults, QWidget* top,
+    ExtrasSection(Defaults& defaults, const AppLanguage& language, QWidget* top,
                   std::function<QWidget*()> autoReportOptions = {}, QWidget* parent = nullptr);
 
     const QList<ExtraToggle*>& toggles() const { return m_toggles; }

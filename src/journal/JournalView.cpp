@@ -321,7 +321,7 @@ void JournalView::follow()
             *m_nav.selection() == SidebarItem(page))
             m_nav.setSelection(SidebarItem(SidebarItem::journal));
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&m_store.language(), &AppLanguage::changed, this, [this] {
         rebuildSidebar();
         m_panePage.reset();
         showPage();

@@ -83,9 +83,10 @@ void JournalWindowController::registerPages()
         });
     });
     view.setPaneFactory(SidebarItem::settings, [this](const SidebarItem&) -> JournalPane* {
-        SettingsPage::Deps deps{m_deps.defaults,        m_deps.applyDisplayMode,
-                                &m_deps.shell,          m_deps.googleConfigured,
-                                m_deps.integrationRows, m_deps.autoReportOptions};
+        SettingsPage::Deps deps{m_deps.defaults,         m_deps.store.language(),
+                                m_deps.applyDisplayMode, &m_deps.shell,
+                                m_deps.googleConfigured, m_deps.integrationRows,
+                                m_deps.autoReportOptions};
         return new SettingsPage(std::move(deps));
     });
     view.setNewProjectAction([this] {

@@ -256,7 +256,7 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    m_extras = new ExtrasSection(defaults, top, m_deps.autoReportOptions);
+    m_extras = new ExtrasSection(defaults, m_deps.language, top, m_deps.autoReportOptions);
     column->addWidget(m_extras);
 
     column->addSpacing(14);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+class AppLanguage;
 class Defaults;
 class ExtrasSection;
 class QComboBox;
@@ -35,6 +36,7 @@ class SettingsPage : public JournalPane {
 public:
     struct Deps {
         Defaults& defaults;
+        const AppLanguage& language;
         // Shows the panel or the tray item for the stored display mode.
         std::function<void()> applyDisplayMode;
         // The calendar mirror's switch and state (none: the switch reads as off).

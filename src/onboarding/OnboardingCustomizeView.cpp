@@ -217,7 +217,7 @@ void OnboardingExtraRow::follow(bool animated)
 {
     const bool on = m_switch->isChecked();
     if (on && (!m_options || m_options->isClosing())) {
-        auto* options = new ExtraOptions(m_deps.defaults, m_extra);
+        auto* options = new ExtraOptions(m_deps.defaults, m_deps.language, m_extra);
         if (options->isEmpty()) {
             delete options;
             return;

@@ -54,7 +54,7 @@ struct SettingsFixture : ::testing::Test {
     std::unique_ptr<SettingsPage> page()
     {
         auto p = std::make_unique<SettingsPage>(
-            SettingsPage::Deps{js.defaults, [this] { ++applied; }, &shell});
+            SettingsPage::Deps{js.defaults, AppLanguage::shared(), [this] { ++applied; }, &shell});
         p->resize(700, 900);
         return p;
     }
@@ -94,7 +94,7 @@ TEST_F(SettingsFixture, ExtraSwitchesWriteAtOnceAndShowTheirOptions)
 
 TEST_F(SettingsFixture, GoalAndRatesOptionsStoreTheirValues)
 {
-    ExtraOptions goal(js.defaults, Extra::goal);
+    ExtraOptions goal(js.defaults, AppLanguage::shared(), Extra::goal);
     EXPECT_EQ(goal.goalSlider()->value(), 6);
     EXPECT_EQ(goal.goalText()->text(), Fmt::short_(AppLanguage::shared(), 21600));
     goal.goalSlider()->setValue(20);
@@ -104,7 +104,7 @@ TEST_F(SettingsFixture, GoalAndRatesOptionsStoreTheirValues)
     for (auto [v, want] : {std::pair{0.4, 1}, {2.5, 3}, {12.6, 12}, {7.49, 7}})
         EXPECT_EQ(ExtraOptions::goalHours(v), want) << v;
 
-    ExtraOptions rates(js.defaults, Extra::rates);
+    ExtraOptions rates(js.defaults, AppLanguage::shared(), Extra::rates);
     QStringList offered;
     for (int i = 0; i < rates.currencyPicker()->count(); ++i)
         offered << rates.currencyPicker()->itemText(i);
@@ -112,7 +112,7 @@ TEST_F(SettingsFixture, GoalAndRatesOptionsStoreTheirValues)
     EXPECT_EQ(rates.currencyPicker()->currentText(), QStringLiteral("USD"));
     rates.expensesSwitch()->click();
     EXPECT_TRUE(Settings::get(js.defaults, Settings::ratesExpenses));
-    EXPECT_TRUE(ExtraOptions(js.defaults, Extra::smartInput).isEmpty());
+    EXPECT_TRUE(ExtraOptions(js.defaults, AppLanguage::shared(), Extra::smartInput).isEmpty());
 }
 
 // The journal follows the settings page at once: the notch parts' switches hide and show the
@@ -257,7 +257,8 @@ TEST(SettingsDisplayMode, ChoosingTheTraySwitchesTheControllerAtOnce)
                                [] { return true; }};
     NotchController controller(store, shell, deps);
     ASSERT_FALSE(controller.model().menuBarMode());
-    SettingsPage p(SettingsPage::Deps{d, [&] { controller.applyDisplayMode(); }, &shell});
+    SettingsPage p(SettingsPage::Deps{d, AppLanguage::shared(),
+                                      [&] { controller.applyDisplayMode(); }, &shell});
     p.chooseDisplayMode(2);
     EXPECT_EQ(fileOf(d).value(Settings::displayMode.key()), QJsonValue(QStringLiteral("menuBar")));
     EXPECT_TRUE(controller.model().menuBarMode());
