@@ -135,13 +135,12 @@ void EntriesView::keyPressEvent(QKeyEvent* e)
     RowsView::keyPressEvent(e);
 }
 
-EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString title, Sheets sheets,
+EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString title,
                          QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_projectID(std::move(projectID))
     , m_title(std::move(title))
-    , m_sheets(std::move(sheets))
     , m_model(new EntriesModel(store, m_projectID, this))
     , m_view(new EntriesView)
     , m_delegate(new EntryDelegate(this))
@@ -282,9 +281,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
         m_export->setIcon(tinted(QStringLiteral("upload"), 15, glyph));
     });
     m_export->setToolTip(L("Настроить и сохранить файл"));
-    connect(m_export, &QAction::triggered, this, [this] {
-        if (m_sheets.exportEntries) m_sheets.exportEntries(m_projectID);
-    });
+    connect(m_export, &QAction::triggered, this, [this] { emit exportRequested(m_projectID); });
 
     // A running entry's duration and its day's total count up once a second, repainting only
     // the rows on screen.
@@ -485,7 +482,7 @@ Entry EntriesList::newEntry() const
 
 void EntriesList::openEditor(const Entry& entry, bool focusNote)
 {
-    if (m_sheets.edit) m_sheets.edit(entry, !m_store.contains(entry.id), focusNote);
+    emit editRequested(entry, !m_store.contains(entry.id), focusNote);
 }
 
 QList<MenuAction> EntriesList::menuAt(const QPoint& viewportPos)
@@ -501,9 +498,7 @@ QList<MenuAction> EntriesList::menuAt(const QPoint& viewportPos)
     EntryMenu::Sheets sheets;
     sheets.edit = [this, entry] { openEditor(entry, false); };
     sheets.editNote = [this, entry] { openEditor(entry, true); };
-    sheets.split = [this, entry] {
-        if (m_sheets.split) m_sheets.split(entry);
-    };
+    sheets.split = [this, entry] { emit splitRequested(entry); };
     return EntryMenu::items(entry, m_store, sheets);
 }
 

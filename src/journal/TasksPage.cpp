@@ -177,7 +177,8 @@ void TasksPage::buildList()
             out << m_open.value(id);
         return out;
     };
-    m_list->moved = [this](int from, int to) { m_store.moveOpenTasks({from}, to); };
+    connect(m_list, &TaskListArea::rowMoved, this,
+            [this](int from, int to) { m_store.moveOpenTasks({from}, to); });
 
     // The new-task row.
     m_newRow = new QWidget(m_list);

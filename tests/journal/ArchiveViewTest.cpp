@@ -23,7 +23,13 @@ QString dateText(double secondsSince1970)
 struct ArchiveViewTest : ::testing::Test {
     SheetStore s;
     QList<SidebarItem> opened;
-    ArchiveView view{*s, [this](SidebarItem item) { opened.append(item); }};
+    ArchiveView view{*s};
+
+    ArchiveViewTest()
+    {
+        QObject::connect(&view, &ArchiveView::pageRequested,
+                         [this](const SidebarItem& item) { opened.append(item); });
+    }
 
     QStringList sectionTitles() const
     {

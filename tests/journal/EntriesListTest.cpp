@@ -27,9 +27,9 @@ struct ListFixture : ::testing::Test {
 
     void make(std::optional<QUuid> projectID = std::nullopt)
     {
-        EntriesList::Sheets sheets;
-        sheets.edit = [this](const Entry& e, bool, bool) { opened.append(e); };
-        list = std::make_unique<EntriesList>(*js, projectID, QStringLiteral("Журнал"), sheets);
+        list = std::make_unique<EntriesList>(*js, projectID, QStringLiteral("Журнал"));
+        QObject::connect(list.get(), &EntriesList::editRequested,
+                         [this](const Entry& e, bool, bool) { opened.append(e); });
         list->resize(700, 500);
         list->show();
         QApplication::processEvents();
