@@ -149,8 +149,25 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
+    box->addWidget(buildSearchRow());
+    setUpView();
+    connectView();
+    box->addWidget(buildStack(), 1);
+    buildSelectionBar();
+    buildToolbarActions();
 
-    // The search field.
+    // A running entry's duration and its day's total count up once a second, repainting only
+    // the rows on screen.
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &EntriesList::tick);
+
+    setFocusProxy(m_view);
+    reloaded();
+}
+
+// The search field in its rounded row, with the clear button; Ctrl+F reaches it.
+QWidget* EntriesList::buildSearchRow()
+{
     m_searchRow = new SearchRow;
     m_searchRow->setFixedHeight(30);
     auto* row = new QHBoxLayout(m_searchRow);
@@ -166,6 +183,28 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_search->installEventFilter(this);
     row->addWidget(m_search, 1);
+    row->addWidget(buildClearButton());
+    auto* holder = new QWidget;
+    auto* sh = new QVBoxLayout(holder);
+    sh->setContentsMargins(20, 10, 20, 4);
+    sh->addWidget(m_searchRow);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        // Every change of the search empties the selection.
+        m_selected.clear();
+        m_model->setQuery(text);
+    });
+    // Ctrl+F works anywhere in the window (the sidebar too) while the field is shown.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
+    });
+    return holder;
+}
+
+QWidget* EntriesList::buildClearButton()
+{
     auto* clear = new QToolButton;
     clear->setAutoRaise(true);
     Theme::follow(clear, [clear] {
@@ -176,27 +215,11 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     clear->setVisible(false);
     connect(clear, &QToolButton::clicked, this, [this] { setQuery(QString()); });
     m_clear = clear;
-    row->addWidget(clear);
-    auto* searchHolder = new QWidget;
-    auto* sh = new QVBoxLayout(searchHolder);
-    sh->setContentsMargins(20, 10, 20, 4);
-    sh->addWidget(m_searchRow);
-    box->addWidget(searchHolder);
-    connect(m_search, &QLineEdit::textChanged, this, [this, searchHolder](const QString& text) {
-        m_clear->setVisible(!text.isEmpty());
-        // Every change of the search empties the selection.
-        m_selected.clear();
-        m_model->setQuery(text);
-        (void)searchHolder;
-    });
-    // Ctrl+F works anywhere in the window (the sidebar too) while the field is shown.
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
-    });
+    return clear;
+}
 
-    // The list and its empty states.
+void EntriesList::setUpView()
+{
     // The delegate first: the view measures the rows with it as soon as it has the model.
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
@@ -208,6 +231,11 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalScrollBar()->setSingleStep(20);
+}
+
+// The rows' button, double click, context menu and keys, and the selection and reloads.
+void EntriesList::connectView()
+{
     connect(m_delegate, &EntryDelegate::buttonClicked, this, [this](const QUuid& id) {
         const std::optional<Entry> e = m_store.entry(id);
         if (!e) return;
@@ -219,14 +247,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (const Entry* e = m_model->entry(index.row())) openEditor(*e, false);
     });
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QList<MenuAction> items = menuAt(pos);
-        if (items.isEmpty()) return;
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        EntryMenu::fill(menu, items);
-        menu->popup(m_view->viewport()->mapToGlobal(pos));
-    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, &EntriesList::popUpMenu);
     connect(m_view, &EntriesView::deletePressed, this, &EntriesList::deleteSelected);
     connect(m_view, &EntriesView::openPressed, this, [this] {
         const QSet<QUuid> ids = liveSelection();
@@ -236,7 +257,21 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &EntriesList::readSelection);
     connect(m_model, &EntriesModel::reloaded, this, &EntriesList::reloaded);
+}
 
+void EntriesList::popUpMenu(const QPoint& pos)
+{
+    const QList<MenuAction> items = menuAt(pos);
+    if (items.isEmpty()) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    EntryMenu::fill(menu, items);
+    menu->popup(m_view->viewport()->mapToGlobal(pos));
+}
+
+// The list and its empty states.
+QWidget* EntriesList::buildStack()
+{
     auto* add = new QPushButton(L("Добавить запись"));
     connect(add, &QPushButton::clicked, this, [this] { openEditor(newEntry(), false); });
     m_empty = makeEmptyState(
@@ -249,9 +284,12 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_emptySearch);
-    box->addWidget(m_stack, 1);
+    return m_stack;
+}
 
-    // The selection bar floats over the bottom of the list.
+// The selection bar floats over the bottom of the list.
+void EntriesList::buildSelectionBar()
+{
     m_bar = new SelectionBar(this);
     m_bar->setFixedHeight(42);
     auto* bar = new QHBoxLayout(m_bar);
@@ -269,8 +307,10 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     connect(m_delete, &QPushButton::clicked, this, &EntriesList::deleteSelected);
     bar->addWidget(m_delete);
     m_bar->hide();
+}
 
-    // Toolbar actions.
+void EntriesList::buildToolbarActions()
+{
     m_add = new QAction(L("Добавить запись"), this);
     m_add->setToolTip(L("Добавить запись вручную"));
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
@@ -282,14 +322,6 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     });
     m_export->setToolTip(L("Настроить и сохранить файл"));
     connect(m_export, &QAction::triggered, this, [this] { emit exportRequested(m_projectID); });
-
-    // A running entry's duration and its day's total count up once a second, repainting only
-    // the rows on screen.
-    m_tick->setInterval(1000);
-    connect(m_tick, &QTimer::timeout, this, &EntriesList::tick);
-
-    setFocusProxy(m_view);
-    reloaded();
 }
 
 EntriesList::~EntriesList() = default;

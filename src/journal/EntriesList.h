@@ -103,6 +103,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts.
+    QWidget* buildSearchRow();
+    QWidget* buildClearButton();
+    void setUpView();
+    void connectView();
+    QWidget* buildStack();
+    void buildSelectionBar();
+    void buildToolbarActions();
+    void popUpMenu(const QPoint& viewportPos);
     void reloaded();
     QString computeSubtitle() const;
     void applySelection();
