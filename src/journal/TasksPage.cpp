@@ -92,7 +92,7 @@ QString TasksPage::subtitle() const
 {
     const qsizetype open = m_store.openTasks().size();
     if (open == 0) return {};
-    const QLocale locale(AppLanguage::shared().locale());
+    const QLocale locale(m_store.language().locale());
     return formatL("Открытых: %lld", {locale.toString(qlonglong(open))});
 }
 
@@ -366,7 +366,7 @@ void TasksPage::refreshList()
 
 QString TasksPage::doneHeaderText() const
 {
-    const QLocale locale(AppLanguage::shared().locale());
+    const QLocale locale(m_store.language().locale());
     return formatL("Выполненные · %lld", {locale.toString(qlonglong(m_store.doneTasks().size()))});
 }
 
