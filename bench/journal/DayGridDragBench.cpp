@@ -57,7 +57,7 @@ void DragMove200(benchmark::State& state)
     target.end = target.start + 3600.0;
     store.upsert(target);
 
-    DayCalendarPage page(store, defaults, {}, day);
+    DayCalendarPage page(store, defaults, day);
     page.resize(760, 620);
     page.show();
     QApplication::processEvents();

@@ -378,7 +378,7 @@ JournalWindowController& AppDelegate::journal()
         if (m_mainMenu) m_mainMenu->attach(view.window());
         // "Экспорт" of the entries list (narrowed to its project, if it has one), of the project
         // pages and of the day calendar.
-        EntriesList::Sheets sheets = JournalView::standardSheets(m_store, &view);
+        EntrySheets sheets = JournalView::standardSheets(m_store, &view);
         sheets.exportEntries = [this,
                                 host = QPointer<QWidget>(&view)](std::optional<QUuid> projectID) {
             if (host) openExport(projectID, std::nullopt, host->window());

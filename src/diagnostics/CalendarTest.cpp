@@ -9,6 +9,7 @@
 #include "journal/DayCalendarPage.h"
 #include "journal/EntriesPage.h"
 #include "journal/EntryBlock.h"
+#include "journal/EntrySheets.h"
 #include "journal/JournalView.h"
 #include "journal/JournalWindowController.h"
 #include "journal/core/CalendarDays.h"
@@ -56,7 +57,7 @@ Moment wall(Moment dayStart, int hour, int minute)
 }
 
 // The journal's own sheets: the entry editor and the split sheet over the host's window.
-EntriesList::Sheets sheetsFor(Run& run, QWidget* host)
+EntrySheets sheetsFor(Run& run, QWidget* host)
 {
     return JournalView::standardSheets(run.store, host);
 }
@@ -77,7 +78,8 @@ void hosted(Run& run, Moment day, std::optional<QUuid> hover, QSize size, const 
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setWindowTitle(name);
     window->setPalette(Theme::darkPalette());
-    auto* page = new DayCalendarPage(run.store, run.defaults, sheetsFor(run, window), day, hover);
+    auto* page = new DayCalendarPage(run.store, run.defaults, day, hover);
+    openSheets(page, sheetsFor(run, window));
     page->setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());
     page->setAutoFillBackground(true);
     auto* box = new QVBoxLayout(window);
@@ -291,8 +293,8 @@ void runCalendarTest(AppDelegate& delegate, const QString& folder)
     after(1.5, [run] {
         QWidget* window = run->mouseWindow;
         if (!window) return;
-        auto* page =
-            new DayCalendarPage(run->store, run->defaults, sheetsFor(*run, window), run->b);
+        auto* page = new DayCalendarPage(run->store, run->defaults, run->b);
+        openSheets(page, sheetsFor(*run, window));
         auto* box = new QVBoxLayout(window);
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(page);

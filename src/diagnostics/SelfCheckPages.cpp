@@ -79,8 +79,7 @@ void taskPages(Context& c)
 {
     Store& store = c.store;
     hosted(c, new TasksPage(store, c.defaults), QSize(720, 420), QStringLiteral("tasks"), 0.6);
-    hosted(c, new ArchiveView(store, [](SidebarItem) {}), QSize(720, 420),
-           QStringLiteral("archive"), 0.6);
+    hosted(c, new ArchiveView(store), QSize(720, 420), QStringLiteral("archive"), 0.6);
     // 14:30 on the day of the run's moment, on black.
     const auto now = [&store] { return store.now(); };
     hosted(c, duePickerOn(new DuePicker(c.now, 870, now), Qt::black, std::nullopt), QSize(440, 430),

@@ -67,7 +67,7 @@ QWidget* report(Context& c, Period period, Moment anchor, const QSet<QString>& o
 void reports(Context& c)
 {
     Store& store = c.store;
-    picture(c, new EntriesList(store, std::nullopt, L("Журнал"), {}), QSize(720, 400),
+    picture(c, new EntriesList(store, std::nullopt, L("Журнал")), QSize(720, 400),
             QStringLiteral("journal"));
 
     const Moment anchor = store.now();

@@ -61,16 +61,13 @@ private:
 
 // ---- ArchiveRow
 
-ArchiveRow::ArchiveRow(QString title, QString detail, std::optional<QColor> dot,
-                       std::function<void()> open, std::function<void()> restore,
-                       std::function<void()> erase, QWidget* parent)
+ArchiveRow::ArchiveRow(QString title, QString detail, std::optional<QColor> dot, bool canOpen,
+                       QWidget* parent)
     : QWidget(parent)
     , m_title(std::move(title))
     , m_detail(std::move(detail))
     , m_dot(dot)
-    , m_open(std::move(open))
-    , m_restore(std::move(restore))
-    , m_erase(std::move(erase))
+    , m_canOpen(canOpen)
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
@@ -112,17 +109,17 @@ QAbstractButton* ArchiveRow::eraseButton() const
 
 void ArchiveRow::restore()
 {
-    if (m_restore) m_restore();
+    emit restoreRequested();
 }
 
 void ArchiveRow::erase()
 {
-    if (m_erase) m_erase();
+    emit eraseRequested();
 }
 
 void ArchiveRow::open()
 {
-    if (m_open) m_open();
+    if (m_canOpen) emit openRequested();
 }
 
 void ArchiveRow::setHover(bool hover)
@@ -162,10 +159,9 @@ void ArchiveRow::paintEvent(QPaintEvent*)
 
 // ---- ArchiveView
 
-ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage, QWidget* parent)
+ArchiveView::ArchiveView(Store& store, QWidget* parent)
     : JournalPane(parent)
     , m_store(&store)
-    , m_openPage(std::move(openPage))
     , m_clear(new QToolButton)
     , m_scroll(new QScrollArea)
     , m_empty(new QWidget)
@@ -224,7 +220,7 @@ ArchiveView::ArchiveView(Store& store, std::function<void(SidebarItem)> openPage
                                Store::Field::expenses;
         if (fields & shown) rebuild();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &ArchiveView::retranslate);
+    connect(&store.language(), &AppLanguage::changed, this, &ArchiveView::retranslate);
     retranslate();
 }
 
@@ -260,11 +256,6 @@ QList<ArchiveRow*> ArchiveView::rows() const
 bool ArchiveView::showsEmptyState() const
 {
     return !m_empty->isHidden();
-}
-
-QString ArchiveView::dateText(double secondsSince1970)
-{
-    return ArchiveRows::dateText(AppLanguage::shared(), Moment(secondsSince1970));
 }
 
 ArchiveView::Confirmation ArchiveView::eraseConfirmation(const QString& rowTitle)
@@ -347,7 +338,7 @@ void ArchiveView::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(6);
-    for (const ArchiveRows::Section& section : ArchiveRows::sections(*store, AppLanguage::shared()))
+    for (const ArchiveRows::Section& section : ArchiveRows::sections(*store, store->language()))
         addSection(column, section);
     column->addStretch(1);
     m_scroll->setWidget(content);
@@ -375,24 +366,21 @@ void ArchiveView::addSection(QVBoxLayout* column, const ArchiveRows::Section& ro
 ArchiveRow* ArchiveView::makeRow(const ArchiveRows::Row& row)
 {
     QPointer<Store> store = m_store;
-    QPointer<ArchiveView> self(this);
-    std::function<void()> open;
-    if (row.canOpen())
-        open = [self, id = row.id] {
-            if (self && self->m_openPage) self->m_openPage(SidebarItem::forProject(id));
-        };
-    std::function<void()> erase = [store, row] {
-        if (store) ArchiveRows::erase(*store, row);
-    };
-    return new ArchiveRow(
-        row.title, row.detail,
-        row.dot ? std::optional<QColor>(ProjectColorGui::color(*row.dot)) : std::nullopt, open,
-        [store, row] {
-            if (store) ArchiveRows::restore(*store, row);
-        },
-        [self, title = row.title, erase] {
-            if (self) self->requestErase(title, erase);
+    auto* widget = new ArchiveRow(row.title, row.detail,
+                                  row.dot ? std::optional<QColor>(ProjectColorGui::color(*row.dot))
+                                          : std::nullopt,
+                                  row.canOpen());
+    connect(widget, &ArchiveRow::openRequested, this,
+            [this, id = row.id] { emit pageRequested(SidebarItem::forProject(id)); });
+    connect(widget, &ArchiveRow::restoreRequested, this, [store, row] {
+        if (store) ArchiveRows::restore(*store, row);
+    });
+    connect(widget, &ArchiveRow::eraseRequested, this, [this, store, row] {
+        requestErase(row.title, [store, row] {
+            if (store) ArchiveRows::erase(*store, row);
         });
+    });
+    return widget;
 }
 
 void ArchiveView::retranslate()

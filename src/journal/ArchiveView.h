@@ -31,24 +31,28 @@ struct Section;
 class ArchiveRow : public QWidget {
     Q_OBJECT
 public:
-    ArchiveRow(QString title, QString detail, std::optional<QColor> dot, std::function<void()> open,
-               std::function<void()> restore, std::function<void()> erase,
+    ArchiveRow(QString title, QString detail, std::optional<QColor> dot, bool canOpen,
                QWidget* parent = nullptr);
 
     const QString& title() const { return m_title; }
     const QString& detail() const { return m_detail; }
     const std::optional<QColor>& dot() const { return m_dot; }
-    bool canOpen() const { return bool(m_open); }
+    bool canOpen() const { return m_canOpen; }
     bool isHovered() const { return m_hover; }
     QAbstractButton* restoreButton() const;
     QAbstractButton* eraseButton() const;
     // The erase button's opacity: 1 while the row is hovered, else 0.35.
     double eraseOpacity() const { return m_hover ? 1.0 : 0.35; }
 
-    // What the row's buttons and a double click do.
+    // What the row's buttons and a double click do: ask for it (open only where it can).
     void restore();
     void erase();
     void open();
+
+signals:
+    void openRequested();
+    void restoreRequested();
+    void eraseRequested();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -62,9 +66,7 @@ private:
     QString m_title;
     QString m_detail;
     std::optional<QColor> m_dot;
-    std::function<void()> m_open;
-    std::function<void()> m_restore;
-    std::function<void()> m_erase;
+    bool m_canOpen;
     bool m_hover = false;
     PaintedButton* m_restoreButton;
     PaintedButton* m_eraseButton;
@@ -77,8 +79,7 @@ private:
 class ArchiveView : public JournalPane {
     Q_OBJECT
 public:
-    // `openPage` switches the journal to another page (an archived project's).
-    ArchiveView(Store& store, std::function<void(SidebarItem)> openPage, QWidget* parent = nullptr);
+    explicit ArchiveView(Store& store, QWidget* parent = nullptr);
 
     // The page's header, as the journal window shows it.
     QString title() const override;
@@ -115,8 +116,9 @@ public:
     // "Очистить архив": asks before clearing (nothing while the archive box is empty).
     void requestClear();
 
-    // The date text of the details: "5 мая, 14:30".
-    static QString dateText(double secondsSince1970);
+signals:
+    // A row asks for another page of the journal (an archived project's).
+    void pageRequested(const SidebarItem& item);
 
 private:
     struct Erase {
@@ -133,7 +135,6 @@ private:
     void retranslate();
 
     QPointer<Store> m_store;
-    std::function<void(SidebarItem)> m_openPage;
     std::optional<Erase> m_pending;
     bool m_confirmAll = false;
     QPointer<QMessageBox> m_dialog;

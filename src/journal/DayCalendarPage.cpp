@@ -90,12 +90,11 @@ void FitText::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
-DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::Sheets sheets,
-                                 Moment day, std::optional<QUuid> previewHover, QWidget* parent)
+DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, Moment day,
+                                 std::optional<QUuid> previewHover, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_defaults(defaults)
-    , m_sheets(std::move(sheets))
     , m_day(day)
 {
     auto* box = new QVBoxLayout(this);
@@ -137,12 +136,9 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     box->addWidget(header);
     box->addWidget(new Hairline(Qt::Horizontal));
 
-    DayGrid::Actions actions;
-    actions.edit = [this](const Entry& e, bool focusNote) { openEditor(e, focusNote); };
-    actions.split = [this](const Entry& e) {
-        if (m_sheets.split) m_sheets.split(e);
-    };
-    m_grid = new DayGrid(store, defaults, std::move(actions));
+    m_grid = new DayGrid(store, defaults);
+    connect(m_grid, &DayGrid::editRequested, this, &DayCalendarPage::openEditor);
+    connect(m_grid, &DayGrid::splitRequested, this, &DayCalendarPage::splitRequested);
     m_grid->setDay(dayInterval());
     m_grid->setHovered(previewHover);
     box->addWidget(m_grid, 1);
@@ -162,9 +158,7 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
         m_add->setIcon(tinted(QStringLiteral("plus"), 15, glyph));
         m_export->setIcon(tinted(QStringLiteral("upload"), 15, glyph));
     });
-    connect(m_export, &QAction::triggered, this, [this] {
-        if (m_sheets.exportEntries) m_sheets.exportEntries(std::nullopt);
-    });
+    connect(m_export, &QAction::triggered, this, [this] { emit exportRequested(std::nullopt); });
 
     connect(&store, &Store::changed, this, [this](Store::Fields f) {
         if (f & (Store::Field::entries | Store::Field::projects)) refresh();
@@ -172,7 +166,7 @@ DayCalendarPage::DayCalendarPage(Store& store, Defaults& defaults, EntriesList::
     connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
         if (Settings::calendarZoom.is(key)) applyZoom();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &DayCalendarPage::retranslate);
+    connect(&store.language(), &AppLanguage::changed, this, &DayCalendarPage::retranslate);
     retranslate();
     applyZoom();
 }
@@ -250,16 +244,16 @@ Entry DayCalendarPage::newEntry() const
 
 void DayCalendarPage::openEditor(const Entry& entry, bool focusNote)
 {
-    if (m_sheets.edit) m_sheets.edit(entry, !m_store.contains(entry.id), focusNote);
+    emit editRequested(entry, !m_store.contains(entry.id), focusNote);
 }
 
 void DayCalendarPage::refresh()
 {
     const Moment now = m_store.now();
     const Interval day = dayInterval();
-    m_title->setText(Fmt::dayTitle(AppLanguage::shared(), m_day, now));
+    m_title->setText(Fmt::dayTitle(m_store.language(), m_day, now));
     const double total = m_store.total(day, now);
-    m_total->setText(total > 0 ? Fmt::short_(AppLanguage::shared(), total)
+    m_total->setText(total > 0 ? Fmt::short_(m_store.language(), total)
                                : L("Протяните по сетке, чтобы добавить запись"));
     m_today->setEnabled(!(now >= day.start && now <= day.end));
     m_export->setEnabled(!m_store.entries().isEmpty());

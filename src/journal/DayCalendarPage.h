@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/EntriesList.h"
+#include "model/Entry.h"
 #include "platform/Moment.h"
 
 #include <QUuid>
@@ -41,7 +41,7 @@ private:
 class DayCalendarPage : public QWidget {
     Q_OBJECT
 public:
-    DayCalendarPage(Store& store, Defaults& defaults, EntriesList::Sheets sheets, Moment day,
+    DayCalendarPage(Store& store, Defaults& defaults, Moment day,
                     std::optional<QUuid> previewHover = std::nullopt, QWidget* parent = nullptr);
 
     // Any moment of the shown day.
@@ -65,6 +65,13 @@ public:
     QToolButton* todayButton() const { return m_today; }
     QToolButton* nextButton() const { return m_next; }
 
+signals:
+    // What the page asks its owner to open: the entry editor (`focusNote` puts the focus on the
+    // comment), the split sheet, the export dialog (never narrowed to a project here).
+    void editRequested(const Entry& entry, bool isNew, bool focusNote);
+    void splitRequested(const Entry& entry);
+    void exportRequested(std::optional<QUuid> projectID);
+
 private:
     void refresh();
     void applyZoom();
@@ -76,7 +83,6 @@ private:
 
     Store& m_store;
     Defaults& m_defaults;
-    EntriesList::Sheets m_sheets;
     Moment m_day;
     TextLine* m_title;
     FitText* m_total;

@@ -86,11 +86,10 @@ void DayGridCanvas::contextMenuEvent(QContextMenuEvent* e)
     menu->popup(e->globalPos());
 }
 
-DayGrid::DayGrid(Store& store, Defaults& defaults, Actions actions, QWidget* parent)
+DayGrid::DayGrid(Store& store, Defaults& defaults, QWidget* parent)
     : QScrollArea(parent)
     , m_store(store)
     , m_defaults(defaults)
-    , m_actions(std::move(actions))
     , m_canvas(new DayGridCanvas(*this))
     , m_now(store.now())
 {
@@ -305,7 +304,7 @@ void DayGrid::release(const QPointF& at)
     if (travel >= DayGridMath::blockTravel) return;
     for (const CalendarPlacement& p : placements())
         if (p.id() == *press->block) {
-            if (m_actions.edit) m_actions.edit(blockEntry(p), false);
+            emit editRequested(blockEntry(p), false);
             return;
         }
 }
@@ -341,15 +340,9 @@ QList<MenuAction> DayGrid::menuAt(const QPointF& at)
     if (!hit) return {};
     const Entry entry = blockEntry(*hit);
     EntryMenu::Sheets sheets;
-    sheets.edit = [this, entry] {
-        if (m_actions.edit) m_actions.edit(entry, false);
-    };
-    sheets.editNote = [this, entry] {
-        if (m_actions.edit) m_actions.edit(entry, true);
-    };
-    sheets.split = [this, entry] {
-        if (m_actions.split) m_actions.split(entry);
-    };
+    sheets.edit = [this, entry] { emit editRequested(entry, false); };
+    sheets.editNote = [this, entry] { emit editRequested(entry, true); };
+    sheets.split = [this, entry] { emit splitRequested(entry); };
     return EntryMenu::items(entry, m_store, sheets);
 }
 
@@ -377,8 +370,7 @@ void DayGrid::finishCreating()
     const std::optional<Interval> span = DayGridMath::drawnSpan(*m_creating, m_day);
     m_creating.reset();
     m_canvas->update();
-    if (span && m_actions.edit)
-        m_actions.edit(DayGridMath::proposal(*span, m_store.draftProjectID()), false);
+    if (span) emit editRequested(DayGridMath::proposal(*span, m_store.draftProjectID()), false);
 }
 
 void DayGrid::setHover(std::optional<QUuid> id, const QUuid& leaving)
@@ -517,8 +509,9 @@ void DayGrid::paintCanvas(QPainter& p, const QRect& exposed)
         if (h >= 22) {
             p.setFont(Theme::font(10));
             p.setPen(Theme::color(Role::Primary, scheme));
-            p.drawText(ghost.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop,
-                       timeRange(m_day.start + low * 60.0, m_day.start + high * 60.0));
+            p.drawText(
+                ghost.adjusted(5, 5, -5, -5), Qt::AlignLeft | Qt::AlignTop,
+                timeRange(m_store.language(), m_day.start + low * 60.0, m_day.start + high * 60.0));
         }
         p.restore();
     }
@@ -545,7 +538,7 @@ void DayGrid::paintCanvas(QPainter& p, const QRect& exposed)
     }
     if (dragged) {
         const QRectF frame = blockFrame(*dragged);
-        const QString text = timeRange(dragged->start, dragged->end);
+        const QString text = timeRange(m_store.language(), dragged->start, dragged->end);
         const QFont font = Theme::font(10, QFont::Medium);
         const QPointF origin = DayGridMath::pillOrigin(frame);
         const QRectF pill(origin, QSizeF(QFontMetricsF(font).horizontalAdvance(text) + 16, 20));

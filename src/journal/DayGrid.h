@@ -46,13 +46,7 @@ private:
 class DayGrid : public QScrollArea {
     Q_OBJECT
 public:
-    // What the grid asks its page to open.
-    struct Actions {
-        std::function<void(const Entry& entry, bool focusNote)> edit;
-        std::function<void(const Entry& entry)> split;
-    };
-
-    DayGrid(Store& store, Defaults& defaults, Actions actions, QWidget* parent = nullptr);
+    DayGrid(Store& store, Defaults& defaults, QWidget* parent = nullptr);
     ~DayGrid() override;
 
     // The shown day and the hour height; either change scrolls to the first interesting hour
@@ -111,6 +105,12 @@ public:
 
     void paintCanvas(QPainter& painter, const QRect& exposed);
 
+signals:
+    // What the grid asks its page to open: the editor for an entry (a new one proposed by a
+    // drawn span), with the focus on the comment or not, and the split sheet.
+    void editRequested(const Entry& entry, bool focusNote);
+    void splitRequested(const Entry& entry);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -133,7 +133,6 @@ private:
 
     Store& m_store;
     Defaults& m_defaults;
-    Actions m_actions;
     DayGridCanvas* m_canvas;
     Interval m_day;
     double m_hourHeight = 54;

@@ -137,13 +137,12 @@ void EntriesView::keyPressEvent(QKeyEvent* e)
     RowsView::keyPressEvent(e);
 }
 
-EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString title, Sheets sheets,
+EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString title,
                          QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_projectID(std::move(projectID))
     , m_title(std::move(title))
-    , m_sheets(std::move(sheets))
     , m_model(new EntriesModel(store, m_projectID, this))
     , m_view(new EntriesView)
     , m_delegate(new EntryDelegate(this))
@@ -152,8 +151,25 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
+    box->addWidget(buildSearchRow());
+    setUpView();
+    connectView();
+    box->addWidget(buildStack(), 1);
+    buildSelectionBar();
+    buildToolbarActions();
 
-    // The search field.
+    // A running entry's duration and its day's total count up once a second, repainting only
+    // the rows on screen.
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &EntriesList::tick);
+
+    setFocusProxy(m_view);
+    reloaded();
+}
+
+// The search field in its rounded row, with the clear button; Ctrl+F reaches it.
+QWidget* EntriesList::buildSearchRow()
+{
     m_searchRow = new SearchRow;
     m_searchRow->setFixedHeight(30);
     auto* row = new QHBoxLayout(m_searchRow);
@@ -169,6 +185,28 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_search->installEventFilter(this);
     row->addWidget(m_search, 1);
+    row->addWidget(buildClearButton());
+    auto* holder = new QWidget;
+    auto* sh = new QVBoxLayout(holder);
+    sh->setContentsMargins(20, 10, 20, 4);
+    sh->addWidget(m_searchRow);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        // Every change of the search empties the selection.
+        m_selected.clear();
+        m_model->setQuery(text);
+    });
+    // Ctrl+F works anywhere in the window (the sidebar too) while the field is shown.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
+    });
+    return holder;
+}
+
+QWidget* EntriesList::buildClearButton()
+{
     auto* clear = new QToolButton;
     clear->setAutoRaise(true);
     Theme::follow(clear, [clear] {
@@ -179,27 +217,11 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     clear->setVisible(false);
     connect(clear, &QToolButton::clicked, this, [this] { setQuery(QString()); });
     m_clear = clear;
-    row->addWidget(clear);
-    auto* searchHolder = new QWidget;
-    auto* sh = new QVBoxLayout(searchHolder);
-    sh->setContentsMargins(20, 10, 20, 4);
-    sh->addWidget(m_searchRow);
-    box->addWidget(searchHolder);
-    connect(m_search, &QLineEdit::textChanged, this, [this, searchHolder](const QString& text) {
-        m_clear->setVisible(!text.isEmpty());
-        // Every change of the search empties the selection.
-        m_selected.clear();
-        m_model->setQuery(text);
-        (void)searchHolder;
-    });
-    // Ctrl+F works anywhere in the window (the sidebar too) while the field is shown.
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
-    });
+    return clear;
+}
 
-    // The list and its empty states.
+void EntriesList::setUpView()
+{
     // The delegate first: the view measures the rows with it as soon as it has the model.
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
@@ -211,6 +233,11 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalScrollBar()->setSingleStep(20);
+}
+
+// The rows' button, double click, context menu and keys, and the selection and reloads.
+void EntriesList::connectView()
+{
     connect(m_delegate, &EntryDelegate::buttonClicked, this, [this](const QUuid& id) {
         const std::optional<Entry> e = m_store.entry(id);
         if (!e) return;
@@ -222,14 +249,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (const Entry* e = m_model->entry(index.row())) openEditor(*e, false);
     });
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QList<MenuAction> items = menuAt(pos);
-        if (items.isEmpty()) return;
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        EntryMenu::fill(menu, items);
-        menu->popup(m_view->viewport()->mapToGlobal(pos));
-    });
+    connect(m_view, &QWidget::customContextMenuRequested, this, &EntriesList::popUpMenu);
     connect(m_view, &EntriesView::deletePressed, this, &EntriesList::deleteSelected);
     connect(m_view, &EntriesView::openPressed, this, [this] {
         const QSet<QUuid> ids = liveSelection();
@@ -239,7 +259,21 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &EntriesList::readSelection);
     connect(m_model, &EntriesModel::reloaded, this, &EntriesList::reloaded);
+}
 
+void EntriesList::popUpMenu(const QPoint& pos)
+{
+    const QList<MenuAction> items = menuAt(pos);
+    if (items.isEmpty()) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    EntryMenu::fill(menu, items);
+    menu->popup(m_view->viewport()->mapToGlobal(pos));
+}
+
+// The list and its empty states.
+QWidget* EntriesList::buildStack()
+{
     auto* add = new QPushButton(L("Добавить запись"));
     connect(add, &QPushButton::clicked, this, [this] { openEditor(newEntry(), false); });
     m_empty = makeEmptyState(
@@ -253,9 +287,12 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_emptySearch);
-    box->addWidget(m_stack, 1);
+    return m_stack;
+}
 
-    // The selection bar floats over the bottom of the list.
+// The selection bar floats over the bottom of the list.
+void EntriesList::buildSelectionBar()
+{
     m_bar = new SelectionBar(this);
     m_bar->setFixedHeight(42);
     auto* bar = new QHBoxLayout(m_bar);
@@ -273,8 +310,10 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     connect(m_delete, &QPushButton::clicked, this, &EntriesList::deleteSelected);
     bar->addWidget(m_delete);
     m_bar->hide();
+}
 
-    // Toolbar actions.
+void EntriesList::buildToolbarActions()
+{
     m_add = new QAction(L("Добавить запись"), this);
     m_add->setToolTip(L("Добавить запись вручную"));
     connect(m_add, &QAction::triggered, this, [this] { openEditor(newEntry(), false); });
@@ -285,17 +324,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
         m_export->setIcon(tinted(QStringLiteral("upload"), 15, glyph));
     });
     m_export->setToolTip(L("Настроить и сохранить файл"));
-    connect(m_export, &QAction::triggered, this, [this] {
-        if (m_sheets.exportEntries) m_sheets.exportEntries(m_projectID);
-    });
-
-    // A running entry's duration and its day's total count up once a second, repainting only
-    // the rows on screen.
-    m_tick->setInterval(1000);
-    connect(m_tick, &QTimer::timeout, this, &EntriesList::tick);
-
-    setFocusProxy(m_view);
-    reloaded();
+    connect(m_export, &QAction::triggered, this, [this] { emit exportRequested(m_projectID); });
 }
 
 EntriesList::~EntriesList() = default;
@@ -392,7 +421,7 @@ QString EntriesList::selectionText() const
     for (const QUuid& id : ids)
         if (const auto e = m_store.entry(id)) total += e->duration(now);
     return formatL("Выбрано: %@, всего %@",
-                   {QString::number(ids.size()), Fmt::short_(AppLanguage::shared(), total)});
+                   {QString::number(ids.size()), Fmt::short_(m_store.language(), total)});
 }
 
 void EntriesList::updateBar()
@@ -467,8 +496,8 @@ QString EntriesList::computeSubtitle() const
     const double total = m_model->listedTotal(m_store.now());
     if (!tav::Text::isBlank(m_model->query()))
         return formatL("Найдено: %@, всего %@", {QString::number(m_model->entryCount()),
-                                                 Fmt::short_(AppLanguage::shared(), total)});
-    return total > 0 ? formatL("Всего %@", {Fmt::short_(AppLanguage::shared(), total)}) : QString();
+                                                 Fmt::short_(m_store.language(), total)});
+    return total > 0 ? formatL("Всего %@", {Fmt::short_(m_store.language(), total)}) : QString();
 }
 
 QList<QAction*> EntriesList::toolbarActions() const
@@ -488,7 +517,7 @@ Entry EntriesList::newEntry() const
 
 void EntriesList::openEditor(const Entry& entry, bool focusNote)
 {
-    if (m_sheets.edit) m_sheets.edit(entry, !m_store.contains(entry.id), focusNote);
+    emit editRequested(entry, !m_store.contains(entry.id), focusNote);
 }
 
 QList<MenuAction> EntriesList::menuAt(const QPoint& viewportPos)
@@ -504,9 +533,7 @@ QList<MenuAction> EntriesList::menuAt(const QPoint& viewportPos)
     EntryMenu::Sheets sheets;
     sheets.edit = [this, entry] { openEditor(entry, false); };
     sheets.editNote = [this, entry] { openEditor(entry, true); };
-    sheets.split = [this, entry] {
-        if (m_sheets.split) m_sheets.split(entry);
-    };
+    sheets.split = [this, entry] { emit splitRequested(entry); };
     return EntryMenu::items(entry, m_store, sheets);
 }
 

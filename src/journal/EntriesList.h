@@ -3,11 +3,11 @@
 #include "journal/EntryMenu.h"
 
 #include "kit/RowsView.h"
+#include "model/Entry.h"
 
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class EntriesModel;
@@ -19,7 +19,6 @@ class QStackedWidget;
 class QTimer;
 class Store;
 class TextLine;
-struct Entry;
 
 // The list view of the entries: header rows are passed over by the arrow keys, Delete and
 // Backspace delete the selection, Return opens the selected entry.
@@ -44,16 +43,7 @@ protected:
 class EntriesList : public QWidget {
     Q_OBJECT
 public:
-    // What the list asks its owner to open. Empty entries do nothing.
-    struct Sheets {
-        // The entry editor; `focusNote` puts the focus on the comment.
-        std::function<void(const Entry& entry, bool isNew, bool focusNote)> edit;
-        std::function<void(const Entry& entry)> split;
-        // The export dialog, narrowed to the list's project when it has one.
-        std::function<void(std::optional<QUuid> projectID)> exportEntries;
-    };
-
-    EntriesList(Store& store, std::optional<QUuid> projectID, QString title, Sheets sheets,
+    EntriesList(Store& store, std::optional<QUuid> projectID, QString title,
                 QWidget* parent = nullptr);
     ~EntriesList() override;
 
@@ -100,6 +90,11 @@ public:
 signals:
     // Title or subtitle changed.
     void headerChanged();
+    // What the list asks its owner to open: the entry editor (`focusNote` puts the focus on the
+    // comment), the split sheet, the export dialog narrowed to the list's project.
+    void editRequested(const Entry& entry, bool isNew, bool focusNote);
+    void splitRequested(const Entry& entry);
+    void exportRequested(std::optional<QUuid> projectID);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -108,6 +103,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts.
+    QWidget* buildSearchRow();
+    QWidget* buildClearButton();
+    void setUpView();
+    void connectView();
+    QWidget* buildStack();
+    void buildSelectionBar();
+    void buildToolbarActions();
+    void popUpMenu(const QPoint& viewportPos);
     void reloaded();
     QString computeSubtitle() const;
     void applySelection();
@@ -121,7 +125,6 @@ private:
     Store& m_store;
     std::optional<QUuid> m_projectID;
     QString m_title;
-    Sheets m_sheets;
     EntriesModel* m_model;
     EntriesView* m_view;
     EntryDelegate* m_delegate;

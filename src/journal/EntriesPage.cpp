@@ -35,12 +35,11 @@ const char* JournalMode::rawValue() const
     return value == list ? "Список" : "Календарь";
 }
 
-EntriesPage::EntriesPage(Store& store, Defaults& defaults, EntriesList::Sheets sheets,
-                         CalendarFactory calendar, QWidget* parent)
+EntriesPage::EntriesPage(Store& store, Defaults& defaults, CalendarFactory calendar,
+                         QWidget* parent)
     : JournalPane(parent)
     , m_store(store)
     , m_defaults(defaults)
-    , m_sheets(std::move(sheets))
     , m_calendar(std::move(calendar))
     , m_mode(JournalMode::stored(defaults))
 {
@@ -80,14 +79,20 @@ void EntriesPage::build()
         m_list = nullptr;
     }
     if (m_mode.value == JournalMode::list) {
-        m_list = new EntriesList(m_store, std::nullopt, L("Журнал"), m_sheets);
+        m_list = new EntriesList(m_store, std::nullopt, L("Журнал"));
         connect(m_list, &EntriesList::headerChanged, this, &JournalPane::headerChanged);
+        connect(m_list, &EntriesList::editRequested, this, &JournalPane::editRequested);
+        connect(m_list, &EntriesList::splitRequested, this, &JournalPane::splitRequested);
+        connect(m_list, &EntriesList::exportRequested, this, &JournalPane::exportRequested);
         m_add->setDefaultAction(m_list->addAction());
         m_export->setDefaultAction(m_list->exportAction());
         m_content = m_list;
     } else if (m_calendar) {
         m_content = m_calendar(m_store.now());
         if (auto* days = qobject_cast<DayCalendarPage*>(m_content)) {
+            connect(days, &DayCalendarPage::editRequested, this, &JournalPane::editRequested);
+            connect(days, &DayCalendarPage::splitRequested, this, &JournalPane::splitRequested);
+            connect(days, &DayCalendarPage::exportRequested, this, &JournalPane::exportRequested);
             m_add->setDefaultAction(days->addAction());
             m_export->setDefaultAction(days->exportAction());
         }

@@ -34,8 +34,8 @@ public:
     // Builds the day calendar for a day; none shows a placeholder until the calendar exists.
     using CalendarFactory = std::function<QWidget*(Moment day)>;
 
-    EntriesPage(Store& store, Defaults& defaults, EntriesList::Sheets sheets,
-                CalendarFactory calendar = {}, QWidget* parent = nullptr);
+    EntriesPage(Store& store, Defaults& defaults, CalendarFactory calendar = {},
+                QWidget* parent = nullptr);
 
     QString title() const override;
     QString subtitle() const override;
@@ -53,7 +53,6 @@ private:
 
     Store& m_store;
     Defaults& m_defaults;
-    EntriesList::Sheets m_sheets;
     CalendarFactory m_calendar;
     JournalMode m_mode;
     TavrineSegments* m_segments;

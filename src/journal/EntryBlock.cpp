@@ -26,9 +26,9 @@ constexpr double kCardPadding = 11;
 constexpr double kCardSpacing = 6;
 constexpr double kCardCorner = 10;
 
-QString hhmm(Moment m)
+QString hhmm(const AppLanguage& language, Moment m)
 {
-    return Fmt::time(AppLanguage::shared(), m);
+    return Fmt::time(language, m);
 }
 
 QString withEmoji(const std::optional<QString>& emoji, const QString& text)
@@ -82,9 +82,9 @@ QColor material(Scheme scheme)
 
 } // namespace
 
-QString timeRange(Moment from, Moment to)
+QString timeRange(const AppLanguage& language, Moment from, Moment to)
 {
-    return hhmm(from) + QStringLiteral(" \u2013 ") + hhmm(to);
+    return hhmm(language, from) + QStringLiteral(" \u2013 ") + hhmm(language, to);
 }
 
 QColor entryColour(const Store& store, const Entry& entry)
@@ -112,12 +112,11 @@ EntryBlock::Content EntryBlock::content(const CalendarPlacement& placement, doub
     c.inset = height >= kWideInset ? 4 : 1;
     c.emoji = e.emoji;
     c.title = e.title.isEmpty() ? store.name(e.projectID) : e.title;
-    if (width > kDurationMin)
-        c.duration = Fmt::short_(AppLanguage::shared(), netDuration(placement));
+    if (width > kDurationMin) c.duration = Fmt::short_(store.language(), netDuration(placement));
     if (height >= kProjectMin && !e.title.isEmpty()) c.project = store.name(e.projectID);
     if (height >= kRangeMin)
-        c.range = hhmm(placement.start) + QStringLiteral(" \u2013 ") +
-                  (e.isRunning() ? L("сейчас") : hhmm(placement.end));
+        c.range = hhmm(store.language(), placement.start) + QStringLiteral(" \u2013 ") +
+                  (e.isRunning() ? L("сейчас") : hhmm(store.language(), placement.end));
     return c;
 }
 
@@ -189,14 +188,14 @@ HoverCard::Content HoverCard::content(const Entry& entry, Moment now, const Stor
     c.emoji = entry.emoji;
     c.colour = entryColour(store, entry);
     c.project = store.name(entry.projectID);
-    c.start = hhmm(entry.start);
-    c.end = entry.end ? hhmm(*entry.end) : L("сейчас");
+    c.start = hhmm(store.language(), entry.start);
+    c.end = entry.end ? hhmm(store.language(), *entry.end) : L("сейчас");
     const double seconds = entry.duration(now);
-    c.duration = Fmt::short_(AppLanguage::shared(), seconds);
+    c.duration = Fmt::short_(store.language(), seconds);
     if (ratesOn) {
         const auto project = store.project(entry.projectID);
         if (project && project->rate)
-            c.amount = Fmt::money(AppLanguage::shared(), Fmt::currency(store.defaults()),
+            c.amount = Fmt::money(store.language(), Fmt::currency(store.defaults()),
                                   seconds * *project->rate / 3600.0);
     }
     c.note = entry.note;

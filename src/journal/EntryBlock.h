@@ -10,11 +10,12 @@
 #include <QUuid>
 #include <optional>
 
+class AppLanguage;
 class QPainter;
 class Store;
 
 // "10:00 – 11:30": two clock times joined by a spaced en dash.
-QString timeRange(Moment from, Moment to);
+QString timeRange(const AppLanguage& language, Moment from, Moment to);
 
 // The colour of an entry's block and of its hover card's dot: its project's colour, or system
 // grey without a project.

@@ -53,9 +53,9 @@ QString EntryDelegate::titleText(const Entry& entry)
     return EntriesModel::titleText(entry);
 }
 
-QString EntryDelegate::durationText(const Entry& entry, Moment now)
+QString EntryDelegate::durationText(const AppLanguage& language, const Entry& entry, Moment now)
 {
-    return EntriesModel::durationText(AppLanguage::shared(), entry, now);
+    return EntriesModel::durationText(language, entry, now);
 }
 
 double EntryDelegate::dayTotal(const QList<Entry>& entries, Moment now)

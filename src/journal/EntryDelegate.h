@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QUuid>
 
+class AppLanguage;
 struct Entry;
 
 // Paints the rows of the entries list from the model's data roles: a day header (the day's
@@ -41,7 +42,7 @@ public:
     static QRect totalRect(const QRect& header);
     // The texts a row shows (duration at `now`).
     static QString titleText(const Entry& entry);
-    static QString durationText(const Entry& entry, Moment now);
+    static QString durationText(const AppLanguage& language, const Entry& entry, Moment now);
     // The total of a day at `now`: the net time of all its entries, each at least 0.
     static double dayTotal(const QList<Entry>& entries, Moment now);
 

@@ -55,13 +55,14 @@ EntryEditor::EntryEditor(Store& store, const Entry& entry, bool isNew, bool focu
                          QWidget* parent)
     : QDialog(parent)
     , m_store(&store)
+    , m_language(store.language())
     , m_isNew(isNew)
     , m_focusNote(focusNote)
     , m_draft(entry)
     , m_original(entry)
 {
     build();
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &EntryEditor::retranslate);
+    connect(&m_language, &AppLanguage::changed, this, &EntryEditor::retranslate);
     // The closed-months limit may move while the sheet is open.
     connect(&store, &Store::changed, this, [this](Store::Fields fields) {
         if (fields & (Store::Field::lockedBefore | Store::Field::entries)) refresh();
@@ -391,7 +392,7 @@ void EntryEditor::refresh()
         const Moment now = m_store ? m_store->now() : Moment();
         const double net =
             std::max(0.0, (m_draft.end.value_or(now) - m_draft.start) - m_draft.paused(now));
-        m_duration->setText(Fmt::short_(AppLanguage::shared(), net));
+        m_duration->setText(Fmt::short_(m_language, net));
         m_duration->setTint(Tint::of(Role::Secondary));
     } else {
         m_duration->setText(L("конец раньше начала"));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QUuid>
 
+class AppLanguage;
 class Clock;
 class DateLine;
 class FormCard;
@@ -116,6 +117,7 @@ private:
     void retranslate();
 
     QPointer<Store> m_store;
+    const AppLanguage& m_language;
     const bool m_isNew;
     const bool m_focusNote;
     Entry m_draft;

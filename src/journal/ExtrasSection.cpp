@@ -104,6 +104,7 @@ ExtraOptions::ExtraOptions(Defaults& defaults, const AppLanguage& language, Extr
                            std::function<QWidget*()> autoReportOptions, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
+    , m_language(language)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(34, 0, 0, 0);
@@ -162,7 +163,7 @@ void ExtraOptions::refreshGoal()
         const QSignalBlocker quiet(m_goal);
         m_goal->setValue(int(std::clamp<qint64>(hours, 1, 12)));
     }
-    m_goalText->setText(Fmt::short_(AppLanguage::shared(), double(hours) * 3600));
+    m_goalText->setText(Fmt::short_(m_language, double(hours) * 3600));
 }
 
 ExtraToggle::ExtraToggle(Defaults& defaults, const AppLanguage& language, Extra extra,

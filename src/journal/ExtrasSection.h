@@ -57,6 +57,7 @@ private:
     void refreshGoal();
 
     Defaults& m_defaults;
+    const AppLanguage& m_language;
     QSlider* m_goal = nullptr;
     TextLine* m_goalText = nullptr;
     QComboBox* m_currency = nullptr;

@@ -141,12 +141,12 @@ QString JournalView::titleFor(const std::optional<SidebarItem>& item,
     return L("Журнал");
 }
 
-EntriesList::Sheets JournalView::standardSheets(Store& store, QWidget* host)
+EntrySheets JournalView::standardSheets(Store& store, QWidget* host)
 {
     // The sheets may be asked for after the store or the host went (a page deleted later).
     QPointer<Store> s(&store);
     QPointer<QWidget> h(host);
-    EntriesList::Sheets sheets;
+    EntrySheets sheets;
     sheets.edit = [s, h](const Entry& entry, bool isNew, bool focusNote) {
         if (s && h) EntryEditor::present(*s, entry, isNew, focusNote, h->window());
     };
@@ -248,8 +248,8 @@ QWidget* JournalView::buildHeader()
 void JournalView::addStandardPages()
 {
     m_factories.insert(SidebarItem::journal, [this](const SidebarItem&) -> JournalPane* {
-        return new EntriesPage(m_store, m_defaults, paneSheets(), [this](Moment day) {
-            return new DayCalendarPage(m_store, m_defaults, paneSheets(), day);
+        return new EntriesPage(m_store, m_defaults, [this](Moment day) {
+            return new DayCalendarPage(m_store, m_defaults, day);
         });
     });
     m_factories.insert(SidebarItem::tasks, [this](const SidebarItem&) -> JournalPane* {
@@ -260,7 +260,7 @@ void JournalView::addStandardPages()
 void JournalView::connectSidebar()
 {
     connect(m_sidebar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item->data(kKindRole).toInt() == newProjectRow && m_newProject) m_newProject();
+        if (item->data(kKindRole).toInt() == newProjectRow) emit newProjectRequested();
     });
     connect(m_sidebar, &QListWidget::itemSelectionChanged, this, [this] {
         if (m_syncing) return;
@@ -321,7 +321,7 @@ void JournalView::follow()
             *m_nav.selection() == SidebarItem(page))
             m_nav.setSelection(SidebarItem(SidebarItem::journal));
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&m_store.language(), &AppLanguage::changed, this, [this] {
         rebuildSidebar();
         m_panePage.reset();
         showPage();
@@ -342,26 +342,10 @@ void JournalView::setPaneFactory(SidebarItem::Case page, PaneFactory factory)
     }
 }
 
-void JournalView::setEntrySheets(EntriesList::Sheets sheets)
+void JournalView::setEntrySheets(EntrySheets sheets)
 {
-    // The page shown reaches them through paneSheets(): it is not made again.
+    // The page shown asks for them through connectPane(): it is not made again.
     m_sheets = std::move(sheets);
-}
-
-EntriesList::Sheets JournalView::paneSheets()
-{
-    QPointer<JournalView> self(this);
-    EntriesList::Sheets sheets;
-    sheets.edit = [self](const Entry& entry, bool isNew, bool focusNote) {
-        if (self && self->m_sheets.edit) self->m_sheets.edit(entry, isNew, focusNote);
-    };
-    sheets.split = [self](const Entry& entry) {
-        if (self && self->m_sheets.split) self->m_sheets.split(entry);
-    };
-    sheets.exportEntries = [self](std::optional<QUuid> projectID) {
-        if (self && self->m_sheets.exportEntries) self->m_sheets.exportEntries(projectID);
-    };
-    return sheets;
 }
 
 void JournalView::rebuildSidebar()
@@ -457,7 +441,7 @@ void JournalView::showPage()
                  ? (*factory)(page)
                  : new TitleOnlyPane(titleFor(page, m_store.projects()));
     m_panePage = page;
-    connect(m_pane, &JournalPane::headerChanged, this, &JournalView::refreshHeader);
+    connectPane();
     // Whoever was typing in the page left keeps nothing; the sidebar keeps the keyboard while
     // the user walks its rows.
     const bool sidebarTyping = m_sidebar->hasFocus();
@@ -465,6 +449,22 @@ void JournalView::showPage()
     m_paneHolder->setCurrentWidget(m_pane);
     refreshHeader();
     if (!sidebarTyping) focusPage();
+}
+
+void JournalView::connectPane()
+{
+    connect(m_pane, &JournalPane::headerChanged, this, &JournalView::refreshHeader);
+    // The sheets of the moment, read when the page asks.
+    connect(m_pane, &JournalPane::editRequested, this,
+            [this](const Entry& entry, bool isNew, bool focusNote) {
+                if (m_sheets.edit) m_sheets.edit(entry, isNew, focusNote);
+            });
+    connect(m_pane, &JournalPane::splitRequested, this, [this](const Entry& entry) {
+        if (m_sheets.split) m_sheets.split(entry);
+    });
+    connect(m_pane, &JournalPane::exportRequested, this, [this](std::optional<QUuid> projectID) {
+        if (m_sheets.exportEntries) m_sheets.exportEntries(projectID);
+    });
 }
 
 void JournalView::focusPage()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/EntriesList.h"
+#include "journal/EntrySheets.h"
 #include "journal/JournalPane.h"
 #include "model/Feature.h"
 #include "model/Project.h"
@@ -33,15 +33,12 @@ public:
 
     // Later pages register here (tasks, notes, report, settings, archive, project).
     void setPaneFactory(SidebarItem::Case page, PaneFactory factory);
-    // The sheets the entries list, the day calendar and the project pages open (editor, split
-    // sheet, export). By default the entry editor and the split sheet over this view's window.
-    void setEntrySheets(EntriesList::Sheets sheets);
-    const EntriesList::Sheets& entrySheets() const { return m_sheets; }
-    // The sheets a page is made with: each opens this view's sheets of the moment, so that
-    // sheets set after the page was made reach it without making it again.
-    EntriesList::Sheets paneSheets();
-    // Run by the sidebar's "Новый проект" button.
-    void setNewProjectAction(std::function<void()> action) { m_newProject = std::move(action); }
+    // The sheets the pages ask for (the entries list, the day calendar and the project pages:
+    // editor, split sheet, export). By default the entry editor and the split sheet over this
+    // view's window. The page shown asks for the sheets of the moment: sheets set after it was
+    // made reach it without making it again.
+    void setEntrySheets(EntrySheets sheets);
+    const EntrySheets& entrySheets() const { return m_sheets; }
 
     JournalPane* pane() const { return m_pane; }
     // Gives the keyboard to the page: to the widget it names as its focus proxy (the entries
@@ -56,13 +53,17 @@ public:
     QString shownSubtitle() const;
     // The entry editor and the split sheet, each presented over `host`'s window while `host`
     // exists; no export.
-    static EntriesList::Sheets standardSheets(Store& store, QWidget* host);
+    static EntrySheets standardSheets(Store& store, QWidget* host);
     // The title of a page, as the window and the page header show it.
     static QString titleFor(const std::optional<SidebarItem>& item, const QList<Project>& projects);
 
     static constexpr int sidebarMin = 190;
     static constexpr int sidebarIdeal = 210;
     static constexpr int sidebarMax = 280;
+
+signals:
+    // The sidebar's "Новый проект" row was clicked.
+    void newProjectRequested();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -78,6 +79,7 @@ private:
     void rebuildSidebar();
     void syncSidebar();
     void showPage();
+    void connectPane();
     void refreshHeader();
     void placeUndoBar();
     bool featureOn(Feature feature) const;
@@ -86,8 +88,7 @@ private:
     Defaults& m_defaults;
     JournalNav& m_nav;
     QHash<int, PaneFactory> m_factories;
-    EntriesList::Sheets m_sheets;
-    std::function<void()> m_newProject;
+    EntrySheets m_sheets;
     QSplitter* m_split;
     QListWidget* m_sidebar;
     QWidget* m_detail;

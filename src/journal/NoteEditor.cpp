@@ -109,7 +109,7 @@ void NoteEditor::refreshTime()
 {
     const std::optional<Note> note = m_store ? m_store->note(m_id) : std::nullopt;
     m_time->setVisible(bool(note));
-    if (note) m_time->setText(Fmt::noteFull(AppLanguage::shared(), note->updated));
+    if (note) m_time->setText(Fmt::noteFull(m_store->language(), note->updated));
 }
 
 void NoteEditor::fitTitle()

@@ -50,14 +50,12 @@ void ProjectEditorSheet::applyMoney(Project& project, bool ratesOn, bool isFixed
 }
 
 ProjectEditorSheet::ProjectEditorSheet(Store& store, Defaults& defaults,
-                                       std::optional<Project> existing,
-                                       std::function<void(const Project&)> onCreate, QLocale locale,
+                                       std::optional<Project> existing, QLocale locale,
                                        QWidget* parent)
     : QDialog(parent)
     , m_store(&store)
     , m_defaults(defaults)
     , m_existing(std::move(existing))
-    , m_onCreate(std::move(onCreate))
     , m_ratesOn(Settings::get(defaults, Settings::extra[Extra::rates]))
     , m_emojiButton(
           new EmojiButton({QSize(28, 28), 18, 16, Role::Secondary, 1, 1, Role::Primary, 0.08, 8}))
@@ -225,7 +223,7 @@ void ProjectEditorSheet::save()
         p.emoji = m_emoji;
         applyMoney(p, m_ratesOn, m_fixed, price);
         store.updateProject(p);
-        if (m_onCreate) m_onCreate(p);
+        emit created(p);
     } else {
         Project p = *m_existing;
         p.name = tav::Text::trimmed(m_name->text());

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QLocale>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
 class Defaults;
@@ -26,7 +25,6 @@ class ProjectEditorSheet : public QDialog {
     Q_OBJECT
 public:
     ProjectEditorSheet(Store& store, Defaults& defaults, std::optional<Project> existing,
-                       std::function<void(const Project&)> onCreate = {},
                        QLocale locale = QLocale::system(), QWidget* parent = nullptr);
 
     // The amount as the field shows it: the shortest text that reads back as the same number,
@@ -59,6 +57,10 @@ public:
 public slots:
     void done(int result) override;
 
+signals:
+    // A new project was stored (before the sheet closes).
+    void created(const Project& project);
+
 private:
     QWidget* buildNameCard();
     QWidget* buildPaymentCard(const Defaults& defaults);
@@ -69,7 +71,6 @@ private:
     QPointer<Store> m_store;
     Defaults& m_defaults;
     std::optional<Project> m_existing;
-    std::function<void(const Project&)> m_onCreate;
     bool m_ratesOn;
     std::optional<QString> m_emoji;
     bool m_fixed = false;

@@ -27,13 +27,12 @@ bool askInBox(QWidget* parent, const QString& title, const QString& message)
 } // namespace
 
 ProjectPage::ProjectPage(Store& store, Defaults& defaults, JournalNav& nav, const QUuid& id,
-                         EntriesList::Sheets sheets, QWidget* parent)
+                         QWidget* parent)
     : JournalPane(parent)
     , m_store(&store)
     , m_defaults(defaults)
     , m_nav(nav)
     , m_id(id)
-    , m_sheets(std::move(sheets))
     , m_column(new QVBoxLayout(this))
     , m_expensesButton(new ToolbarButton("Расходы", QStringLiteral("banknote"), "Расходы", this))
     , m_editButton(new ToolbarButton("Изменить проект", QStringLiteral("pencil"), nullptr, this))
@@ -112,8 +111,11 @@ void ProjectPage::build()
         if (!m_entries) {
             const QString title =
                 project->emoji ? *project->emoji + u' ' + project->name : project->name;
-            m_entries = new EntriesList(*m_store, m_id, title, m_sheets);
+            m_entries = new EntriesList(*m_store, m_id, title);
             m_column->addWidget(m_entries, 1);
+            connect(m_entries, &EntriesList::editRequested, this, &JournalPane::editRequested);
+            connect(m_entries, &EntriesList::splitRequested, this, &JournalPane::splitRequested);
+            connect(m_entries, &EntriesList::exportRequested, this, &JournalPane::exportRequested);
             // The page's keys go to its entries, as the journal's do.
             setFocusProxy(m_entries);
             connect(m_entries, &EntriesList::headerChanged, this, &JournalPane::headerChanged);
@@ -179,7 +181,7 @@ void ProjectPage::edit()
     if (!m_store || m_editor) return;
     const std::optional<Project> project = m_store->project(m_id);
     if (!project) return;
-    m_editor = new ProjectEditorSheet(*m_store, m_defaults, project, {}, QLocale::system(), this);
+    m_editor = new ProjectEditorSheet(*m_store, m_defaults, project, QLocale::system(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->open();
 }

@@ -29,7 +29,7 @@ public:
     using Confirm = std::function<bool(const QString& title, const QString& message)>;
 
     ProjectPage(Store& store, Defaults& defaults, JournalNav& nav, const QUuid& id,
-                EntriesList::Sheets sheets, QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
     QString title() const override;
     QString subtitle() const override;
@@ -61,7 +61,6 @@ private:
     Defaults& m_defaults;
     JournalNav& m_nav;
     QUuid m_id;
-    EntriesList::Sheets m_sheets;
     Confirm m_confirm;
     QVBoxLayout* m_column;
     EntriesList* m_entries = nullptr;

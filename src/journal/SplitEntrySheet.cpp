@@ -27,9 +27,9 @@ Entry storedOrEmpty(const Store& store, const QUuid& id)
     return none;
 }
 
-QString clockText(Moment m)
+QString clockText(const AppLanguage& language, Moment m)
 {
-    return Fmt::time(AppLanguage::shared(), m);
+    return Fmt::time(language, m);
 }
 
 TextLine* rangeLine()
@@ -50,6 +50,7 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const QUuid& entryID, QWidget* pa
 SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* parent)
     : QDialog(parent)
     , m_store(&store)
+    , m_language(store.language())
     , m_entry(entry)
     , m_time(entry.start + (entry.end.value_or(entry.start) - entry.start) / 2)
     , m_shown(m_time)
@@ -90,7 +91,7 @@ SplitEntrySheet::SplitEntrySheet(Store& store, const Entry& entry, QWidget* pare
     connect(m_field, &TimeField::minutesChanged, this, &SplitEntrySheet::setMinutes);
     connect(m_field, &TimeField::readingChanged, this, &SplitEntrySheet::preview);
     m_field->edit()->installEventFilter(this);
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &SplitEntrySheet::retranslate);
+    connect(&m_language, &AppLanguage::changed, this, &SplitEntrySheet::retranslate);
     retranslate();
 }
 
@@ -144,13 +145,14 @@ void SplitEntrySheet::preview(int minutes)
 
 QString SplitEntrySheet::firstRange() const
 {
-    return clockText(m_entry.start) + QStringLiteral("\u2013") + clockText(m_shown);
+    return clockText(m_language, m_entry.start) + QStringLiteral("\u2013") +
+           clockText(m_language, m_shown);
 }
 
 QString SplitEntrySheet::secondRange() const
 {
-    return clockText(m_shown) + QStringLiteral("\u2013") +
-           clockText(m_entry.end.value_or(m_entry.start));
+    return clockText(m_language, m_shown) + QStringLiteral("\u2013") +
+           clockText(m_language, m_entry.end.value_or(m_entry.start));
 }
 
 void SplitEntrySheet::split()

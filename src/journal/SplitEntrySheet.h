@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QPushButton;
+class AppLanguage;
 class Store;
 class TavrineSheet;
 class TextLine;
@@ -61,6 +62,7 @@ private:
     bool cutsInside(Moment m) const;
 
     QPointer<Store> m_store;
+    const AppLanguage& m_language;
     const Entry m_entry;
     Moment m_time;
     // The cut the field reads while the user types; the committed one otherwise.

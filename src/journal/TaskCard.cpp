@@ -188,7 +188,7 @@ void TaskCard::refresh()
     if (due) {
         const Moment now = m_store.now();
         auto* label =
-            new QLabel(DueDate::text(AppLanguage::shared(), *due, m_task.dueMinutes, now), m_chips);
+            new QLabel(DueDate::text(m_store.language(), *due, m_task.dueMinutes, now), m_chips);
         label->setFont(Theme::font(11));
         QPalette lp = label->palette();
         lp.setColor(QPalette::WindowText, dueColor(*due, m_task.dueMinutes, now, this));

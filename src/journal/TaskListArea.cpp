@@ -4,6 +4,7 @@
 #include "platform/Uuid.h"
 
 #include <QDragEnterEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPainter>
 
@@ -63,12 +64,12 @@ void TaskListArea::dropEvent(QDropEvent* e)
     update();
     bool ok = false;
     const int from = e->mimeData()->data(QString::fromLatin1(rowMime)).toInt(&ok);
-    if (!ok || !moved) {
+    if (!ok || !isSignalConnected(QMetaMethod::fromSignal(&TaskListArea::rowMoved))) {
         e->ignore();
         return;
     }
     e->acceptProposedAction();
-    moved(from, destination(e->position().toPoint().y()));
+    emit rowMoved(from, destination(e->position().toPoint().y()));
 }
 
 void TaskListArea::paintEvent(QPaintEvent*)

@@ -17,9 +17,6 @@ public:
 
     // The open rows in order, for the drop position.
     std::function<QList<QWidget*>()> openRows;
-    // A row was dropped: its position and the position it goes before, both in the open list
-    // as shown.
-    std::function<void(int from, int to)> moved;
 
     // The position a drop at `y` goes before: the first open row whose middle lies below it, or
     // the end of the open list.
@@ -29,6 +26,11 @@ public:
     static constexpr const char* rowMime = "application/x-tavrine-task-row";
     // The insertion line while a row is dragged over the list; none otherwise.
     std::optional<int> marker() const { return m_marker; }
+
+signals:
+    // A row was dropped: its position and the position it goes before, both in the open list
+    // as shown. A drop nobody listens for is refused.
+    void rowMoved(int from, int to);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;

@@ -92,7 +92,7 @@ QString TasksPage::subtitle() const
 {
     const qsizetype open = m_store.openTasks().size();
     if (open == 0) return {};
-    const QLocale locale(AppLanguage::shared().locale());
+    const QLocale locale(m_store.language().locale());
     return formatL("Открытых: %lld", {locale.toString(qlonglong(open))});
 }
 
@@ -177,7 +177,8 @@ void TasksPage::buildList()
             out << m_open.value(id);
         return out;
     };
-    m_list->moved = [this](int from, int to) { m_store.moveOpenTasks({from}, to); };
+    connect(m_list, &TaskListArea::rowMoved, this,
+            [this](int from, int to) { m_store.moveOpenTasks({from}, to); });
 
     // The new-task row.
     m_newRow = new QWidget(m_list);
@@ -365,7 +366,7 @@ void TasksPage::refreshList()
 
 QString TasksPage::doneHeaderText() const
 {
-    const QLocale locale(AppLanguage::shared().locale());
+    const QLocale locale(m_store.language().locale());
     return formatL("Выполненные · %lld", {locale.toString(qlonglong(m_store.doneTasks().size()))});
 }
 

@@ -148,13 +148,16 @@ TEST(CoreGlobals, TheModelAndTheStoreReachNoGlobal)
 
 TEST(CoreGlobals, TheViewsReachNoSharedInstance)
 {
-    // The views are handed the language, the settings and the scheduler by whoever builds them;
-    // only the application reads the shared instances.
+    // The views are handed the language, the settings and the scheduler by their owners; only
+    // the application (and the diagnostic modes) reach the shared instances.
+    const QStringList shared{QStringLiteral("AppLanguage::shared"),
+                             QStringLiteral("Defaults::standard"),
+                             QStringLiteral("Scheduler::main")};
     const QStringList folders{
         QStringLiteral("kit"),
+        QStringLiteral("journal"),
+        QStringLiteral("reports"),
     };
-    static const QRegularExpression shared(
-        QStringLiteral(R"(^(AppLanguage::shared|Defaults::standard|Scheduler::main) )"));
     int files = 0;
     QStringList found;
     for (const QString& folder : folders) {
@@ -166,10 +169,10 @@ TEST(CoreGlobals, TheViewsReachNoSharedInstance)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
             ++files;
             for (const QString& hit : globalCalls(QString::fromUtf8(f.readAll())))
-                if (shared.match(hit).hasMatch())
+                if (shared.contains(hit.section(u' ', 0, 0)))
                     found << path.mid(kSources.size() + 1) + u':' + u' ' + hit;
         }
     }
-    EXPECT_GT(files, folders.size());
+    EXPECT_GT(files, 2 * folders.size());
     EXPECT_EQ(found, QStringList());
 }

@@ -1,5 +1,6 @@
 #include "journal/ArchiveView.h"
 #include "SheetStore.h"
+#include "journal/core/ArchiveRows.h"
 #include "kit/StoreBound.h"
 #include "kit/UndoBar.h"
 #include "model/Fmt.h"
@@ -13,10 +14,22 @@
 
 namespace {
 
+// The date text of the details: "5 мая, 14:30".
+QString dateText(double secondsSince1970)
+{
+    return ArchiveRows::dateText(AppLanguage::shared(), Moment(secondsSince1970));
+}
+
 struct ArchiveViewTest : ::testing::Test {
     SheetStore s;
     QList<SidebarItem> opened;
-    ArchiveView view{*s, [this](SidebarItem item) { opened.append(item); }};
+    ArchiveView view{*s};
+
+    ArchiveViewTest()
+    {
+        QObject::connect(&view, &ArchiveView::pageRequested,
+                         [this](const SidebarItem& item) { opened.append(item); });
+    }
 
     QStringList sectionTitles() const
     {
@@ -84,13 +97,12 @@ TEST_F(ArchiveViewTest, SectionsRowsAndDetailsOfEveryKind)
     for (ArchiveRow* r : sections[0].rows)
         projectRows << r->title();
     EXPECT_EQ(projectRows, (QStringList{ru("🌐 Старый сайт"), ru("Черновики")}));
-    EXPECT_EQ(sections[0].rows[0]->detail(),
-              ArchiveView::dateText(f.archivedProject.archivedAt->secs));
+    EXPECT_EQ(sections[0].rows[0]->detail(), dateText(f.archivedProject.archivedAt->secs));
 
     ArchiveRow* entry = row(ru("Созвон с клиентом"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->detail(), Fmt::short_(AppLanguage::shared(), 85 * 60) + QStringLiteral(", ") +
-                                   ArchiveView::dateText(s->archive().entries[0].deletedAt.secs));
+                                   dateText(s->archive().entries[0].deletedAt.secs));
     ASSERT_TRUE(entry->dot());
     // The untitled entry goes by its project's name; the running one counts to its deletion.
     ASSERT_TRUE(row(ru("Клиент")));
@@ -108,7 +120,7 @@ TEST_F(ArchiveViewTest, SectionsRowsAndDetailsOfEveryKind)
     EXPECT_FALSE(note->dot());
     EXPECT_EQ(note->restoreButton()->toolTip(), ru("Вернуть"));
     EXPECT_EQ(note->eraseButton()->toolTip(), ru("Удалить навсегда"));
-    EXPECT_EQ(ArchiveView::dateText(SheetStore::at(2026, 3, 12, 14, 5).secs), ru("12 мар., 14:05"));
+    EXPECT_EQ(dateText(SheetStore::at(2026, 3, 12, 14, 5).secs), ru("12 мар., 14:05"));
 }
 
 TEST_F(ArchiveViewTest, DoubleClickOpensOnlyAnArchivedProject)

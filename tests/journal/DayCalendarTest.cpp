@@ -3,6 +3,7 @@
 #include "journal/DayCalendarPage.h"
 #include "journal/DayGrid.h"
 #include "journal/EntryBlock.h"
+#include "journal/EntrySheets.h"
 #include "journal/core/CalendarDays.h"
 #include "kit/TextLine.h"
 #include "kit/Theme.h"
@@ -58,13 +59,14 @@ struct CalendarFixture : ::testing::Test {
 
     void make(Moment day, std::optional<QUuid> preview = std::nullopt, QSize size = {760, 620})
     {
-        EntriesList::Sheets sheets;
+        EntrySheets sheets;
         sheets.edit = [this](const Entry& e, bool isNew, bool focusNote) {
             opened.append({e, isNew, focusNote});
         };
         sheets.split = [this](const Entry& e) { split.append(e); };
         sheets.exportEntries = [this](std::optional<QUuid>) { ++exports; };
-        page = std::make_unique<DayCalendarPage>(*js, js.defaults, sheets, day, preview);
+        page = std::make_unique<DayCalendarPage>(*js, js.defaults, day, preview);
+        openSheets(page.get(), sheets);
         page->resize(size);
         page->show();
         QApplication::processEvents();

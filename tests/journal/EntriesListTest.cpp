@@ -27,9 +27,9 @@ struct ListFixture : ::testing::Test {
 
     void make(std::optional<QUuid> projectID = std::nullopt)
     {
-        EntriesList::Sheets sheets;
-        sheets.edit = [this](const Entry& e, bool, bool) { opened.append(e); };
-        list = std::make_unique<EntriesList>(*js, projectID, QStringLiteral("Журнал"), sheets);
+        list = std::make_unique<EntriesList>(*js, projectID, QStringLiteral("Журнал"));
+        QObject::connect(list.get(), &EntriesList::editRequested,
+                         [this](const Entry& e, bool, bool) { opened.append(e); });
         list->resize(700, 500);
         list->show();
         QApplication::processEvents();
@@ -253,7 +253,8 @@ TEST(EntryDelegate, TextsAndDayTotal)
     e.start = *Cal::date(2026, 3, 11, 23, 30);
     e.end = e.start + 75 * 60.0;
     EXPECT_EQ(EntryDelegate::titleText(e), QStringLiteral("Без описания"));
-    EXPECT_EQ(EntryDelegate::durationText(e, e.start), QStringLiteral("1\u00A0ч 15\u00A0мин"));
+    EXPECT_EQ(EntryDelegate::durationText(AppLanguage::shared(), e, e.start),
+              QStringLiteral("1\u00A0ч 15\u00A0мин"));
     Entry run;
     run.start = e.start;
     run.pausedAt = e.start + 600.0;
@@ -261,8 +262,10 @@ TEST(EntryDelegate, TextsAndDayTotal)
     run.title = QStringLiteral("Идёт");
     EXPECT_EQ(EntryDelegate::titleText(run), QStringLiteral("🚀 Идёт"));
     // A paused running entry stands still.
-    EXPECT_EQ(EntryDelegate::durationText(run, e.start + 3600.0), QStringLiteral("0:10:00"));
-    EXPECT_EQ(EntryDelegate::durationText(run, e.start + 7200.0), QStringLiteral("0:10:00"));
+    EXPECT_EQ(EntryDelegate::durationText(AppLanguage::shared(), run, e.start + 3600.0),
+              QStringLiteral("0:10:00"));
+    EXPECT_EQ(EntryDelegate::durationText(AppLanguage::shared(), run, e.start + 7200.0),
+              QStringLiteral("0:10:00"));
     EXPECT_EQ(EntryDelegate::dayTotal({e, run}, e.start + 7200.0), 75 * 60.0 + 600.0);
 }
 

@@ -129,13 +129,11 @@ TEST_F(ProjectFixture, CreatesAProjectAndShowsItsRateAgain)
 {
     JournalWindowController& c = window();
     std::optional<Project> created;
-    ProjectEditorSheet sheet(
-        *js, js.defaults, std::nullopt,
-        [&](const Project& p) {
-            created = p;
-            c.nav().setSelection(SidebarItem::forProject(p.id));
-        },
-        kRu);
+    ProjectEditorSheet sheet(*js, js.defaults, std::nullopt, kRu);
+    QObject::connect(&sheet, &ProjectEditorSheet::created, [&](const Project& p) {
+        created = p;
+        c.nav().setSelection(SidebarItem::forProject(p.id));
+    });
     EXPECT_FALSE(sheet.saveButton()->isEnabled());
     sheet.nameField()->setText(QStringLiteral(" Сайт "));
     sheet.amountField()->setText(QStringLiteral("12,5"));
@@ -151,7 +149,7 @@ TEST_F(ProjectFixture, CreatesAProjectAndShowsItsRateAgain)
     ASSERT_TRUE(page);
     EXPECT_EQ(c.view()->shownTitle(), QStringLiteral("Сайт"));
 
-    ProjectEditorSheet again(*js, js.defaults, js->project(created->id), {}, kRu);
+    ProjectEditorSheet again(*js, js.defaults, js->project(created->id), kRu);
     EXPECT_EQ(again.amountField()->text(), QStringLiteral("12,5"));
     EXPECT_EQ(again.nameField()->text(), QStringLiteral("Сайт"));
 }
@@ -163,7 +161,7 @@ TEST_F(ProjectFixture, RenamingNeverChangesTheRate)
         Project p = js.project("Клиент");
         p.rate = 12.3456789;
         js->updateProject(p);
-        ProjectEditorSheet sheet(*js, js.defaults, js->project(p.id), {}, locale);
+        ProjectEditorSheet sheet(*js, js.defaults, js->project(p.id), locale);
         sheet.nameField()->setText(QStringLiteral("Клиент 2"));
         sheet.save();
         EXPECT_EQ(js->project(p.id)->rate, 12.3456789);
@@ -174,13 +172,13 @@ TEST_F(ProjectFixture, RenamingNeverChangesTheRate)
 TEST_F(ProjectFixture, FixedPriceAndRateReplaceEachOther)
 {
     Project p = js.project("Лендинг");
-    ProjectEditorSheet fixed(*js, js.defaults, p, {}, kEn);
+    ProjectEditorSheet fixed(*js, js.defaults, p, kEn);
     fixed.setFixed(true);
     fixed.amountField()->setText(QStringLiteral("800"));
     fixed.save();
     EXPECT_EQ(js->project(p.id)->fixedPrice, 800.0);
     EXPECT_FALSE(js->project(p.id)->rate);
-    ProjectEditorSheet reopened(*js, js.defaults, js->project(p.id), {}, kEn);
+    ProjectEditorSheet reopened(*js, js.defaults, js->project(p.id), kEn);
     EXPECT_TRUE(reopened.isFixed());
     EXPECT_EQ(reopened.paymentControl()->selection(), QVariant(true));
     reopened.setFixed(false);
@@ -189,7 +187,7 @@ TEST_F(ProjectFixture, FixedPriceAndRateReplaceEachOther)
     EXPECT_FALSE(js->project(p.id)->fixedPrice);
     // With the rates extra off the card is gone and the amounts stay.
     Settings::set(js.defaults, Settings::extra[Extra::rates], false);
-    ProjectEditorSheet off(*js, js.defaults, js->project(p.id), {}, kEn);
+    ProjectEditorSheet off(*js, js.defaults, js->project(p.id), kEn);
     EXPECT_FALSE(off.paymentCard());
     off.save();
     EXPECT_EQ(js->project(p.id)->rate, 800.0);
@@ -309,7 +307,7 @@ TEST_F(ProjectFixture, WritesPicturesOfThePageAndTheEditor)
         QApplication::processEvents();
         EXPECT_TRUE(c.window()->grab().save(dir + QStringLiteral("/project-") + name +
                                             QStringLiteral(".png")));
-        ProjectEditorSheet sheet(*js, js.defaults, js->project(p.id), {}, kRu);
+        ProjectEditorSheet sheet(*js, js.defaults, js->project(p.id), kRu);
         sheet.show();
         QApplication::processEvents();
         EXPECT_TRUE(sheet.grab().save(dir + QStringLiteral("/project-editor-") + name +

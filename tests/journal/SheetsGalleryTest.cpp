@@ -65,7 +65,7 @@ QWidget* archiveWithHeader(Store& store)
     frame->setMinimumSize(620, 760);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 12, 0, 0);
-    auto* view = new ArchiveView(store, [](SidebarItem) {});
+    auto* view = new ArchiveView(store);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(20, 0, 20, 0);
     auto* title = new TextLine(view->title());

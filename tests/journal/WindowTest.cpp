@@ -9,6 +9,7 @@
 #include "journal/JournalView.h"
 #include "journal/JournalWindow.h"
 #include "journal/JournalWindowController.h"
+#include "journal/ProjectEditorSheet.h"
 #include "journal/ProjectPage.h"
 #include "journal/SplitEntrySheet.h"
 #include "kit/Shell.h"
@@ -162,6 +163,66 @@ TEST_F(WindowFixture, ListsOpenTheEditorAndTheSplitSheetOverTheWindowByDefault)
         }
         QApplication::processEvents();
     }
+}
+
+// The page shown asks the window for the sheets it has now, set after the page was made: the
+// entries page for all entries, a project's page narrowed to its project.
+TEST_F(WindowFixture, ThePageShownAsksForTheSheetsOfTheMoment)
+{
+    const Project p = js.project("Клиент");
+    const Entry e = js.entry("Созвон", 1, 10, 0, 60, p.id);
+    const struct {
+        const char* name;
+        std::optional<SidebarItem> page;
+        std::optional<QUuid> narrowedTo;
+    } cases[] = {{"entries", std::nullopt, std::nullopt},
+                 {"project", SidebarItem::forProject(p.id), p.id}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->show(c.page);
+        JournalView& view = *controller->view();
+        QList<std::optional<QUuid>> exports;
+        QList<QUuid> edited;
+        EntrySheets sheets;
+        sheets.exportEntries = [&](std::optional<QUuid> id) { exports.append(id); };
+        sheets.edit = [&](const Entry& entry, bool isNew, bool) {
+            EXPECT_FALSE(isNew);
+            edited.append(entry.id);
+        };
+        view.setEntrySheets(sheets);
+        EntriesList* list = view.pane()->findChild<EntriesList*>();
+        ASSERT_TRUE(list);
+        list->exportAction()->trigger();
+        EXPECT_EQ(exports, (QList<std::optional<QUuid>>{c.narrowedTo}));
+        const QModelIndex i = list->model()->index(list->model()->row(e.id));
+        const QPoint at = list->view()->visualRect(i).center();
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(edited, QList<QUuid>{e.id});
+        view.setEntrySheets({});
+    }
+}
+
+// The sidebar's "Новый проект" row opens the project sheet over the window; the project created
+// there becomes the page shown.
+TEST_F(WindowFixture, TheNewProjectRowOpensTheSheetAndShowsTheNewProject)
+{
+    controller->show(std::nullopt);
+    JournalView& view = *controller->view();
+    int requests = 0;
+    QObject::connect(&view, &JournalView::newProjectRequested, [&] { ++requests; });
+    QListWidgetItem* row =
+        view.sidebar()->findItems(QStringLiteral("Новый проект"), Qt::MatchExactly).value(0);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(view.sidebar()->viewport(), Qt::LeftButton, {},
+                      view.sidebar()->visualItemRect(row).center());
+    EXPECT_EQ(requests, 1);
+    auto* sheet = shownOver<ProjectEditorSheet>(controller->window());
+    ASSERT_TRUE(sheet);
+    sheet->nameField()->setText(QStringLiteral("Сайт"));
+    sheet->save();
+    ASSERT_EQ(js->activeProjects().size(), 1);
+    EXPECT_EQ(controller->nav().page(), SidebarItem::forProject(js->activeProjects()[0].id));
 }
 
 TEST_F(WindowFixture, TheArchivePageIsAPageOfTheWindowAndOpensArchivedProjects)
