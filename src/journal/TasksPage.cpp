@@ -92,7 +92,7 @@ QString TasksPage::subtitle() const
 {
     const qsizetype open = m_store.openTasks().size();
     if (open == 0) return {};
-    const QLocale locale(AppLanguage::shared().locale());
+    const QLocale locale(m_store.language().locale());
     return formatL("Открытых: %lld", {locale.toString(qlonglong(open))});
 }
 
@@ -257,7 +257,7 @@ void TasksPage::buildList()
         }
         popUpTaskMenuBelow(items, m_projectButton);
     });
-    m_dueButton = new DueLabel(DueLabel::journal(14), m_controls);
+    m_dueButton = new DueLabel(DueLabel::journal(14), m_store.language(), m_controls);
     controls->addWidget(m_dueButton);
     connect(m_dueButton, &QAbstractButton::clicked, this, &TasksPage::pickNewDue);
     row->addWidget(m_controls);
@@ -365,7 +365,7 @@ void TasksPage::refreshList()
 
 QString TasksPage::doneHeaderText() const
 {
-    const QLocale locale(AppLanguage::shared().locale());
+    const QLocale locale(m_store.language().locale());
     return formatL("Выполненные · %lld", {locale.toString(qlonglong(m_store.doneTasks().size()))});
 }
 
@@ -486,7 +486,8 @@ void TasksPage::pickNewDue()
 {
     if (m_popover) m_popover->close();
     Store* store = &m_store;
-    auto* picker = new DuePicker(m_draft.due, m_draft.dueMinutes, [store] { return store->now(); });
+    auto* picker = new DuePicker(
+        m_draft.due, m_draft.dueMinutes, [store] { return store->now(); }, m_store.language());
     picker->setFixedWidth(390);
     m_popover = new Popover(padded(picker), this);
     m_pickingDue = true;

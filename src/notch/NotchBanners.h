@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AppLanguage;
 class TextLine;
 class LocalizedLine;
 class QHBoxLayout;
@@ -36,7 +37,7 @@ private:
 class TimeUpBanner : public NotchBanner {
     Q_OBJECT
 public:
-    explicit TimeUpBanner(QWidget* parent = nullptr);
+    explicit TimeUpBanner(const AppLanguage& language, QWidget* parent = nullptr);
     CapsuleButton* moreButton() const { return m_more; }
     CapsuleButton* doneButton() const { return m_done; }
 
@@ -53,7 +54,7 @@ private:
 class DueBanner : public NotchBanner {
     Q_OBJECT
 public:
-    explicit DueBanner(QWidget* parent = nullptr);
+    explicit DueBanner(const AppLanguage& language, QWidget* parent = nullptr);
     IconButton* closeButton() const { return m_close; }
     CapsuleButton* snoozeButton() const { return m_snooze; }
     CapsuleButton* startButton() const { return m_start; }

@@ -164,22 +164,14 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, Scheduler& scheduler, doubl
     m_project = new RowText(this);
     m_project->setToolTip(L("Проект"));
     m_blank = new RowText(this);
-    m_due = new DueLabel(DueLabel::panel(), this);
+    m_due = new DueLabel(DueLabel::panel(), store.language(), this);
     m_play = new IconBox(QStringLiteral("play"), 9, this);
     m_play->setFixedSize(14, 28);
-    connect(m_check, &QAbstractButton::clicked, this, [this] {
-        if (onCheck) onCheck();
-    });
+    connect(m_check, &QAbstractButton::clicked, this, &TaskRow::checkClicked);
     for (QAbstractButton* b : {m_title, m_blank, m_play})
-        connect(b, &QAbstractButton::clicked, this, [this] {
-            if (onStart) onStart();
-        });
-    connect(m_project, &QAbstractButton::clicked, this, [this] {
-        if (onPickProject) onPickProject();
-    });
-    connect(m_due, &QAbstractButton::clicked, this, [this] {
-        if (onPickDue) onPickDue();
-    });
+        connect(b, &QAbstractButton::clicked, this, &TaskRow::startClicked);
+    connect(m_project, &QAbstractButton::clicked, this, &TaskRow::projectClicked);
+    connect(m_due, &QAbstractButton::clicked, this, &TaskRow::dueClicked);
     connect(m_completion, &DelayedCompletion::changed, this, [this] {
         m_check->setDone(isChecked());
         restyle();
@@ -350,7 +342,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     plus->setFixedSize(14, 28);
     plus->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(plus);
-    m_field = new PanelLineField("Новая задача", 13, 0.3, m_addRow);
+    m_field = new PanelLineField("Новая задача", 13, 0.3, m_store.language(), m_addRow);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     m_options = new QWidget(m_addRow);
@@ -367,7 +359,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     options->addWidget(m_emojiButton);
     m_chip = new ProjectChip(m_options);
     options->addWidget(m_chip);
-    m_newDueLabel = new DueLabel(DueLabel::panel(), m_options);
+    m_newDueLabel = new DueLabel(DueLabel::panel(), m_store.language(), m_options);
     options->addWidget(m_newDueLabel);
     row->addWidget(m_options);
 
@@ -398,7 +390,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     dueLayout->setContentsMargins(12, 12, 12, 12);
     Store* s = &m_store;
     m_newDue = new DuePicker(
-        std::nullopt, std::nullopt, [s] { return s->now(); }, m_newDueCard);
+        std::nullopt, std::nullopt, [s] { return s->now(); }, m_store.language(), m_newDueCard);
     dueLayout->addWidget(m_newDue);
     connect(m_newDue, &DuePicker::changed, this,
             [this](std::optional<Moment> day, std::optional<int> minutes) {
@@ -465,12 +457,12 @@ TaskRow* TasksSection::makeRow(const TodoTask& task)
 {
     auto* row = new TaskRow(m_store, task, *m_scheduler, completionDelay, this);
     const QUuid id = task.id;
-    row->onCheck = [this, id] { check(id); };
-    row->onStart = [this, id] { start(id); };
-    row->onPickProject = [this, id] {
+    connect(row, &TaskRow::checkClicked, this, [this, id] { check(id); });
+    connect(row, &TaskRow::startClicked, this, [this, id] { start(id); });
+    connect(row, &TaskRow::projectClicked, this, [this, id] {
         if (const std::optional<TodoTask> t = m_store.task(id)) m_controller.showProjectMenu(*t);
-    };
-    row->onPickDue = [this, id] { toggleDue(id); };
+    });
+    connect(row, &TaskRow::dueClicked, this, [this, id] { toggleDue(id); });
     row->menu = [this, id]() -> QList<TaskMenuItem> {
         const std::optional<TodoTask> t = m_store.task(id);
         return t ? rowMenu(*t) : QList<TaskMenuItem>();
@@ -496,7 +488,7 @@ void TasksSection::refreshTaskDue(std::optional<QUuid> dueFor)
         layout->setContentsMargins(12, 12, 12, 12);
         Store* s = &m_store;
         m_taskDue = new DuePicker(
-            task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
+            task.due, task.dueMinutes, [s] { return s->now(); }, m_store.language(), m_taskDueCard);
         layout->addWidget(m_taskDue);
         const QUuid id = task.id;
         connect(m_taskDue, &DuePicker::changed, this,

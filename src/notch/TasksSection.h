@@ -46,7 +46,7 @@ public:
     bool complete();
     void setScheduler(Scheduler& scheduler);
 
-    std::function<void()> onCheck, onStart, onPickProject, onPickDue;
+    // Looked up when the context menu opens, so that it shows the task as it is then.
     std::function<QList<TaskMenuItem>()> menu;
 
     TaskCheckmark* check() const { return m_check; }
@@ -61,6 +61,13 @@ public:
     bool showsDue() const;
 
     static constexpr int rowHeight = 28;
+
+signals:
+    void checkClicked();
+    // The title, the blank space or the play mark.
+    void startClicked();
+    void projectClicked();
+    void dueClicked();
 
 protected:
     void paintEvent(QPaintEvent*) override;

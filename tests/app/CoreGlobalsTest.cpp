@@ -145,3 +145,33 @@ TEST(CoreGlobals, TheModelAndTheStoreReachNoGlobal)
     EXPECT_GT(files, 27);
     EXPECT_EQ(found, QStringList());
 }
+
+TEST(CoreGlobals, TheViewsReachNoSharedInstance)
+{
+    // The views take the language, the settings and the scheduler from their owners; only the
+    // application reads the shared ones.
+    const QStringList shared{QStringLiteral("AppLanguage::shared"),
+                             QStringLiteral("Defaults::standard"),
+                             QStringLiteral("Scheduler::main")};
+    const QStringList folders{
+        QStringLiteral("notch"),
+        QStringLiteral("tasks"),
+    };
+    int files = 0;
+    QStringList found;
+    for (const QString& folder : folders) {
+        QDirIterator it(kSources + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            ++files;
+            for (const QString& hit : globalCalls(QString::fromUtf8(f.readAll())))
+                if (shared.contains(hit.section(u' ', 0, 0)))
+                    found << path.mid(kSources.size() + 1) + u':' + u' ' + hit;
+        }
+    }
+    EXPECT_GT(files, 80);
+    EXPECT_EQ(found, QStringList());
+}

@@ -6,6 +6,7 @@
 #include "kit/MiniCalendar.h"
 #include "kit/Theme.h"
 #include "model/Cal.h"
+#include "platform/Language.h"
 #include "platform/Text.h"
 #include "tasks/DuePicker.h"
 #include "tasks/TaskCheckmark.h"
@@ -143,7 +144,8 @@ TEST_F(TaskWidgetsTest, SliderReportsNewValuesAndTapsOnWholeHours)
 TEST_F(TaskWidgetsTest, PickerReportsEveryChoiceAndKeepsTheOtherHalf)
 {
     const Moment now = clock.now();
-    DuePicker picker(std::nullopt, std::nullopt, [&] { return clock.now(); });
+    DuePicker picker(
+        std::nullopt, std::nullopt, [&] { return clock.now(); }, AppLanguage::shared());
     picker.show();
     QList<std::pair<std::optional<Moment>, std::optional<int>>> changes;
     int done = 0;
