@@ -11,6 +11,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+// Found by argument lookup, so it lives beside the enum rather than in the file's own namespace.
+static void PrintTo(const ExportGrouping& grouping, std::ostream* os)
+{
+    *os << grouping.rawValue().toStdString();
+}
+
 namespace {
 
 // Spaces of every width as one plain space, runs of them as one.

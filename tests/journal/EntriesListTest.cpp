@@ -436,6 +436,11 @@ struct Scope {
     const char* query;
 };
 
+void PrintTo(const Scope& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
 struct FollowFixture : ::testing::TestWithParam<Scope> {
     JournalStore js;
 };

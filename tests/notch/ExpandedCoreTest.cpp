@@ -31,6 +31,31 @@ struct MinutesCase {
     std::optional<int> minutes;
 };
 
+// The case's text with its white space spelt out, so that a test's name stays on one line.
+void PrintTo(const MinutesCase& c, std::ostream* os)
+{
+    *os << '"';
+    for (const char* p = c.text; *p; ++p) {
+        switch (*p) {
+        case '\n':
+            *os << "\\n";
+            break;
+        case '\t':
+            *os << "\\t";
+            break;
+        case ' ':
+            *os << "\\s";
+            break;
+        default:
+            if (static_cast<unsigned char>(*p) < 0x80)
+                *os << *p;
+            else
+                *os << "\\x" << std::hex << int(static_cast<unsigned char>(*p)) << std::dec;
+        }
+    }
+    *os << '"';
+}
+
 class CountdownLengthTest : public ::testing::TestWithParam<MinutesCase> {};
 
 TEST_P(CountdownLengthTest, ReadsMinutesOrHoursAndMinutes)

@@ -13,6 +13,11 @@ struct LandingCase {
     int changesAfterLanding; // the check's, and the clearing's for a check that is cleared
 };
 
+void PrintTo(const LandingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DelayedCompletionTest : public TaskWidgetsTest,
                               public ::testing::WithParamInterface<LandingCase> {
 protected:

@@ -21,6 +21,11 @@ struct GridCase {
     int firstDay, lastDay; // day of month of the grid's first and last cell
 };
 
+void PrintTo(const GridCase& c, std::ostream* os)
+{
+    *os << c.year << '-' << c.month;
+}
+
 class MonthGridDays : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(MonthGridDays, WholeWeeksFromMondayHoldingTheMonth)
