@@ -33,33 +33,14 @@ for arg in "$@"; do
 done
 
 scratch=$(mktemp -d /tmp/tavrine-idle.XXXXXX)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/x11-session.sh"
+trap 'x11_stop; rm -rf "$scratch"' EXIT
 
-display=
-for n in $(seq 0 40); do
-    d=$((120 + (RANDOM + n) % 400))
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    display=:$d
-    break
-done
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1512x982x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-if [ "$wm" = 1 ]; then
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-fi
+x11_start || { echo "no X server" >&2; exit 1; }
+[ "$wm" = 1 ] && x11_openbox
 if [ "$mode" = menuBar ]; then
     trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
-    pids+=($!)
+    x11_pids+=($!)
 fi
 sleep 1
 
@@ -80,7 +61,7 @@ export XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFO
 export TAVRINE_LANG=ru
 "$program" >/dev/null 2>&1 &
 app=$!
-pids+=($app)
+x11_pids+=($app)
 sleep 8
 if [ "$onboarding" = closed ]; then
     for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do

@@ -18,29 +18,12 @@ writer=$2
 runs=${3:-5}
 
 scratch=$(mktemp -d /tmp/tavrine-open.XXXXXX)
-pids=()
 app=
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/x11-session.sh"
+trap 'x11_stop; rm -rf "$scratch"' EXIT
 
-display=
-for n in $(seq 0 40); do
-    d=$((120 + (RANDOM + n) % 400))
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    display=:$d
-    break
-done
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1512x982x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+x11_start || { echo "no X server" >&2; exit 1; }
+x11_openbox
 sleep 1
 
 mkdir -p "$scratch/data" "$scratch/config" "$scratch/xdg" "$scratch/runtime"
@@ -75,7 +58,7 @@ for run in $(seq "$runs"); do
         >"$scratch/data/settings.json"
     TAVRINE_DATA_DIR=$scratch/data "$program" >"$scratch/log" 2>&1 &
     app=$!
-    pids+=($app)
+    x11_pids+=($app)
     sleep 8
     # Hover the notch: the panel opens; its header holds the button at its right end.
     xdotool mousemove 756 8

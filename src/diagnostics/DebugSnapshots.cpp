@@ -30,7 +30,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace DebugSnapshots {
 
@@ -248,6 +250,10 @@ void after(double seconds, std::function<void()> step)
 
 namespace {
 
+// The pictures are written with zlib's fastest level: they are for looking at, the pixels are the
+// same, and on a busy two-core machine the encoding competes with the steps for the processor.
+constexpr int pngQuality = 80;
+
 // Encoding PNG files is most of what a picture costs; it runs beside the main thread, so the
 // steps that follow a picture are not held up by it.
 QThreadPool& pictureWriters()
@@ -255,9 +261,24 @@ QThreadPool& pictureWriters()
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(2);
+        // A mode that ends on an early path must not leave a writer encoding while the
+        // application, whose image handlers it uses, is taken down: the application waits for
+        // the writers first thing as it goes.
+        qAddPostRoutine(waitForPictures);
         return p;
     }();
     return *pool;
+}
+
+// A writer runs at a lower priority (nice 10) than the main thread: on a machine with fewer free
+// cores than threads, the steps, which run at their moments, come first, and the pictures, which
+// only have to be there by the end, take what is left.
+void yieldToMainThread()
+{
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
 QPixmap picture(QWidget* window)
@@ -289,7 +310,10 @@ void captureSoon(QWidget* window, const QString& path)
 void writePngSoon(const QImage& image, const QString& path)
 {
     if (image.isNull()) return;
-    pictureWriters().start([image, path] { image.save(path, "PNG"); });
+    pictureWriters().start([image, path] {
+        yieldToMainThread();
+        image.save(path, "PNG", pngQuality);
+    });
 }
 
 void waitForPictures()
@@ -301,7 +325,7 @@ void capture(QWidget* window, const QString& path)
 {
     if (!window) return;
     const QPixmap p = picture(window);
-    if (!p.isNull()) p.save(path, "PNG");
+    if (!p.isNull()) p.save(path, "PNG", pngQuality);
 }
 
 void render(QWidget* view, const QString& path)
@@ -331,7 +355,7 @@ void render(QWidget* view, const QString& path)
     image.fill(dark.color(QPalette::Window));
     frame.render(&image);
     frame.hide();
-    if (!image.isNull()) image.save(path, "PNG");
+    if (!image.isNull()) image.save(path, "PNG", pngQuality);
 
     layout->removeWidget(view);
     view->setParent(formerParent, formerFlags);

@@ -48,7 +48,10 @@ void Chain::next()
         }
         if (late > lateLimit && m_report) m_report(at, late);
         // Whether the step called `done` while it ran, or later.
-        m_steps[index].run([this] { next(); });
+        m_steps[index].run([this, at, started = at + late] {
+            if (m_trace) m_trace(at, started, m_elapsed());
+            next();
+        });
     });
 }
 

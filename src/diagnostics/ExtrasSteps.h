@@ -31,6 +31,10 @@ public:
     // Seconds since the chain started.
     using Elapsed = std::function<double()>;
 
+    // Tells of a step that has finished: its planned moment, when it started and when it
+    // finished, in seconds since the chain started.
+    using Trace = std::function<void(double at, double started, double finished)>;
+
     static constexpr double lateLimit = 0.5;
 
     Chain(Later later, Elapsed elapsed, Report report);
@@ -41,6 +45,7 @@ public:
     void addWaiting(double at, std::function<void(Done done)> step);
     // Runs the steps from the first one on.
     void start();
+    void setTrace(Trace trace) { m_trace = std::move(trace); }
 
     // The latest start of any step after its moment so far, and the moment of that step.
     double latest() const { return m_latest; }
@@ -56,6 +61,7 @@ private:
     Later m_later;
     Elapsed m_elapsed;
     Report m_report;
+    Trace m_trace;
     QList<Step> m_steps;
     int m_next = 0;
     double m_latest = 0;

@@ -186,7 +186,7 @@ void stageSettings(Run& run)
 
 void settingsTop(Run& run)
 {
-    capture(run.settings, run.folder + QStringLiteral("/settings-top.png"));
+    captureSoon(run.settings, run.folder + QStringLiteral("/settings-top.png"));
     QAbstractScrollArea* scroll = findScroll(run.settings);
     if (!scroll) {
         run.check()(QStringLiteral("нет прокрутки в настройках"), false);
@@ -198,7 +198,7 @@ void settingsTop(Run& run)
 
 void settingsScrolled(Run& run)
 {
-    capture(run.settings, run.folder + QStringLiteral("/settings-scrolled.png"));
+    captureSoon(run.settings, run.folder + QStringLiteral("/settings-scrolled.png"));
     if (run.settings) run.settings->hide();
 }
 
@@ -304,7 +304,7 @@ void journalSelected(Run& run)
     printLine(QStringLiteral("SELECTED ") + QString::number(selected));
     ExtrasSteps::selectionCheck(run.check(), run.journal && run.journal->isActiveWindow(),
                                 selected);
-    capture(run.journal, run.folder + QStringLiteral("/journal-selected.png"));
+    captureSoon(run.journal, run.folder + QStringLiteral("/journal-selected.png"));
 }
 
 // A double click on the first entry row opens the entry editor over the journal window.
@@ -335,7 +335,7 @@ void notchOpen(Run& run, NotchController& notch)
 
 void notchNewProject(Run& run, NotchController& notch)
 {
-    capture(&notch.panel(), run.folder + QStringLiteral("/notch-new-project.png"));
+    captureSoon(&notch.panel(), run.folder + QStringLiteral("/notch-new-project.png"));
     notch.model().setCreatingProject(false);
     Settings::set(run.defaults, Settings::notchTab, QStringLiteral("recent"));
     if (const auto call = SelfCheck::entryTitled(run.store, QStringLiteral("Звонок")))
@@ -346,13 +346,13 @@ void notchNewProject(Run& run, NotchController& notch)
 
 void notchPinsUndo(Run& run, NotchController& notch)
 {
-    capture(&notch.panel(), run.folder + QStringLiteral("/notch-pins-undo.png"));
+    captureSoon(&notch.panel(), run.folder + QStringLiteral("/notch-pins-undo.png"));
     Settings::set(run.defaults, Settings::notchTab, QStringLiteral("tasks"));
 }
 
 void notchTasks(Run& run, NotchController& notch)
 {
-    capture(&notch.panel(), run.folder + QStringLiteral("/notch-tasks.png"));
+    captureSoon(&notch.panel(), run.folder + QStringLiteral("/notch-tasks.png"));
     TodoTask sample;
     sample.title = QStringLiteral("Созвон с клиентом");
     sample.created = run.store.now();
@@ -362,7 +362,7 @@ void notchTasks(Run& run, NotchController& notch)
 
 void notchDue(Run& run, NotchController& notch)
 {
-    capture(&notch.panel(), run.folder + QStringLiteral("/notch-due.png"));
+    captureSoon(&notch.panel(), run.folder + QStringLiteral("/notch-due.png"));
     notch.model().setDueTask(std::nullopt);
     const Moment now = run.store.now();
     const Cal::Fields f = Cal::fields(now);
@@ -427,7 +427,7 @@ void notchCalendar(Run& run, NotchController& notch)
     printLine(QStringLiteral("LIVE panel height ") + decimal(shape) + QStringLiteral(" window ") +
               decimal(window));
     ExtrasSteps::calendarCheck(run.check(), model.expanded(), shape, window);
-    capture(&notch.panel(), run.folder + QStringLiteral("/notch-calendar.png"));
+    captureSoon(&notch.panel(), run.folder + QStringLiteral("/notch-calendar.png"));
     model.setDueFor(std::nullopt);
 }
 
@@ -514,6 +514,8 @@ void end(Run& run)
         printLine(QStringLiteral("EXTRASTEST saved at the end: ") + boolText(written));
     });
     waitForPictures();
+    std::fprintf(stderr, "TAVRINE_EXTRASTEST: the pictures were written at %.2f s\n",
+                 double(run.clock.nsecsElapsed()) / 1e9);
     QCoreApplication::exit(failures() > 0 ? 1 : 0);
 }
 
@@ -610,6 +612,11 @@ void runExtrasTest(AppDelegate& delegate, const QString& folder)
             printLine(QStringLiteral("LATE step ") + fixed(at, 2) + QStringLiteral(" s by ") +
                       fixed(late, 2) + QStringLiteral(" s"));
         });
+    // Each step's start and end on standard error: where a late machine loses its time.
+    run->chain->setTrace([](double at, double started, double finished) {
+        std::fprintf(stderr, "TAVRINE_EXTRASTEST: step %.2f s ran %.2f to %.2f s\n", at, started,
+                     finished);
+    });
     schedule(run);
     run->chain->start();
 }

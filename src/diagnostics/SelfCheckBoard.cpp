@@ -19,9 +19,28 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace SelfCheck {
+
+namespace {
+
+// Delivers the posted events of `root` and of every object under it, the deepest first: a layout
+// that settles asks its parent's to settle in turn, so parents come after their children, and a
+// second round takes what the first one raised.
+void sendPostedEventsWithin(QWidget& root)
+{
+    for (int round = 0; round < 2; ++round) {
+        const QList<QObject*> found = root.findChildren<QObject*>();
+        QList<QPointer<QObject>> objects(found.crbegin(), found.crend());
+        for (const QPointer<QObject>& o : objects)
+            if (o) QCoreApplication::sendPostedEvents(o, 0);
+        QCoreApplication::sendPostedEvents(&root, 0);
+    }
+}
+
+} // namespace
 
 void picture(Context& c, QWidget* view, QSize size, const QString& name,
              std::optional<Scheme> scheme, Paper paper)
@@ -40,8 +59,9 @@ void picture(Context& c, QWidget* view, QSize size, const QString& name,
     frame.resize(size);
     frame.show();
     // Layout and polish, which come as posted events; not the timers, which would run the
-    // run's later steps in the middle of this one.
-    QCoreApplication::sendPostedEvents();
+    // run's later steps in the middle of this one, and not the events of other windows: every
+    // window shown for a later picture would be painted here, in the middle of the step.
+    sendPostedEventsWithin(frame);
     // The report's entrances end at once in a diagnostic run; a picture taken from a test run
     // shows their end as well.
     for (ReportContent* content : frame.findChildren<ReportContent*>())

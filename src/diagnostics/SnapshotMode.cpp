@@ -7,6 +7,7 @@
 #include "diagnostics/Modes.h"
 #include "journal/JournalWindowController.h"
 #include "journal/TaskListRow.h"
+#include "kit/Theme.h"
 #include "notch/NotchController.h"
 #include "notch/NotchModel.h"
 #include "notch/NotchPanel.h"
@@ -15,7 +16,7 @@
 #include "tasks/TaskEmoji.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QVBoxLayout>
@@ -55,6 +56,19 @@ void stage(Store& store, Defaults& defaults)
                                      tasks.last().title + QStringLiteral("»")));
 }
 
+// The faint 1-point line between two rows, as the journal's lists draw theirs: the primary
+// colour at low opacity, so it follows the scheme of the view it lies in.
+class RowDivider : public QWidget {
+public:
+    RowDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Theme::color(Role::Primary, this, 0.1));
+    }
+};
+
 // The store's task rows, each followed by a divider, and the emoji grid with "📞" chosen.
 QWidget* taskRowsAndEmoji(Store& store)
 {
@@ -69,9 +83,7 @@ QWidget* taskRowsAndEmoji(Store& store)
         pad->setContentsMargins(20, 0, 20, 0);
         pad->addWidget(new TaskListRow(store, task));
         stack->addWidget(row);
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::HLine);
-        stack->addWidget(divider);
+        stack->addWidget(new RowDivider);
     }
     auto* grid = new QWidget;
     auto* gridPad = new QVBoxLayout(grid);

@@ -7,7 +7,9 @@
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 const std::array<QColor, 6>& Aurora::colors()
 {
@@ -134,52 +136,107 @@ void stroke(QPainter& p, const QPainterPath& path, const QBrush& brush, double w
 }
 } // namespace
 
+namespace {
+
+// The mean of n pixels' channel, sum / n rounded down, for every sum n pixels can make: a look-up
+// instead of four divisions for every pixel of every pass.
+class Means {
+public:
+    explicit Means(int n)
+        : m_table(size_t(255 * n + 1))
+    {
+        for (size_t s = 0; s < m_table.size(); ++s)
+            m_table[s] = uchar(int(s) / n);
+    }
+    int operator[](int sum) const { return m_table[size_t(sum)]; }
+
+private:
+    std::vector<uchar> m_table;
+};
+
+// Running sums of the four channels over a window of pixels.
+struct Sums {
+    int a = 0, r = 0, g = 0, b = 0;
+    void add(QRgb px)
+    {
+        a += qAlpha(px);
+        r += qRed(px);
+        g += qGreen(px);
+        b += qBlue(px);
+    }
+    void remove(QRgb px)
+    {
+        a -= qAlpha(px);
+        r -= qRed(px);
+        g -= qGreen(px);
+        b -= qBlue(px);
+    }
+    QRgb mean(const Means& m) const { return qRgba(m[r], m[g], m[b], m[a]); }
+};
+
+// One box pass along the rows: each pixel becomes the mean of the 2 x box + 1 pixels centred
+// on it, those beyond the ends counting as transparent black.
+void boxRows(const QImage& from, QImage& to, int box, const Means& means)
+{
+    const int w = from.width(), h = from.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        Sums s;
+        for (int k = 0; k <= box && k < w; ++k)
+            s.add(in[k]);
+        for (int i = 0; i < w; ++i) {
+            out[i] = s.mean(means);
+            if (i - box >= 0) s.remove(in[i - box]);
+            if (i + box + 1 < w) s.add(in[i + box + 1]);
+        }
+    }
+}
+
+// The same pass down the columns, all columns at once, a row at a time, so that the picture is
+// read in the order it lies in memory.
+void boxColumns(const QImage& from, QImage& to, int box, const Means& means)
+{
+    const int w = from.width(), h = from.height();
+    std::vector<Sums> sums(size_t(std::max(w, 0)));
+    const auto row = [&from](int y) {
+        return reinterpret_cast<const QRgb*>(from.constScanLine(y));
+    };
+    for (int k = 0; k <= box && k < h; ++k) {
+        const QRgb* in = row(k);
+        for (int x = 0; x < w; ++x)
+            sums[size_t(x)].add(in[x]);
+    }
+    for (int i = 0; i < h; ++i) {
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(i));
+        for (int x = 0; x < w; ++x)
+            out[x] = sums[size_t(x)].mean(means);
+        if (i - box >= 0) {
+            const QRgb* leaving = row(i - box);
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)].remove(leaving[x]);
+        }
+        if (i + box + 1 < h) {
+            const QRgb* entering = row(i + box + 1);
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)].add(entering[x]);
+        }
+    }
+}
+
+} // namespace
+
 void blurImage(QImage& img, double radius)
 {
     if (radius <= 0.5) return;
     // Three box passes approximate a Gaussian of sigma ~ radius / 2.
     const int box = std::max(1, int(std::lround(radius / 2.0 * std::sqrt(3.0))));
     QImage tmp = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = tmp.width(), h = tmp.height();
-    std::vector<int> acc(4);
-    auto pass = [&](bool horizontal) {
-        QImage out(tmp.size(), tmp.format());
-        const int len = horizontal ? w : h, lines = horizontal ? h : w;
-        for (int line = 0; line < lines; ++line) {
-            auto at = [&](int i) -> QRgb {
-                i = std::clamp(i, 0, len - 1);
-                return horizontal ? reinterpret_cast<const QRgb*>(tmp.constScanLine(line))[i]
-                                  : reinterpret_cast<const QRgb*>(tmp.constScanLine(i))[line];
-            };
-            long a = 0, r = 0, g = 0, b = 0;
-            for (int k = -box; k <= box; ++k) {
-                const QRgb px = (k < 0 || k >= len) ? 0 : at(k);
-                a += qAlpha(px);
-                r += qRed(px);
-                g += qGreen(px);
-                b += qBlue(px);
-            }
-            const int n = 2 * box + 1;
-            for (int i = 0; i < len; ++i) {
-                const QRgb v = qRgba(int(r / n), int(g / n), int(b / n), int(a / n));
-                if (horizontal)
-                    reinterpret_cast<QRgb*>(out.scanLine(line))[i] = v;
-                else
-                    reinterpret_cast<QRgb*>(out.scanLine(i))[line] = v;
-                const int outIdx = i - box, inIdx = i + box + 1;
-                const QRgb o = (outIdx < 0) ? 0 : at(outIdx);
-                const QRgb in = (inIdx >= len) ? 0 : at(inIdx);
-                a += qAlpha(in) - qAlpha(o);
-                r += qRed(in) - qRed(o);
-                g += qGreen(in) - qGreen(o);
-                b += qBlue(in) - qBlue(o);
-            }
-        }
-        tmp = out;
-    };
+    QImage other(tmp.size(), tmp.format());
+    const Means means(2 * box + 1);
     for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
+        boxRows(tmp, other, box, means);
+        boxColumns(other, tmp, box, means);
     }
     tmp.setDevicePixelRatio(img.devicePixelRatio());
     img = tmp;

@@ -33,11 +33,15 @@ public:
     {
         setFont(Theme::font(12, QFont::Medium));
         setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override
     {
-        return QSize(fontMetrics().horizontalAdvance(L(m_key)) + 24, 28);
+        return QSize(fontMetrics().horizontalAdvance(L(m_key)) + 2 * padding, 28);
     }
+    // A long title in a narrow column ("Nessuna scadenza" beside the calendar in a frame 390
+    // wide) is shortened with an ellipsis rather than pushing the picker past its frame.
+    QSize minimumSizeHint() const override { return QSize(2 * padding + 28, 28); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -46,11 +50,24 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(capsulePath(QRectF(rect())), ink(this, isHovered() ? 0.16 : 0.09));
         p.setPen(ink(this, 0.85));
-        p.drawText(rect(), Qt::AlignCenter, L(m_key));
+        p.drawText(rect(), Qt::AlignCenter, shownTitle());
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        // The whole title as help while it is shortened.
+        setToolTip(shownTitle() == L(m_key) ? QString() : L(m_key));
     }
     bool inShape(const QPointF& pt) const override { return capsuleContains(QRectF(rect()), pt); }
 
 private:
+    static constexpr int padding = 12;
+    QString shownTitle() const
+    {
+        const QString title = L(m_key);
+        const int room = width() - 2 * padding;
+        if (fontMetrics().horizontalAdvance(title) <= room) return title;
+        return fontMetrics().elidedText(title, Qt::ElideRight, room);
+    }
     const char* m_key;
 };
 
@@ -248,20 +265,14 @@ protected:
         p.setFont(Theme::font(11));
         p.setPen(ink(this, 0.4));
         const QRectF hours(0, DueTimeSlider::trackHeight + 4, w, 14);
-        const char* labels[] = {"00", "06", "12", "18", "24"};
         const QFontMetricsF fm(p.font());
-        // Equal gaps between the five labels, the first at the left edge, the last at the right.
-        double total = 0;
-        for (const char* l : labels)
-            total += fm.horizontalAdvance(QLatin1String(l));
-        const double gap = (w - total) / 4;
-        double at = 0;
-        for (const char* l : labels) {
-            const double lw = fm.horizontalAdvance(QLatin1String(l));
-            p.drawText(QRectF(at, hours.top(), lw, hours.height()), Qt::AlignCenter,
-                       QLatin1String(l));
-            at += lw + gap;
-        }
+        QList<double> widths;
+        for (const QString& l : DueTimeSlider::hourLabels())
+            widths << fm.horizontalAdvance(l);
+        const QList<double> lefts = DueTimeSlider::hourLabelLefts(w, widths);
+        for (int i = 0; i < lefts.size(); ++i)
+            p.drawText(QRectF(lefts[i], hours.top(), widths[i], hours.height()), Qt::AlignCenter,
+                       DueTimeSlider::hourLabels()[i]);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -307,6 +318,31 @@ double DueTimeSlider::thumbCentre(std::optional<int> minutes, double width)
 double DueTimeSlider::labelLeft(std::optional<int> minutes, double width)
 {
     return std::min(width - 48, std::max(0.0, thumbCentre(minutes, width) - 24));
+}
+
+const QStringList& DueTimeSlider::hourLabels()
+{
+    static const QStringList labels = {QStringLiteral("00"), QStringLiteral("06"),
+                                       QStringLiteral("12"), QStringLiteral("18"),
+                                       QStringLiteral("24")};
+    return labels;
+}
+
+QList<double> DueTimeSlider::hourLabelLefts(double width, const QList<double>& labelWidths)
+{
+    QList<double> lefts;
+    if (labelWidths.isEmpty()) return lefts;
+    double total = 0;
+    for (double lw : labelWidths)
+        total += lw;
+    const double gap =
+        labelWidths.size() > 1 ? std::max(0.0, width - total) / double(labelWidths.size() - 1) : 0;
+    double at = 0;
+    for (double lw : labelWidths) {
+        lefts << at;
+        at += lw + gap;
+    }
+    return lefts;
 }
 
 QString DueTimeSlider::label(std::optional<int> minutes)

@@ -3,6 +3,7 @@
 #include "platform/Moment.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -32,6 +33,11 @@ public:
     // The left edge of the 48-point box of the time label: above the thumb, never past an end.
     static double labelLeft(std::optional<int> minutes, double width);
     static QString label(std::optional<int> minutes);
+    // The hour labels under the track, "00" to "24", and the left edges of their boxes for
+    // their widths along a row `width` long: equal gaps between them, the first at the left
+    // edge and the last ending at the right edge.
+    static const QStringList& hourLabels();
+    static QList<double> hourLabelLefts(double width, const QList<double>& labelWidths);
 
     // A press or drag at `x` in the track's coordinates (what the mouse does).
     void dragTo(double x);

@@ -1,6 +1,7 @@
 // The calendar mirror through the program: the settings page's switch and the notch's more menu
 // turn it on and off, "Открыть Календарь" opens the calendars folder, and a folder that cannot
 // be made brings the access alert.
+#include "WiringFixture.h"
 #include "app/AppDelegate.h"
 #include "integrations/core/CalendarSync.h"
 #include "journal/JournalView.h"
@@ -38,13 +39,11 @@ public slots:
     void open(const QUrl& url) { paths << url.toLocalFile(); }
 };
 
-class CalendarWiringTest : public ::testing::Test {
+class CalendarWiringTest : public WiringTest {
 protected:
     void SetUp() override
     {
-        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-        AppLanguage::shared().setCode(QStringLiteral("ru"));
-        AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
+        WiringTest::SetUp();
         js.entry("Созвон", 1, 10, 0, 30);
         js.entry("Ревью", 2, 11, 0, 45);
         delegate = std::make_unique<AppDelegate>(*js);
@@ -57,9 +56,7 @@ protected:
     void TearDown() override
     {
         delegate.reset();
-        AppDelegate::setAlertPresenter({});
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload(Defaults::standard());
+        WiringTest::TearDown();
     }
 
     QString dataFolder() const { return js.dataFolder(); }

@@ -1,3 +1,4 @@
+#include "WiringFixture.h"
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
 #include "integrations/core/GoogleCalendar.h"
@@ -26,12 +27,11 @@
 namespace {
 
 // A delegate on a store of a temporary folder; what the launch does is recorded.
-class DelegateTest : public ::testing::Test {
+class DelegateTest : public WiringTest {
 protected:
     void SetUp() override
     {
-        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-        AppLanguage::shared().setCode(QStringLiteral("ru"));
+        WiringTest::SetUp();
         AppDelegate::setAlertPresenter([this](const QString& m, const QString& i) {
             steps << QStringLiteral("alert");
             alerts << m << i;
@@ -40,9 +40,7 @@ protected:
     void TearDown() override
     {
         m_delegate.reset();
-        AppDelegate::setAlertPresenter({});
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload(Defaults::standard());
+        WiringTest::TearDown();
         Defaults::standard().remove(QStringLiteral("style.theme"));
         Defaults::standard().remove(QStringLiteral("onboardingDone"));
         Appearance::shared().setForced(std::nullopt);

@@ -1,6 +1,7 @@
 // The export as the application wires it: the sheet opened from the entries page, a project's
 // page, the day calendar and the report page, each seeded as its opener says; the automatic
 // report's block on the settings page; and the automatic report at launch and every hour.
+#include "WiringFixture.h"
 #include "app/AppDelegate.h"
 #include "export/AutoReportOptions.h"
 #include "export/ExportSheet.h"
@@ -34,13 +35,11 @@
 
 namespace {
 
-class ExportWiringTest : public ::testing::Test {
+class ExportWiringTest : public WiringTest {
 protected:
     void SetUp() override
     {
-        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-        AppLanguage::shared().setCode(QStringLiteral("ru"));
-        AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
+        WiringTest::SetUp();
         site = js.project("Сайт");
         js.entry("Вёрстка", 1, 10, 0, 90, site.id);
         js.entry("Звонок", 1, 14, 0, 30);
@@ -52,9 +51,7 @@ protected:
     void TearDown() override
     {
         delegate.reset();
-        AppDelegate::setAlertPresenter({});
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload(Defaults::standard());
+        WiringTest::TearDown();
     }
     void launch()
     {

@@ -2,6 +2,7 @@
 // notch's events part and the Google section only with a client configured, connecting and
 // disconnecting there changes the section and the notch's events tab, and a timer started from
 // an event in the panel counts down to the event's end. Pictures of the tab go to the gallery.
+#include "WiringFixture.h"
 #include "app/AppDelegate.h"
 #include "integrations/EventsSection.h"
 #include "integrations/GoogleCalendarSettings.h"
@@ -44,21 +45,14 @@ QString u8(const char* s)
     return QString::fromUtf8(s);
 }
 
-class GoogleWiringTest : public ::testing::Test {
+class GoogleWiringTest : public WiringTest {
 protected:
-    void SetUp() override
-    {
-        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-        AppLanguage::shared().setCode(QStringLiteral("ru"));
-        AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
-    }
+    void SetUp() override { WiringTest::SetUp(); }
     void TearDown() override
     {
         delegate.reset();
         google.reset();
-        AppDelegate::setAlertPresenter({});
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload(Defaults::standard());
+        WiringTest::TearDown();
         QApplication::setPalette(Theme::lightPalette());
     }
 

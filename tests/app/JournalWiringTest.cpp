@@ -1,5 +1,6 @@
 // The application's journal window, reached the ways the program offers: the shell the windows
 // are handed, the notch's more menu, the main menu's shortcut; and the sheets it opens.
+#include "WiringFixture.h"
 #include "app/AppDelegate.h"
 #include "app/MainMenu.h"
 #include "journal/ArchiveView.h"
@@ -38,22 +39,18 @@
 
 namespace {
 
-class JournalWiringTest : public ::testing::Test {
+class JournalWiringTest : public WiringTest {
 protected:
     void SetUp() override
     {
-        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-        AppLanguage::shared().setCode(QStringLiteral("ru"));
-        AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
+        WiringTest::SetUp();
         delegate = std::make_unique<AppDelegate>(*js);
         delegate->startUp();
     }
     void TearDown() override
     {
         delegate.reset();
-        AppDelegate::setAlertPresenter({});
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload(Defaults::standard());
+        WiringTest::TearDown();
     }
 
     Shell& shell() { return delegate->shell(); }

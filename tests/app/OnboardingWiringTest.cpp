@@ -1,6 +1,7 @@
 // The onboarding as the application wires it: opened by the launch at a first start and by the
 // notch's more menu, marked done on closing with a look at the notch, and its switches followed
 // at once by the panel and the journal.
+#include "WiringFixture.h"
 #include "app/AppDelegate.h"
 #include "integrations/GoogleCalendarSettings.h"
 #include "journal/ExtrasSection.h"
@@ -35,21 +36,14 @@
 
 namespace {
 
-class OnboardingWiringTest : public ::testing::Test {
+class OnboardingWiringTest : public WiringTest {
 protected:
-    void SetUp() override
-    {
-        AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-        AppLanguage::shared().setCode(QStringLiteral("ru"));
-        AppDelegate::setAlertPresenter([](const QString&, const QString&) {});
-    }
+    void SetUp() override { WiringTest::SetUp(); }
     void TearDown() override
     {
         delegate.reset();
         store.reset();
-        AppDelegate::setAlertPresenter({});
-        AppLanguage::setTableFolder(QString());
-        AppLanguage::shared().reload(Defaults::standard());
+        WiringTest::TearDown();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Launches the program on the data folder as it is now, with a Google client when given.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -224,6 +225,27 @@ TEST(StepChain, ALongStepDelaysTheNextOnesAndTheLateOnesAreReported)
     EXPECT_NEAR(r.late[0].second, 0.6, 1e-9);
     EXPECT_NEAR(r.chain.latest(), 0.6, 1e-9);
     EXPECT_DOUBLE_EQ(r.chain.latestAt(), 4.3);
+}
+
+TEST(StepChain, TheTraceTellsWhenEachStepStartedAndFinished)
+{
+    ChainRun r;
+    QList<std::array<double, 3>> traced;
+    r.chain.setTrace([&traced](double at, double started, double finished) {
+        traced.append({at, started, finished});
+    });
+    r.chain.add(4.0, [&r] { r.time.spend(0.9); });
+    r.chain.addWaiting(4.3, [&r](ExtrasSteps::Chain::Done done) {
+        r.time.later(0.25, std::move(done)); // finishes once what it waits for has come
+    });
+    r.chain.add(5.0, [] {});
+    r.chain.start();
+    r.time.runAll();
+    ASSERT_EQ(traced.size(), 3);
+    const double want[3][3] = {{4.0, 4.0, 4.9}, {4.3, 4.9, 5.15}, {5.0, 5.15, 5.15}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(traced[i][size_t(k)], want[i][k], 1e-9) << "step " << i << " value " << k;
 }
 
 TEST(StepChain, AWaitingStepHoldsTheNextUntilItIsDone)

@@ -26,6 +26,11 @@ protected:
         QDir().mkpath(m_out);
         m_madeAt = m_clock.now();
     }
+    void TearDown() override
+    {
+        m_ownRoot.reset(); // before the panel it sits on
+        NotchViewsTest::TearDown();
+    }
 
     TimerScripts::Host host()
     {
@@ -63,6 +68,19 @@ protected:
     }
 
     void begin() { m_startedAt = m_clock.now(); }
+    // The notch's view on the panel as the controller hosts it; made here where it hosts none,
+    // `size` large.
+    NotchRootView* rootView(QSize size)
+    {
+        if (auto* root = controller().panel().findChild<NotchRootView*>()) return root;
+        m_ownRoot = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell,
+                                                    &controller().panel());
+        if (!size.isEmpty()) {
+            controller().panel().resize(size);
+            m_ownRoot->resize(size);
+        }
+        return m_ownRoot.get();
+    }
     bool png(const QString& name, QSize* size = nullptr) const
     {
         const QImage img(TimerScripts::file(m_out, name), "PNG");
@@ -78,6 +96,7 @@ protected:
     QStringList m_lines;
     Moment m_startedAt;
     std::optional<double> m_exitedAt;
+    std::unique_ptr<NotchRootView> m_ownRoot;
 };
 
 TEST(TimerModeLines, FormatNumbersWithoutTheLocaleAndTheLockFrame)
@@ -99,6 +118,17 @@ TEST(TimerModeLines, BurstWindowSitsTwoHundredPointsFromTheLowerLeftCorner)
     EXPECT_EQ(TimerScripts::burstWindowFrame(QRect(100, 50, 800, 600)), QRect(300, 190, 280, 260));
 }
 
+// What the pause mode prints when every step waits for what it needs.
+QStringList pauseLines()
+{
+    return {
+        QStringLiteral("PAUSETEST stopwatch: 2.0"),
+        QStringLiteral("PAUSETEST saved: 2.0"),
+        QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: true"),
+        QStringLiteral("PAUSETEST timer finished: true net: 3.0 wall: 5.0"),
+    };
+}
+
 class PauseModeByTickPhase : public TimerModesTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
@@ -107,12 +137,7 @@ TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
     begin();
     TimerScripts::pause(host(), m_out);
     run();
-    EXPECT_EQ(m_lines, (QStringList{
-                           QStringLiteral("PAUSETEST stopwatch: 2.0"),
-                           QStringLiteral("PAUSETEST saved: 2.0"),
-                           QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: true"),
-                           QStringLiteral("PAUSETEST timer finished: true net: 3.0 wall: 5.0"),
-                       }));
+    EXPECT_EQ(m_lines, pauseLines());
     ASSERT_TRUE(m_exitedAt);
     // At 9.6 s, or at the tick that ends the countdown when that comes later.
     const double tickAfterEnd = 9.0 + std::fmod(GetParam() - 9.0 + 100.0, 1.0);
@@ -139,12 +164,7 @@ TEST_F(TimerModesTest, PauseModeStepsWaitForWhatTheyNeedWhenOneRunsLate)
     begin();
     TimerScripts::pause(host(), m_out);
     run();
-    EXPECT_EQ(m_lines, (QStringList{
-                           QStringLiteral("PAUSETEST stopwatch: 2.0"),
-                           QStringLiteral("PAUSETEST saved: 2.0"),
-                           QStringLiteral("PAUSETEST timer still running at 4s wall/2s net: true"),
-                           QStringLiteral("PAUSETEST timer finished: true net: 3.0 wall: 5.0"),
-                       }));
+    EXPECT_EQ(m_lines, pauseLines());
     ASSERT_GE(store().entries().size(), 2);
     const Entry& stopwatch = store().entries()[1];
     EXPECT_NEAR(stopwatch.pausedTotal, 2.0, 1e-6) << "paused for the whole two seconds";
@@ -176,13 +196,7 @@ TEST_F(TimerModesTest, PauseModeWithoutAFolderStillPrintsEveryLine)
 TEST_F(TimerModesTest, PauseModePausesTheCollapsedTimerAndOpensThePanelOnItsScript)
 {
     // The panel shows the notch as the controller hosts it.
-    NotchRootView* root = controller().panel().findChild<NotchRootView*>();
-    std::unique_ptr<NotchRootView> own;
-    if (!root) {
-        own = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell,
-                                              &controller().panel());
-        root = own.get();
-    }
+    rootView(QSize());
     tickPhase(0.5);
     begin();
     TimerScripts::pause(host(), m_out);
@@ -196,62 +210,64 @@ TEST_F(TimerModesTest, PauseModePausesTheCollapsedTimerAndOpensThePanelOnItsScri
     run();
 }
 
-class TimerModeByTickPhase : public TimerModesTest, public ::testing::WithParamInterface<double> {};
+// Where the notch controller's checks fall while the timer mode runs, what the mode prints and
+// when it ends.
+struct TimerModeCase {
+    const char* name;
+    // Where the controller's ticks fall after each whole second of the script; none: its checks
+    // are stalled.
+    std::optional<double> tickPhase;
+    // When the stalled checks all run at once; none: never.
+    std::optional<double> lateChecksAt;
+    const char* line;
+    double exitedAt;
+};
 
-TEST_P(TimerModeByTickPhase, PrintsTheEndedCountdownItsBannerAndTheOpenPanel)
+void PrintTo(const TimerModeCase& c, std::ostream* out)
 {
-    tickPhase(GetParam());
-    begin();
-    TimerScripts::timer(host());
-    run();
-    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
-                           "TIMERTEST running: false duration: 2.00 banner: Тест таймера "
-                           "expanded: true")});
-    ASSERT_TRUE(m_exitedAt);
-    EXPECT_NEAR(*m_exitedAt, 3.5, 0.011);
+    *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, TimerModeByTickPhase, ::testing::Values(0.01, 0.5, 0.99));
+const char* const kTimerEnded =
+    "TIMERTEST running: false duration: 2.00 banner: Тест таймера expanded: true";
 
-TEST_F(TimerModesTest, TimerModeWithoutTheNotchCheckShowsTheCountdownRunningOn)
+const TimerModeCase timerModeCases[] = {
+    {"tickJustAfterTheSecond", 0.01, std::nullopt, kTimerEnded, 3.5},
+    {"tickHalfwayThroughTheSecond", 0.5, std::nullopt, kTimerEnded, 3.5},
+    {"tickJustBeforeTheSecond", 0.99, std::nullopt, kTimerEnded, 3.5},
+    // Without the notch's check the countdown is shown running on.
+    {"withoutTheNotchCheck", std::nullopt, std::nullopt,
+     "TIMERTEST running: true duration: 6.00 banner: нет expanded: false",
+     TimerScripts::timerDeadline},
+    // On a busy machine the notch's checks can all come late, after the line's 3.5 s: the line
+    // waits for the check that ends the countdown and reports what it brought.
+    {"notchCheckComingLate", std::nullopt, 4.2, kTimerEnded, 4.2},
+};
+
+class TimerModeRun : public TimerModesTest, public ::testing::WithParamInterface<TimerModeCase> {};
+
+TEST_P(TimerModeRun, PrintsTheCountdownItsBannerAndThePanelAndEnds)
 {
-    stallController();
+    const TimerModeCase& c = GetParam();
+    if (c.tickPhase)
+        tickPhase(*c.tickPhase);
+    else
+        stallController();
     begin();
     TimerScripts::timer(host());
+    if (c.lateChecksAt) m_scheduler.after(*c.lateChecksAt, [this] { m_stalled.advance(0); });
     run();
-    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
-                           "TIMERTEST running: true duration: 6.00 banner: нет expanded: false")});
+    EXPECT_EQ(m_lines, QStringList{QString::fromUtf8(c.line)});
     ASSERT_TRUE(m_exitedAt);
-    EXPECT_NEAR(*m_exitedAt, TimerScripts::timerDeadline, 0.011);
+    EXPECT_NEAR(*m_exitedAt, c.exitedAt, 0.011);
 }
 
-// On a busy machine the notch's checks can all come late, after the line's 3.5 s: the line
-// waits for the check that ends the countdown and reports what it brought.
-TEST_F(TimerModesTest, TimerModeWaitsForANotchCheckThatComesLate)
-{
-    stallController();
-    begin();
-    TimerScripts::timer(host());
-    m_scheduler.after(4.2, [this] { m_stalled.advance(0); }); // the starved checks run at once
-    run();
-    EXPECT_EQ(m_lines, QStringList{QStringLiteral(
-                           "TIMERTEST running: false duration: 2.00 banner: Тест таймера "
-                           "expanded: true")});
-    ASSERT_TRUE(m_exitedAt);
-    EXPECT_NEAR(*m_exitedAt, 4.2, 0.011);
-}
+INSTANTIATE_TEST_SUITE_P(Checks, TimerModeRun, ::testing::ValuesIn(timerModeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerModesTest, TickModeTakesFortyPicturesAndPrintsTheLockButtonAndPanelWidth)
 {
-    NotchRootView* root = controller().panel().findChild<NotchRootView*>();
-    std::unique_ptr<NotchRootView> own;
-    if (!root) {
-        own = std::make_unique<NotchRootView>(store(), model(), controller(), m_shell,
-                                              &controller().panel());
-        root = own.get();
-        controller().panel().resize(400, 40);
-        root->resize(400, 40);
-    }
+    rootView(QSize(400, 40));
     controller().panel().show();
     begin();
     TimerScripts::tick(host(), m_out);

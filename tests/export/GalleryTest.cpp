@@ -1,6 +1,7 @@
 // Renders the export sheet for each grouping, as a PDF and as a CSV, in the light and the dark
 // scheme, into $TAVRINE_GALLERY_DIR/export/ (the build folder's "gallery" by default), so that a
 // reviewer can look at them.
+#include "support/Gallery.h"
 #include "export/ExportForm.h"
 #include "export/ExportPreview.h"
 #include "export/core/ExportLogo.h"
@@ -14,21 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-namespace {
-
-QString galleryDir()
-{
-    QString dir = qEnvironmentVariable("TAVRINE_GALLERY_DIR");
-    if (dir.isEmpty())
-        dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
-    dir += QStringLiteral("/export");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-} // namespace
-
 TEST(ExportGallery, EachGroupingAsPdfAndCsvDarkAndLight)
 {
     SheetStore s;
@@ -36,7 +22,7 @@ TEST(ExportGallery, EachGroupingAsPdfAndCsvDarkAndLight)
     s.setExtra(Extra::rates, true);
     s.setExtra(Extra::clientReport, true);
     Settings::set(s.defaults, Settings::clientReportName, QStringLiteral("Анна Петрова"));
-    const QString dir = galleryDir();
+    const QString dir = galleryDir(QStringLiteral("export"));
     int written = 0;
     for (const ExportGrouping& grouping : ExportGrouping::allCases()) {
         for (const ExportFormat& format : ExportFormat::allCases()) {
@@ -80,7 +66,7 @@ TEST(ExportGallery, TheHeaderSectionAndAnEmptyPeriod)
     const QString logoFile = s.dir.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(logoFile));
     ASSERT_TRUE(ExportLogo(s->fileURL()).set(logoFile));
-    const QString dir = galleryDir();
+    const QString dir = galleryDir(QStringLiteral("export"));
     for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
         const QString suffix =
             scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light");

@@ -27,19 +27,24 @@ void type(TimeField* field, const char* text)
 struct EntryEditorTest : ::testing::Test {
     SheetStore s;
 
-    // The store the editor saved to, and a second one that reads back what it saved to its file:
-    // `for (Store* store : savedAndReadBack())`.
-    struct Both {
-        std::unique_ptr<Store> file;
-        QList<Store*> stores;
-        auto begin() const { return stores.begin(); }
-        auto end() const { return stores.end(); }
-    };
-    Both savedAndReadBack()
+    // An hour of work on 12 March, from 9 to 10.
+    Entry hourOfCode()
     {
-        Both both{s.saved(), {}};
-        both.stores = {s.store.get(), both.file.get()};
-        return both;
+        return s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    }
+
+    // Runs `check` on entry `id` as the store the editor saved to holds it, and again as a
+    // second store reads it back from the file.
+    void expectSaved(const QUuid& id, const std::function<void(const Store&, const Entry&)>& check)
+    {
+        const std::unique_ptr<Store> file = s.saved();
+        for (const Store* store :
+             {static_cast<const Store*>(s.store.get()), static_cast<const Store*>(file.get())}) {
+            SCOPED_TRACE(store == file.get() ? "read back from the file" : "in the store saved to");
+            const std::optional<Entry> saved = store->entry(id);
+            ASSERT_TRUE(saved);
+            check(*store, *saved);
+        }
     }
 };
 
@@ -69,15 +74,13 @@ TEST_F(EntryEditorTest, NewEntryIsAddedWithEverythingTypedAndSavedToTheFile)
     editor.saveButton()->click();
 
     EXPECT_EQ(editor.result(), QDialog::Accepted);
-    for (Store* store : savedAndReadBack()) {
-        const std::optional<Entry> e = store->entry(proposal.id);
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->title, ru("Отчёт"));
-        EXPECT_EQ(e->projectID, client.id);
-        EXPECT_EQ(e->note, ru("черновик"));
-        EXPECT_EQ(e->start, SheetStore::at(2026, 3, 12, 8, 15));
-        EXPECT_EQ(e->end, SheetStore::at(2026, 3, 12, 9, 45));
-    }
+    expectSaved(proposal.id, [&](const Store&, const Entry& e) {
+        EXPECT_EQ(e.title, ru("Отчёт"));
+        EXPECT_EQ(e.projectID, client.id);
+        EXPECT_EQ(e.note, ru("черновик"));
+        EXPECT_EQ(e.start, SheetStore::at(2026, 3, 12, 8, 15));
+        EXPECT_EQ(e.end, SheetStore::at(2026, 3, 12, 9, 45));
+    });
 }
 
 TEST_F(EntryEditorTest, ExistingEntryEditsEveryFieldAndTheDay)
@@ -111,35 +114,27 @@ TEST_F(EntryEditorTest, ExistingEntryEditsEveryFieldAndTheDay)
     EXPECT_EQ(editor.dayOffsetLine()->text(), QStringLiteral("+1"));
     editor.saveButton()->click();
 
-    for (Store* store : savedAndReadBack()) {
-        const std::optional<Entry> saved = store->entry(e.id);
-        ASSERT_TRUE(saved);
-        EXPECT_EQ(saved->title, ru("Планёрка"));
-        EXPECT_EQ(saved->projectID, design.id);
-        EXPECT_EQ(saved->note, ru("итоги"));
-        EXPECT_EQ(saved->start, SheetStore::at(2026, 3, 10, 22));
-        EXPECT_EQ(saved->end, SheetStore::at(2026, 3, 11, 0, 30));
-        EXPECT_EQ(store->entries().size(), 1);
-    }
+    expectSaved(e.id, [&](const Store& store, const Entry& saved) {
+        EXPECT_EQ(saved.title, ru("Планёрка"));
+        EXPECT_EQ(saved.projectID, design.id);
+        EXPECT_EQ(saved.note, ru("итоги"));
+        EXPECT_EQ(saved.start, SheetStore::at(2026, 3, 10, 22));
+        EXPECT_EQ(saved.end, SheetStore::at(2026, 3, 11, 0, 30));
+        EXPECT_EQ(store.entries().size(), 1);
+    });
 }
 
 namespace {
 
-// A wall time in the test's zone, spelled out so the table is plain data.
-struct Wall {
-    int year, month, day, hour, minute = 0;
-    Moment moment() const { return SheetStore::at(year, month, day, hour, minute); }
-};
-
-// Typed times on ordinary days and on Berlin's clock-change days: where the start and end land,
-// the day mark and the net time shown.
+// Typed times on ordinary days and on Berlin's clock-change days: where the start and end land
+// (the start on the entry's day, the end `offset` days later), the day mark and the net time.
 struct TimesCase {
     const char* name;
-    Wall entryDay;
+    int year, month, day;
     const char* start;
     const char* end;
-    Wall wantStart;
-    Wall wantEnd;
+    int startHour, startMinute;
+    int endHour, endMinute;
     int offset;
     double seconds;
 };
@@ -150,47 +145,15 @@ void PrintTo(const TimesCase& c, std::ostream* out)
 }
 
 const TimesCase timesCases[] = {
-    {"end earlier on the clock is the next day",
-     {2026, 3, 12, 12},
-     "23:00",
-     "01:00",
-     {2026, 3, 12, 23},
-     {2026, 3, 13, 1},
-     1,
-     2 * 3600},
-    {"spring forward: 01:00 to 03:30 is 1.5 h",
-     {2026, 3, 29, 12},
-     "1:00",
-     "3:30",
-     {2026, 3, 29, 1},
-     {2026, 3, 29, 3, 30},
-     0,
-     5400},
-    {"night into spring forward",
-     {2026, 3, 28, 12},
-     "23:00",
-     "03:00",
-     {2026, 3, 28, 23},
-     {2026, 3, 29, 3},
-     1,
-     3 * 3600},
-    {"fall back: 01:00 to 04:00 is 4 h",
-     {2026, 10, 25, 12},
-     "1:00",
-     "4:00",
-     {2026, 10, 25, 1},
-     {2026, 10, 25, 4},
-     0,
-     4 * 3600},
+    // An end earlier on the clock is on the next day.
+    {"overMidnight", 2026, 3, 12, "23:00", "01:00", 23, 0, 1, 0, 1, 2 * 3600},
+    // 02:00 to 03:00 does not happen that night: 01:00 to 03:30 is an hour and a half.
+    {"springForward", 2026, 3, 29, "1:00", "3:30", 1, 0, 3, 30, 0, 5400},
+    {"nightIntoSpringForward", 2026, 3, 28, "23:00", "03:00", 23, 0, 3, 0, 1, 3 * 3600},
+    // 02:00 to 03:00 happens twice: 01:00 to 04:00 is four hours.
+    {"fallBack", 2026, 10, 25, "1:00", "4:00", 1, 0, 4, 0, 0, 4 * 3600},
     // 02:30 comes twice that night; the first one is meant.
-    {"night into fall back",
-     {2026, 10, 24, 12},
-     "22:30",
-     "2:30",
-     {2026, 10, 24, 22, 30},
-     {2026, 10, 25, 2, 30},
-     1,
-     4 * 3600},
+    {"nightIntoFallBack", 2026, 10, 24, "22:30", "2:30", 22, 30, 2, 30, 1, 4 * 3600},
 };
 
 struct EntryEditorTimesTest : EntryEditorTest, ::testing::WithParamInterface<TimesCase> {};
@@ -200,35 +163,34 @@ struct EntryEditorTimesTest : EntryEditorTest, ::testing::WithParamInterface<Tim
 TEST_P(EntryEditorTimesTest, TypedTimesLandOnTheRightDaysAcrossMidnightAndClockChanges)
 {
     const TimesCase& c = GetParam();
-    const Moment day = c.entryDay.moment();
+    const Moment day = SheetStore::at(c.year, c.month, c.day, 12);
+    const Moment wantStart = SheetStore::at(c.year, c.month, c.day, c.startHour, c.startMinute);
+    const Moment wantEnd =
+        SheetStore::at(c.year, c.month, c.day + c.offset, c.endHour, c.endMinute);
     const Entry e = s.add("Смена", day, day + 1800);
     EntryEditor editor(*s, e.id, &s.window);
     type(editor.startField(), c.start);
     type(editor.endField(), c.end);
-    EXPECT_EQ(editor.draft().start, c.wantStart.moment());
-    EXPECT_EQ(editor.draft().end, c.wantEnd.moment());
+    EXPECT_EQ(editor.draft().start, wantStart);
+    EXPECT_EQ(editor.draft().end, wantEnd);
     EXPECT_EQ(*editor.draft().end - editor.draft().start, c.seconds);
     EXPECT_EQ(editor.dayOffsetLine()->isHidden(), c.offset == 0);
     if (c.offset) EXPECT_EQ(editor.dayOffsetLine()->toolTip(), ru("Конец на следующий день"));
     EXPECT_EQ(editor.durationLine()->text(), Fmt::short_(AppLanguage::shared(), c.seconds));
     ASSERT_TRUE(editor.canSave());
     editor.saveButton()->click();
-    for (Store* store : savedAndReadBack()) {
-        const std::optional<Entry> saved = store->entry(e.id);
-        ASSERT_TRUE(saved);
-        EXPECT_EQ(saved->start, c.wantStart.moment());
-        EXPECT_EQ(saved->end, c.wantEnd.moment());
-    }
+    expectSaved(e.id, [&](const Store&, const Entry& saved) {
+        EXPECT_EQ(saved.start, wantStart);
+        EXPECT_EQ(saved.end, wantEnd);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, EntryEditorTimesTest, ::testing::ValuesIn(timesCases),
-                         [](const ::testing::TestParamInfo<TimesCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryEditorTest, EndAtTheStartIsRefusedUntilALaterEndIsTyped)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     EntryEditor editor(*s, e.id, &s.window);
     type(editor.endField(), "09:00");
     EXPECT_FALSE(editor.isValid());
@@ -245,21 +207,39 @@ TEST_F(EntryEditorTest, EndAtTheStartIsRefusedUntilALaterEndIsTyped)
 
 namespace {
 
+// Texts that read as no time.
+struct Unreadable {
+    const char* name;
+    const char* text;
+};
+
+const Unreadable unreadableTexts[] = {
+    {"HourPastTheDay", "25:00"},
+    {"Letters", "abc"},
+    {"MinutePastTheHour", "12:75"},
+    {"Empty", ""},
+};
+
+void PrintTo(const Unreadable& u, std::ostream* out)
+{
+    *out << u.name << " \"" << u.text << '"';
+}
+
 // An unreadable text typed into the start (false) or the end (true) field.
 struct UnreadableTimeTest : EntryEditorTest,
-                            ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
+                            ::testing::WithParamInterface<std::tuple<Unreadable, bool>> {};
 
 } // namespace
 
 TEST_P(UnreadableTimeTest, DisablesSaveAndReturnLosesNothing)
 {
-    const auto [text, endField] = GetParam();
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const auto [unreadable, endField] = GetParam();
+    const Entry e = hourOfCode();
     EntryEditor editor(*s, e.id, &s.window);
     editor.show();
     editor.titleField()->setText(ru("другое"));
     TimeField* field = endField ? editor.endField() : editor.startField();
-    field->edit()->setText(QString::fromStdString(text));
+    field->edit()->setText(QString::fromUtf8(unreadable.text));
     EXPECT_FALSE(editor.canSave());
     EXPECT_FALSE(editor.saveButton()->isEnabled());
 
@@ -282,12 +262,10 @@ TEST_P(UnreadableTimeTest, DisablesSaveAndReturnLosesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableTimeTest,
-                         ::testing::Combine(::testing::Values(std::string("25:00"),
-                                                              std::string("abc"),
-                                                              std::string("12:75"), std::string()),
+                         ::testing::Combine(::testing::ValuesIn(unreadableTexts),
                                             ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<UnreadableTimeTest::ParamType>& info) {
-                             return "Text" + std::to_string(info.index / 2) +
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "InTheEnd" : "InTheStart");
                          });
 
@@ -313,54 +291,81 @@ TEST_F(EntryEditorTest, RunningEntryShowsItRunsAndSavesWithClosedMonthsOn)
     type(editor.startField(), "9:00");
     ASSERT_TRUE(editor.saveButton()->isEnabled());
     editor.saveButton()->click();
-    for (Store* store : savedAndReadBack()) {
-        const std::optional<Entry> saved = store->entry(running.id);
-        ASSERT_TRUE(saved);
-        EXPECT_FALSE(saved->end);
-        EXPECT_EQ(saved->start, SheetStore::at(2026, 3, 12, 9));
-        EXPECT_TRUE(saved->pausedAt);
-    }
+    expectSaved(running.id, [&](const Store&, const Entry& saved) {
+        EXPECT_FALSE(saved.end);
+        EXPECT_EQ(saved.start, SheetStore::at(2026, 3, 12, 9));
+        EXPECT_TRUE(saved.pausedAt);
+    });
 }
 
-TEST_F(EntryEditorTest, RunningEntryCannotBeMovedIntoAClosedMonth)
-{
-    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
-    s->start(ru("Вёрстка"), std::nullopt, Given<double>::none());
-    const Entry running = *s->running();
-    EntryEditor editor(*s, running.id, &s.window);
+namespace {
 
-    editor.setDay(SheetStore::at(2026, 2, 20, 0));
+// An entry whose day is moved into February, closed for changes, and then back into March.
+// Days and hours are plain numbers (in 2026), read in the test's zone once it runs.
+struct ClosedMonthCase {
+    const char* name;
+    // Makes the entry in the fixture's store.
+    Entry (*make)(SheetStore& s);
+    int februaryDay;
+    int marchDay;
+    // The hour the entry starts at once saved on the March day.
+    int savedHour;
+};
+
+void PrintTo(const ClosedMonthCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+Entry runningEntry(SheetStore& s)
+{
+    s->start(ru("Вёрстка"), std::nullopt, Given<double>::none());
+    return *s->running();
+}
+
+Entry finishedEntry(SheetStore& s)
+{
+    return s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+}
+
+const ClosedMonthCase closedMonthCases[] = {
+    {"running", runningEntry, 20, 2, 10},
+    {"finished", finishedEntry, 27, 3, 9},
+};
+
+struct ClosedMonthDayTest : EntryEditorTest, ::testing::WithParamInterface<ClosedMonthCase> {};
+
+} // namespace
+
+TEST_P(ClosedMonthDayTest, ADayPickedInAClosedMonthCannotBeSavedUntilAnOpenOneIsPicked)
+{
+    const ClosedMonthCase& c = GetParam();
+    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
+    const Entry e = c.make(s);
+    EntryEditor editor(*s, e.id, &s.window);
+
+    editor.setDay(SheetStore::at(2026, 2, c.februaryDay, 0));
     EXPECT_TRUE(editor.inClosedPeriod());
     EXPECT_FALSE(editor.lockLine()->isHidden());
     EXPECT_FALSE(editor.saveButton()->isEnabled());
     editor.save();
-    EXPECT_EQ(s->entry(running.id), running);
+    EXPECT_EQ(s->entry(e.id), e);
 
-    editor.setDay(SheetStore::at(2026, 3, 2, 0));
+    editor.setDay(SheetStore::at(2026, 3, c.marchDay, 0));
     EXPECT_TRUE(editor.lockLine()->isHidden());
     ASSERT_TRUE(editor.saveButton()->isEnabled());
     editor.save();
-    EXPECT_EQ(s->entry(running.id)->start, SheetStore::at(2026, 3, 2, 10));
+    EXPECT_EQ(s->entry(e.id)->start, SheetStore::at(2026, 3, c.marchDay, c.savedHour));
 }
 
-TEST_F(EntryEditorTest, FinishedEntryPickedIntoAClosedMonthCannotBeSaved)
-{
-    s.closeBefore(SheetStore::at(2026, 3, 1, 0));
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
-    EntryEditor editor(*s, e.id, &s.window);
-    editor.setDay(SheetStore::at(2026, 2, 27, 0));
-    EXPECT_FALSE(editor.lockLine()->isHidden());
-    EXPECT_FALSE(editor.saveButton()->isEnabled());
-    editor.setDay(SheetStore::at(2026, 3, 3, 0));
-    EXPECT_TRUE(editor.lockLine()->isHidden());
-    EXPECT_TRUE(editor.saveButton()->isEnabled());
-}
+INSTANTIATE_TEST_SUITE_P(Entries, ClosedMonthDayTest, ::testing::ValuesIn(closedMonthCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A day no data file can hold (set by hand beyond the calendar's pages, or not a number) is not
 // taken, and a proposal on such a day cannot be saved: the store would refuse it anyway.
 TEST_F(EntryEditorTest, ADayTheDataFileCannotHoldIsNeitherTakenNorSaved)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     EntryEditor editor(*s, e.id, &s.window);
     for (const Moment day : {Moment(6.25e12), Moment(std::nan("")), Moment(-1e15)}) {
         SCOPED_TRACE(day.secs);
@@ -411,12 +416,10 @@ TEST_F(EntryEditorTest, SaveKeepsAStopMadeWhileTheSheetWasOpen)
     editor.save();
 
     EXPECT_FALSE(s->running());
-    for (Store* store : savedAndReadBack()) {
-        const std::optional<Entry> saved = store->entry(running.id);
-        ASSERT_TRUE(saved);
-        EXPECT_EQ(saved->end, stoppedAt);
-        EXPECT_EQ(saved->title, ru("Вёрстка макета"));
-    }
+    expectSaved(running.id, [&](const Store&, const Entry& saved) {
+        EXPECT_EQ(saved.end, stoppedAt);
+        EXPECT_EQ(saved.title, ru("Вёрстка макета"));
+    });
 }
 
 TEST_F(EntryEditorTest, SaveKeepsAPauseAndCountdownSetWhileTheSheetWasOpen)
@@ -443,7 +446,7 @@ TEST_F(EntryEditorTest, SaveKeepsAPauseAndCountdownSetWhileTheSheetWasOpen)
 
 TEST_F(EntryEditorTest, SaveDoesNotBringBackAnEntryDeletedWhileTheSheetWasOpen)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     EntryEditor editor(*s, e.id, &s.window);
     s->deleteEntry(e.id);
     editor.save();
@@ -455,7 +458,7 @@ TEST_F(EntryEditorTest, SaveDoesNotBringBackAnEntryDeletedWhileTheSheetWasOpen)
 
 TEST_F(EntryEditorTest, DeleteMovesTheEntryIntoTheArchiveWithAnUndo)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     EntryEditor editor(*s, e.id, &s.window);
     editor.deleteButton()->click();
     EXPECT_FALSE(s->contains(e.id));
@@ -467,7 +470,7 @@ TEST_F(EntryEditorTest, DeleteMovesTheEntryIntoTheArchiveWithAnUndo)
 
 TEST_F(EntryEditorTest, EscapeClosesWithoutSaving)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     EntryEditor* editor = EntryEditor::present(*s, e, false, false, &s.window);
     QPointer<EntryEditor> alive(editor);
     editor->titleField()->setText(ru("другое"));
@@ -479,7 +482,7 @@ TEST_F(EntryEditorTest, EscapeClosesWithoutSaving)
 
 TEST_F(EntryEditorTest, ReturnInTheTitleSaves)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     EntryEditor editor(*s, e.id, &s.window);
     editor.show();
     editor.titleField()->setText(ru("Код ревью"));
@@ -489,7 +492,7 @@ TEST_F(EntryEditorTest, ReturnInTheTitleSaves)
 
 TEST_F(EntryEditorTest, OpeningFromTheCommentFocusesIt)
 {
-    const Entry e = s.add("Код", SheetStore::at(2026, 3, 12, 9), SheetStore::at(2026, 3, 12, 10));
+    const Entry e = hourOfCode();
     s.window.show();
     EntryEditor* editor = EntryEditor::present(*s, e, false, true, &s.window);
     QApplication::setActiveWindow(editor);

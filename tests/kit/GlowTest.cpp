@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cmath>
+
 namespace {
 QPainterPath roundRect(const QSizeF& s)
 {
@@ -91,4 +94,78 @@ TEST(Motion, SpringStartsAtZeroAndSettlesAtOne)
         peak = std::max(peak, Motion::spring(0.22, 0.85, t));
     EXPECT_GT(peak, 1.0);
     EXPECT_LT(peak, 1.02);
+}
+
+namespace {
+
+// The blur written the plain way, one pixel at a time: three times a box mean of 2 x box + 1
+// pixels along each row and then each column, the pixels beyond the edges transparent black.
+QImage plainBlur(const QImage& source, double radius)
+{
+    QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (radius <= 0.5) return img;
+    const int box = std::max(1, int(std::lround(radius / 2.0 * std::sqrt(3.0))));
+    const int n = 2 * box + 1;
+    for (int round = 0; round < 3; ++round) {
+        for (bool rows : {true, false}) {
+            QImage out(img.size(), img.format());
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    long a = 0, r = 0, g = 0, b = 0;
+                    for (int k = -box; k <= box; ++k) {
+                        const int px = rows ? x + k : x, py = rows ? y : y + k;
+                        if (px < 0 || py < 0 || px >= img.width() || py >= img.height()) continue;
+                        const QRgb c = reinterpret_cast<const QRgb*>(img.constScanLine(py))[px];
+                        a += qAlpha(c);
+                        r += qRed(c);
+                        g += qGreen(c);
+                        b += qBlue(c);
+                    }
+                    reinterpret_cast<QRgb*>(out.scanLine(y))[x] =
+                        qRgba(int(r / n), int(g / n), int(b / n), int(a / n));
+                }
+            img = out;
+        }
+    }
+    return img;
+}
+
+} // namespace
+
+TEST(IntelligenceGlow, BlurIsTheThreeBoxMeansOfEveryPixel)
+{
+    struct Case {
+        QSize size;
+        double radius;
+    } cases[] = {{{1, 1}, 4},     {{3, 40}, 14},  {{40, 3}, 14},
+                 {{37, 29}, 4.2}, {{64, 48}, 14}, {{20, 20}, 0.5}};
+    quint32 seed = 12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 radius %3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.radius)
+                         .toStdString());
+        QImage img(c.size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int a = int(seed >> 24);
+                img.setPixel(x, y,
+                             qRgba(a * int((seed >> 16) & 0xff) / 255,
+                                   a * int((seed >> 8) & 0xff) / 255, a * int(seed & 0xff) / 255,
+                                   a));
+            }
+        img.setDevicePixelRatio(2);
+        const QImage expected = plainBlur(img, c.radius);
+        QImage blurred = img;
+        blurImage(blurred, c.radius);
+        EXPECT_EQ(blurred.devicePixelRatio(), 2);
+        ASSERT_EQ(blurred.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (blurred.pixel(x, y) != expected.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -29,33 +29,15 @@ mkdir -p "$out"
 rm -f "$out"/x11-*.png
 
 scratch=$(mktemp -d /tmp/tavrine-x11.XXXXXX)
-pids=()
-stop_all() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-    pids=()
-}
-trap 'stop_all; rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/../../scripts/x11-session.sh"
+trap 'x11_stop; rm -rf "$scratch"' EXIT
 
-# A display number of its own: several runs may share the machine.
-display=
-for n in $(seq 0 40); do
-    d=$((120 + (RANDOM + n) % 400))
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    display=:$d
-    break
-done
-[ -n "$display" ] || { echo "SKIP: no free display"; exit $skip; }
 # White desktop: whatever is not the panel shows as white in the screenshots.
-Xvfb "$display" -screen 0 1512x982x24 -wr -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-up=0
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && { up=1; break; }
-    sleep 0.1
-done
-[ $up = 1 ] || { echo "SKIP: Xvfb did not start"; cat "$scratch/xvfb.log"; exit $skip; }
+x11_start -wr
+case $? in
+1) echo "SKIP: no free display"; exit $skip ;;
+2) echo "SKIP: Xvfb did not start"; cat "$x11_log"; exit $skip ;;
+esac
 
 failures=0
 fail() {
@@ -150,7 +132,7 @@ start_program() {
         XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=xcb TAVRINE_LANG=en \
         "$program" >"$home/log" 2>&1 &
     app=$!
-    pids+=($app)
+    x11_pids+=($app)
     for _ in $(seq 300); do
         [ -n "$(panel_window)" ] && break
         [ "$mode" = menuBar ] && xwininfo -root -tree | grep -q '"Tavrine": ("tavrine"' && break
@@ -217,14 +199,12 @@ notch_round() {
     stop_program
 }
 
-openbox >/dev/null 2>&1 &
-wm=$!
-pids+=($wm)
+x11_openbox
 sleep 0.5
 notch_round notch-plain
 xcompmgr >/dev/null 2>&1 &
 comp=$!
-pids+=($comp)
+x11_pids+=($comp)
 sleep 0.5
 notch_round notch-composited
 kill "$comp" 2>/dev/null
@@ -235,7 +215,7 @@ start_tray() {
     trayer --edge "$1" --align right --widthtype request --height 24 --SetDockType true \
         >/dev/null 2>&1 &
     tray_pid=$!
-    pids+=($tray_pid)
+    x11_pids+=($tray_pid)
     sleep 1
 }
 stop_tray() {

@@ -1,6 +1,7 @@
 // Renders the onboarding's pages, scenes and cards in both schemes and in Russian and English
 // into $TAVRINE_GALLERY_DIR/onboarding-*.png (by default the build folder's gallery), so a
 // reviewer can look at them.
+#include "support/Gallery.h"
 #include "OnboardingFixture.h"
 #include "kit/Theme.h"
 #include "onboarding/OnboardingCustomizeView.h"
@@ -21,16 +22,6 @@
 #include <memory>
 
 namespace {
-
-QString galleryDir()
-{
-    QString dir = qEnvironmentVariable("TAVRINE_GALLERY_DIR");
-    if (dir.isEmpty())
-        dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 const char* word(Scheme s)
 {

@@ -26,33 +26,15 @@ mkdir -p "$out"
 rm -f "$out"/onboarding-x11-*.png
 
 scratch=$(mktemp -d /tmp/tavrine-onboarding-x11.XXXXXX)
-pids=()
-stop_all() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-    pids=()
-}
-trap 'stop_all; rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/../../scripts/x11-session.sh"
+trap 'x11_stop; rm -rf "$scratch"' EXIT
 
-display=
-for n in $(seq 0 40); do
-    d=$((120 + (RANDOM + n) % 400))
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    display=:$d
-    break
-done
-[ -n "$display" ] || { echo "SKIP: no free display"; exit $skip; }
-Xvfb "$display" -screen 0 1512x982x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-up=0
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && { up=1; break; }
-    sleep 0.1
-done
-[ $up = 1 ] || { echo "SKIP: Xvfb did not start"; cat "$scratch/xvfb.log"; exit $skip; }
-openbox >/dev/null 2>&1 &
-pids+=($!)
+x11_start
+case $? in
+1) echo "SKIP: no free display"; exit $skip ;;
+2) echo "SKIP: Xvfb did not start"; cat "$x11_log"; exit $skip ;;
+esac
+x11_openbox
 sleep 0.5
 
 failures=0
@@ -82,7 +64,7 @@ start_program() {
         XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=xcb TAVRINE_LANG=en \
         "$program" >>"$home/log" 2>&1 &
     app=$!
-    pids+=($app)
+    x11_pids+=("$app")
 }
 stop_program() {
     kill "$app" 2>/dev/null

@@ -1,6 +1,7 @@
 // Whole-file reads and atomic copies of what was read: the copy always holds the bytes read,
 // whether the kernel copies the file or the bytes in memory are written.
 #include "platform/Files.h"
+#include "support/FileModes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -102,38 +103,41 @@ TEST_F(FilesTest, ReadsFilesWhoseSizeIsNotKnownBeforehand)
     process.waitForFinished();
 }
 
-// Only a regular file is read: what is not one is refused at once (a pipe without a writer
-// would hold the reader up for ever, a device may never end), and so is a file too large to
-// be a data file.
-TEST_F(FilesTest, ReadRefusesWhatIsNotARegularFileOrTooLarge)
+// What cannot be read is refused at once with a reason, and nothing is kept of it. Only a
+// regular file is read: a pipe without a writer would hold the reader up for ever, a device may
+// never end, and a file too large to be a data file is no data file.
+TEST_F(FilesTest, ReadRefusesWhatItCannotReadWithAReason)
 {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("null"))));
-    {
-        QFile large(path(QStringLiteral("large")));
-        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(large.resize(tav::Files::largestRead + 1)); // sparse: takes no room on the disk
-    }
-    for (const char* name : {"pipe", "zero", "null", "large"}) {
-        SCOPED_TRACE(name);
+    struct Case {
+        const char* name;
+        // Puts it at `file`.
+        std::function<void(const QString& file)> make;
+    };
+    const Case cases[] = {
+        {"pipe",
+         [](const QString& file) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+         }},
+        {"zero",
+         [](const QString& file) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file)); }},
+        {"null",
+         [](const QString& file) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), file)); }},
+        {"large",
+         [](const QString& file) {
+             QFile large(file);
+             ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(large.resize(tav::Files::largestRead + 1)); // sparse: takes no room
+         }},
+        {"missing.json", [](const QString&) {}},
+        {"folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        c.make(file);
         tav::Files::Contents contents;
         QString reason;
-        EXPECT_FALSE(contents.read(path(QString::fromLatin1(name)), &reason));
-        EXPECT_FALSE(reason.isEmpty());
-        EXPECT_TRUE(contents.bytes().isEmpty());
-        EXPECT_EQ(contents.handle(), -1);
-    }
-}
-
-TEST_F(FilesTest, ReadFailsWithAReason)
-{
-    QDir().mkpath(path(QStringLiteral("folder")));
-    for (const char* name : {"missing.json", "folder"}) {
-        SCOPED_TRACE(name);
-        tav::Files::Contents contents;
-        QString reason;
-        EXPECT_FALSE(contents.read(path(QString::fromLatin1(name)), &reason));
+        EXPECT_FALSE(contents.read(file, &reason));
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_TRUE(contents.bytes().isEmpty());
         EXPECT_EQ(contents.handle(), -1);
@@ -246,9 +250,7 @@ TEST_F(FilesTest, CopyKeepsThePermissionBitsOfTheFileRead)
         EXPECT_EQ(contents.permissions(), bits);
         for (const QString& copy : {target, path(QStringLiteral("new-%1.json").arg(bits))}) {
             ASSERT_TRUE(tav::Files::copyAtomically(copy, contents, nullptr));
-            struct stat st {};
-            ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, bits) << copy.toStdString();
+            EXPECT_EQ(permissionBits(copy), bits) << copy.toStdString();
         }
     }
 }
@@ -260,17 +262,14 @@ TEST_F(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsBits)
     const mode_t oldMask = ::umask(022);
     ASSERT_TRUE(tav::Files::makePrivateFolder(folder, &reason)) << reason.toStdString();
     ::umask(oldMask);
-    struct stat st {};
     // The missing parents it made too.
     for (const char* made : {"a", "a/b", "a/b/data"}) {
         SCOPED_TRACE(made);
-        ASSERT_EQ(::stat(QFile::encodeName(path(QString::fromLatin1(made))).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, mode_t(0700));
+        EXPECT_EQ(permissionBits(path(QString::fromLatin1(made))), mode_t(0700));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     ASSERT_TRUE(tav::Files::makePrivateFolder(folder, nullptr));
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, mode_t(0755));
+    EXPECT_EQ(permissionBits(folder), mode_t(0755));
     // A file in its place is no folder.
     write(path(QStringLiteral("file")), "x");
     EXPECT_FALSE(tav::Files::makePrivateFolder(path(QStringLiteral("file")), &reason));
@@ -326,11 +325,6 @@ TEST_F(FilesTest, ANewFileIsPrivateAndAReplacedOneKeepsItsBits)
 {
     const mode_t oldMask = ::umask(022);
     const QString file = path(QStringLiteral("data.json"));
-    const auto bits = [&] {
-        struct stat st {};
-        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777
-                                                                     : mode_t(-1);
-    };
     for (const mode_t before : {mode_t(-1), mode_t(0644), mode_t(0600)}) {
         SCOPED_TRACE(before);
         if (before != mode_t(-1)) {
@@ -339,7 +333,7 @@ TEST_F(FilesTest, ANewFileIsPrivateAndAReplacedOneKeepsItsBits)
         tav::Files::AtomicFile f(file);
         f.append("{}");
         ASSERT_TRUE(f.commit(nullptr));
-        EXPECT_EQ(bits(), before == mode_t(-1) ? mode_t(0600) : before);
+        EXPECT_EQ(permissionBits(file), before == mode_t(-1) ? mode_t(0600) : before);
     }
     ::umask(oldMask);
 }

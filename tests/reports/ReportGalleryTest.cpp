@@ -6,6 +6,7 @@
 #include "reports/ReportStore.h"
 #include "reports/ReportView.h"
 #include "reports/core/ReportPeriod.h"
+#include "support/Gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,17 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString galleryDir()
-{
-    QString dir = qEnvironmentVariable("TAVRINE_GALLERY_DIR");
-    if (dir.isEmpty())
-        dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
-    dir += QStringLiteral("/reports");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 // The fixture week of the self-check, with a project of a long name.
 void fill(ReportStore& s)
@@ -50,7 +40,7 @@ TEST(ReportGallery, EachPeriodDarkAndLightWideAndNarrow)
     s.setExtra(Extra::yearReview, true);
     s.setExtra(Extra::closeMonths, true);
     s.setExtra(Extra::rates, true);
-    const QString dir = galleryDir();
+    const QString dir = galleryDir(QStringLiteral("reports"));
     int written = 0;
     for (const Period& period : Period::allCases()) {
         for (const Scheme scheme : {Scheme::Dark, Scheme::Light}) {

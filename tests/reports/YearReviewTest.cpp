@@ -12,6 +12,7 @@
 #include "reports/YearCard.h"
 #include "reports/YearViews.h"
 #include "reports/core/ReportPeriod.h"
+#include "support/Gallery.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,17 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString galleryDir()
-{
-    QString dir = qEnvironmentVariable("TAVRINE_GALLERY_DIR");
-    if (dir.isEmpty())
-        dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../gallery"));
-    dir += QStringLiteral("/reports");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 class YearReviewTest : public ::testing::Test {
 protected:
@@ -232,7 +222,7 @@ TEST_F(YearReviewTest, CardPictures)
 {
     AppLanguage en(QStringLiteral("en"), AppLanguage::readTable(QStringLiteral(
                                              TAVRINE_SOURCE_DIR "/resources/translations/en.tsv")));
-    const QString dir = galleryDir();
+    const QString dir = galleryDir(QStringLiteral("reports"));
     const auto sheetPicture = [&](const AppLanguage& language, Scheme scheme, const QString& name) {
         YearReviewSheet sheet(deps(language), YearReviewSheet::pageScale);
         sheet.setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());

@@ -1,21 +1,16 @@
 // What the store does when data.json or its folder change under it, when a save fails, and
 // when an operation would store what no save can write.
 
-#include "StoreFixture.h"
+#include "DataFiles.h"
 
 #include "model/Json.h"
 #include "platform/Uuid.h"
-#include "store/Backups.h"
 #include "store/Snapshot.h"
 
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
-
-const QByteArray kMinimal = R"({"version": 1, "projects": [], "entries": []})";
 
 QByteArray documentWithEntry(const char* title)
 {
@@ -24,12 +19,6 @@ QByteArray documentWithEntry(const char* title)
            tav::Uuid::text(tav::Uuid::make()).toLatin1() + R"(", "title": ")" + title +
            R"(", "start": "2025-03-01T09:00:00Z", "end": "2025-03-01T10:00:00Z",
          "note": "", "pausedTotal": 0}]})";
-}
-
-mode_t bits(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 QStringList entryTitles(const Snapshot& s)
@@ -141,7 +130,7 @@ TEST_P(ReplacedDataFileTest, IsKeptAndThisRunsStateGoesToAConflictCopy)
     const Snapshot saved = Snapshot::decode(read(QFileInfo(copy).fileName()), m_clock.now());
     EXPECT_EQ(projectNames(saved), names({"Моё", "Моё после"}));
     EXPECT_EQ(entryTitles(saved), r.existedAtStart ? names({"моя запись"}) : QStringList());
-    EXPECT_EQ(bits(copy), mode_t(0640));
+    EXPECT_EQ(permissionBits(copy), mode_t(0640));
 
     // Later changes go on into the same copy; data.json is left alone for the run, also by the
     // hourly save and the next day's backup, which copies the other program's file.
@@ -153,10 +142,7 @@ TEST_P(ReplacedDataFileTest, IsKeptAndThisRunsStateGoesToAConflictCopy)
     EXPECT_EQ(readData(), theirs);
     EXPECT_EQ(projectNames(Snapshot::decode(read(QFileInfo(copy).fileName()), m_clock.now())),
               names({"Моё", "Моё после", "Ещё"}));
-    const QString backup = QDir(Backups::directory(dataFile()))
-                               .filePath(QStringLiteral("data-") + Backups::dayText(m_clock.now()) +
-                                         QStringLiteral(".json"));
-    QFile backedUp(backup);
+    QFile backedUp(backupFile(dataFile(), m_clock.now()));
     ASSERT_TRUE(backedUp.open(QIODevice::ReadOnly));
     EXPECT_EQ(backedUp.readAll(), theirs);
     if (r.existedAtStart) EXPECT_EQ(read(QStringLiteral("data.previous.json")), ours);
@@ -200,8 +186,8 @@ TEST_F(StoreTest, ADataFolderRemovedWhileRunningIsMadeAgainAndSaved)
     store->addProject(QStringLiteral("Новый"), ProjectColor());
     settle();
     ASSERT_TRUE(QFileInfo::exists(dataFile()));
-    EXPECT_EQ(bits(folder()), mode_t(0700));
-    EXPECT_EQ(bits(dataFile()), mode_t(0600));
+    EXPECT_EQ(permissionBits(folder()), mode_t(0700));
+    EXPECT_EQ(permissionBits(dataFile()), mode_t(0600));
     const Snapshot saved = Snapshot::decode(readData(), m_clock.now());
     EXPECT_EQ(entryTitles(saved), names({"запись"}));
     EXPECT_EQ(projectNames(saved), names({"Новый"}));
@@ -209,25 +195,6 @@ TEST_F(StoreTest, ADataFolderRemovedWhileRunningIsMadeAgainAndSaved)
     EXPECT_FALSE(store->saveFailure());
     EXPECT_FALSE(store->conflictCopy());
 }
-
-namespace {
-
-// Runs `work` while every write past the first 16 bytes of a file fails, also for a privileged
-// user (a file-size limit).
-void withFailingWrites(const std::function<void()>& work)
-{
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    work();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-}
-
-} // namespace
 
 // A failed save is announced for the application to show, once per cause: the same failure on
 // every later save is not announced again, a save that works clears it, and another cause is
@@ -297,18 +264,18 @@ TEST_F(StoreTest, NewFilesAndFoldersArePrivateWhateverTheUmask)
         store->setDraftTitle(QStringLiteral("x"));
         settle();
     }
-    EXPECT_EQ(bits(dataFile()), mode_t(0600));
-    EXPECT_EQ(bits(folder()), mode_t(0755)); // an existing folder keeps its bits
+    EXPECT_EQ(permissionBits(dataFile()), mode_t(0600));
+    EXPECT_EQ(permissionBits(folder()), mode_t(0755)); // an existing folder keeps its bits
     auto store = open();
-    EXPECT_EQ(bits(Backups::directory(dataFile())), mode_t(0700));
-    EXPECT_EQ(bits(path(QStringLiteral("data.previous.json"))), mode_t(0600));
-    for (const QString& name : QDir(Backups::directory(dataFile())).entryList(QDir::Files))
-        EXPECT_EQ(bits(QDir(Backups::directory(dataFile())).filePath(name)), mode_t(0600));
+    EXPECT_EQ(permissionBits(Backups::directory(dataFile())), mode_t(0700));
+    EXPECT_EQ(permissionBits(path(QStringLiteral("data.previous.json"))), mode_t(0600));
+    for (const QString& backup : backupFiles(dataFile()))
+        EXPECT_EQ(permissionBits(backup), mode_t(0600)) << backup.toStdString();
     // A file the user opened up on purpose keeps its bits when it is saved over.
     ASSERT_EQ(::chmod(QFile::encodeName(dataFile()).constData(), 0644), 0);
     store->setDraftTitle(QStringLiteral("y"));
     settle();
-    EXPECT_EQ(bits(dataFile()), mode_t(0644));
+    EXPECT_EQ(permissionBits(dataFile()), mode_t(0644));
     ::umask(oldMask);
 }
 

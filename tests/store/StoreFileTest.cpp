@@ -1,9 +1,8 @@
-#include "StoreFixture.h"
+#include "DataFiles.h"
 
 #include "model/Json.h"
 #include "platform/Files.h"
 #include "platform/Uuid.h"
-#include "store/Backups.h"
 #include "store/Snapshot.h"
 
 #include <QJsonDocument>
@@ -11,9 +10,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -33,8 +30,6 @@ Entry finished(const char* id, Moment start, Moment end)
     e.end = end;
     return e;
 }
-
-const QByteArray kMinimal = R"({"version": 1, "projects": [], "entries": []})";
 
 QByteArray entriesDocument(const QByteArray& entries)
 {
@@ -337,25 +332,6 @@ TEST_F(StoreTest, NonFiniteNumberFailsTheSaveAndLeavesTheFile)
     EXPECT_EQ(Snapshot::decode(readData(), m_clock.now()).draftDuration, 60.0);
 }
 
-namespace {
-
-// Runs `work` while every write past the first 16 bytes of a file fails, also for a privileged
-// user (a file-size limit).
-void withFailingWrites(const std::function<void()>& work)
-{
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    work();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-}
-
-} // namespace
-
 TEST_F(StoreTest, FailedWriteIsLoggedKeepsTheOldFileAndIsRetriedOnTheNextChange)
 {
     writeData(kMinimal);
@@ -557,34 +533,27 @@ TEST_F(StoreTest, DatesAtTheEdgesOfTheYearsLoadAndSave)
 // its permission bits, and a new data folder is the user's alone.
 TEST_F(StoreTest, CopiesKeepThePermissionBitsOfTheDataFile)
 {
-    auto bits = [](const QString& file) {
-        struct stat st {};
-        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777
-                                                                     : mode_t(-1);
-    };
     {
         auto store = open();
-        EXPECT_EQ(bits(folder()), mode_t(0700));
+        EXPECT_EQ(permissionBits(folder()), mode_t(0700));
     }
     writeData(kMinimal);
     ASSERT_EQ(::chmod(QFile::encodeName(dataFile()).constData(), 0600), 0);
     auto store = open();
-    const QString backup = QDir(Backups::directory(dataFile()))
-                               .filePath(QStringLiteral("data-") + Backups::dayText(m_clock.now()) +
-                                         QStringLiteral(".json"));
-    EXPECT_EQ(bits(path(QStringLiteral("data.previous.json"))), mode_t(0600));
-    EXPECT_EQ(bits(backup), mode_t(0600));
+    const QString backup = backupFile(dataFile(), m_clock.now());
+    EXPECT_EQ(permissionBits(path(QStringLiteral("data.previous.json"))), mode_t(0600));
+    EXPECT_EQ(permissionBits(backup), mode_t(0600));
     store->setDraftTitle(QStringLiteral("x"));
     settle();
     EXPECT_NE(readData(), kMinimal);
-    EXPECT_EQ(bits(dataFile()), mode_t(0600));
+    EXPECT_EQ(permissionBits(dataFile()), mode_t(0600));
     // The next day's backup is a copy of the saved file.
     m_clock.advance(86400);
     m_scheduler.advance(Store::hourlyPeriod);
-    const QStringList backups = QDir(Backups::directory(dataFile())).entryList(QDir::Files);
+    const QStringList backups = backupFiles(dataFile());
     ASSERT_EQ(backups.size(), 2);
-    for (const QString& name : backups)
-        EXPECT_EQ(bits(QDir(Backups::directory(dataFile())).filePath(name)), mode_t(0600));
+    for (const QString& backup : backups)
+        EXPECT_EQ(permissionBits(backup), mode_t(0600)) << backup.toStdString();
 }
 
 TEST_F(StoreTest, NewFilesLeftByAnInterruptedSaveAreRemovedAtStart)
@@ -698,8 +667,7 @@ TEST_F(StoreTest, StartMakesTodaysBackupAndTheHourlyTickSavesBacksUpAndReports)
     store->setHourlyHook([&](Store& s, Moment now) {
         calls.push_back({&s, now});
         seenFile = readData();
-        seenBackup = QFileInfo::exists(QDir(backups).filePath(
-            QStringLiteral("data-") + Backups::dayText(now) + QStringLiteral(".json")));
+        seenBackup = QFileInfo::exists(backupFile(dataFile(), now));
     });
     m_scheduler.advance(Store::hourlyPeriod - 0.001);
     EXPECT_TRUE(calls.empty());

@@ -13,6 +13,8 @@
 #include "tasks/TaskEmoji.h"
 #include "tasks/TaskProjectMenu.h"
 
+#include <QLayout>
+
 namespace {
 
 struct GridCase {
@@ -116,6 +118,28 @@ TEST(DueTimeSliderTrack, ThumbAndLabelPlaces)
     EXPECT_EQ(DueTimeSlider::label(545), QStringLiteral("09:05"));
 }
 
+TEST(DueTimeSliderTrack, HourLabelsEvenlySpacedFromEdgeToEdge)
+{
+    EXPECT_EQ(DueTimeSlider::hourLabels(),
+              (QStringList{QStringLiteral("00"), QStringLiteral("06"), QStringLiteral("12"),
+                           QStringLiteral("18"), QStringLiteral("24")}));
+    for (double width : {390.0, 356.0, 101.5}) {
+        SCOPED_TRACE(width);
+        const QList<double> widths(5, 13.5);
+        const QList<double> lefts = DueTimeSlider::hourLabelLefts(width, widths);
+        ASSERT_EQ(lefts.size(), 5);
+        EXPECT_DOUBLE_EQ(lefts.first(), 0);
+        EXPECT_DOUBLE_EQ(lefts.last() + widths.last(), width);
+        for (int i = 1; i < 5; ++i)
+            EXPECT_NEAR(lefts[i] - lefts[i - 1], (width - 13.5) / 4, 1e-9) << i;
+    }
+    // Labels of unequal widths keep equal gaps; a row too short for them leaves none.
+    const QList<double> mixed = DueTimeSlider::hourLabelLefts(100, {10, 20, 10, 20, 10});
+    EXPECT_EQ(mixed, (QList<double>{0, 17.5, 45, 62.5, 90}));
+    EXPECT_EQ(DueTimeSlider::hourLabelLefts(30, {10, 10, 10, 10, 10}),
+              (QList<double>{0, 10, 20, 30, 40}));
+}
+
 TEST_F(TaskWidgetsTest, SliderReportsNewValuesAndTapsOnWholeHours)
 {
     DueTimeSlider slider(std::nullopt);
@@ -188,6 +212,40 @@ TEST_F(TaskWidgetsTest, PickerReportsEveryChoiceAndKeepsTheOtherHalf)
     EXPECT_EQ(changes.last().first, std::nullopt);
     EXPECT_EQ(changes.last().second, std::nullopt);
     EXPECT_EQ(done, 1);
+}
+
+// The picker lies in frames 390 wide (the notch's rows, the journal's popovers): in every
+// language, with and without a day and a time, nothing of it may stick out on the right.
+TEST_F(TaskWidgetsTest, PickerFitsItsFrameInEveryLanguage)
+{
+    AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
+    const QString before = AppLanguage::shared().code();
+    const Moment now = clock.now();
+    struct Values {
+        std::optional<Moment> date;
+        std::optional<int> minutes;
+    } values[] = {{std::nullopt, std::nullopt}, {now, std::nullopt}, {now, 870}};
+    for (const QString& code : AppLanguage::codes()) {
+        AppLanguage::shared().setCode(code);
+        for (const Values& v : values) {
+            SCOPED_TRACE(code.toStdString() + (v.date ? " with a day" : " without a day") +
+                         (v.minutes ? " and a time" : ""));
+            DuePicker picker(
+                v.date, v.minutes, [&] { return clock.now(); }, AppLanguage::shared());
+            picker.setFixedWidth(390);
+            picker.show();
+            picker.layout()->activate();
+            EXPECT_LE(picker.minimumSizeHint().width(), 390);
+            for (QWidget* child : picker.findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(&picker)) continue;
+                const QRect r(child->mapTo(&picker, QPoint(0, 0)), child->size());
+                EXPECT_LE(r.right(), picker.rect().right())
+                    << child->metaObject()->className() << " " << r.x() << "+" << r.width();
+            }
+        }
+    }
+    AppLanguage::shared().setCode(before);
+    AppLanguage::setTableFolder(QString());
 }
 
 TEST_F(TaskWidgetsTest, CheckmarkFlashesOnlyWhenItTurnsDoneWhileShown)
