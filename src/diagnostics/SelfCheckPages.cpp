@@ -82,10 +82,13 @@ void taskPages(Context& c)
     hosted(c, new ArchiveView(store), QSize(720, 420), QStringLiteral("archive"), 0.6);
     // 14:30 on the day of the run's moment, on black.
     const auto now = [&store] { return store.now(); };
-    hosted(c, duePickerOn(new DuePicker(c.now, 870, now), Qt::black, std::nullopt), QSize(440, 430),
-           QStringLiteral("due-picker"), 0.6);
+    hosted(c,
+           duePickerOn(new DuePicker(c.now, 870, now, store.language()), Qt::black, std::nullopt),
+           QSize(440, 430), QStringLiteral("due-picker"), 0.6);
     // No day and no time, in the light scheme on white, inside the dark window.
-    hosted(c, duePickerOn(new DuePicker(std::nullopt, std::nullopt, now), Qt::white, Scheme::Light),
+    hosted(c,
+           duePickerOn(new DuePicker(std::nullopt, std::nullopt, now, store.language()), Qt::white,
+                       Scheme::Light),
            QSize(440, 430), QStringLiteral("due-light"), 0.6);
 }
 

@@ -119,7 +119,7 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     block->addWidget(m_project, 0, Qt::AlignLeft);
     row->addLayout(block, 1);
 
-    m_due = new DueLabel(DueLabel::journal(13), this);
+    m_due = new DueLabel(DueLabel::journal(13), store.language(), this);
     row->addWidget(m_due);
     m_emoji = new TaskViews::IconButton(QStringLiteral("smile"), 13, QSize(22, 22), this);
     m_emoji->setToolTip(L("Эмодзи"));
@@ -208,7 +208,8 @@ void TaskListRow::pickDue()
     m_pickingDue = true;
     refresh();
     Store* store = &m_store;
-    m_duePicker = new DuePicker(m_task.due, m_task.dueMinutes, [store] { return store->now(); });
+    m_duePicker = new DuePicker(
+        m_task.due, m_task.dueMinutes, [store] { return store->now(); }, m_store.language());
     m_duePicker->setFixedWidth(390);
     auto* holder = new QWidget;
     auto* box = new QVBoxLayout(holder);

@@ -21,6 +21,7 @@
 #include "store/Store.h"
 #include "tasks/DueLabel.h"
 #include "tasks/DuePicker.h"
+#include "tasks/NewTaskRow.h"
 #include "tasks/TaskCheckmark.h"
 #include "tasks/TaskEmoji.h"
 
@@ -142,6 +143,7 @@ void TasksPage::buildContent()
         m_content = nullptr;
         m_board = nullptr;
         m_list = nullptr;
+        m_newRow = nullptr;
         m_open.clear();
         m_done.clear();
         m_openOrder.clear();
@@ -165,6 +167,21 @@ void TasksPage::buildList()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    buildListArea();
+    buildNewRow();
+    buildDoneHeader();
+    m_listBox->addWidget(m_newRow);
+    m_listBox->addWidget(m_doneHeader);
+    m_listBox->addStretch(1);
+    scroll->setWidget(m_list);
+    m_content = scroll;
+    refreshList();
+    refreshNewRow();
+}
+
+// The column the rows go in; it takes the drops that reorder the open tasks.
+void TasksPage::buildListArea()
+{
     m_list = new TaskListArea;
     m_list->setAcceptDrops(true);
     m_list->setAutoFillBackground(false);
@@ -179,91 +196,73 @@ void TasksPage::buildList()
     };
     connect(m_list, &TaskListArea::rowMoved, this,
             [this](int from, int to) { m_store.moveOpenTasks({from}, to); });
+}
 
-    // The new-task row.
-    m_newRow = new QWidget(m_list);
-    m_newRow->setAttribute(Qt::WA_Hover);
-    m_newRow->installEventFilter(this);
-    m_newRow->setMinimumHeight(24 + 14);
-    auto* row = new QHBoxLayout(m_newRow);
-    row->setContentsMargins(0, 7, 0, 7);
-    row->setSpacing(12);
-    auto* plus = new IconView(QStringLiteral("circle-plus"), 20, m_newRow);
-    plus->setTint(Tint::of(Role::Secondary));
-    plus->setBox(QSize(22, 22));
-    row->addWidget(plus);
-    m_field = new QLineEdit(m_newRow);
+void TasksPage::buildNewRow()
+{
+    m_field = new QLineEdit;
     m_field->setFrame(false);
     m_field->setPlaceholderText(L("Новая задача"));
     m_field->setFont(Theme::font(15));
     QPalette fp = m_field->palette();
     fp.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(fp);
-    row->addWidget(m_field, 1);
+    m_newRow = new NewTaskRow(NewTaskRow::journal(), m_field, new ProjectMenuButton(true, 12),
+                              m_store.language(), m_list);
+    connect(m_newRow, &NewTaskRow::hoverChanged, this, &TasksPage::setNewRowHover);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_draft.title = text;
         refreshNewRow();
     });
     connect(m_field, &QLineEdit::returnPressed, this, &TasksPage::addTask);
+    connect(m_newRow, &NewTaskRow::priorityClicked, this, &TasksPage::showNewPriorityMenu);
+    connect(m_newRow, &NewTaskRow::emojiClicked, this, &TasksPage::pickNewEmoji);
+    connect(m_newRow, &NewTaskRow::projectClicked, this, &TasksPage::showNewProjectMenu);
+    connect(m_newRow, &NewTaskRow::dueClicked, this, &TasksPage::pickNewDue);
+}
 
-    m_controls = new QWidget(m_newRow);
-    auto* controls = new QHBoxLayout(m_controls);
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(12);
-    m_priority = new TaskCheckmark(0, false, 15, Theme::color(Role::Secondary, this),
-                                   Qt::transparent, m_controls);
-    Theme::follow(m_priority, [this] {
-        m_priority->setColors(Theme::color(Role::Secondary, m_priority), Qt::transparent);
-    });
-    m_priority->setFixedSize(22, 22);
-    m_priority->setToolTip(L("Приоритет"));
-    controls->addWidget(m_priority);
-    connect(m_priority, &QAbstractButton::clicked, this, [this] {
-        QList<TaskMenuItem> items;
-        QPointer<TasksPage> self(this);
-        for (int p : PriorityPicker::order) {
-            TaskMenuItem item;
-            item.title = L(Priority::titles().value(p));
-            item.icon = Priority::menuImage(p, Theme::schemeOf(this));
-            item.action = [self, p] {
-                if (self) self->chooseNewPriority(p);
-            };
-            items << item;
-        }
-        popUpTaskMenuBelow(items, m_priority);
-    });
-    m_emojiButton = new EmojiButton({QSize(22, 22), 15, 14}, m_controls);
-    m_emojiButton->setFocusPolicy(Qt::NoFocus);
-    controls->addWidget(m_emojiButton);
-    connect(m_emojiButton, &QAbstractButton::clicked, this, &TasksPage::pickNewEmoji);
-    m_projectButton = new ProjectMenuButton(true, 12, m_controls);
-    controls->addWidget(m_projectButton);
-    connect(m_projectButton, &QAbstractButton::clicked, this, [this] {
-        QPointer<TasksPage> self(this);
-        QList<TaskMenuItem> items;
-        TaskMenuItem none;
-        none.title = L("Без проекта");
-        none.action = [self] {
-            if (self) self->chooseNewProject(std::nullopt);
+void TasksPage::showNewPriorityMenu()
+{
+    QList<TaskMenuItem> items;
+    QPointer<TasksPage> self(this);
+    for (int p : PriorityPicker::order) {
+        TaskMenuItem item;
+        item.title = L(Priority::titles().value(p));
+        item.icon = Priority::menuImage(p, Theme::schemeOf(this));
+        item.action = [self, p] {
+            if (self) self->chooseNewPriority(p);
         };
-        items << none << TaskMenuItem::divider();
-        for (const Project& p : m_store.activeProjects()) {
-            TaskMenuItem item;
-            item.title = EmojiText::text(p.emoji, p.name);
-            const QUuid id = p.id;
-            item.action = [self, id] {
-                if (self) self->chooseNewProject(id);
-            };
-            items << item;
-        }
-        popUpTaskMenuBelow(items, m_projectButton);
-    });
-    m_dueButton = new DueLabel(DueLabel::journal(14), m_controls);
-    controls->addWidget(m_dueButton);
-    connect(m_dueButton, &QAbstractButton::clicked, this, &TasksPage::pickNewDue);
-    row->addWidget(m_controls);
+        items << item;
+    }
+    popUpTaskMenuBelow(items, newPriorityButton());
+}
 
-    // The done section's header.
+void TasksPage::showNewProjectMenu()
+{
+    QPointer<TasksPage> self(this);
+    QList<TaskMenuItem> items;
+    TaskMenuItem none;
+    none.title = L("Без проекта");
+    none.action = [self] {
+        if (self) self->chooseNewProject(std::nullopt);
+    };
+    items << none << TaskMenuItem::divider();
+    for (const Project& p : m_store.activeProjects()) {
+        TaskMenuItem item;
+        item.title = EmojiText::text(p.emoji, p.name);
+        const QUuid id = p.id;
+        item.action = [self, id] {
+            if (self) self->chooseNewProject(id);
+        };
+        items << item;
+    }
+    popUpTaskMenuBelow(items, newProjectButton());
+}
+
+// The done section's header: its count with the chevron that shows or hides the section, and
+// the button that clears it.
+void TasksPage::buildDoneHeader()
+{
     m_doneHeader = new QWidget(m_list);
     auto* header = new QHBoxLayout(m_doneHeader);
     header->setContentsMargins(0, 14, 0, 4);
@@ -280,14 +279,6 @@ void TasksPage::buildList()
     header->addWidget(clear);
     connect(m_doneToggle, &QAbstractButton::clicked, this, &TasksPage::toggleDone);
     connect(clear, &QAbstractButton::clicked, this, &TasksPage::clearDone);
-
-    m_listBox->addWidget(m_newRow);
-    m_listBox->addWidget(m_doneHeader);
-    m_listBox->addStretch(1);
-    scroll->setWidget(m_list);
-    m_content = scroll;
-    refreshList();
-    refreshNewRow();
 }
 
 QList<TaskListRow*> TasksPage::openRows() const
@@ -401,10 +392,31 @@ bool TasksPage::newTaskControlsShown() const
 QList<QWidget*> TasksPage::newTaskControls() const
 {
     QList<QWidget*> out;
-    if (!m_controls || !m_controls->isVisibleTo(m_newRow)) return out;
-    for (QWidget* w : QList<QWidget*>{m_priority, m_emojiButton, m_projectButton, m_dueButton})
-        if (w->isVisibleTo(m_controls)) out << w;
+    if (!m_newRow || !m_newRow->controls()->isVisibleTo(m_newRow)) return out;
+    for (QWidget* w : QList<QWidget*>{m_newRow->priorityButton(), m_newRow->emojiButton(),
+                                      m_newRow->projectButton(), m_newRow->dueButton()})
+        if (w->isVisibleTo(m_newRow->controls())) out << w;
     return out;
+}
+
+TaskCheckmark* TasksPage::newPriorityButton() const
+{
+    return m_newRow ? m_newRow->priorityButton() : nullptr;
+}
+
+ProjectMenuButton* TasksPage::newProjectButton() const
+{
+    return m_newRow ? static_cast<ProjectMenuButton*>(m_newRow->projectButton()) : nullptr;
+}
+
+DueLabel* TasksPage::newDueButton() const
+{
+    return m_newRow ? m_newRow->dueButton() : nullptr;
+}
+
+EmojiButton* TasksPage::newEmojiButton() const
+{
+    return m_newRow ? m_newRow->emojiButton() : nullptr;
 }
 
 void TasksPage::setNewRowHover(bool hover)
@@ -413,24 +425,15 @@ void TasksPage::setNewRowHover(bool hover)
     refreshNewRow();
 }
 
-bool TasksPage::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == m_newRow) {
-        if (e->type() == QEvent::Enter) setNewRowHover(true);
-        if (e->type() == QEvent::Leave) setNewRowHover(false);
-    }
-    return JournalPane::eventFilter(watched, e);
-}
-
 void TasksPage::refreshNewRow()
 {
-    if (!m_controls) return;
-    m_controls->setVisible(newTaskControlsShown());
-    m_priority->setPriority(m_draft.priority);
-    m_emojiButton->set(m_draft.emoji);
-    m_projectButton->set(m_store.project(newProjectID()));
-    m_dueButton->set(m_draft.due, m_draft.dueMinutes, m_store.now());
-    m_dueButton->setVisible(dueOn());
+    if (!m_newRow) return;
+    m_newRow->controls()->setVisible(newTaskControlsShown());
+    m_newRow->setPriority(m_draft.priority);
+    m_newRow->emojiButton()->set(m_draft.emoji);
+    newProjectButton()->set(m_store.project(newProjectID()));
+    m_newRow->dueButton()->set(m_draft.due, m_draft.dueMinutes, m_store.now());
+    m_newRow->dueButton()->setVisible(dueOn());
 }
 
 void TasksPage::addTask()
@@ -480,14 +483,15 @@ void TasksPage::pickNewEmoji()
         self->refreshNewRow();
     });
     refreshNewRow();
-    m_popover->showAt(m_emojiButton, QPointF(0.5, 1.0));
+    m_popover->showAt(newEmojiButton(), QPointF(0.5, 1.0));
 }
 
 void TasksPage::pickNewDue()
 {
     if (m_popover) m_popover->close();
     Store* store = &m_store;
-    auto* picker = new DuePicker(m_draft.due, m_draft.dueMinutes, [store] { return store->now(); });
+    auto* picker = new DuePicker(
+        m_draft.due, m_draft.dueMinutes, [store] { return store->now(); }, m_store.language());
     picker->setFixedWidth(390);
     m_popover = new Popover(padded(picker), this);
     m_pickingDue = true;
@@ -506,7 +510,7 @@ void TasksPage::pickNewDue()
         self->refreshNewRow();
     });
     refreshNewRow();
-    m_popover->showAt(m_dueButton, QPointF(0.5, 1.0));
+    m_popover->showAt(newDueButton(), QPointF(0.5, 1.0));
 }
 
 // ---- The done section

@@ -22,6 +22,7 @@ class ProjectMenuButton;
 class Popover;
 class DuePicker;
 class EmojiButton;
+class NewTaskRow;
 class EmojiGrid;
 class QAbstractButton;
 class QLineEdit;
@@ -72,10 +73,10 @@ public:
     void pickNewDue();
     bool isPickingNewEmoji() const { return m_pickingEmoji; }
     bool isPickingNewDue() const { return m_pickingDue; }
-    TaskCheckmark* newPriorityButton() const { return m_priority; }
-    ProjectMenuButton* newProjectButton() const { return m_projectButton; }
-    DueLabel* newDueButton() const { return m_dueButton; }
-    EmojiButton* newEmojiButton() const { return m_emojiButton; }
+    TaskCheckmark* newPriorityButton() const;
+    ProjectMenuButton* newProjectButton() const;
+    DueLabel* newDueButton() const;
+    EmojiButton* newEmojiButton() const;
     QList<QWidget*> newTaskControls() const;
 
     // ---- The done section.
@@ -85,14 +86,16 @@ public:
     QWidget* doneHeader() const { return m_doneHeader; }
     QString doneHeaderText() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     bool dueOn() const;
     void buildSegments();
     void buildContent();
     void buildList();
+    void buildListArea();
+    void buildNewRow();
+    void showNewPriorityMenu();
+    void showNewProjectMenu();
+    void buildDoneHeader();
     void refreshList();
     void refreshNewRow();
     void startRowDrag(TaskListRow* row);
@@ -115,13 +118,8 @@ private:
     bool m_pickingEmoji = false;
     bool m_pickingDue = false;
     bool m_showDone = false;
-    QWidget* m_newRow = nullptr;
+    QPointer<NewTaskRow> m_newRow;
     QLineEdit* m_field = nullptr;
-    QWidget* m_controls = nullptr;
-    TaskCheckmark* m_priority = nullptr;
-    EmojiButton* m_emojiButton = nullptr;
-    ProjectMenuButton* m_projectButton = nullptr;
-    DueLabel* m_dueButton = nullptr;
     QPointer<Popover> m_popover;
     QWidget* m_doneHeader = nullptr;
     QAbstractButton* m_doneToggle = nullptr;

@@ -155,13 +155,13 @@ void CountdownRing::paintEvent(QPaintEvent*)
 
 // ---- LockButton
 
-LockButton::LockButton(bool locked, QWidget* parent)
+LockButton::LockButton(bool locked, const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_locked(locked)
 {
     setFixedSize(int(CollapsedView::lockSide), int(CollapsedView::lockSide));
     updateTip();
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, &LockButton::updateTip);
+    connect(&language, &AppLanguage::changed, this, &LockButton::updateTip);
 }
 
 void LockButton::setLocked(bool locked)
@@ -199,7 +199,7 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
     , m_store(store)
     , m_model(model)
     , m_controller(controller)
-    , m_lock(new LockButton(model.locked(), this))
+    , m_lock(new LockButton(model.locked(), store.language(), this))
     , m_time(new TextLine(QString(), this))
 {
     // The closed notch is always drawn in the dark scheme.

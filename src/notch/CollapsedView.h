@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class AppLanguage;
 class Store;
 class NotchModel;
 class NotchController;
@@ -95,7 +96,7 @@ private:
 class LockButton : public PaintedButton {
     Q_OBJECT
 public:
-    explicit LockButton(bool locked, QWidget* parent = nullptr);
+    LockButton(bool locked, const AppLanguage& language, QWidget* parent = nullptr);
 
     void setLocked(bool locked);
     bool locked() const { return m_locked; }

@@ -22,8 +22,8 @@ ExpandedHeader::ExpandedHeader(Store& store, QWidget* parent)
     , m_ring(new GoalRing)
     , m_total(new TextLine)
     , m_goal(new TextLine)
-    , m_journal(new IconButton(QStringLiteral("maximize-2"), "Открыть окно"))
-    , m_more(new IconButton(QStringLiteral("ellipsis"), "Ещё"))
+    , m_journal(new IconButton(QStringLiteral("maximize-2"), "Открыть окно", store.language()))
+    , m_more(new IconButton(QStringLiteral("ellipsis"), "Ещё", store.language()))
 {
     const QFont font = Theme::font(12, QFont::Medium);
     for (TextLine* line : {static_cast<TextLine*>(m_today), m_total, m_goal}) {
@@ -99,7 +99,7 @@ void ExpandedHeader::configure(QSizeF notchSize, bool menuBarMode, bool goalOn, 
     m_ring->setVisible(goalOn);
     m_today->setVisible(!goalOn);
     m_goal->setVisible(goalOn);
-    m_goal->setText(QStringLiteral("/ ") + Fmt::short_(AppLanguage::shared(), m_goalSeconds));
+    m_goal->setText(QStringLiteral("/ ") + Fmt::short_(m_store.language(), m_goalSeconds));
     refreshTotal();
 }
 
@@ -107,7 +107,7 @@ void ExpandedHeader::refreshTotal()
 {
     const Moment now = m_store.now();
     const double total = m_store.total(Cal::day(now), now);
-    m_total->setText(Fmt::short_(AppLanguage::shared(), total));
+    m_total->setText(Fmt::short_(m_store.language(), total));
     m_ring->setProgress(total / m_goalSeconds);
 }
 

@@ -99,24 +99,24 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     , m_controller(controller)
     , m_shell(shell)
     , m_pieces(withRealPieces(std::move(pieces)))
-    , m_scheduler(&Scheduler::main())
+    , m_scheduler(&store.scheduler())
     , m_column(new QVBoxLayout(this))
     , m_header(new ExpandedHeader(store))
     , m_timeUp(new TimeUpBanner(store.language()))
     , m_due(new DueBanner(store.language()))
-    , m_input(new TimerInputRow)
+    , m_input(new TimerInputRow(store.language()))
     , m_smartGap(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
-    , m_note(new RunningNoteRow)
+    , m_note(new RunningNoteRow(store.language()))
     , m_noteGap(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
-    , m_comment(new CommentRow)
-    , m_countdown(new CountdownRow)
+    , m_comment(new CommentRow(store.language()))
+    , m_countdown(new CountdownRow(store.language()))
     , m_emoji(new EmojiRow)
-    , m_newProject(new NewProjectRow)
+    , m_newProject(new NewProjectRow(store.language()))
     , m_todayHost(new QWidget)
     , m_tabs(new NotchTabStrip)
     , m_tabsGap(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     , m_content(new QWidget)
-    , m_recents(new RecentsList)
+    , m_recents(new RecentsList(store.language()))
     , m_otherTab(new QWidget)
     , m_undo(StoreBound::undoBar(UndoBar::Style::notch, store))
     , m_burstHost(new QWidget(this))
@@ -138,7 +138,7 @@ void ExpandedView::layOut()
     m_column->setSpacing(12);
     m_column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
-    m_smart = new SmartInputBar(m_store, [this] { focusLater(m_input->titleField()); });
+    m_smart = new SmartInputBar(m_store);
     tightColumn(m_todayHost);
     m_column->addWidget(m_header);
     m_column->addWidget(m_timeUp);
@@ -237,6 +237,7 @@ void ExpandedView::closeDueBanner()
 void ExpandedView::connectInputRow()
 {
     m_input->onTab = [this] { return completeTitle(); };
+    connect(m_smart, &SmartInputBar::picked, this, [this] { focusLater(m_input->titleField()); });
     connect(m_input, &TimerInputRow::emojiClicked, this,
             [this] { m_model.setPickingEmoji(!m_model.pickingEmoji()); });
     connect(m_input, &TimerInputRow::titleEdited, this,
@@ -282,6 +283,9 @@ void ExpandedView::connectInlineRows()
 void ExpandedView::connectTabs()
 {
     connect(m_tabs, &NotchTabStrip::selected, this, &ExpandedView::selectTab);
+    connect(m_recents, &RecentsList::chosen, this, [this](const Recent& recent) {
+        quickStart(recent.title, recent.projectID, recent.emoji);
+    });
     connect(m_tabs, &NotchTabStrip::reordered, this, &ExpandedView::reorderTabs);
 }
 
@@ -294,7 +298,7 @@ void ExpandedView::follow()
         m_settingsRead = false;
         refresh();
     });
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] { refresh(); });
+    connect(&m_store.language(), &AppLanguage::changed, this, [this] { refresh(); });
     m_tick->setInterval(1000);
     connect(m_tick, &QTimer::timeout, this, [this] {
         m_input->tick(m_store.now());
@@ -534,14 +538,12 @@ void ExpandedView::refreshRecents()
         RecentsList::Item item;
         item.recent = Recent{pin.id, pin.title, pin.projectID, QString(), pin.emoji};
         item.pinned = true;
-        item.action = [this, pin] { quickStart(pin.title, pin.projectID, pin.emoji); };
         item.menu = pinMenu(pin.title, pin.projectID, pin.emoji);
         items.append(item);
     }
     for (const Recent& recent : m_store.recents(3)) {
         RecentsList::Item item;
         item.recent = recent;
-        item.action = [this, recent] { quickStart(recent.title, recent.projectID, recent.emoji); };
         item.menu = recentMenu(recent);
         items.append(item);
     }

@@ -102,9 +102,9 @@ void EmojiRow::setCurrent(const std::optional<QString>& emoji)
 
 // ---- Countdown row
 
-CountdownRow::CountdownRow(QWidget* parent)
+CountdownRow::CountdownRow(const AppLanguage& language, QWidget* parent)
     : RowCard(11, 0.06, parent)
-    , m_field(new PanelLineField("Минуты, например 30 или 1:30", 13, 0.35))
+    , m_field(new PanelLineField("Минуты, например 30 или 1:30", 13, 0.35, language))
     , m_check(new RoundCheckButton)
 {
     setFixedHeight(38);
@@ -130,7 +130,7 @@ void CountdownRow::refreshCheck()
 
 // ---- Comment row
 
-CommentRow::CommentRow(QWidget* parent)
+CommentRow::CommentRow(const AppLanguage& language, QWidget* parent)
     : RowCard(11, 0.06, parent)
     , m_field(new GrowingTextField(4, 13, 1.0, 0.35))
     , m_check(new RoundCheckButton)
@@ -152,7 +152,7 @@ CommentRow::CommentRow(QWidget* parent)
     connect(m_field, &GrowingTextField::submitted, this, &CommentRow::save);
     connect(m_field, &GrowingTextField::escaped, this, &CommentRow::cancel);
     connect(m_check, &QAbstractButton::clicked, this, &CommentRow::save);
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&language, &AppLanguage::changed, this, [this] {
         setPromptName(m_name);
         if (isRefused()) setRefused(true);
     });
@@ -182,10 +182,10 @@ bool CommentRow::isRefused() const
 
 // ---- New-project row
 
-NewProjectRow::NewProjectRow(QWidget* parent)
+NewProjectRow::NewProjectRow(const AppLanguage& language, QWidget* parent)
     : RowCard(11, 0.06, parent)
-    , m_name(new PanelLineField("Название проекта", 13, 0.35))
-    , m_rate(new PanelLineField("Ставка в час", 13, 0.35))
+    , m_name(new PanelLineField("Название проекта", 13, 0.35, language))
+    , m_rate(new PanelLineField("Ставка в час", 13, 0.35, language))
     , m_check(new RoundCheckButton)
     , m_colors(new ProjectColorRow(ProjectColor(), 14, Tint::of(Role::NotchInk)))
 {

@@ -67,7 +67,7 @@ private:
 class CountdownRow : public RowCard {
     Q_OBJECT
 public:
-    explicit CountdownRow(QWidget* parent = nullptr);
+    explicit CountdownRow(const AppLanguage& language, QWidget* parent = nullptr);
     PanelLineField* field() const { return m_field; }
     RoundCheckButton* checkButton() const { return m_check; }
     // The check is dim while the text is no length.
@@ -87,7 +87,7 @@ private:
 class CommentRow : public RowCard {
     Q_OBJECT
 public:
-    explicit CommentRow(QWidget* parent = nullptr);
+    explicit CommentRow(const AppLanguage& language, QWidget* parent = nullptr);
     GrowingTextField* field() const { return m_field; }
     RoundCheckButton* checkButton() const { return m_check; }
     // The prompt names the entry (its title, or its project's display name).
@@ -112,7 +112,7 @@ private:
 class NewProjectRow : public RowCard {
     Q_OBJECT
 public:
-    explicit NewProjectRow(QWidget* parent = nullptr);
+    explicit NewProjectRow(const AppLanguage& language, QWidget* parent = nullptr);
     PanelLineField* nameField() const { return m_name; }
     PanelLineField* rateField() const { return m_rate; }
     RoundCheckButton* checkButton() const { return m_check; }

@@ -73,8 +73,8 @@ void NotchBanner::paintEvent(QPaintEvent*)
 // The button texts hold a no-break space between the number and the unit.
 TimeUpBanner::TimeUpBanner(const AppLanguage& language, QWidget* parent)
     : NotchBanner("Время вышло", language, parent)
-    , m_more(new CapsuleButton("+5 мин", false))
-    , m_done(new CapsuleButton("Готово", true))
+    , m_more(new CapsuleButton("+5 мин", false, language))
+    , m_done(new CapsuleButton("Готово", true, language))
 {
     addButton(m_more);
     addButton(m_done);
@@ -84,9 +84,9 @@ TimeUpBanner::TimeUpBanner(const AppLanguage& language, QWidget* parent)
 
 DueBanner::DueBanner(const AppLanguage& language, QWidget* parent)
     : NotchBanner("Время задачи", language, parent)
-    , m_close(new IconButton(QStringLiteral("x"), "Закрыть"))
-    , m_snooze(new CapsuleButton("+15 мин", false))
-    , m_start(new CapsuleButton("Начать", true))
+    , m_close(new IconButton(QStringLiteral("x"), "Закрыть", language))
+    , m_snooze(new CapsuleButton("+15 мин", false, language))
+    , m_start(new CapsuleButton("Начать", true, language))
 {
     addButton(m_close);
     addButton(m_snooze);

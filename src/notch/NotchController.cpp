@@ -35,7 +35,7 @@ NotchController::NotchController(Store& store, const Shell& shell, Tabs tabs, QO
     , m_store(store)
     , m_shell(shell)
     , m_clock(Clock::system())
-    , m_scheduler(Scheduler::main())
+    , m_scheduler(store.scheduler())
     , m_screens(*new QtScreenSource)
     , m_pointer(*new QtPointerSource)
     , m_menus(*new QtMenuPresenter)
@@ -51,7 +51,7 @@ NotchController::NotchController(Store& store, const Shell& shell, Tabs tabs, QO
     , m_ownScreens(&m_screens)
     , m_ownPointer(&m_pointer)
     , m_ownMenus(&m_menus)
-    , m_model(new NotchModel(this))
+    , m_model(new NotchModel(store.defaults(), this))
     , m_panel(new NotchPanel)
 {
     init();
@@ -72,7 +72,7 @@ NotchController::NotchController(Store& store, const Shell& shell, const Deps& d
     , m_composites(deps.composites ? deps.composites : [] { return true; })
     , m_menuBarItemFrame(deps.menuBarItemFrame)
     , m_tabs(deps.tabs)
-    , m_model(new NotchModel(this))
+    , m_model(new NotchModel(store.defaults(), this))
     , m_panel(new NotchPanel)
 {
     init();
@@ -96,7 +96,7 @@ void NotchController::init()
         };
     m_panel->setContent(m_rootView(m_store, *m_model, *this));
     // The views take their texts when they are made: a new language makes them afresh.
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&m_store.language(), &AppLanguage::changed, this, [this] {
         if (m_rebuildPending) return;
         m_rebuildPending = true;
         later(0, [](NotchController& c) { c.rebuildRootView(); });

@@ -27,11 +27,11 @@ NotchMenu NotchController::moreMenu()
         a.setCalendarMirror = m_shell.setCalendarMirror;
     } else {
         // Without a calendar to write into the mirror can only be switched off.
-        a.setCalendarMirror = [](bool on) {
+        a.setCalendarMirror = [settings = &m_store.defaults()](bool on) {
             if (on)
                 tav::Log::line(QStringLiteral("no calendar to mirror the entries into"));
             else
-                Settings::set(Defaults::standard(), Settings::calendarSync, false);
+                Settings::set(*settings, Settings::calendarSync, false);
         };
     }
     a.openCalendar = m_shell.openCalendar;

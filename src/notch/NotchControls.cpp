@@ -7,12 +7,12 @@
 #include "model/Fmt.h"
 #include "platform/Language.h"
 
-#include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -46,31 +46,24 @@ bool inCircle(const QRectF& r, const QPointF& p)
 }
 
 // Keeps a tooltip in the interface language.
-void localTip(QWidget* w, std::function<QString()> text)
+void localTip(QWidget* w, const AppLanguage& language, std::function<QString()> text)
 {
     w->setToolTip(text());
-    QObject::connect(&AppLanguage::shared(), &AppLanguage::changed, w,
-                     [w, text] { w->setToolTip(text()); });
-}
-
-void connectAction(QAbstractButton* b, std::function<void()> action)
-{
-    if (action) QObject::connect(b, &QAbstractButton::clicked, b, [action] { action(); });
+    QObject::connect(&language, &AppLanguage::changed, w, [w, text] { w->setToolTip(text()); });
 }
 
 } // namespace
 
 // ---- IconButton
 
-IconButton::IconButton(const QString& symbol, const char* help, std::function<void()> action,
+IconButton::IconButton(const QString& symbol, const char* help, const AppLanguage& language,
                        QWidget* parent)
     : PaintedButton(parent)
     , m_symbol(symbol)
     , m_help(help)
 {
     setFixedSize(26, 22);
-    localTip(this, [this] { return L(m_help); });
-    connectAction(this, std::move(action));
+    localTip(this, language, [this] { return L(m_help); });
 }
 
 void IconButton::setSymbol(const QString& symbol)
@@ -97,15 +90,14 @@ constexpr double kDot = 7;
 constexpr double kChevronSize = 8;
 } // namespace
 
-ProjectChip::ProjectChip(std::optional<Project> project, std::function<void()> action,
+ProjectChip::ProjectChip(std::optional<Project> project, const AppLanguage& language,
                          QWidget* parent)
     : PaintedButton(parent)
     , m_project(std::move(project))
 {
     setFont(Theme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connectAction(this, std::move(action));
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&language, &AppLanguage::changed, this, [this] {
         updateGeometry();
         update();
     });
@@ -199,7 +191,7 @@ void ProjectChip::paintEvent(QPaintEvent*)
 
 // ---- StartStopButton
 
-StartStopButton::StartStopButton(bool running, std::function<void()> action, QWidget* parent)
+StartStopButton::StartStopButton(bool running, const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_running(running)
     , m_mix(running ? 1 : 0)
@@ -212,8 +204,7 @@ StartStopButton::StartStopButton(bool running, std::function<void()> action, QWi
         m_mix = m_from + (to - m_from) * t;
         update();
     });
-    localTip(this, [this] { return m_running ? L("Остановить") : L("Запустить"); });
-    connectAction(this, std::move(action));
+    localTip(this, language, [this] { return m_running ? L("Остановить") : L("Запустить"); });
 }
 
 void StartStopButton::setRunning(bool running)
@@ -268,14 +259,13 @@ void StartStopButton::paintEvent(QPaintEvent*)
 
 // ---- PauseButton
 
-PauseButton::PauseButton(bool paused, std::function<void()> action, QWidget* parent)
+PauseButton::PauseButton(bool paused, const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_paused(paused)
 {
     setFixedSize(32, 32);
     PressScaleStyle::apply(this);
-    localTip(this, [this] { return m_paused ? L("Продолжить") : L("Пауза"); });
-    connectAction(this, std::move(action));
+    localTip(this, language, [this] { return m_paused ? L("Продолжить") : L("Пауза"); });
 }
 
 void PauseButton::setPaused(bool paused)
@@ -309,17 +299,17 @@ constexpr double kTimerIcon = 11;
 constexpr double kTimerSpacing = 4;
 } // namespace
 
-TimerChip::TimerChip(std::optional<qint64> minutes, bool active, std::function<void()> action,
+TimerChip::TimerChip(std::optional<qint64> minutes, bool active, const AppLanguage& language,
                      QWidget* parent)
     : PaintedButton(parent)
+    , m_language(language)
     , m_minutes(minutes)
     , m_active(active)
 {
     setFont(Theme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    localTip(this, [] { return L("Таймер"); });
-    connectAction(this, std::move(action));
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    localTip(this, language, [] { return L("Таймер"); });
+    connect(&language, &AppLanguage::changed, this, [this] {
         updateGeometry();
         update();
     });
@@ -342,7 +332,7 @@ void TimerChip::setActive(bool active)
 
 QString TimerChip::text() const
 {
-    return m_minutes ? Fmt::short_(AppLanguage::shared(), double(*m_minutes) * 60.0) : QString();
+    return m_minutes ? Fmt::short_(m_language, double(*m_minutes) * 60.0) : QString();
 }
 
 QSize TimerChip::sizeHint() const

@@ -7,10 +7,9 @@
 
 #include <QGraphicsEffect>
 
-#include <functional>
 #include <optional>
 
-class QAbstractButton;
+class AppLanguage;
 class SpringAnimation;
 
 // A small icon button with a rounded highlight while the pointer is over it (header, banners).
@@ -18,7 +17,7 @@ class IconButton : public PaintedButton {
     Q_OBJECT
 public:
     // `help` is the Russian tooltip text, shown through L().
-    IconButton(const QString& symbol, const char* help, std::function<void()> action = {},
+    IconButton(const QString& symbol, const char* help, const AppLanguage& language,
                QWidget* parent = nullptr);
 
     const QString& symbol() const { return m_symbol; }
@@ -41,8 +40,8 @@ private:
 class ProjectChip : public PaintedButton {
     Q_OBJECT
 public:
-    explicit ProjectChip(std::optional<Project> project, std::function<void()> action = {},
-                         QWidget* parent = nullptr);
+    ProjectChip(std::optional<Project> project, const AppLanguage& language,
+                QWidget* parent = nullptr);
 
     void setProject(std::optional<Project> project);
     const std::optional<Project>& project() const { return m_project; }
@@ -75,8 +74,7 @@ private:
 class StartStopButton : public PaintedButton {
     Q_OBJECT
 public:
-    explicit StartStopButton(bool running, std::function<void()> action = {},
-                             QWidget* parent = nullptr);
+    StartStopButton(bool running, const AppLanguage& language, QWidget* parent = nullptr);
 
     void setRunning(bool running);
     bool running() const { return m_running; }
@@ -105,7 +103,7 @@ private:
 class PauseButton : public PaintedButton {
     Q_OBJECT
 public:
-    explicit PauseButton(bool paused, std::function<void()> action = {}, QWidget* parent = nullptr);
+    PauseButton(bool paused, const AppLanguage& language, QWidget* parent = nullptr);
 
     void setPaused(bool paused);
     bool paused() const { return m_paused; }
@@ -127,7 +125,7 @@ private:
 class TimerChip : public PaintedButton {
     Q_OBJECT
 public:
-    TimerChip(std::optional<qint64> minutes, bool active, std::function<void()> action = {},
+    TimerChip(std::optional<qint64> minutes, bool active, const AppLanguage& language,
               QWidget* parent = nullptr);
 
     void setMinutes(std::optional<qint64> minutes);
@@ -149,6 +147,7 @@ protected:
     bool inShape(const QPointF& p) const override;
 
 private:
+    const AppLanguage& m_language;
     std::optional<qint64> m_minutes;
     bool m_active;
 };

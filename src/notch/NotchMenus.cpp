@@ -195,15 +195,15 @@ NotchMenu timer(Store& store, NotchModel& model)
         menu.append(item(L("Без ограничения"), set(std::nullopt), !running->planned.has_value()));
         menu.append(NotchMenuItem::line());
         for (qint64 m : {5, 15, 25, 45, 60})
-            menu.append(item(
-                formatL("Ещё %@", {Fmt::short_(AppLanguage::shared(), double(m) * 60)}), set(m)));
+            menu.append(
+                item(formatL("Ещё %@", {Fmt::short_(store.language(), double(m) * 60)}), set(m)));
     } else {
         const std::optional<double> draft = store.draftDuration();
         menu.append(item(L("Секундомер"), set(std::nullopt), !draft.has_value()));
         menu.append(NotchMenuItem::line());
         for (qint64 m : {15, 25, 45, 60, 90, 120}) {
             const bool on = draft && std::isfinite(*draft) && qint64(*draft / 60) == m;
-            menu.append(item(Fmt::short_(AppLanguage::shared(), double(m) * 60), set(m), on));
+            menu.append(item(Fmt::short_(store.language(), double(m) * 60), set(m), on));
         }
     }
     menu.append(NotchMenuItem::line());

@@ -2,16 +2,17 @@
 
 #include "platform/Settings.h"
 
-NotchModel::NotchModel(QObject* parent)
+NotchModel::NotchModel(Defaults& settings, QObject* parent)
     : QObject(parent)
+    , m_settings(settings)
 {
-    m_locked = Settings::get(Defaults::standard(), Settings::notchLocked);
+    m_locked = Settings::get(m_settings, Settings::notchLocked);
 }
 
 void NotchModel::setLocked(bool v)
 {
     set(m_locked, v);
-    Settings::set(Defaults::standard(), Settings::notchLocked, v);
+    Settings::set(m_settings, Settings::notchLocked, v);
 }
 
 void NotchModel::setTimeUp(std::optional<Entry> v)
@@ -32,6 +33,6 @@ bool NotchModel::isEditingInline() const
 
 double NotchModel::collapsedHeight(bool running) const
 {
-    const bool aurora = Settings::get(Defaults::standard(), Settings::aurora);
+    const bool aurora = Settings::get(m_settings, Settings::aurora);
     return m_notchSize.height() + (running && m_hasNotch && aurora ? 4 : 0);
 }

@@ -10,13 +10,16 @@
 
 #include <optional>
 
+class Defaults;
+
 // What the notch's views and its controller share about the panel: whether it is expanded,
 // which inline editor of the expanded panel is open, the measured notch, the banners and the
 // lock. Every property announces its change through `changed`.
 class NotchModel : public QObject {
     Q_OBJECT
 public:
-    explicit NotchModel(QObject* parent = nullptr);
+    // `settings` holds the lock and the aurora switch.
+    explicit NotchModel(Defaults& settings, QObject* parent = nullptr);
 
     static constexpr double wingWidth = 74;
     static constexpr double expandedWidth = 500;
@@ -86,6 +89,7 @@ private:
         emit changed();
     }
 
+    Defaults& m_settings;
     bool m_expanded = false;
     bool m_creatingProject = false;
     std::optional<QUuid> m_commentingEntryID;

@@ -62,8 +62,9 @@ protected:
 
 // ---- NoteRow
 
-NoteRow::NoteRow(const Note& note, QWidget* parent)
+NoteRow::NoteRow(const Note& note, const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
+    , m_language(language)
     , m_note(note)
 {
     setFixedHeight(28);
@@ -81,7 +82,7 @@ void NoteRow::setNote(const Note& note, Moment now)
 
 QString NoteRow::timeText() const
 {
-    return Fmt::noteDate(AppLanguage::shared(), m_note.updated, m_now);
+    return Fmt::noteDate(m_language, m_note.updated, m_now);
 }
 
 void NoteRow::paintEvent(QPaintEvent*)
@@ -102,7 +103,7 @@ void NoteRow::paintEvent(QPaintEvent*)
     double x = 8 + 14 + 9;
     p.setFont(font());
     const QFontMetrics fm = fontMetrics();
-    const QString title = m_note.title(AppLanguage::shared());
+    const QString title = m_note.title(m_language);
     const double titleW = std::min<double>(fm.horizontalAdvance(title) + 1, right - x);
     p.setPen(ink(this, 0.85));
     p.drawText(QRectF(x, 0, std::max(0.0, titleW), r.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -168,7 +169,7 @@ NotesSection::NotesSection(Store& store, NotchModel& model, NotchController& con
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(9);
     row->addWidget(new PlusMark(m_newRow));
-    m_field = new PanelLineField("Новая заметка", 13, 0.3, m_newRow);
+    m_field = new PanelLineField("Новая заметка", 13, 0.3, m_store.language(), m_newRow);
     row->addWidget(m_field, 1);
     connect(m_field, &QLineEdit::returnPressed, this, &NotesSection::submit);
     refresh();
@@ -214,7 +215,7 @@ void NotesSection::refresh()
         }
         NoteRow* row = m_rows.take(note.id);
         if (!row) {
-            row = new NoteRow(note, this);
+            row = new NoteRow(note, m_store.language(), this);
             const QUuid id = note.id;
             connect(row, &QAbstractButton::clicked, this, [this, id] { open(id); });
             row->menu = [this, id]() -> QList<TaskMenuItem> {

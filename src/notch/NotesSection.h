@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+class AppLanguage;
 class Store;
 class NotchModel;
 class NotchController;
@@ -19,7 +20,7 @@ class QVBoxLayout;
 class NoteRow : public PaintedButton {
     Q_OBJECT
 public:
-    explicit NoteRow(const Note& note, QWidget* parent = nullptr);
+    NoteRow(const Note& note, const AppLanguage& language, QWidget* parent = nullptr);
     void setNote(const Note& note, Moment now);
     const Note& note() const { return m_note; }
     QString timeText() const;
@@ -30,6 +31,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    const AppLanguage& m_language;
     Note m_note;
     Moment m_now;
 };

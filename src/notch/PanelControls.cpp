@@ -57,7 +57,8 @@ void RoundCheckButton::paintEvent(QPaintEvent*)
 
 // ---- CapsuleButton
 
-CapsuleButton::CapsuleButton(const char* key, bool primary, QWidget* parent)
+CapsuleButton::CapsuleButton(const char* key, bool primary, const AppLanguage& language,
+                             QWidget* parent)
     : PaintedButton(parent)
     , m_key(key)
     , m_primary(primary)
@@ -65,7 +66,7 @@ CapsuleButton::CapsuleButton(const char* key, bool primary, QWidget* parent)
     PressScaleStyle::apply(this);
     setFont(Theme::font(12, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this, [this] {
+    connect(&language, &AppLanguage::changed, this, [this] {
         updateGeometry();
         update();
     });

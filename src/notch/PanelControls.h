@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class AppLanguage;
+
 // The small controls of the expanded panel (the notch's shared ones are in NotchControls.h). They
 // share one look: the notch's ink at graded opacities, capsules and circles instead of platform
 // chrome. None keeps program state: the panel hands each its values and listens to `clicked`.
@@ -30,7 +32,8 @@ private:
 class CapsuleButton : public PaintedButton {
     Q_OBJECT
 public:
-    CapsuleButton(const char* key, bool primary, QWidget* parent = nullptr);
+    CapsuleButton(const char* key, bool primary, const AppLanguage& language,
+                  QWidget* parent = nullptr);
     QString text() const;
     bool isPrimary() const { return m_primary; }
     QSize sizeHint() const override;

@@ -30,7 +30,7 @@ void styleColours(QWidget* w, double textOpacity, double promptOpacity)
 } // namespace
 
 PanelLineField::PanelLineField(const char* prompt, double pixelSize, double promptOpacity,
-                               QWidget* parent)
+                               const AppLanguage& language, QWidget* parent)
     : QLineEdit(parent)
     , m_prompt(prompt)
     , m_promptOpacity(promptOpacity)
@@ -40,8 +40,7 @@ PanelLineField::PanelLineField(const char* prompt, double pixelSize, double prom
     setFont(Theme::font(pixelSize));
     setPlaceholderText(L(prompt));
     applyColours();
-    connect(&AppLanguage::shared(), &AppLanguage::changed, this,
-            [this] { setPlaceholderText(L(m_prompt)); });
+    connect(&language, &AppLanguage::changed, this, [this] { setPlaceholderText(L(m_prompt)); });
     // Unfocused, a text longer than the field shows its beginning, not its end.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!hasFocus()) setCursorPosition(0);

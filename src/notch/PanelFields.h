@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+class AppLanguage;
 class QVariantAnimation;
 
 // A plain one-line field of the panel: no frame, no ground of its own, the text in the notch's
@@ -13,7 +14,7 @@ class PanelLineField : public QLineEdit {
     Q_OBJECT
 public:
     PanelLineField(const char* prompt, double pixelSize, double promptOpacity,
-                   QWidget* parent = nullptr);
+                   const AppLanguage& language, QWidget* parent = nullptr);
     // Follows the interface language.
     void setPromptKey(const char* prompt);
     // What the field shows: its text, or without the keyboard a text too long for it cut short

@@ -183,7 +183,7 @@ bool RecentRow::event(QEvent* e)
 
 // ---- RecentsList
 
-RecentsList::RecentsList(QWidget* parent)
+RecentsList::RecentsList(const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this))
     , m_hint(new TextLine)
@@ -198,7 +198,7 @@ RecentsList::RecentsList(QWidget* parent)
     hintRow->addWidget(m_hint);
     m_column->addWidget(hintBox);
     m_hint->setText(L("Здесь появятся последние задачи"));
-    connect(&AppLanguage::shared(), &AppLanguage::changed, m_hint,
+    connect(&language, &AppLanguage::changed, m_hint,
             [this] { m_hint->setText(L("Здесь появятся последние задачи")); });
 }
 
@@ -231,18 +231,14 @@ void RecentsList::setItems(Store& store, QList<Item> items)
         m_rows.clear();
         for (const Item& item : items) {
             auto* row = new RecentRow(store, item.recent, item.pinned);
+            connect(row, &QAbstractButton::clicked, this,
+                    [this, row] { emit chosen(row->recent()); });
             m_rows.append(row);
             m_column->addWidget(row);
         }
     }
     m_column->itemAt(0)->widget()->setVisible(m_rows.isEmpty());
-    // The actions and menus follow the latest state even when the rows stay.
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        RecentRow* row = m_rows[i];
-        row->menu = items[i].menu;
-        row->disconnect(this);
-        connect(row, &QAbstractButton::clicked, this, [action = items[i].action] {
-            if (action) action();
-        });
-    }
+    // The menus follow the latest state even when the rows stay.
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->menu = items[i].menu;
 }

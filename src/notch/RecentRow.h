@@ -6,8 +6,8 @@
 #include <QAbstractButton>
 #include <QList>
 #include <QWidget>
-#include <functional>
 
+class AppLanguage;
 class Store;
 class TextLine;
 class IconView;
@@ -57,18 +57,21 @@ private:
 class RecentsList : public QWidget {
     Q_OBJECT
 public:
-    explicit RecentsList(QWidget* parent = nullptr);
+    explicit RecentsList(const AppLanguage& language, QWidget* parent = nullptr);
 
     struct Item {
         Recent recent;
         bool pinned = false;
-        std::function<void()> action;
         QList<PanelMenuItem> menu;
     };
     // Rebuilds the rows when what they show changed.
     void setItems(Store& store, QList<Item> items);
     const QList<RecentRow*>& rows() const { return m_rows; }
     bool showsHint() const;
+
+signals:
+    // A row was clicked: start its recent again.
+    void chosen(const Recent& recent);
 
 private:
     QVBoxLayout* m_column;

@@ -42,9 +42,11 @@ double markSize(const SmartInput::Suggestion& s)
 
 } // namespace
 
-SuggestionChip::SuggestionChip(const SmartInput::Suggestion& suggestion, QWidget* parent)
+SuggestionChip::SuggestionChip(const SmartInput::Suggestion& suggestion,
+                               const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_suggestion(suggestion)
+    , m_language(language)
 {
     PressScaleStyle::apply(this);
     setFont(Theme::font(12, QFont::Medium));
@@ -62,7 +64,7 @@ QString SuggestionChip::text() const
     case SmartInput::Suggestion::Kind::newProject:
         return formatL("Новый проект «%@»", {m_suggestion.name});
     case SmartInput::Suggestion::Kind::minutes:
-        return Fmt::short_(AppLanguage::shared(), double(m_suggestion.minutes) * 60.0);
+        return Fmt::short_(m_language, double(m_suggestion.minutes) * 60.0);
     }
     return QString();
 }
@@ -106,10 +108,9 @@ void SuggestionChip::paintEvent(QPaintEvent*)
 
 // ---- SmartInputBar
 
-SmartInputBar::SmartInputBar(Store& store, std::function<void()> onPick, QWidget* parent)
+SmartInputBar::SmartInputBar(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
-    , m_onPick(std::move(onPick))
     , m_chipRow(new QWidget(this))
     , m_chipLayout(new QHBoxLayout(m_chipRow))
 {
@@ -145,7 +146,7 @@ void SmartInputBar::refresh()
                 previewColor = ProjectColorGui::color(p->color);
             }
             if (parsed.minutes)
-                previewTimer = Fmt::short_(AppLanguage::shared(), double(*parsed.minutes) * 60.0);
+                previewTimer = Fmt::short_(m_store.language(), double(*parsed.minutes) * 60.0);
         }
     }
 
@@ -155,7 +156,7 @@ void SmartInputBar::refresh()
             delete chip;
         m_chips.clear();
         for (const SmartInput::Suggestion& s : m_suggestions) {
-            auto* chip = new SuggestionChip(s);
+            auto* chip = new SuggestionChip(s, m_store.language());
             m_chips.append(chip);
             m_chipLayout->insertWidget(m_chipLayout->count() - 1, chip, 0, Qt::AlignVCenter);
             connect(chip, &QAbstractButton::clicked, this, [this, s] { pick(s); });
@@ -176,7 +177,7 @@ void SmartInputBar::refresh()
 void SmartInputBar::pick(const SmartInput::Suggestion& suggestion)
 {
     m_store.accept(suggestion);
-    if (m_onPick) m_onPick();
+    emit picked();
 }
 
 QSize SmartInputBar::sizeHint() const

@@ -5,8 +5,8 @@
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 
+class AppLanguage;
 class Store;
 class QHBoxLayout;
 
@@ -14,7 +14,8 @@ class QHBoxLayout;
 class SuggestionChip : public PaintedButton {
     Q_OBJECT
 public:
-    SuggestionChip(const SmartInput::Suggestion& suggestion, QWidget* parent = nullptr);
+    SuggestionChip(const SmartInput::Suggestion& suggestion, const AppLanguage& language,
+                   QWidget* parent = nullptr);
     const SmartInput::Suggestion& suggestion() const { return m_suggestion; }
     // The chip's text as shown.
     QString text() const;
@@ -26,6 +27,7 @@ protected:
 
 private:
     SmartInput::Suggestion m_suggestion;
+    const AppLanguage& m_language;
 };
 
 // The bar under the input row while smart input is on: completions for the word being typed,
@@ -34,7 +36,7 @@ private:
 class SmartInputBar : public QWidget {
     Q_OBJECT
 public:
-    SmartInputBar(Store& store, std::function<void()> onPick, QWidget* parent = nullptr);
+    explicit SmartInputBar(Store& store, QWidget* parent = nullptr);
 
     // Reads the title and the projects again.
     void refresh();
@@ -48,6 +50,10 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A chip was clicked and its completion written into the title.
+    void picked();
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -55,7 +61,6 @@ private:
     void pick(const SmartInput::Suggestion& suggestion);
 
     Store& m_store;
-    std::function<void()> m_onPick;
     Mode m_mode = Mode::nothing;
     QWidget* m_chipRow;
     QHBoxLayout* m_chipLayout;

@@ -23,6 +23,7 @@
 #include "tasks/DelayedCompletion.h"
 #include "tasks/DueLabel.h"
 #include "tasks/DuePicker.h"
+#include "tasks/NewTaskRow.h"
 #include "tasks/TaskCheckmark.h"
 #include "tasks/TaskEmoji.h"
 #include "tasks/TaskProjectMenu.h"
@@ -164,22 +165,14 @@ TaskRow::TaskRow(Store& store, const TodoTask& task, Scheduler& scheduler, doubl
     m_project = new RowText(this);
     m_project->setToolTip(L("Проект"));
     m_blank = new RowText(this);
-    m_due = new DueLabel(DueLabel::panel(), this);
+    m_due = new DueLabel(DueLabel::panel(), store.language(), this);
     m_play = new IconBox(QStringLiteral("play"), 9, this);
     m_play->setFixedSize(14, 28);
-    connect(m_check, &QAbstractButton::clicked, this, [this] {
-        if (onCheck) onCheck();
-    });
+    connect(m_check, &QAbstractButton::clicked, this, &TaskRow::checkClicked);
     for (QAbstractButton* b : {m_title, m_blank, m_play})
-        connect(b, &QAbstractButton::clicked, this, [this] {
-            if (onStart) onStart();
-        });
-    connect(m_project, &QAbstractButton::clicked, this, [this] {
-        if (onPickProject) onPickProject();
-    });
-    connect(m_due, &QAbstractButton::clicked, this, [this] {
-        if (onPickDue) onPickDue();
-    });
+        connect(b, &QAbstractButton::clicked, this, &TaskRow::startClicked);
+    connect(m_project, &QAbstractButton::clicked, this, &TaskRow::projectClicked);
+    connect(m_due, &QAbstractButton::clicked, this, &TaskRow::dueClicked);
     connect(m_completion, &DelayedCompletion::changed, this, [this] {
         m_check->setDone(isChecked());
         restyle();
@@ -337,49 +330,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     connect(m_footer, &QAbstractButton::clicked, this,
             [this] { m_controller.openJournal(SidebarItem::tasks); });
 
-    // The add row.
-    m_addRow = new QWidget(this);
-    m_addRow->setFixedHeight(28);
-    m_addRow->setAttribute(Qt::WA_Hover);
-    m_addRow->installEventFilter(this);
-    auto* row = new QHBoxLayout(m_addRow);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(9);
-    auto* plus = new IconBox(QStringLiteral("plus"), 10, m_addRow);
-    plus->opacity = 0.35;
-    plus->setFixedSize(14, 28);
-    plus->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(plus);
-    m_field = new PanelLineField("Новая задача", 13, 0.3, m_addRow);
-    m_field->installEventFilter(this);
-    row->addWidget(m_field, 1);
-    m_options = new QWidget(m_addRow);
-    auto* options = new QHBoxLayout(m_options);
-    options->setContentsMargins(0, 0, 0, 0);
-    options->setSpacing(9);
-    m_priority = new TaskCheckmark(0, false, 13, QColor(), Qt::transparent, m_options);
-    Theme::follow(m_priority, [this] { m_priority->setColors(ink(this, 0.35), Qt::transparent); });
-    m_priority->setFixedSize(20, 24);
-    m_priority->setToolTip(L("Приоритет"));
-    options->addWidget(m_priority);
-    m_emojiButton = new EmojiButton({QSize(20, 24), 14, 13, Role::NotchInk, 0.4, 0.9}, m_options);
-    m_emojiButton->setFocusPolicy(Qt::NoFocus);
-    options->addWidget(m_emojiButton);
-    m_chip = new ProjectChip(m_options);
-    options->addWidget(m_chip);
-    m_newDueLabel = new DueLabel(DueLabel::panel(), m_options);
-    options->addWidget(m_newDueLabel);
-    row->addWidget(m_options);
-
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_draft.title = text;
-        refreshAddRow();
-    });
-    connect(m_field, &QLineEdit::returnPressed, this, &TasksSection::submit);
-    connect(m_priority, &QAbstractButton::clicked, this, &TasksSection::pickNewPriority);
-    connect(m_emojiButton, &QAbstractButton::clicked, this, &TasksSection::toggleNewEmoji);
-    connect(m_chip, &QAbstractButton::clicked, this, &TasksSection::pickNewProject);
-    connect(m_newDueLabel, &QAbstractButton::clicked, this, &TasksSection::toggleNewDue);
+    buildAddRow();
 
     // The inline cards of the next task.
     m_emojiCard = new RowCard(11, 0.06, this);
@@ -398,7 +349,7 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
     dueLayout->setContentsMargins(12, 12, 12, 12);
     Store* s = &m_store;
     m_newDue = new DuePicker(
-        std::nullopt, std::nullopt, [s] { return s->now(); }, m_newDueCard);
+        std::nullopt, std::nullopt, [s] { return s->now(); }, m_store.language(), m_newDueCard);
     dueLayout->addWidget(m_newDue);
     connect(m_newDue, &DuePicker::changed, this,
             [this](std::optional<Moment> day, std::optional<int> minutes) {
@@ -412,6 +363,28 @@ TasksSection::TasksSection(Store& store, NotchModel& model, NotchController& con
         focusField();
     });
     refresh();
+}
+
+void TasksSection::buildAddRow()
+{
+    m_field = new PanelLineField("Новая задача", 13, 0.3, m_store.language());
+    m_field->installEventFilter(this);
+    m_chip = new ProjectChip(nullptr);
+    m_addRow = new NewTaskRow(NewTaskRow::panel(), m_field, m_chip, m_store.language(), this);
+    connect(m_addRow, &NewTaskRow::hoverChanged, this, [this](bool hovered) {
+        m_rowHover = hovered;
+        refreshAddRow();
+    });
+    connect(m_addRow, &NewTaskRow::pressed, this, &TasksSection::focusField);
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_draft.title = text;
+        refreshAddRow();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, &TasksSection::submit);
+    connect(m_addRow, &NewTaskRow::priorityClicked, this, &TasksSection::pickNewPriority);
+    connect(m_addRow, &NewTaskRow::emojiClicked, this, &TasksSection::toggleNewEmoji);
+    connect(m_addRow, &NewTaskRow::projectClicked, this, &TasksSection::pickNewProject);
+    connect(m_addRow, &NewTaskRow::dueClicked, this, &TasksSection::toggleNewDue);
 }
 
 bool TasksSection::dueOn() const
@@ -465,12 +438,12 @@ TaskRow* TasksSection::makeRow(const TodoTask& task)
 {
     auto* row = new TaskRow(m_store, task, *m_scheduler, completionDelay, this);
     const QUuid id = task.id;
-    row->onCheck = [this, id] { check(id); };
-    row->onStart = [this, id] { start(id); };
-    row->onPickProject = [this, id] {
+    connect(row, &TaskRow::checkClicked, this, [this, id] { check(id); });
+    connect(row, &TaskRow::startClicked, this, [this, id] { start(id); });
+    connect(row, &TaskRow::projectClicked, this, [this, id] {
         if (const std::optional<TodoTask> t = m_store.task(id)) m_controller.showProjectMenu(*t);
-    };
-    row->onPickDue = [this, id] { toggleDue(id); };
+    });
+    connect(row, &TaskRow::dueClicked, this, [this, id] { toggleDue(id); });
     row->menu = [this, id]() -> QList<TaskMenuItem> {
         const std::optional<TodoTask> t = m_store.task(id);
         return t ? rowMenu(*t) : QList<TaskMenuItem>();
@@ -496,7 +469,7 @@ void TasksSection::refreshTaskDue(std::optional<QUuid> dueFor)
         layout->setContentsMargins(12, 12, 12, 12);
         Store* s = &m_store;
         m_taskDue = new DuePicker(
-            task.due, task.dueMinutes, [s] { return s->now(); }, m_taskDueCard);
+            task.due, task.dueMinutes, [s] { return s->now(); }, m_store.language(), m_taskDueCard);
         layout->addWidget(m_taskDue);
         const QUuid id = task.id;
         connect(m_taskDue, &DuePicker::changed, this,
@@ -563,7 +536,7 @@ void TasksSection::tick(Moment now)
     const std::optional<QUuid> dueFor = due ? m_model.dueFor() : std::nullopt;
     for (TaskRow* row : std::as_const(m_rows))
         row->tick(dueFor == row->task().id, due, now);
-    m_newDueLabel->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), now);
+    m_addRow->dueButton()->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), now);
 }
 
 bool TasksSection::showsOptions(const Draft& d, bool hovered, bool focused, bool emojiOpen,
@@ -574,12 +547,17 @@ bool TasksSection::showsOptions(const Draft& d, bool hovered, bool focused, bool
 
 bool TasksSection::optionsShown() const
 {
-    return !m_options->isHidden();
+    return !m_addRow->controls()->isHidden();
 }
 
 std::optional<QUuid> TasksSection::effectiveProject() const
 {
     return m_draft.projectOr(m_store.currentProjectID());
+}
+
+DueLabel* TasksSection::newDueLabel() const
+{
+    return m_addRow->dueButton();
 }
 
 QString TasksSection::projectChipText() const
@@ -590,11 +568,11 @@ QString TasksSection::projectChipText() const
 void TasksSection::refreshAddRow()
 {
     const bool due = dueOn();
-    m_options->setVisible(showsOptions(m_draft, m_rowHover, m_field->hasFocus(),
-                                       m_model.pickingNewEmoji(), due && m_model.pickingNewDue()));
-    m_priority->setPriority(m_draft.priority);
-    m_priority->setColors(ink(this, 0.35), Qt::transparent);
-    m_emojiButton->set(m_draft.emoji, m_model.pickingNewEmoji());
+    m_addRow->controls()->setVisible(showsOptions(m_draft, m_rowHover, m_field->hasFocus(),
+                                                  m_model.pickingNewEmoji(),
+                                                  due && m_model.pickingNewDue()));
+    m_addRow->setPriority(m_draft.priority);
+    m_addRow->emojiButton()->set(m_draft.emoji, m_model.pickingNewEmoji());
     auto* chip = static_cast<ProjectChip*>(m_chip);
     const std::optional<QUuid> effective = effectiveProject();
     const std::optional<Project> project = m_store.project(effective);
@@ -604,22 +582,15 @@ void TasksSection::refreshAddRow()
     chip->none = !effective.has_value();
     chip->setFixedWidth(chip->sizeHint().width());
     chip->update();
-    m_newDueLabel->setVisible(due);
-    m_newDueLabel->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), m_store.now());
-    m_newDueLabel->setFixedWidth(m_newDueLabel->sizeHint().width());
+    DueLabel* dueLabel = m_addRow->dueButton();
+    dueLabel->setVisible(due);
+    dueLabel->set(m_draft.due, m_draft.dueMinutes, m_model.pickingNewDue(), m_store.now());
+    dueLabel->setFixedWidth(dueLabel->sizeHint().width());
 }
 
 bool TasksSection::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_addRow) {
-        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) {
-            m_rowHover = e->type() == QEvent::HoverEnter;
-            refreshAddRow();
-        } else if (e->type() == QEvent::MouseButtonPress) {
-            focusField();
-        }
-    } else if (watched == m_field &&
-               (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    if (watched == m_field && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         refreshAddRow();
     }
     return QWidget::eventFilter(watched, e);

@@ -21,7 +21,7 @@ class PanelLineField;
 class DelayedCompletion;
 class DueLabel;
 class DuePicker;
-class EmojiButton;
+class NewTaskRow;
 class EmojiGrid;
 class RowCard;
 class QVBoxLayout;
@@ -46,7 +46,7 @@ public:
     bool complete();
     void setScheduler(Scheduler& scheduler);
 
-    std::function<void()> onCheck, onStart, onPickProject, onPickDue;
+    // Looked up when the context menu opens, so that it shows the task as it is then.
     std::function<QList<TaskMenuItem>()> menu;
 
     TaskCheckmark* check() const { return m_check; }
@@ -61,6 +61,13 @@ public:
     bool showsDue() const;
 
     static constexpr int rowHeight = 28;
+
+signals:
+    void checkClicked();
+    // The title, the blank space or the play mark.
+    void startClicked();
+    void projectClicked();
+    void dueClicked();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -136,10 +143,10 @@ public:
     EmojiGrid* newEmojiGrid() const { return m_emojiGrid; }
     DuePicker* newDuePicker() const { return m_newDue; }
     DuePicker* taskDuePicker() const { return m_taskDue; }
-    QWidget* addRow() const { return m_addRow; }
+    NewTaskRow* addRow() const { return m_addRow; }
     QAbstractButton* projectChip() const { return m_chip; }
     QString projectChipText() const;
-    DueLabel* newDueLabel() const { return m_newDueLabel; }
+    DueLabel* newDueLabel() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -152,6 +159,7 @@ private:
     void refreshTaskDue(std::optional<QUuid> dueFor);
     void placeRows(qsizetype openCount);
     void placeNewTaskCards(bool due);
+    void buildAddRow();
     void refreshAddRow();
     void focusField();
 
@@ -166,13 +174,9 @@ private:
     QHash<QUuid, TaskRow*> m_rows;
     QList<QUuid> m_order;
     QAbstractButton* m_footer;
-    QWidget* m_addRow;
+    NewTaskRow* m_addRow;
     PanelLineField* m_field;
-    QWidget* m_options;
-    TaskCheckmark* m_priority;
-    EmojiButton* m_emojiButton;
     QAbstractButton* m_chip;
-    DueLabel* m_newDueLabel;
     RowCard* m_emojiCard;
     EmojiGrid* m_emojiGrid;
     RowCard* m_newDueCard;

@@ -14,15 +14,15 @@
 #include <QKeyEvent>
 #include <cmath>
 
-TimerInputRow::TimerInputRow(QWidget* parent)
+TimerInputRow::TimerInputRow(const AppLanguage& language, QWidget* parent)
     : RowCard(13, 0.09, parent)
     , m_emoji(new EmojiButton({QSize(24, 24), 17, 15, Role::NotchInk, 0.35, 0.8}))
-    , m_title(new PanelLineField("Чем вы заняты?", 15, 0.35))
-    , m_project(new ProjectChip(std::nullopt))
-    , m_timer(new TimerChip(std::nullopt, false))
+    , m_title(new PanelLineField("Чем вы заняты?", 15, 0.35, language))
+    , m_project(new ProjectChip(std::nullopt, language))
+    , m_timer(new TimerChip(std::nullopt, false, language))
     , m_clock(new TextLine)
-    , m_pause(new PauseButton(false))
-    , m_startStop(new StartStopButton(false))
+    , m_pause(new PauseButton(false, language))
+    , m_startStop(new StartStopButton(false, language))
 {
     setFixedHeight(rowHeight);
     m_clock->setFont(Theme::font(14, QFont::Medium));
@@ -116,12 +116,12 @@ void TimerInputRow::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
 }
 
-RunningNoteRow::RunningNoteRow(QWidget* parent)
+RunningNoteRow::RunningNoteRow(const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
     , m_field(new GrowingTextField(3, 13, 0.8, 0.3))
 {
     m_field->setPlaceholderText(L("Комментарий"));
-    connect(&AppLanguage::shared(), &AppLanguage::changed, m_field,
+    connect(&language, &AppLanguage::changed, m_field,
             [this] { m_field->setPlaceholderText(L("Комментарий")); });
     auto* icon = new IconView(QStringLiteral("message-square-text"), 11);
     icon->setTint(Tint::of(Role::NotchInk, 0.35));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class AppLanguage;
 class PanelLineField;
 class GrowingTextField;
 class EmojiButton;
@@ -22,7 +23,7 @@ class TextLine;
 class TimerInputRow : public RowCard {
     Q_OBJECT
 public:
-    explicit TimerInputRow(QWidget* parent = nullptr);
+    explicit TimerInputRow(const AppLanguage& language, QWidget* parent = nullptr);
 
     // What the row shows. `running` is the running entry, if any.
     struct State {
@@ -91,7 +92,7 @@ private:
 class RunningNoteRow : public QWidget {
     Q_OBJECT
 public:
-    explicit RunningNoteRow(QWidget* parent = nullptr);
+    explicit RunningNoteRow(const AppLanguage& language, QWidget* parent = nullptr);
     GrowingTextField* field() const { return m_field; }
 
 private:

@@ -122,7 +122,7 @@ QList<TodayStrip::LegendItem> TodayStrip::legend() const
         const std::optional<QUuid> known =
             project ? std::optional<QUuid>(project->id) : std::nullopt;
         out << LegendItem{t.id(), StackedBar::colorFor(m_store, t.projectID), m_store.name(known),
-                          Fmt::short_(AppLanguage::shared(), t.seconds)};
+                          Fmt::short_(m_store.language(), t.seconds)};
     }
     return out;
 }

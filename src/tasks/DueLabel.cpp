@@ -17,9 +17,10 @@ DueLabel::Look DueLabel::journal(double iconSize)
     return {12, iconSize, QSize(22, 22), 2, Role::Secondary, 1, 1, 1, true};
 }
 
-DueLabel::DueLabel(const Look& look, QWidget* parent)
+DueLabel::DueLabel(const Look& look, const AppLanguage& language, QWidget* parent)
     : PaintedButton(parent)
     , m_look(look)
+    , m_language(language)
 {
     setFocusPolicy(Qt::NoFocus);
     setFont(Theme::font(look.fontSize, QFont::Medium));
@@ -42,7 +43,7 @@ void DueLabel::set(std::optional<Moment> due, std::optional<int> minutes, bool a
 
 QString DueLabel::text() const
 {
-    return m_due ? DueDate::text(AppLanguage::shared(), *m_due, m_minutes, m_now) : QString();
+    return m_due ? DueDate::text(m_language, *m_due, m_minutes, m_now) : QString();
 }
 
 bool DueLabel::isRed() const

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class AppLanguage;
+
 // A task's due as a small caption ("Сегодня 14:30"), or the calendar icon when the task has
 // none; brighter while the picker it opens is open. It reads the time it is given and keeps no
 // timer of its own. The panel draws it in its ink, red once due; the journal tints the caption
@@ -31,7 +33,7 @@ public:
     // The journal's look: 12-pixel tinted captions, the icon at `iconSize`.
     static Look journal(double iconSize);
 
-    explicit DueLabel(const Look& look, QWidget* parent = nullptr);
+    DueLabel(const Look& look, const AppLanguage& language, QWidget* parent = nullptr);
     // Called every second: only a caption that reads or looks otherwise is drawn again.
     void set(std::optional<Moment> due, std::optional<int> minutes, bool active, Moment now);
     void set(std::optional<Moment> due, std::optional<int> minutes, Moment now)
@@ -48,6 +50,7 @@ protected:
 
 private:
     Look m_look;
+    const AppLanguage& m_language;
     std::optional<Moment> m_due;
     std::optional<int> m_minutes;
     bool m_active = false;

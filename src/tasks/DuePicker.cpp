@@ -174,7 +174,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(Theme::font(11, QFont::Medium));
         p.setPen(ink(this, 0.4));
-        const QStringList labels = DuePicker::weekdayLabels();
+        const QStringList labels = m_picker->weekdayLabels();
         for (int i = 0; i < 7; ++i)
             p.drawText(QRectF(i * column, 0, column, labelHeight), Qt::AlignCenter,
                        labels.value(i));
@@ -391,17 +391,18 @@ QList<Moment> DuePicker::days(Moment inMonth)
     return MonthGrid::days(inMonth);
 }
 
-QStringList DuePicker::weekdayLabels()
+QStringList DuePicker::weekdayLabels() const
 {
-    return MonthGrid::weekdayLabels(AppLanguage::shared().locale());
+    return MonthGrid::weekdayLabels(m_language.locale());
 }
 
 DuePicker::DuePicker(std::optional<Moment> date, std::optional<int> minutes,
-                     std::function<Moment()> now, QWidget* parent)
+                     std::function<Moment()> now, const AppLanguage& language, QWidget* parent)
     : QWidget(parent)
     , m_date(date)
     , m_minutes(minutes)
     , m_now(std::move(now))
+    , m_language(language)
     , m_month(Cal::month(date.value_or(m_now())).start)
 {
     auto* column = new QVBoxLayout(this);
@@ -482,8 +483,7 @@ void DuePicker::setValues(std::optional<Moment> date, std::optional<int> minutes
 
 QString DuePicker::monthTitle() const
 {
-    QString s =
-        Fmt::formatter(AppLanguage::shared(), QString(), QStringLiteral("LLLLy")).format(m_month);
+    QString s = Fmt::formatter(m_language, QString(), QStringLiteral("LLLLy")).format(m_month);
     if (!s.isEmpty()) s.replace(0, 1, s.left(1).toUpper());
     return s;
 }

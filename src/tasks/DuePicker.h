@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class AppLanguage;
 class QLabel;
 class QAbstractButton;
 
@@ -62,13 +63,13 @@ class DuePicker : public QWidget {
     Q_OBJECT
 public:
     DuePicker(std::optional<Moment> date, std::optional<int> minutes, std::function<Moment()> now,
-              QWidget* parent = nullptr);
+              const AppLanguage& language, QWidget* parent = nullptr);
 
     // The days of the month grid of the month that contains `inMonth`: the kit's month grid,
     // whole weeks from Monday, 28, 35 or 42 days.
     static QList<Moment> days(Moment inMonth);
     // The two-letter weekday titles, Monday first, in the interface language.
-    static QStringList weekdayLabels();
+    QStringList weekdayLabels() const;
 
     void setValues(std::optional<Moment> date, std::optional<int> minutes);
     std::optional<Moment> date() const { return m_date; }
@@ -102,6 +103,7 @@ private:
     std::optional<Moment> m_date;
     std::optional<int> m_minutes;
     std::function<Moment()> m_now;
+    const AppLanguage& m_language;
     Moment m_month;
     QLabel* m_title;
     QWidget* m_calendar;

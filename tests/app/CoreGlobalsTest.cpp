@@ -157,6 +157,8 @@ TEST(CoreGlobals, TheViewsReachNoSharedInstance)
         QStringLiteral("kit"),
         QStringLiteral("journal"),
         QStringLiteral("reports"),
+        QStringLiteral("notch"),
+        QStringLiteral("tasks"),
     };
     int files = 0;
     QStringList found;
@@ -173,6 +175,6 @@ TEST(CoreGlobals, TheViewsReachNoSharedInstance)
                     found << path.mid(kSources.size() + 1) + u':' + u' ' + hit;
         }
     }
-    EXPECT_GT(files, 2 * folders.size());
+    EXPECT_GT(files, 200);
     EXPECT_EQ(found, QStringList());
 }

@@ -143,7 +143,7 @@ TEST_P(PauseModeByTickPhase, ReportsTheCountdownEndedWhereverTheTickFalls)
     const double tickAfterEnd = 9.0 + std::fmod(GetParam() - 9.0 + 100.0, 1.0);
     EXPECT_NEAR(*m_exitedAt, std::max(9.6, tickAfterEnd), 0.011);
     EXPECT_TRUE(model().locked());
-    EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("notchLocked")));
+    EXPECT_TRUE(store().defaults().boolValue(QStringLiteral("notchLocked")));
     for (const char* name :
          {"p1-collapsed-paused.png", "p2-expanded-paused.png", "p3-collapsed-locked.png"})
         EXPECT_TRUE(png(QString::fromLatin1(name))) << name;

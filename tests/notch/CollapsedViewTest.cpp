@@ -341,7 +341,7 @@ TEST_F(CollapsedViewTest, LockButtonTogglesTheLockWithoutOpeningThePanel)
 
     QTest::mouseClick(lock, Qt::LeftButton);
     EXPECT_TRUE(model().locked());
-    EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("notchLocked")));
+    EXPECT_TRUE(store().defaults().boolValue(QStringLiteral("notchLocked")));
     EXPECT_EQ(lock->icon(), QStringLiteral("lock"));
     EXPECT_DOUBLE_EQ(lock->iconOpacity(), 0.55);
     EXPECT_EQ(lock->toolTip(), QStringLiteral("Раскрывать при наведении"));
@@ -350,7 +350,7 @@ TEST_F(CollapsedViewTest, LockButtonTogglesTheLockWithoutOpeningThePanel)
 
     QTest::mouseClick(lock, Qt::LeftButton);
     EXPECT_FALSE(model().locked());
-    EXPECT_FALSE(Defaults::standard().boolValue(QStringLiteral("notchLocked")));
+    EXPECT_FALSE(store().defaults().boolValue(QStringLiteral("notchLocked")));
     EXPECT_FALSE(model().expanded());
     EXPECT_EQ(m_taps.size(), 2);
 }

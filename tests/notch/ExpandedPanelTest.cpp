@@ -619,7 +619,7 @@ TEST_F(ExpandedTest, AnUnfocusedLongTitleShowsItsBeginning)
         title->fontMetrics().elidedText(text, Qt::ElideRight, title->width() - 4);
     ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
     ASSERT_NE(elided, text);
-    PanelLineField same("Чем вы заняты?", 15, 0.35, title->parentWidget());
+    PanelLineField same("Чем вы заняты?", 15, 0.35, store->language(), title->parentWidget());
     same.setGeometry(title->geometry());
     same.setText(elided);
     same.setCursorPosition(0);

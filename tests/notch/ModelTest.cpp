@@ -18,13 +18,13 @@ protected:
 
 TEST_F(NotchModelTest, LockStartsFromTheSettingAndEveryAssignmentWritesItBack)
 {
-    NotchModel fresh;
+    NotchModel fresh(Defaults::standard());
     EXPECT_FALSE(fresh.locked()) << "a fresh install starts unlocked";
     EXPECT_FALSE(Defaults::standard().has(QStringLiteral("notchLocked")));
 
     fresh.setLocked(true);
     EXPECT_TRUE(Defaults::standard().boolValue(QStringLiteral("notchLocked")));
-    NotchModel restarted;
+    NotchModel restarted(Defaults::standard());
     EXPECT_TRUE(restarted.locked()) << "the lock outlives the process";
 
     // Writing the value it already holds still writes the setting.
@@ -32,7 +32,7 @@ TEST_F(NotchModelTest, LockStartsFromTheSettingAndEveryAssignmentWritesItBack)
     restarted.setLocked(true);
     EXPECT_TRUE(Defaults::standard().has(QStringLiteral("notchLocked")));
     restarted.setLocked(false);
-    EXPECT_FALSE(NotchModel().locked());
+    EXPECT_FALSE(NotchModel(Defaults::standard()).locked());
 }
 
 TEST_F(NotchModelTest, CollapsedHeightGrowsOnlyWhileRunningOnARealNotchWithAurora)
@@ -54,7 +54,7 @@ TEST_F(NotchModelTest, CollapsedHeightGrowsOnlyWhileRunningOnARealNotchWithAuror
             Defaults::standard().set(QStringLiteral("style.aurora"), *c.aurora);
         else
             Defaults::standard().remove(QStringLiteral("style.aurora"));
-        NotchModel m;
+        NotchModel m(Defaults::standard());
         EXPECT_EQ(m.notchSize(), QSizeF(185, 32));
         m.setHasNotch(c.hasNotch);
         EXPECT_DOUBLE_EQ(m.collapsedHeight(c.running), c.height);
@@ -73,14 +73,14 @@ TEST_F(NotchModelTest, EveryInlineEditorCountsAsEditingAndNothingElseDoes)
         {"pickingNewDue", [](NotchModel& m) { m.setPickingNewDue(true); }},
         {"pickingNewEmoji", [](NotchModel& m) { m.setPickingNewEmoji(true); }},
     };
-    EXPECT_FALSE(NotchModel().isEditingInline());
+    EXPECT_FALSE(NotchModel(Defaults::standard()).isEditingInline());
     for (const auto& [name, open] : editors) {
         SCOPED_TRACE(name);
-        NotchModel m;
+        NotchModel m(Defaults::standard());
         open(m);
         EXPECT_TRUE(m.isEditingInline());
     }
-    NotchModel m;
+    NotchModel m(Defaults::standard());
     m.setExpanded(true);
     m.setTimeUp(Entry{});
     m.setDueTask(TodoTask{});
@@ -90,7 +90,7 @@ TEST_F(NotchModelTest, EveryInlineEditorCountsAsEditingAndNothingElseDoes)
 
 TEST_F(NotchModelTest, ChangesAreAnnouncedBeforeAndAfterAndOnlyWhenTheyChangeSomething)
 {
-    NotchModel m;
+    NotchModel m(Defaults::standard());
     QList<bool> seenBefore;
     QList<bool> seenAfter;
     QObject::connect(&m, &NotchModel::aboutToChange, [&] { seenBefore << m.expanded(); });

@@ -39,8 +39,9 @@ void hover(QWidget* w, bool in)
 TEST_F(NotchControlsTest, IconButtonHighlightsOnlyWhileHovered)
 {
     int clicks = 0;
-    auto b =
-        dark(std::make_unique<IconButton>(QStringLiteral("bookmark"), "Журнал", [&] { ++clicks; }));
+    auto b = dark(
+        std::make_unique<IconButton>(QStringLiteral("bookmark"), "Журнал", AppLanguage::shared()));
+    QObject::connect(b.get(), &QAbstractButton::clicked, [&] { ++clicks; });
     EXPECT_EQ(b->size(), QSize(26, 22));
     EXPECT_EQ(b->toolTip(), QStringLiteral("Журнал"));
     EXPECT_DOUBLE_EQ(b->iconOpacity(), 0.6);
@@ -57,7 +58,8 @@ TEST_F(NotchControlsTest, IconButtonHighlightsOnlyWhileHovered)
 
 TEST_F(NotchControlsTest, IconButtonDrawsItsHighlightOnlyWhileHovered)
 {
-    auto b = dark(std::make_unique<IconButton>(QStringLiteral("bookmark"), "Журнал"));
+    auto b = dark(
+        std::make_unique<IconButton>(QStringLiteral("bookmark"), "Журнал", AppLanguage::shared()));
     const auto corner = [&] {
         QImage img(b->size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -71,7 +73,7 @@ TEST_F(NotchControlsTest, IconButtonDrawsItsHighlightOnlyWhileHovered)
 
 TEST_F(NotchControlsTest, ProjectChipWithoutAProjectIsHollowAndDim)
 {
-    auto chip = dark(std::make_unique<ProjectChip>(std::nullopt));
+    auto chip = dark(std::make_unique<ProjectChip>(std::nullopt, AppLanguage::shared()));
     EXPECT_EQ(chip->label(), QStringLiteral("Проект"));
     EXPECT_DOUBLE_EQ(chip->foregroundOpacity(), 0.55);
     EXPECT_EQ(chip->dotColor(), Theme::color(Role::NotchInk, Scheme::Dark, 0.45));
@@ -85,7 +87,7 @@ TEST_F(NotchControlsTest, ProjectChipShowsEmojiNameAndColourAndCutsLongNames)
     p.name = QStringLiteral("Сайт");
     p.color = ProjectColor(QStringLiteral("orange"));
     p.emoji = QStringLiteral("🚀");
-    auto chip = dark(std::make_unique<ProjectChip>(p));
+    auto chip = dark(std::make_unique<ProjectChip>(p, AppLanguage::shared()));
     EXPECT_EQ(chip->label(), QStringLiteral("🚀 Сайт"));
     EXPECT_EQ(chip->shownLabel(), chip->label());
     EXPECT_EQ(chip->dotColor(), Theme::system(SystemColor::Orange));
@@ -112,7 +114,7 @@ TEST_F(NotchControlsTest, TimerChipShowsTheShortLengthOrTheIconAlone)
     for (const Case& c :
          {Case{std::nullopt, QString(), 7}, Case{25, Fmt::short_(AppLanguage::shared(), 1500), 9},
           Case{90, Fmt::short_(AppLanguage::shared(), 5400), 9}}) {
-        auto chip = dark(std::make_unique<TimerChip>(c.minutes, false));
+        auto chip = dark(std::make_unique<TimerChip>(c.minutes, false, AppLanguage::shared()));
         EXPECT_EQ(chip->text(), c.text);
         EXPECT_EQ(chip->horizontalPadding(), c.padding);
         const int expected =
@@ -123,7 +125,7 @@ TEST_F(NotchControlsTest, TimerChipShowsTheShortLengthOrTheIconAlone)
         EXPECT_EQ(chip->sizeHint(), QSize(expected, 26));
     }
     EXPECT_EQ(Fmt::short_(AppLanguage::shared(), 5400), QStringLiteral("1\u00a0ч 30\u00a0мин"));
-    auto chip = dark(std::make_unique<TimerChip>(25, true));
+    auto chip = dark(std::make_unique<TimerChip>(25, true, AppLanguage::shared()));
     EXPECT_DOUBLE_EQ(chip->foregroundOpacity(), 0.9);
     EXPECT_DOUBLE_EQ(chip->fillOpacity(), 0.14);
     chip->setActive(false);
@@ -134,7 +136,7 @@ TEST_F(NotchControlsTest, TimerChipShowsTheShortLengthOrTheIconAlone)
 
 TEST_F(NotchControlsTest, StartStopButtonChangesDiscIconAndTip)
 {
-    auto b = dark(std::make_unique<StartStopButton>(false));
+    auto b = dark(std::make_unique<StartStopButton>(false, AppLanguage::shared()));
     EXPECT_EQ(b->icon(), QStringLiteral("play"));
     EXPECT_EQ(b->discColor(), QColor(Qt::white));
     EXPECT_EQ(b->iconColor(), QColor(Qt::black));
@@ -145,7 +147,7 @@ TEST_F(NotchControlsTest, StartStopButtonChangesDiscIconAndTip)
     EXPECT_EQ(b->iconColor(), QColor(Qt::white));
     EXPECT_EQ(b->toolTip(), QStringLiteral("Остановить"));
     // In the light scheme the idle disc is black with a white sign.
-    auto light = std::make_unique<StartStopButton>(false);
+    auto light = std::make_unique<StartStopButton>(false, AppLanguage::shared());
     light->setPalette(Theme::lightPalette());
     EXPECT_EQ(light->discColor(), QColor(Qt::black));
     EXPECT_EQ(light->iconColor(), QColor(Qt::white));
@@ -155,7 +157,7 @@ TEST_F(NotchControlsTest, StartStopButtonSpringsBetweenTheLooks)
 {
     SteppedAnimationClock animations;
     Motion::setAnimationsEnabled(true);
-    auto b = dark(std::make_unique<StartStopButton>(false));
+    auto b = dark(std::make_unique<StartStopButton>(false, AppLanguage::shared()));
     b->setRunning(true);
     EXPECT_EQ(b->runningMix(), 0.0);
     animations.step(120);
@@ -168,7 +170,8 @@ TEST_F(NotchControlsTest, StartStopButtonSpringsBetweenTheLooks)
 TEST_F(NotchControlsTest, PauseButtonShowsResumeWhilePaused)
 {
     int clicks = 0;
-    auto b = dark(std::make_unique<PauseButton>(false, [&] { ++clicks; }));
+    auto b = dark(std::make_unique<PauseButton>(false, AppLanguage::shared()));
+    QObject::connect(b.get(), &QAbstractButton::clicked, [&] { ++clicks; });
     EXPECT_EQ(b->icon(), QStringLiteral("pause"));
     EXPECT_DOUBLE_EQ(b->discOpacity(), 0.12);
     EXPECT_EQ(b->toolTip(), QStringLiteral("Пауза"));
@@ -190,7 +193,7 @@ TEST_F(NotchControlsTest, PressScaleShrinksWhileHeldAndSpringsBack)
     for (bool animated : {false, true}) {
         SCOPED_TRACE(animated);
         Motion::setAnimationsEnabled(animated);
-        auto b = dark(std::make_unique<PauseButton>(false));
+        auto b = dark(std::make_unique<PauseButton>(false, AppLanguage::shared()));
         b->show();
         auto* effect = qobject_cast<PressScaleEffect*>(b->graphicsEffect());
         ASSERT_TRUE(effect);

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 
 namespace {
 
@@ -50,6 +51,42 @@ TEST_F(TasksTabRoad, QuickEntryReadsPriorityMarksAndADueWord)
     settle();
     ASSERT_EQ(tasks().rows().size(), 1);
     EXPECT_EQ(tasks().rows().first()->dueLabel()->text(), u8s("Завтра"));
+}
+
+TEST_F(TasksTabRoad, EachPartOfARowReportsItsOwnClick)
+{
+    const TodoTask call = addTask("позвонить");
+    settle();
+    TaskRow* row = tasks().row(call.id);
+    ASSERT_TRUE(row);
+    // Nobody acts on the clicks here: only the row's own reports are counted.
+    row->disconnect(&tasks());
+    QSignalSpy check(row, &TaskRow::checkClicked);
+    QSignalSpy start(row, &TaskRow::startClicked);
+    QSignalSpy project(row, &TaskRow::projectClicked);
+    QSignalSpy due(row, &TaskRow::dueClicked);
+    const struct {
+        const char* name;
+        QWidget* part;
+        QSignalSpy* spy;
+    } parts[] = {{"check", row->check(), &check},
+                 {"title", row->titleButton(), &start},
+                 {"blank", row->blankButton(), &start},
+                 {"play", row->playButton(), &start},
+                 {"project", row->projectButton(), &project},
+                 {"due", row->dueLabel(), &due}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.name);
+        p.part->show();
+        const int before = p.spy->count();
+        click(p.part);
+        EXPECT_EQ(p.spy->count(), before + 1);
+    }
+    EXPECT_EQ(check.count(), 1);
+    EXPECT_EQ(start.count(), 3);
+    EXPECT_EQ(project.count(), 1);
+    EXPECT_EQ(due.count(), 1);
+    EXPECT_FALSE(task(u8s("позвонить"))->done);
 }
 
 TEST_F(TasksTabRoad, OneClickCompletesTheTaskAfterItsDelay)

@@ -173,7 +173,8 @@ TEST_F(TaskWidgetsTest, SliderReportsNewValuesAndTapsOnWholeHours)
 TEST_F(TaskWidgetsTest, PickerReportsEveryChoiceAndKeepsTheOtherHalf)
 {
     const Moment now = clock.now();
-    DuePicker picker(std::nullopt, std::nullopt, [&] { return clock.now(); });
+    DuePicker picker(
+        std::nullopt, std::nullopt, [&] { return clock.now(); }, AppLanguage::shared());
     picker.show();
     QList<std::pair<std::optional<Moment>, std::optional<int>>> changes;
     int done = 0;
@@ -229,7 +230,8 @@ TEST_F(TaskWidgetsTest, PickerFitsItsFrameInEveryLanguage)
         for (const Values& v : values) {
             SCOPED_TRACE(code.toStdString() + (v.date ? " with a day" : " without a day") +
                          (v.minutes ? " and a time" : ""));
-            DuePicker picker(v.date, v.minutes, [&] { return clock.now(); });
+            DuePicker picker(
+                v.date, v.minutes, [&] { return clock.now(); }, AppLanguage::shared());
             picker.setFixedWidth(390);
             picker.show();
             picker.layout()->activate();
