@@ -159,6 +159,9 @@ TEST(CoreGlobals, TheViewsReachNoSharedInstance)
         QStringLiteral("reports"),
         QStringLiteral("notch"),
         QStringLiteral("tasks"),
+        QStringLiteral("export"),
+        QStringLiteral("integrations"),
+        QStringLiteral("onboarding"),
     };
     int files = 0;
     QStringList found;
@@ -175,6 +178,6 @@ TEST(CoreGlobals, TheViewsReachNoSharedInstance)
                     found << path.mid(kSources.size() + 1) + u':' + u' ' + hit;
         }
     }
-    EXPECT_GT(files, 200);
+    EXPECT_GT(files, 300);
     EXPECT_EQ(found, QStringList());
 }
