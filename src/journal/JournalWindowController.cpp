@@ -74,13 +74,13 @@ void JournalWindowController::registerPages()
         return new NotesPage(m_deps.store);
     });
     view.setPaneFactory(SidebarItem::project, [this](const SidebarItem& item) -> JournalPane* {
-        return new ProjectPage(m_deps.store, m_deps.defaults, *m_nav, item.projectId(),
-                               m_view ? m_view->paneSheets() : EntriesList::Sheets{});
+        return new ProjectPage(m_deps.store, m_deps.defaults, *m_nav, item.projectId());
     });
     view.setPaneFactory(SidebarItem::archive, [this](const SidebarItem&) -> JournalPane* {
-        return new ArchiveView(m_deps.store, [nav = QPointer<JournalNav>(m_nav)](SidebarItem item) {
-            if (nav) nav->setSelection(item);
-        });
+        auto* archive = new ArchiveView(m_deps.store);
+        connect(archive, &ArchiveView::pageRequested, m_nav,
+                [nav = m_nav](const SidebarItem& item) { nav->setSelection(item); });
+        return archive;
     });
     view.setPaneFactory(SidebarItem::settings, [this](const SidebarItem&) -> JournalPane* {
         SettingsPage::Deps deps{
@@ -88,14 +88,13 @@ void JournalWindowController::registerPages()
             m_deps.googleConfigured, m_deps.integrationRows, m_deps.autoReportOptions};
         return new SettingsPage(std::move(deps));
     });
-    view.setNewProjectAction([this] {
+    connect(&view, &JournalView::newProjectRequested, this, [this] {
         if (!m_window) return;
-        auto* sheet = new ProjectEditorSheet(
-            m_deps.store, m_deps.defaults, std::nullopt,
-            [nav = QPointer<JournalNav>(m_nav)](const Project& p) {
-                if (nav) nav->setSelection(SidebarItem::forProject(p.id));
-            },
-            QLocale::system(), m_window);
+        auto* sheet = new ProjectEditorSheet(m_deps.store, m_deps.defaults, std::nullopt,
+                                             QLocale::system(), m_window);
+        connect(sheet, &ProjectEditorSheet::created, m_nav, [nav = m_nav](const Project& p) {
+            nav->setSelection(SidebarItem::forProject(p.id));
+        });
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     });

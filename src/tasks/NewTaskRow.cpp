@@ -1,5 +1,5 @@
 #include "tasks/NewTaskRow.h"
-
+#include "kit/IconView.h"
 #include "platform/Language.h"
 #include "tasks/TaskCheckmark.h"
 

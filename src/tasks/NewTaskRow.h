@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/EmojiButton.h"
-#include "kit/Views.h"
+#include "kit/Tint.h"
 #include "tasks/DueLabel.h"
 
 #include <QMargins>
