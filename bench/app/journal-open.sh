@@ -20,6 +20,7 @@ runs=${3:-5}
 scratch=$(mktemp -d /tmp/tavrine-open.XXXXXX)
 app=
 source "$(dirname "$0")/../../scripts/x11-session.sh"
+source "$(dirname "$0")/app-windows.sh"
 trap 'x11_stop; rm -rf "$scratch"' EXIT
 
 x11_start || { echo "no X server" >&2; exit 1; }
@@ -36,18 +37,6 @@ export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# The panel's window: the program's mapped window named Tavrine that is wider than a tray icon.
-panel_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Tavrine$' 2>/dev/null); do
-        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -ge 100 ] && { echo "$w"; return; }
-    done
-}
-geometry_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 results=()
 for run in $(seq "$runs"); do

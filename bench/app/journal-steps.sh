@@ -46,6 +46,7 @@ shots=${4:-}
 scratch=$(mktemp -d /tmp/tavrine-steps.XXXXXX)
 app=
 source "$(dirname "$0")/../../scripts/x11-session.sh"
+source "$(dirname "$0")/app-windows.sh"
 trap 'x11_stop; rm -rf "$scratch"' EXIT
 
 x11_start || { echo "no X server" >&2; exit 1; }
@@ -61,18 +62,6 @@ export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DI
 export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru
 
 load() { cut -d' ' -f1 /proc/loadavg; }
-# The panel's window: the program's mapped window named Tavrine that is wider than a tray icon.
-panel_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Tavrine$' 2>/dev/null); do
-        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -ge 100 ] && { echo "$w"; return; }
-    done
-}
-geometry_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-median() { sort -n | awk '{a[NR]=$1} END {if (NR) print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 # The probe sends the input and times the answer (see steps-probe.py); one per run.
 probe_script=$(dirname "$0")/steps-probe.py
