@@ -154,14 +154,9 @@ TEST(CoreGlobals, TheViewsReachNoSharedInstance)
                              QStringLiteral("Defaults::standard"),
                              QStringLiteral("Scheduler::main")};
     const QStringList folders{
-        QStringLiteral("kit"),
-        QStringLiteral("journal"),
-        QStringLiteral("reports"),
-        QStringLiteral("notch"),
-        QStringLiteral("tasks"),
-        QStringLiteral("export"),
-        QStringLiteral("integrations"),
-        QStringLiteral("onboarding"),
+        QStringLiteral("kit"),          QStringLiteral("journal"),    QStringLiteral("reports"),
+        QStringLiteral("notch"),        QStringLiteral("tasks"),      QStringLiteral("export"),
+        QStringLiteral("integrations"), QStringLiteral("onboarding"),
     };
     int files = 0;
     QStringList found;
