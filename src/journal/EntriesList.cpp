@@ -5,6 +5,7 @@
 #include "kit/AppIcon.h"
 #include "kit/IconView.h"
 #include "kit/LocalizedLine.h"
+#include "kit/SearchField.h"
 #include "kit/Shapes.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
@@ -25,20 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The rounded field behind the search row.
-class SearchRow : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(roundedPath(QRectF(rect()), 8), Theme::color(Role::Primary, this, 0.06));
-    }
-};
 
 // The list's floating selection bar: a capsule with a thin edge.
 class SelectionBar : public QWidget {
@@ -167,31 +154,16 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     reloaded();
 }
 
-// The search field in its rounded row, with the clear button; Ctrl+F reaches it.
+// The search field in its rounded row; Ctrl+F reaches it.
 QWidget* EntriesList::buildSearchRow()
 {
-    m_searchRow = new SearchRow;
-    m_searchRow->setFixedHeight(30);
-    auto* row = new QHBoxLayout(m_searchRow);
-    row->setContentsMargins(10, 0, 10, 0);
-    row->setSpacing(7);
-    auto* icon = new IconView(QStringLiteral("search"), 13);
-    icon->setTint(Tint::of(Role::Secondary));
-    row->addWidget(icon);
-    m_search = new QLineEdit;
-    m_search->setFrame(false);
-    m_search->setPlaceholderText(L("Поиск по записям"));
-    m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    m_search->installEventFilter(this);
-    row->addWidget(m_search, 1);
-    row->addWidget(buildClearButton());
+    m_searchRow = new SearchField("Поиск по записям");
+    m_search = m_searchRow->field();
     auto* holder = new QWidget;
     auto* sh = new QVBoxLayout(holder);
     sh->setContentsMargins(20, 10, 20, 4);
     sh->addWidget(m_searchRow);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_clear->setVisible(!text.isEmpty());
+    connect(m_searchRow, &SearchField::textChanged, this, [this](const QString& text) {
         // Every change of the search empties the selection.
         m_selected.clear();
         m_model->setQuery(text);
@@ -203,21 +175,6 @@ QWidget* EntriesList::buildSearchRow()
         if (m_search->isVisibleTo(this)) m_search->setFocus(Qt::ShortcutFocusReason);
     });
     return holder;
-}
-
-QWidget* EntriesList::buildClearButton()
-{
-    auto* clear = new QToolButton;
-    clear->setAutoRaise(true);
-    Theme::follow(clear, [clear] {
-        clear->setIcon(tinted(QStringLiteral("x"), 11, Theme::color(Role::Secondary, clear)));
-    });
-    clear->setToolTip(L("Очистить"));
-    clear->setCursor(Qt::ArrowCursor);
-    clear->setVisible(false);
-    connect(clear, &QToolButton::clicked, this, [this] { setQuery(QString()); });
-    m_clear = clear;
-    return clear;
 }
 
 void EntriesList::setUpView()
@@ -549,15 +506,4 @@ void EntriesList::deleteSelected()
     const QSet<QUuid> ids = liveSelection();
     setSelection({});
     m_store.deleteEntries(ids);
-}
-
-bool EntriesList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        m_search->clear();
-        m_search->clearFocus();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class SearchField;
 class Store;
 class TextLine;
 
@@ -100,12 +101,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The constructor's parts.
     QWidget* buildSearchRow();
-    QWidget* buildClearButton();
     void setUpView();
     void connectView();
     QWidget* buildStack();
@@ -128,9 +127,8 @@ private:
     EntriesModel* m_model;
     EntriesView* m_view;
     EntryDelegate* m_delegate;
-    QWidget* m_searchRow;
+    SearchField* m_searchRow;
     QLineEdit* m_search;
-    QWidget* m_clear;
     QStackedWidget* m_stack;
     QWidget* m_empty;
     QWidget* m_emptySearch;

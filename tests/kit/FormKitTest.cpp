@@ -4,6 +4,7 @@
 #include "kit/Motion.h"
 #include "kit/Pill.h"
 #include "kit/Popover.h"
+#include "kit/SearchField.h"
 #include "kit/SettingIcon.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TavrineSheet.h"
@@ -17,8 +18,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using Size = TavrineSegments::Size;
@@ -257,4 +260,37 @@ TEST(EmojiPaint, EmojiRangesTakeTheirSelectorsAndJoinersAndLeaveTextAlone)
               QStringLiteral("<span style=\"white-space:pre-wrap\">&lt;b&gt;<span "
                              "style=\"font-family:'Noto Color Emoji'\">") +
                   QString::fromUtf8("⭐") + QStringLiteral("</span>&lt;/b&gt;</span>"));
+}
+
+// The clear button shows only while there is text; it and Escape both empty the field, and
+// Escape leaves it. Every change of the text is reported once.
+TEST(SearchField, ClearButtonAndEscapeEmptyTheFieldAndReportIt)
+{
+    QWidget window;
+    auto* search = new SearchField("Поиск по записям", &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QSignalSpy changes(search, &SearchField::textChanged);
+    auto* clear = search->findChild<QToolButton*>();
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(search->field()->placeholderText(), L("Поиск по записям"));
+    EXPECT_FALSE(clear->isVisibleTo(search));
+
+    QTest::keyClicks(search->field(), QStringLiteral("ab"));
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.last().at(0).toString(), QStringLiteral("ab"));
+    EXPECT_TRUE(clear->isVisibleTo(search));
+    clear->click();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(changes.last().at(0).toString(), QString());
+    EXPECT_FALSE(clear->isVisibleTo(search));
+
+    search->setText(QStringLiteral("отчёт"));
+    search->field()->setFocus();
+    QTest::keyClick(search->field(), Qt::Key_Escape);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_FALSE(search->field()->hasFocus());
+    EXPECT_EQ(changes.count(), 5);
 }
