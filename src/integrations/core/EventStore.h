@@ -72,6 +72,13 @@ public:
     // Creates the calendar (one without an identifier, which it then gets) or stores a changed
     // title or colour, and commits at once.
     virtual Error saveCalendar(Calendar& calendar) = 0;
+    // Whether what stands under the identifier does not read as a calendar: an empty, cut or
+    // otherwise unreadable file.
+    virtual bool damaged(const QString& id) = 0;
+    // Makes the damaged calendar under `calendar.id` again, without events, with the calendar's
+    // title and colour, and commits at once. The damaged one is kept aside, never removed:
+    // `setAside` receives where.
+    virtual Error remake(const Calendar& calendar, QString& setAside) = 0;
 
     // The events of the calendars that overlap [start, end): those that start before `end` and
     // end after `start`, and those of no length (or ending before they start) whose start

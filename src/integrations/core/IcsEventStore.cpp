@@ -388,21 +388,57 @@ std::optional<EventStore::Calendar> IcsEventStore::defaultCalendarForNewEvents()
     return std::nullopt;
 }
 
+EventStore::Error IcsEventStore::writeNew(Calendar& calendar)
+{
+    File file;
+    file.calendar = calendar;
+    if (file.calendar.id.isEmpty()) file.calendar.id = tav::Uuid::text(tav::Uuid::make());
+    file.calendar.sourceID = QString::fromLatin1(sourceID);
+    file.calendar.allowsContentModifications = true;
+    file.header = retitled(QByteArray(), calendar.title, calendar.color);
+    file.revision = ++m_lastRevision;
+    if (Error error = write(file, true)) return error;
+    calendar = file.calendar;
+    m_unreadable.remove(calendar.id);
+    m_files.insert_or_assign(calendar.id, std::move(file));
+    return std::nullopt;
+}
+
+bool IcsEventStore::damaged(const QString& id)
+{
+    refresh();
+    return m_unreadable.contains(id) && m_files.find(id) == m_files.end();
+}
+
+EventStore::Error IcsEventStore::remake(const Calendar& calendar, QString& setAside)
+{
+    if (!damaged(calendar.id)) return QStringLiteral("no damaged calendar: ") + calendar.id;
+    const QString path = fileOf(calendar.id);
+    // A second name of the damaged file, so that the new one can take its place in one step.
+    const QString stem = m_folder + QLatin1Char('/') + calendar.id + QStringLiteral(".broken-") +
+                         QString::number(qint64(std::floor(m_clock.now().secs)));
+    QString aside;
+    for (int n = 0; n < 100 && aside.isEmpty(); ++n) {
+        const QString name =
+            (n == 0 ? stem : stem + QLatin1Char('-') + QString::number(n)) + QStringLiteral(".ics");
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
+            aside = name;
+        else if (errno != EEXIST)
+            return path + QStringLiteral(": ") + systemError(errno);
+    }
+    if (aside.isEmpty()) return path + QStringLiteral(": ") + systemError(EEXIST);
+    Calendar fresh = calendar;
+    if (Error error = writeNew(fresh)) {
+        ::unlink(QFile::encodeName(aside).constData());
+        return error;
+    }
+    setAside = aside;
+    return std::nullopt;
+}
+
 EventStore::Error IcsEventStore::saveCalendar(Calendar& calendar)
 {
-    if (calendar.id.isEmpty()) {
-        File file;
-        file.calendar = calendar;
-        file.calendar.id = tav::Uuid::text(tav::Uuid::make());
-        file.calendar.sourceID = QString::fromLatin1(sourceID);
-        file.calendar.allowsContentModifications = true;
-        file.header = retitled(QByteArray(), calendar.title, calendar.color);
-        file.revision = ++m_lastRevision;
-        if (Error error = write(file)) return error;
-        calendar = file.calendar;
-        m_files.insert_or_assign(calendar.id, std::move(file));
-        return std::nullopt;
-    }
+    if (calendar.id.isEmpty()) return writeNew(calendar);
     refresh();
     const auto it = m_files.find(calendar.id);
     if (it == m_files.end()) return QStringLiteral("no such calendar: ") + calendar.id;
@@ -584,7 +620,7 @@ std::optional<quint64> IcsEventStore::revision(const Calendar& calendar)
     return it->second.revision;
 }
 
-EventStore::Error IcsEventStore::write(File& file)
+EventStore::Error IcsEventStore::write(File& file, bool fresh)
 {
     QString reason;
     if (!tav::Files::makePrivateFolder(m_folder, &reason))
@@ -594,6 +630,7 @@ EventStore::Error IcsEventStore::write(File& file)
 
     render(file);
     tav::Files::AtomicFile out(path);
+    if (fresh) out.setPermissions(0600);
     out.append(file.bytes);
     if (!out.commit(&reason)) return path + QStringLiteral(": ") + reason;
 

@@ -46,6 +46,10 @@ public:
     // None.
     std::optional<Calendar> defaultCalendarForNewEvents() override;
     Error saveCalendar(Calendar& calendar) override;
+    bool damaged(const QString& id) override;
+    // Keeps the damaged file as "<id>.broken-<seconds>.ics" beside it ("-1", "-2"... when that
+    // name is taken) and replaces it with the calendar in one step.
+    Error remake(const Calendar& calendar, QString& setAside) override;
 
     QList<Event> events(Moment start, Moment end, const QList<Calendar>& calendars) override;
     // Stores the start and the end in whole seconds (rounded down), as the file holds them.
@@ -102,7 +106,10 @@ private:
     void refresh();
     static std::optional<Stamp> stampOf(const QString& path);
     std::optional<File> load(const QString& id, const Stamp& stamp);
-    Error write(File& file);
+    // Writes the file; a new one (`fresh`) is private to the user whatever stood there before.
+    Error write(File& file, bool fresh = false);
+    // Writes a calendar without events under its identifier, or a new one when it has none.
+    Error writeNew(Calendar& calendar);
     File* fileFor(const Event& event, Error& error);
     static Span spanOf(const Item& item);
     quint64 nextHandle() { return ++m_lastHandle; }

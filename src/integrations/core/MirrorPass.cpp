@@ -188,6 +188,8 @@ public:
 
 private:
     std::optional<EventStore::Calendar> calendar();
+    // The calendar under the stored identifier made again in place of a damaged one.
+    std::optional<EventStore::Calendar> remade(const QString& id);
     // Sets the window [lower, upper) and records its start.
     void window(Moment& lower, Moment& upper);
     // Reads the events of [lower, upper), but those of `known`, which were read before.
@@ -286,6 +288,8 @@ std::optional<EventStore::Calendar> Pass::calendar()
             }
             return stored;
         }
+        // A damaged file keeps its name: a desktop calendar subscribed to it goes on reading it.
+        if (m_events.damaged(m_in.calendarID)) return remade(m_in.calendarID);
     }
     for (const EventStore::Calendar& c : m_events.calendars()) {
         if (c.title == title && c.allowsContentModifications) {
@@ -311,6 +315,23 @@ std::optional<EventStore::Calendar> Pass::calendar()
         }
     }
     return std::nullopt;
+}
+
+std::optional<EventStore::Calendar> Pass::remade(const QString& id)
+{
+    EventStore::Calendar fresh;
+    fresh.id = id;
+    fresh.title = QString::fromUtf16(calendarTitle);
+    fresh.color = QString::fromUtf16(calendarColor);
+    QString aside;
+    if (const EventStore::Error error = m_events.remake(fresh, aside)) {
+        m_out.log << QStringLiteral("файл календаря повреждён и не записан заново: ") + *error;
+        return std::nullopt;
+    }
+    m_out.log << QStringLiteral(
+                     "файл календаря повреждён и записан заново, прежний сохранён как ") +
+                     aside;
+    return m_events.calendar(id);
 }
 
 void Pass::window(Moment& lower, Moment& upper)

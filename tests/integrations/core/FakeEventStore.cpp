@@ -48,6 +48,12 @@ EventStore::Error FakeEventStore::saveCalendar(Calendar& calendar)
     return m_real.saveCalendar(calendar);
 }
 
+EventStore::Error FakeEventStore::remake(const Calendar& calendar, QString& setAside)
+{
+    if (failCalendarSave) return failCalendarSave;
+    return m_real.remake(calendar, setAside);
+}
+
 QList<EventStore::Event> FakeEventStore::events(Moment start, Moment end,
                                                 const QList<Calendar>& calendars)
 {

@@ -29,7 +29,7 @@ public:
     // While set, every commit fails with this description (and drops what was staged, as a
     // failed commit does).
     std::optional<QString> failCommit;
-    // While set, every calendar save fails with this description.
+    // While set, every calendar save (and remake) fails with this description.
     std::optional<QString> failCalendarSave;
     // The saves and removals that fail, with the description they fail with.
     std::function<std::optional<QString>(const Event&)> failSave;
@@ -49,6 +49,8 @@ public:
         return m_real.defaultCalendarForNewEvents();
     }
     Error saveCalendar(Calendar& calendar) override;
+    bool damaged(const QString& id) override { return m_real.damaged(id); }
+    Error remake(const Calendar& calendar, QString& setAside) override;
     QList<Event> events(Moment start, Moment end, const QList<Calendar>& calendars) override;
     Error save(Event& event) override;
     Error remove(const Event& event) override;

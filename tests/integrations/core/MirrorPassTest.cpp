@@ -2,7 +2,10 @@
 // store only where the files cannot fail the way a test needs.
 #include "integrations/core/MirrorFixture.h"
 
+#include <QFileInfo>
+
 #include <atomic>
+#include <sys/stat.h>
 
 namespace {
 
@@ -398,6 +401,91 @@ TEST_F(MirrorPassTest, TheProgramsCalendarIsFoundMadeOrTakenOver)
     EXPECT_EQ(o.end, End::noCalendar);
     EXPECT_FALSE(o.complete);
     EXPECT_EQ(log, QStringList{u("Tavrine: не удалось создать календарь")});
+}
+
+// A damaged calendar file is kept aside, and the calendar written whole again under its own
+// name, where a desktop calendar subscribed to it goes on finding it.
+TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
+{
+    entries = {finished("Созвон", utc("2025-03-14T09:00:00Z"), 30),
+               finished("Ревью", utc("2025-03-13T09:00:00Z"), 45, std::nullopt, "итог")};
+    pass();
+    const QString id = calendarID;
+    const QByteArray whole = fileBytes();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        // Found by a pass after a launch; else by the next pass of the same run.
+        bool launch;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), true},
+        {"cut", whole.left(whole.indexOf("BEGIN:VEVENT") / 2), false},
+        {"no calendar", QByteArray("\x00\xff\xfenot a calendar\r\n", 22), true},
+        {"another component", "BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n", false},
+    };
+    QStringList aside;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clock.advance(60);
+        {
+            QFile f(calendarFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(k.bytes), k.bytes.size());
+        }
+        log.clear();
+        entries[0].note = u(k.name);
+        const MirrorPass::Outcome o = k.launch ? fullPass() : pass();
+        EXPECT_EQ(o.end, End::done);
+        EXPECT_TRUE(o.complete);
+        EXPECT_FALSE(o.remembered);
+        // The same calendar: nothing new to store.
+        EXPECT_EQ(o.calendarID, std::nullopt);
+        EXPECT_EQ(calendarID, id);
+        EXPECT_EQ(o.saved, 2);
+        EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью")}));
+        EXPECT_EQ(eventOf(entries[1])->notes, u("итог"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(calendarFile()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+        // The damaged file as it was, beside it.
+        const QString kept = id + QStringLiteral(".broken-") +
+                             QString::number(qint64(clock.now().secs)) + QStringLiteral(".ics");
+        aside << kept;
+        QFile f(folder() + u'/' + kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), k.bytes);
+        EXPECT_EQ(log, QStringList{u("Tavrine: файл календаря повреждён и записан заново, прежний "
+                                     "сохранён как ") +
+                                   f.fileName()});
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files, QDir::Name),
+                  QStringList(aside) << id + QStringLiteral(".ics"));
+        EXPECT_EQ(ics.calendars().size(), 1);
+    }
+
+    // Damaged again within the same second: the name taken is not overwritten.
+    QFile(calendarFile()).resize(0);
+    entries[0].note = u("снова");
+    pass();
+    EXPECT_TRUE(
+        QFile::exists(folder() + u'/' + aside.last().chopped(4) + QStringLiteral("-1.ics")));
+    EXPECT_EQ(QFileInfo(folder() + u'/' + aside.last()).size(), cases[3].bytes.size());
+    EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью")}));
+
+    // It cannot be written again: the damaged file stays where it is, and no other calendar is
+    // made in its place.
+    QFile(calendarFile()).resize(0);
+    fake.failCalendarSave = u("диск полон");
+    log.clear();
+    const MirrorPass::Outcome o = fullPass(fake);
+    EXPECT_EQ(o.end, End::noCalendar);
+    EXPECT_EQ(o.calendarID, std::nullopt);
+    EXPECT_EQ(QFileInfo(calendarFile()).size(), 0);
+    EXPECT_EQ(log,
+              (QStringList{u("Tavrine: файл календаря повреждён и не записан заново: диск полон"),
+                           u("Tavrine: не удалось создать календарь")}));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), aside.size() + 2);
 }
 
 TEST_F(MirrorPassTest, AFailedSaveIsLoggedOnceAndTheOthersAreWritten)
