@@ -122,6 +122,12 @@ void OAuthLoopbackServer::read(QTcpSocket* socket)
             socket->deleteLater();
             return;
         }
+        // A cut request line is no request: what it would name (a code, a refusal) may lie
+        // in the part that never came.
+        if (!hasRequestLine(pending->bytes)) {
+            self->reply(socket, QByteArrayLiteral("400 Bad Request"), QString());
+            return;
+        }
         self->handle(QString::fromUtf8(pending->bytes), socket);
     };
     const auto readMore = [socket, pending, handleOnce] {
@@ -135,7 +141,7 @@ void OAuthLoopbackServer::read(QTcpSocket* socket)
     connect(socket, &QTcpSocket::readyRead, socket, readMore);
     connect(socket, &QTcpSocket::disconnected, socket, handleOnce);
     connect(wait, &QTimer::timeout, socket, handleOnce);
-    wait->start(requestWaitMs);
+    wait->start(m_requestWait);
     if (socket->bytesAvailable() > 0) readMore();
 }
 

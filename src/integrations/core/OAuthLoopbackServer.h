@@ -15,7 +15,8 @@ class QTcpSocket;
 // port the system chooses, answers every request with a small page and completes once, with the
 // authorisation code of the first redirect that carries the expected state, or with a failure.
 // A request may arrive in pieces: each connection's request is read up to the end of its
-// request line (at most 8 KB, at most 2 s, or until the browser closes) before it is answered.
+// request line before it is answered. A request line that is not whole by then (8 KB read, 2 s
+// over, or the browser closed its side) is answered "400 Bad Request" and never completes.
 // Nothing the receiver is given or receives is logged.
 class OAuthLoopbackServer : public QObject {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
     static constexpr qsizetype requestLimit = 8192;
     // How long a connection may take to send its request line, in milliseconds.
     static constexpr int requestWaitMs = 2000;
+    // Changes that wait for the connections accepted from now on (tests).
+    void setRequestWait(int ms) { m_requestWait = ms; }
     // Whether the bytes read so far hold the whole request line: a piece that is not empty
     // followed by CR LF.
     static bool hasRequestLine(const QByteArray& bytes);
@@ -76,4 +79,5 @@ private:
     const AppLanguage& m_language;
     QPointer<QTcpServer> m_listener;
     Completion m_finish;
+    int m_requestWait = requestWaitMs;
 };

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -161,16 +162,74 @@ TEST(LoopbackRequest, TheRequestLineIsWholeAtItsCrLf)
 
 TEST_F(LoopbackTest, AnOverlongRequestIsAnsweredAtItsLimit)
 {
-    // What lies past 8 KB is not read: here, the state.
+    // What lies past 8 KB is not read: here, the state and the line's end.
     const QByteArray request =
         "GET /?code=" + QByteArray(9000, 'a') + "&state=st-Ab_9 HTTP/1.1\r\n";
-    EXPECT_EQ(FakeBrowser::send(*port, {request}), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(FakeBrowser::send(*port, {request}), "HTTP/1.1 400 Bad Request");
     EXPECT_TRUE(results.isEmpty());
-    // Within them, the request counts as it came.
+    // A request line cut at the limit is no request: its code is not passed on cut.
     const QByteArray cut = "GET /?state=st-Ab_9&code=" + QByteArray(9000, 'a');
-    EXPECT_EQ(FakeBrowser::send(*port, {cut}), "HTTP/1.1 200 OK");
+    EXPECT_EQ(FakeBrowser::send(*port, {cut}), "HTTP/1.1 400 Bad Request");
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(server.isListening());
+}
+
+// Sends the bytes, closes the sending side and returns what came back until the receiver
+// closed the connection: by then it has dealt with the request.
+static QByteArray halfClosed(quint16 port, const QByteArray& bytes)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    if (!socket.waitForConnected(10000)) return "not connected";
+    socket.write(bytes);
+    socket.waitForBytesWritten(10000);
+    ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
+    QByteArray received;
+    waitUntil(
+        [&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        10000);
+    return received + socket.readAll();
+}
+
+// A request line that is not whole when the reading ends (the wait is over, the browser closed
+// its side) is answered 400 when it can be, and leaves the sign-in waiting.
+TEST_F(LoopbackTest, ARequestLineThatIsNotWholeCompletesNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        // Else the wait ends it: at once here, so that nothing depends on the clock.
+        bool halfClose;
+    };
+    const Case cases[] = {
+        // Slow, but right: the code was still to come.
+        {"cut by the wait", "GET /?state=st-Ab_9", false},
+        {"nothing by the wait", "", false},
+        {"lines ended by LF alone", "GET /?state=st-Ab_9&code=abc\nHost: x\n\n", true},
+        {"CR without LF", "GET /?state=st-Ab_9&code=abc HTTP/1.1\r", true},
+        {"no line end", "GET /?state=st-Ab_9&code=abc HTTP/1.1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.halfClose) {
+            const QByteArray answer = halfClosed(*port, c.bytes);
+            EXPECT_TRUE(answer.isEmpty() || answer.startsWith("HTTP/1.1 400 Bad Request\r\n"))
+                << answer.toStdString();
+        } else {
+            server.setRequestWait(0);
+            EXPECT_EQ(FakeBrowser::send(*port, {c.bytes}), "HTTP/1.1 400 Bad Request");
+            server.setRequestWait(OAuthLoopbackServer::requestWaitMs);
+        }
+        EXPECT_TRUE(results.isEmpty());
+        EXPECT_TRUE(server.isListening());
+    }
+    // The sign-in still waits, and the whole redirect completes it.
+    EXPECT_EQ(ask("/?state=st-Ab_9&code=whole"), "HTTP/1.1 200 OK");
     ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results[0].code->size(), OAuthLoopbackServer::requestLimit - 25);
+    EXPECT_EQ(results[0].code, QStringLiteral("whole"));
 }
 
 TEST_F(LoopbackTest, CompletesOnceAndACancelAfterTheRedirectCallsNothing)
