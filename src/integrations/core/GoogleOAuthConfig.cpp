@@ -1,5 +1,8 @@
 #include "integrations/core/GoogleOAuthConfig.h"
 
+#include "platform/Files.h"
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -55,13 +58,18 @@ std::optional<GoogleOAuthConfig> GoogleOAuthConfig::workOut(const Sources& sourc
 
 std::optional<GoogleOAuthConfig> GoogleOAuthConfig::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto values = textDictionary(file.readAll());
+    tav::Files::Contents file;
+    QString reason;
+    if (!file.read(path, &reason, largestFile)) {
+        tav::Log::line(QStringLiteral("настройка Google не прочитана: ") + path +
+                       QStringLiteral(": ") + reason);
+        return std::nullopt;
+    }
+    const auto values = textDictionary(file.bytes());
     if (!values) return std::nullopt;
     const QString id = values->value(QStringLiteral("ClientID"));
     const QString secret = values->value(QStringLiteral("ClientSecret"));
-    if (id.isEmpty() || secret.isEmpty() || id.startsWith(QStringLiteral("PASTE_")))
+    if (id.trimmed().isEmpty() || secret.isEmpty() || id.startsWith(QStringLiteral("PASTE_")))
         return std::nullopt;
     return GoogleOAuthConfig{id, secret};
 }

@@ -32,9 +32,13 @@ struct GoogleOAuthConfig {
     static Sources environment();
     static std::optional<GoogleOAuthConfig> workOut(const Sources& sources);
     // The configuration in a property list file: "ClientID" and "ClientSecret", both non-empty,
-    // in a root dictionary of texts only; a client id that begins with "PASTE_" (the template's
-    // placeholder) counts as none.
+    // in a root dictionary of texts only; a client id of blanks, or one that begins with
+    // "PASTE_" (the template's placeholder), counts as none. Only a regular file of at most
+    // `largestFile` bytes is read (a pipe or a device in its place is never waited on); any
+    // other is logged and counts as none.
     static std::optional<GoogleOAuthConfig> read(const QString& path);
+    // The largest configuration read: a client id and a secret take a few hundred bytes.
+    static constexpr qint64 largestFile = qint64(1) << 20;
     // The root dictionary of an XML property list when every value in it is a text.
     static std::optional<QMap<QString, QString>> textDictionary(const QByteArray& xml);
 };

@@ -1,10 +1,13 @@
 #include "integrations/core/GoogleOAuthConfig.h"
 #include "integrations/core/GooglePkce.h"
+#include "platform/Log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +76,50 @@ TEST_F(ConfigTest, RefusesListsThatAreNotAFilledTemplateOfTexts)
                                          "string><key>ClientSecret</key><string>s</string>")));
     ASSERT_TRUE(config);
     EXPECT_EQ(config->clientID, QStringLiteral("id-PASTE_x"));
+}
+
+TEST_F(ConfigTest, AClientIDOfBlanksIsNone)
+{
+    for (const char* id : {" ", "   ", "\t\n ", "&#160;"}) {
+        SCOPED_TRACE(id);
+        const QByteArray entries = QByteArray("<key>ClientID</key><string>") + id +
+                                   "</string><key>ClientSecret</key><string>s</string>";
+        EXPECT_EQ(GoogleOAuthConfig::read(write(QStringLiteral("blank.plist"), plist(entries))),
+                  std::nullopt);
+    }
+}
+
+// What is no configuration file: read as none at once, and said in the log.
+TEST_F(ConfigTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    QStringList log;
+    tav::Log::setSink([&](const QString& line) { log << line; });
+    const QString fifo = dir.filePath(QStringLiteral("fifo.plist"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.plist"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A good list padded past the bound with white space between its elements.
+    QByteArray padded = plist(goodEntries);
+    padded.insert(padded.indexOf("<dict>") + 6, QByteArray(GoogleOAuthConfig::largestFile, ' '));
+    const QString large = write(QStringLiteral("large.plist"), padded);
+    // Just under the bound, the same list is read.
+    QByteArray fits = plist(goodEntries);
+    fits.insert(fits.indexOf("<dict>") + 6,
+                QByteArray(GoogleOAuthConfig::largestFile - fits.size(), ' '));
+    EXPECT_TRUE(GoogleOAuthConfig::read(write(QStringLiteral("fits.plist"), fits)));
+    EXPECT_TRUE(log.isEmpty());
+
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), folder, large}) {
+        SCOPED_TRACE(path.toStdString());
+        log.clear();
+        EXPECT_EQ(GoogleOAuthConfig::workOut({false, path, {}}), std::nullopt);
+        EXPECT_EQ(GoogleOAuthConfig::workOut({false, std::nullopt, {path}}), std::nullopt);
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("Tavrine: настройка Google не прочитана: ") +
+                                      path + QStringLiteral(": ")))
+            << log[0].toStdString();
+    }
+    tav::Log::setSink({});
 }
 
 TEST_F(ConfigTest, TheFakeModeWinsAndANamedFileIsTheOnlyOneLookedAt)
