@@ -177,7 +177,6 @@ void BM_MainThreadShareOfAPass(benchmark::State& state)
     CalendarSync sync({w.bench.defaults,
                        AppLanguage::shared(),
                        std::shared_ptr<EventStore>(w.events.get(), [](EventStore*) {}),
-                       {},
                        {}});
     sync.setRunner([](auto, auto done) { done(MirrorPass::Outcome{}); });
     sync.start(*w.bench.store);

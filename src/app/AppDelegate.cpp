@@ -75,7 +75,8 @@ void showAlertWithoutWaiting(const QString& message, const QString& informative)
     box->show();
 }
 
-// The calendar's access alert, brought to the front over every other window.
+// The alert of a calendars folder that cannot be used, brought to the front over every other
+// window.
 bool showCalendarAlert(const CalendarSync::Alert& alert)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
@@ -206,9 +207,8 @@ void AppDelegate::makeCalendarSync()
         m_store.defaults(),
         AppLanguage::shared(),
         events,
-        // Access is the folder's: the alert opens where it is, or would be.
+        // The alert opens the folder, or the nearest folder above it that is there.
         [folder] { openFolder(nearestFolder(folder)); },
-        [events] { return events->accessProblem(); },
     });
     m_calendarSync->setAlertPresenter(showCalendarAlert);
     CalendarSync* sync = m_calendarSync.get();

@@ -6,9 +6,6 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 CalendarSync::CalendarSync(Deps deps, QObject* parent)
     : QObject(parent)
     , m_deps(std::move(deps))
@@ -46,7 +43,7 @@ void CalendarSync::storeChanged()
 bool CalendarSync::isOn() const
 {
     return Settings::get(m_deps.defaults, Settings::calendarSync) &&
-           m_deps.events->authorizationStatus() == EventStore::Access::fullAccess;
+           m_deps.events->problem().isEmpty();
 }
 
 void CalendarSync::sync()
@@ -116,50 +113,33 @@ void CalendarSync::setEnabled(bool on, std::function<void(bool on)> completion)
         if (completion) completion(false);
         return;
     }
-    QPointer<CalendarSync> self(this);
-    QThread* const home = thread();
-    m_deps.events->requestFullAccess([self, home, completion](bool answer) {
-        const auto proceed = [self, completion, answer] {
-            if (self) self->granted(answer, completion);
-        };
-        if (QThread::currentThread() == home)
-            proceed();
-        else
-            QMetaObject::invokeMethod(QCoreApplication::instance(), proceed, Qt::QueuedConnection);
-    });
-}
-
-void CalendarSync::granted(bool granted, const std::function<void(bool)>& completion)
-{
-    if (granted) {
+    const bool ready = m_deps.events->prepare();
+    if (ready) {
         Settings::set(m_deps.defaults, Settings::calendarSync, true);
         m_resetPending = true;
         m_lastSignature.reset();
         ++m_generation;
         sync();
     } else {
-        showAccessAlert();
+        showAlert();
     }
-    if (completion) completion(granted);
+    if (completion) completion(ready);
 }
 
-void CalendarSync::showAccessAlert()
+void CalendarSync::showAlert()
 {
     const AppLanguage& language = m_deps.language;
     Alert alert;
     alert.message = language.translate("Нет доступа к Календарю");
-    alert.informative = language.translate(
-        "Разрешите Tavrine доступ: Системные настройки → Конфиденциальность и безопасность → "
-        "Календари.");
-    if (m_deps.accessDetail) {
-        const QString detail = m_deps.accessDetail();
-        if (!detail.isEmpty()) alert.informative += QStringLiteral("\n\n") + detail;
-    }
-    alert.open = language.translate("Открыть настройки");
+    alert.informative = language.translate("Разрешите Tavrine вести свой календарь: папка ниже "
+                                           "должна существовать и быть доступной для записи.");
+    if (const QString problem = m_deps.events->problem(); !problem.isEmpty())
+        alert.informative += QStringLiteral("\n\n") + problem;
+    alert.open = language.translate("Открыть папку");
     alert.cancel = language.translate("Отмена");
     if (!m_presentAlert) {
         tav::Log::line(QStringLiteral("нет доступа к календарю: ") + alert.informative);
         return;
     }
-    if (m_presentAlert(alert) && m_deps.openAccessSettings) m_deps.openAccessSettings();
+    if (m_presentAlert(alert) && m_deps.openFolder) m_deps.openFolder();
 }

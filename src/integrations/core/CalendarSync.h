@@ -19,9 +19,9 @@ class Store;
 
 // The mirror of finished entries into the program's own calendar ("Tavrine"): one event per
 // finished entry, rewritten when the entry changes and removed when it is gone. Off until the
-// user switches it on (`calendarSync.enabled`), which asks the event store for access. Once
-// started with the store, a pass runs at once and again 1.5 s after the last change of the
-// store; a pass does nothing while the mirror is off or the store refuses access.
+// user switches it on (`calendarSync.enabled`), which makes the calendars' folder. Once started
+// with the store, a pass runs at once and again 1.5 s after the last change of the store; a pass
+// does nothing while the mirror is off or the folder cannot be used.
 //
 // The object lives on the main thread. A pass reads the store there and does its work (reading,
 // comparing and writing the calendar) on a thread of its own, one pass at a time; a pass asked
@@ -29,7 +29,8 @@ class Store;
 class CalendarSync : public QObject {
     Q_OBJECT
 public:
-    // The access alert: a message, an informative text and two buttons.
+    // The alert of a folder that cannot be used: a message, an informative text (with the
+    // folder's problem under it) and two buttons.
     struct Alert {
         QString message;
         QString informative;
@@ -47,10 +48,8 @@ public:
         // The language of the alert.
         const AppLanguage& language;
         std::shared_ptr<EventStore> events;
-        // What the alert's first button opens: where access can be given.
-        std::function<void()> openAccessSettings;
-        // A line that says what exactly is refused, shown under the alert's text; may be empty.
-        std::function<QString()> accessDetail;
+        // What the alert's first button opens: the folder, or where it would be.
+        std::function<void()> openFolder;
     };
 
     static constexpr double debounce = 1.5;
@@ -63,12 +62,11 @@ public:
     void start(Store& store);
     // One pass of the mirror; returns at once.
     void sync();
-    // Off: stores false and calls `completion` with false. On: asks for access; when it is
-    // granted, stores true and runs a full pass, else shows the access alert and leaves the
-    // setting as it is; then calls `completion` with the answer. The answer is taken on the
-    // main thread: at once when it comes there, else on its next turn.
+    // Off: stores false and calls `completion` with false. On: makes the calendars' folder; when
+    // it can be used, stores true and runs a full pass, else shows the alert and leaves the
+    // setting as it is; then calls `completion` with whether the mirror is on.
     void setEnabled(bool on, std::function<void(bool on)> completion = {});
-    // The mirror is switched on and the event store grants full access.
+    // The mirror is switched on and its folder can be used.
     bool isOn() const;
 
     EventStore& events() const { return *m_deps.events; }
@@ -88,9 +86,8 @@ signals:
 
 private:
     void storeChanged();
-    void granted(bool granted, const std::function<void(bool)>& completion);
     void finish(const MirrorPass::Outcome& outcome, quint64 generation);
-    void showAccessAlert();
+    void showAlert();
     void runOnPassThread(std::function<MirrorPass::Outcome()> work,
                          std::function<void(MirrorPass::Outcome)> done);
 

@@ -4,24 +4,18 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
-// The calendars and events of the desktop, as the calendar mirror uses them: a store of
-// calendars on sources, each holding events; access to it that the user grants; events staged
-// by save() and remove() and made permanent together by commit().
+// Where the calendar mirror keeps its calendar: a folder of calendar files, one a calendar, each
+// holding events. A calendar is found by its identifier or among all of them, made, or made again
+// in place of a damaged one; events are read by the time they lie in, staged by save() and
+// remove(), and made permanent together by commit(). problem() says why the folder cannot be
+// used, while it cannot.
 //
-// One thread at a time works with a store, except authorizationStatus() and
-// requestFullAccess(), which any thread may call.
+// One thread at a time works with a store, except problem(), which any thread may call.
 class EventStore {
 public:
-    enum class Access { notDetermined, denied, fullAccess, writeOnly };
     enum class Availability { busy, free };
-
-    struct Source {
-        QString id;
-        bool local = false;
-    };
 
     struct Calendar {
         // Empty until the calendar is first saved.
@@ -29,7 +23,6 @@ public:
         QString title;
         // "#" and six hexadecimal digits; empty for none.
         QString color;
-        QString sourceID;
         bool allowsContentModifications = true;
     };
 
@@ -55,20 +48,20 @@ public:
 
     virtual ~EventStore() = default;
 
-    virtual Access authorizationStatus() const = 0;
-    // Asks for full access; `granted` is called once with the answer, on any thread, maybe
-    // before this returns.
-    virtual void requestFullAccess(std::function<void(bool granted)> granted) = 0;
+    // Why no calendar can be kept in the folder: the place and the system's reason. Empty while
+    // the folder is there and writable, or can be made.
+    virtual QString problem() const = 0;
+    // Makes the folder where it is missing (private to the user); true when it can be used
+    // then, else problem() says why.
+    virtual bool prepare() = 0;
     // Forgets every calendar and event read so far and every change not committed: what is
     // asked next is read afresh.
     virtual void reset() = 0;
 
     // The calendar with this identifier; none when there is no such calendar.
     virtual std::optional<Calendar> calendar(const QString& id) = 0;
-    // Every calendar of events, in an order that stays the same while they do.
+    // Every calendar, in an order that stays the same while they do.
     virtual QList<Calendar> calendars() = 0;
-    virtual QList<Source> sources() = 0;
-    virtual std::optional<Calendar> defaultCalendarForNewEvents() = 0;
     // Creates the calendar (one without an identifier, which it then gets) or stores a changed
     // title or colour, and commits at once.
     virtual Error saveCalendar(Calendar& calendar) = 0;

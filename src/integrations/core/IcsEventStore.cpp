@@ -189,29 +189,25 @@ void fill(icalcomponent* c, const EventStore::Event& e, Moment now)
                                         : ICAL_TRANSP_OPAQUE));
 }
 
-struct Probe {
-    EventStore::Access access;
-    QString problem;
-};
-
-// Whether the folder is there and writable, or can be made in the nearest folder that is.
-Probe probe(const QString& folder)
+// Why the folder cannot be used: it is no folder, or not writable, or cannot be made in the
+// nearest folder that is there. Empty when it can.
+QString problemOf(const QString& folder)
 {
-    const auto denied = [](const QString& where, int error) {
-        return Probe{EventStore::Access::denied, where + QStringLiteral(": ") + systemError(error)};
+    const auto refused = [](const QString& where, int error) -> QString {
+        return where + QStringLiteral(": ") + systemError(error);
     };
     QString path = QDir::cleanPath(QDir(folder).absolutePath());
     for (;;) {
         const QByteArray native = QFile::encodeName(path);
         struct stat st {};
         if (::stat(native.constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return denied(path, ENOTDIR);
-            if (::access(native.constData(), W_OK | X_OK) != 0) return denied(path, errno);
-            return {EventStore::Access::fullAccess, QString()};
+            if (!S_ISDIR(st.st_mode)) return refused(path, ENOTDIR);
+            if (::access(native.constData(), W_OK | X_OK) != 0) return refused(path, errno);
+            return QString();
         }
-        if (errno != ENOENT) return denied(path, errno);
+        if (errno != ENOENT) return refused(path, errno);
         const QString parent = QFileInfo(path).absolutePath();
-        if (parent == path) return denied(path, ENOENT);
+        if (parent == path) return refused(path, ENOENT);
         path = parent;
     }
 }
@@ -231,20 +227,14 @@ QString IcsEventStore::fileOf(const QString& calendarID) const
     return m_folder + QLatin1Char('/') + calendarID + QStringLiteral(".ics");
 }
 
-QString IcsEventStore::accessProblem() const
+QString IcsEventStore::problem() const
 {
-    return probe(m_folder).problem;
+    return problemOf(m_folder);
 }
 
-EventStore::Access IcsEventStore::authorizationStatus() const
+bool IcsEventStore::prepare()
 {
-    return probe(m_folder).access;
-}
-
-void IcsEventStore::requestFullAccess(std::function<void(bool granted)> granted)
-{
-    const bool made = tav::Files::makePrivateFolder(m_folder);
-    granted(made && authorizationStatus() == Access::fullAccess);
+    return tav::Files::makePrivateFolder(m_folder) && problem().isEmpty();
 }
 
 void IcsEventStore::reset()
@@ -278,7 +268,6 @@ std::optional<IcsEventStore::File> IcsEventStore::load(const QString& id, const 
         c.title = QString::fromUtf8(icalproperty_get_x(title));
     if (icalproperty* color = icalcomponent_get_first_property(calendar, ICAL_COLOR_PROPERTY))
         c.color = QString::fromUtf8(icalproperty_get_color(color));
-    c.sourceID = QString::fromLatin1(sourceID);
     c.allowsContentModifications = writable(fileOf(id)) && writable(m_folder);
 
     // The components first, then their contents: reading a time may look up the calendar's
@@ -378,22 +367,11 @@ QList<EventStore::Calendar> IcsEventStore::calendars()
     return out;
 }
 
-QList<EventStore::Source> IcsEventStore::sources()
-{
-    return {Source{QString::fromLatin1(sourceID), true}};
-}
-
-std::optional<EventStore::Calendar> IcsEventStore::defaultCalendarForNewEvents()
-{
-    return std::nullopt;
-}
-
 EventStore::Error IcsEventStore::writeNew(Calendar& calendar)
 {
     File file;
     file.calendar = calendar;
     if (file.calendar.id.isEmpty()) file.calendar.id = tav::Uuid::text(tav::Uuid::make());
-    file.calendar.sourceID = QString::fromLatin1(sourceID);
     file.calendar.allowsContentModifications = true;
     file.header = retitled(QByteArray(), calendar.title, calendar.color);
     file.revision = ++m_lastRevision;

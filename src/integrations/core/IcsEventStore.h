@@ -21,7 +21,7 @@ class Clock;
 // What the program does not know of a file (other properties, other components, time zones)
 // is kept as it was read.
 //
-// Access: full while the folder is there and writable, or can be made; denied otherwise.
+// The folder can be used while it is there and writable, or can be made.
 class IcsEventStore final : public EventStore {
 public:
     // `clock` stamps the events (DTSTAMP) as they are saved.
@@ -29,22 +29,15 @@ public:
     ~IcsEventStore() override;
 
     const QString& folder() const { return m_folder; }
-    // What keeps access from being full: the place and the system's reason; empty while it is.
-    QString accessProblem() const;
     // The file of a calendar.
     QString fileOf(const QString& calendarID) const;
 
-    Access authorizationStatus() const override;
-    // Makes the folder (private to the user) and answers at once.
-    void requestFullAccess(std::function<void(bool granted)> granted) override;
+    QString problem() const override;
+    bool prepare() override;
     void reset() override;
 
     std::optional<Calendar> calendar(const QString& id) override;
     QList<Calendar> calendars() override;
-    // One source, local.
-    QList<Source> sources() override;
-    // None.
-    std::optional<Calendar> defaultCalendarForNewEvents() override;
     Error saveCalendar(Calendar& calendar) override;
     bool damaged(const QString& id) override;
     // Keeps the damaged file as "<id>.broken-<seconds>.ics" beside it ("-1", "-2"... when that
@@ -58,8 +51,6 @@ public:
     Error commit() override;
     // Changes when the calendar's file is read anew and with every save and removal.
     std::optional<quint64> revision(const Calendar& calendar) override;
-
-    static constexpr char sourceID[] = "local";
 
 private:
     struct Stamp {

@@ -188,6 +188,8 @@ public:
 
 private:
     std::optional<EventStore::Calendar> calendar();
+    // The program's calendar as it is made: without events, under the identifier when given.
+    static EventStore::Calendar fresh(const QString& id = QString());
     // The calendar under the stored identifier made again in place of a damaged one.
     std::optional<EventStore::Calendar> remade(const QString& id);
     // Sets the window [lower, upper) and records its start.
@@ -297,34 +299,25 @@ std::optional<EventStore::Calendar> Pass::calendar()
             return c;
         }
     }
-    QStringList candidates;
-    const QList<EventStore::Source> sources = m_events.sources();
-    const auto local = std::find_if(sources.begin(), sources.end(),
-                                    [](const EventStore::Source& s) { return s.local; });
-    if (local != sources.end()) candidates << local->id;
-    if (const auto fallback = m_events.defaultCalendarForNewEvents())
-        candidates << fallback->sourceID;
-    for (const QString& source : std::as_const(candidates)) {
-        EventStore::Calendar made;
-        made.title = title;
-        made.color = QString::fromUtf16(calendarColor);
-        made.sourceID = source;
-        if (!m_events.saveCalendar(made)) {
-            m_out.calendarID = made.id;
-            return made;
-        }
-    }
-    return std::nullopt;
+    EventStore::Calendar made = fresh();
+    if (m_events.saveCalendar(made)) return std::nullopt;
+    m_out.calendarID = made.id;
+    return made;
+}
+
+EventStore::Calendar Pass::fresh(const QString& id)
+{
+    EventStore::Calendar c;
+    c.id = id;
+    c.title = QString::fromUtf16(calendarTitle);
+    c.color = QString::fromUtf16(calendarColor);
+    return c;
 }
 
 std::optional<EventStore::Calendar> Pass::remade(const QString& id)
 {
-    EventStore::Calendar fresh;
-    fresh.id = id;
-    fresh.title = QString::fromUtf16(calendarTitle);
-    fresh.color = QString::fromUtf16(calendarColor);
     QString aside;
-    if (const EventStore::Error error = m_events.remake(fresh, aside)) {
+    if (const EventStore::Error error = m_events.remake(fresh(id), aside)) {
         m_out.log << QStringLiteral("файл календаря повреждён и не записан заново: ") + *error;
         return std::nullopt;
     }

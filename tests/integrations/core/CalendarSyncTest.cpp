@@ -6,7 +6,6 @@
 #include "platform/Settings.h"
 #include "support/TestStore.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -41,7 +40,6 @@ protected:
             language,
             std::shared_ptr<EventStore>(&fake, [](EventStore*) {}),
             [this] { ++settingsOpened; },
-            [] { return u("/nowhere: Permission denied"); },
         });
         s->setAlertPresenter([this](const CalendarSync::Alert& a) {
             alerts << a.message << a.informative << a.open << a.cancel;
@@ -149,64 +147,48 @@ TEST_F(CalendarSyncTest, SwitchedOffTheCalendarStaysAndSwitchedOnAgainAllIsWritt
     EXPECT_EQ(storedTitles(), (QStringList{u("Ревью"), u("Созвон")}));
 }
 
-TEST_F(CalendarSyncTest, RefusedAccessShowsTheAlertAndLeavesTheSetting)
+TEST_F(CalendarSyncTest, AFolderThatCannotBeUsedShowsTheAlertAndLeavesTheSetting)
 {
     add("Созвон", 5, 30);
     sync->start(*store);
-    fake.access = EventStore::Access::denied;
-    fake.grant = false;
+    fake.refused = u("/nowhere: Permission denied");
+    fake.preparable = false;
     QList<bool> answers;
     sync->setEnabled(true, [&](bool on) { answers << on; });
     EXPECT_EQ(answers, QList<bool>{false});
     EXPECT_FALSE(enabledSetting());
     EXPECT_FALSE(Settings::has(data.defaults, Settings::calendarSync));
     EXPECT_EQ(alerts, (QStringList{u("Нет доступа к Календарю"),
-                                   u("Разрешите Tavrine доступ: Системные настройки → "
-                                     "Конфиденциальность и безопасность → Календари.\n\n"
+                                   u("Разрешите Tavrine вести свой календарь: папка ниже должна "
+                                     "существовать и быть доступной для записи.\n\n"
                                      "/nowhere: Permission denied"),
-                                   u("Открыть настройки"), u("Отмена")}));
+                                   u("Открыть папку"), u("Отмена")}));
     EXPECT_EQ(settingsOpened, 0);
     EXPECT_FALSE(QFileInfo::exists(folder()));
 
-    // The first button opens where access is given.
+    // The first button opens the folder.
     chooseOpen = true;
     sync->setEnabled(true);
     EXPECT_EQ(settingsOpened, 1);
 }
 
-TEST_F(CalendarSyncTest, AccessWithdrawnStopsThePassesUntilItIsBack)
+TEST_F(CalendarSyncTest, AFolderThatCannotBeUsedStopsThePassesUntilItCanAgain)
 {
     add("Созвон", 5, 30);
     sync->start(*store);
     sync->setEnabled(true);
     followSettings();
-    fake.access = EventStore::Access::denied;
+    fake.refused = u("/nowhere: Permission denied");
     EXPECT_FALSE(sync->isOn());
     EXPECT_TRUE(enabledSetting());
     add("Ревью", 4, 45);
     data.scheduler.advance(1.5);
     EXPECT_EQ(storedTitles(), QStringList{u("Созвон")});
-    fake.access = EventStore::Access::fullAccess;
+    fake.refused.clear();
     EXPECT_TRUE(sync->isOn());
     store->setDraftTitle(u("x"));
     data.scheduler.advance(1.5);
     EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью")}));
-}
-
-TEST_F(CalendarSyncTest, AnAnswerFromAnotherThreadIsTakenOnTheMainThread)
-{
-    add("Созвон", 5, 30);
-    sync->start(*store);
-    fake.answerFromAnotherThread = true;
-    QList<bool> answers;
-    sync->setEnabled(true, [&](bool on) { answers << on; });
-    EXPECT_TRUE(answers.isEmpty());
-    while (answers.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_EQ(answers, QList<bool>{true});
-    EXPECT_TRUE(enabledSetting());
-    followSettings();
-    EXPECT_EQ(storedTitles(), QStringList{u("Созвон")});
 }
 
 TEST_F(CalendarSyncTest, AFailedCommitIsTriedAgainAtTheNextChange)

@@ -1,23 +1,16 @@
 #include "integrations/core/FakeEventStore.h"
 
-#include <thread>
-
 namespace {
 
 const QString kReadOnly = QStringLiteral("the calendar is read-only");
 
 } // namespace
 
-void FakeEventStore::requestFullAccess(std::function<void(bool granted)> granted)
+bool FakeEventStore::prepare()
 {
     ++requests;
-    const bool answer = grant;
-    if (answer) access = Access::fullAccess;
-    if (!answerFromAnotherThread) {
-        granted(answer);
-        return;
-    }
-    std::thread([granted = std::move(granted), answer] { granted(answer); }).detach();
+    if (preparable) refused.clear();
+    return refused.isEmpty();
 }
 
 EventStore::Calendar FakeEventStore::marked(Calendar c) const

@@ -8,8 +8,8 @@
 #include <optional>
 
 // What the real calendar files cannot be made to do, laid over a real store that does the
-// rest: access not given, refused or given from another thread; calendars that allow no
-// changes; saves, removals, calendar saves and commits that fail.
+// rest: a folder that cannot be used, or made; calendars that allow no changes; saves,
+// removals, calendar saves and commits that fail.
 class FakeEventStore final : public EventStore {
 public:
     explicit FakeEventStore(EventStore& real)
@@ -17,12 +17,10 @@ public:
     {
     }
 
-    // The access status reported; a request sets it to full access when granted.
-    Access access = Access::fullAccess;
-    // The answer to the next requests.
-    bool grant = true;
-    // Answer a request from a thread of its own, after the request has returned.
-    bool answerFromAnotherThread = false;
+    // Why the folder cannot be used; empty: it can. prepare() empties it when `preparable`.
+    QString refused;
+    bool preparable = true;
+    // How often prepare() was called.
     int requests = 0;
     // Calendars whose events may not be changed (by identifier).
     QSet<QString> readOnly;
@@ -38,16 +36,11 @@ public:
     int saves = 0;
     int fetches = 0;
 
-    Access authorizationStatus() const override { return access; }
-    void requestFullAccess(std::function<void(bool granted)> granted) override;
+    QString problem() const override { return refused; }
+    bool prepare() override;
     void reset() override { m_real.reset(); }
     std::optional<Calendar> calendar(const QString& id) override;
     QList<Calendar> calendars() override;
-    QList<Source> sources() override { return m_real.sources(); }
-    std::optional<Calendar> defaultCalendarForNewEvents() override
-    {
-        return m_real.defaultCalendarForNewEvents();
-    }
     Error saveCalendar(Calendar& calendar) override;
     bool damaged(const QString& id) override { return m_real.damaged(id); }
     Error remake(const Calendar& calendar, QString& setAside) override;

@@ -17,7 +17,6 @@ protected:
         EventStore::Calendar c;
         c.title = u(title);
         c.color = QStringLiteral("#007AFF");
-        c.sourceID = store.sources().value(0).id;
         EXPECT_EQ(store.saveCalendar(c), std::nullopt);
         calendarID = c.id;
         return c;
@@ -53,19 +52,14 @@ QStringList titlesOf(const QList<Event>& events)
 
 TEST_F(IcsEventStoreTest, RoundTripOnDisk)
 {
-    // Access: the folder is not there yet, but can be made; asking makes it, private.
-    EXPECT_EQ(ics.authorizationStatus(), EventStore::Access::fullAccess);
+    // The folder is not there yet, but can be made; preparing makes it, private.
+    EXPECT_EQ(ics.problem(), QString());
     EXPECT_FALSE(QFileInfo::exists(folder()));
-    bool answer = false;
-    ics.requestFullAccess([&](bool granted) { answer = granted; });
-    EXPECT_TRUE(answer);
+    EXPECT_TRUE(ics.prepare());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(ics.calendars().isEmpty());
-    ASSERT_EQ(ics.sources().size(), 1);
-    EXPECT_TRUE(ics.sources()[0].local);
-    EXPECT_EQ(ics.defaultCalendarForNewEvents(), std::nullopt);
 
     // A new calendar is written at once.
     const EventStore::Calendar cal = makeCalendar(ics);
@@ -284,8 +278,7 @@ TEST_F(IcsEventStoreTest, AFailedCommitDropsWhatWasStagedAndLeavesTheFile)
     QFile blocker(folder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_EQ(ics.authorizationStatus(), EventStore::Access::denied);
-    EXPECT_TRUE(ics.accessProblem().startsWith(folder())) << ics.accessProblem().toStdString();
+    EXPECT_TRUE(ics.problem().startsWith(folder())) << ics.problem().toStdString();
 
     Event b = event(cal, "Не записано", "2025-03-11T11:00:00Z", 30);
     ASSERT_EQ(ics.save(b), std::nullopt);
@@ -300,25 +293,22 @@ TEST_F(IcsEventStoreTest, AFailedCommitDropsWhatWasStagedAndLeavesTheFile)
               QStringList{u("Записано")});
 }
 
-TEST_F(IcsEventStoreTest, AccessIsTheFolders)
+TEST_F(IcsEventStoreTest, TheFolderCanBeUsedWhereItIsOrCanBeMade)
 {
     // A file where the folder should be.
     QDir().mkpath(dir.path());
     QFile blocker(folder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_EQ(ics.authorizationStatus(), EventStore::Access::denied);
-    bool answer = true;
-    ics.requestFullAccess([&](bool granted) { answer = granted; });
-    EXPECT_FALSE(answer);
+    EXPECT_FALSE(ics.problem().isEmpty());
+    EXPECT_FALSE(ics.prepare());
     EventStore::Calendar c;
     c.title = u("Tavrine");
     EXPECT_NE(ics.saveCalendar(c), std::nullopt);
 
     // Several folders deep that are not there yet: they can be made.
     IcsEventStore deep(dir.filePath(QStringLiteral("a/b/c")), clock);
-    EXPECT_EQ(deep.authorizationStatus(), EventStore::Access::fullAccess);
-    EXPECT_TRUE(deep.accessProblem().isEmpty());
+    EXPECT_TRUE(deep.problem().isEmpty());
 }
 
 TEST_F(IcsEventStoreTest, AnEventNeedsItsTimesInOrder)

@@ -372,10 +372,10 @@ TEST_F(MirrorPassTest, TheProgramsCalendarIsFoundMadeOrTakenOver)
     EXPECT_EQ(pass().calendarID, std::nullopt);
 
     // Deleted by hand: a writable calendar with the title is taken (a read-only one is not).
-    EventStore::Calendar readOnly{QString(), u("Tavrine"), QString(), u("local"), true};
+    EventStore::Calendar readOnly{QString(), u("Tavrine"), QString(), true};
     ASSERT_EQ(ics.saveCalendar(readOnly), std::nullopt);
     fake.readOnly.insert(readOnly.id);
-    EventStore::Calendar other{QString(), u("Tavrine"), QString(), u("local"), true};
+    EventStore::Calendar other{QString(), u("Tavrine"), QString(), true};
     ASSERT_EQ(ics.saveCalendar(other), std::nullopt);
     ASSERT_TRUE(QFile::remove(folder() + u'/' + made + QStringLiteral(".ics")));
     MirrorPass::Outcome o = fullPass(fake);
@@ -384,7 +384,7 @@ TEST_F(MirrorPassTest, TheProgramsCalendarIsFoundMadeOrTakenOver)
     EXPECT_EQ(storedTitles(), QStringList{u("Созвон")});
 
     // The former product's calendar under the stored identifier is retitled and used.
-    EventStore::Calendar former{QString(), u("Mivra"), QString(), u("local"), true};
+    EventStore::Calendar former{QString(), u("Mivra"), QString(), true};
     ASSERT_EQ(ics.saveCalendar(former), std::nullopt);
     calendarID = former.id;
     o = fullPass();
