@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <sys/socket.h>
 
 namespace {
 
@@ -334,7 +335,7 @@ QByteArray FakeBrowser::send(quint16 port, const QList<QByteArray>& pieces)
     return received.left(received.indexOf("\r\n"));
 }
 
-QByteArray FakeBrowser::exchange(quint16 port, const QList<QByteArray>& pieces)
+QByteArray FakeBrowser::exchange(quint16 port, const QList<QByteArray>& pieces, bool closeSending)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
@@ -344,6 +345,10 @@ QByteArray FakeBrowser::exchange(quint16 port, const QList<QByteArray>& pieces)
         if (i > 0) spin(50);
         socket.write(pieces[i]);
         socket.flush();
+    }
+    if (closeSending) {
+        socket.waitForBytesWritten(10000);
+        ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
     }
     QByteArray received;
     // An answer that never ends shows as what came of it.

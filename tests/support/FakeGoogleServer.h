@@ -136,8 +136,11 @@ public:
     QList<QByteArray> answers;
 
     // Sends a raw request to a port on 127.0.0.1 in the given pieces and returns the whole
-    // answer once the receiver closed the connection (empty when it answered nothing).
-    static QByteArray exchange(quint16 port, const QList<QByteArray>& pieces);
+    // answer once the receiver closed the connection (empty when it answered nothing). With
+    // `closeSending`, the sending side is closed after the last piece, as a client that has no
+    // more to say does.
+    static QByteArray exchange(quint16 port, const QList<QByteArray>& pieces,
+                               bool closeSending = false);
     // The same, giving the answer's status line only.
     static QByteArray send(quint16 port, const QList<QByteArray>& pieces);
 

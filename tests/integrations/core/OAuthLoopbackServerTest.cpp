@@ -6,7 +6,6 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -174,26 +173,6 @@ TEST_F(LoopbackTest, AnOverlongRequestIsAnsweredAtItsLimit)
     EXPECT_TRUE(server.isListening());
 }
 
-// Sends the bytes, closes the sending side and returns what came back until the receiver
-// closed the connection: by then it has dealt with the request.
-static QByteArray halfClosed(quint16 port, const QByteArray& bytes)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    if (!socket.waitForConnected(10000)) return "not connected";
-    socket.write(bytes);
-    socket.waitForBytesWritten(10000);
-    ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
-    QByteArray received;
-    waitUntil(
-        [&] {
-            received += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        10000);
-    return received + socket.readAll();
-}
-
 // A request line that is not whole when the reading ends (the wait is over, the browser closed
 // its side) is answered 400 when it can be, and leaves the sign-in waiting.
 TEST_F(LoopbackTest, ARequestLineThatIsNotWholeCompletesNothing)
@@ -215,7 +194,7 @@ TEST_F(LoopbackTest, ARequestLineThatIsNotWholeCompletesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.halfClose) {
-            const QByteArray answer = halfClosed(*port, c.bytes);
+            const QByteArray answer = FakeBrowser::exchange(*port, {c.bytes}, true);
             EXPECT_TRUE(answer.isEmpty() || answer.startsWith("HTTP/1.1 400 Bad Request\r\n"))
                 << answer.toStdString();
         } else {
