@@ -421,6 +421,7 @@ TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
     const Case cases[] = {
         {"empty", QByteArray(), true},
         {"cut", whole.left(whole.indexOf("BEGIN:VEVENT") / 2), false},
+        {"cut in an event", whole.left(whole.lastIndexOf("SUMMARY")), true},
         {"no calendar", QByteArray("\x00\xff\xfenot a calendar\r\n", 22), true},
         {"another component", "BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n", false},
     };
@@ -470,7 +471,7 @@ TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
     pass();
     EXPECT_TRUE(
         QFile::exists(folder() + u'/' + aside.last().chopped(4) + QStringLiteral("-1.ics")));
-    EXPECT_EQ(QFileInfo(folder() + u'/' + aside.last()).size(), cases[3].bytes.size());
+    EXPECT_EQ(QFileInfo(folder() + u'/' + aside.last()).size(), cases[4].bytes.size());
     EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью")}));
 
     // It cannot be written again: the damaged file stays where it is, and no other calendar is
