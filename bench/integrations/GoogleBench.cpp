@@ -139,7 +139,7 @@ void BM_RedirectToFirstEvents(benchmark::State& state)
                                                      google.config(), false, google.endpoints(),
                                                      browser.opener()});
         browser.opened.clear();
-        calendar.connect();
+        calendar.signIn();
         if (!waitUntil([&] { return !browser.opened.isEmpty(); })) {
             state.SkipWithError("the browser was not opened");
             return;

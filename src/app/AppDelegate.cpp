@@ -40,8 +40,6 @@
 
 namespace {
 
-AppDelegate* g_shared = nullptr;
-
 AppDelegate::AlertPresenter& presenter()
 {
     static AppDelegate::AlertPresenter p;
@@ -204,11 +202,11 @@ void AppDelegate::makeCalendarSync()
         QFileInfo(m_store.fileURL()).absolutePath() + QStringLiteral("/calendars");
     auto events = std::make_shared<IcsEventStore>(folder, Clock::system());
     m_calendarSync = std::make_unique<CalendarSync>(CalendarSync::Deps{
-        m_store.defaults(),
-        AppLanguage::shared(),
-        events,
+        .defaults = m_store.defaults(),
+        .language = AppLanguage::shared(),
+        .events = events,
         // The alert opens the folder, or the nearest folder above it that is there.
-        [folder] { openFolder(nearestFolder(folder)); },
+        .openFolder = [folder] { openFolder(nearestFolder(folder)); },
     });
     m_calendarSync->setAlertPresenter(showCalendarAlert);
     CalendarSync* sync = m_calendarSync.get();
@@ -220,7 +218,7 @@ void AppDelegate::makeCalendarSync()
         tav::Files::makePrivateFolder(folder);
         openFolder(folder);
     };
-    // 7-8. The mirror, then the Google Calendar client (which does nothing without an OAuth
+    // 6-7. The mirror, then the Google Calendar client (which does nothing without an OAuth
     // client).
     m_launch.startIntegrations = [sync, google = m_google](Store& store) {
         sync->start(store);
@@ -230,17 +228,11 @@ void AppDelegate::makeCalendarSync()
 
 AppDelegate::~AppDelegate()
 {
-    if (g_shared == this) g_shared = nullptr;
     m_store.setHourlyHook({});
     m_onboarding.reset();
     m_journal.reset();
     delete m_mainMenu;
     m_calendarSync.reset();
-}
-
-AppDelegate* AppDelegate::shared()
-{
-    return g_shared;
 }
 
 bool AppDelegate::shouldOfferOnboarding(bool isFirstLaunch, const Defaults& defaults)
@@ -253,45 +245,50 @@ void AppDelegate::startUp()
     // 1. The automatic report, when one is due.
     if (m_launch.autoReport) m_launch.autoReport(m_store, m_store.now());
 
-    // 2. Reachable from everywhere from now on.
-    g_shared = this;
-
-    // 3. The stored appearance.
+    // 2. The stored appearance.
     AppTheme::stored(Defaults::standard()).apply();
 
-    // 4-5. The main menu, rebuilt on the next turn after each change of language (the
+    // 3-4. The main menu, rebuilt on the next turn after each change of language (the
     // language at launch causes no second build).
-    m_mainMenu = new MainMenu({[this] { openSettings(); }, [this] { toggleTimer(); }});
+    m_mainMenu = new MainMenu({
+        .openSettings = [this] { openSettings(); },
+        .toggleTimer = [this] { toggleTimer(); },
+    });
     m_mainMenu->rebuild();
     connect(&AppLanguage::shared(), &AppLanguage::changed, this, &AppDelegate::rebuildMainMenuSoon);
 
-    // 6. The notch controller shows the panel or the tray item, with the events tab while
+    // 5. The notch controller shows the panel or the tray item, with the events tab while
     // Google Calendar is offered.
     NotchController::Tabs tabs;
     if (googleConfigured()) {
         GoogleCalendar* google = m_google;
         tabs.calendarConfigured = [google] { return google->isConfigured(); };
         tabs.eventsTab = [google](Store& store, NotchController& notch) -> QWidget* {
-            return new EventsSection(EventsSection::Deps{store, notch, *google,
-                                                         AppLanguage::shared(), store.scheduler(),
-                                                         QLocale::system()});
+            return new EventsSection(EventsSection::Deps{
+                .store = store,
+                .controller = notch,
+                .google = *google,
+                .language = AppLanguage::shared(),
+                .scheduler = store.scheduler(),
+                .locale = QLocale::system(),
+            });
         };
     }
     m_notch = new NotchController(m_store, m_shell, std::move(tabs), this);
     m_mainMenu->attach(&m_notch->panel());
 
-    // 7-8. The calendar integrations.
+    // 6-7. The calendar integrations.
     if (m_launch.startIntegrations) m_launch.startIntegrations(m_store);
 
-    // 9. The onboarding, at the first start.
+    // 8. The onboarding, at the first start.
     if (m_shell.showOnboarding &&
         shouldOfferOnboarding(m_store.isFirstLaunch(), m_store.defaults()))
         m_shell.onboarding();
 
-    // 10. The diagnostic mode, when one was asked for.
+    // 9. The diagnostic mode, when one was asked for.
     if (m_launch.diagnostics) m_launch.diagnostics();
 
-    // 11. Last, a data file that could not be used.
+    // 10. Last, a data file that could not be used.
     reportUnreadableData();
 }
 
@@ -356,19 +353,21 @@ JournalWindowController& AppDelegate::journal()
 {
     if (m_journal) return *m_journal;
     JournalWindowController::Deps deps{
-        m_store,
-        m_store.defaults(),
-        m_shell,
-        AppLanguage::shared(),
-        [this](QMenuBar* bar) {
-            if (m_mainMenu) m_mainMenu->fill(bar);
-        },
-        [this] {
-            if (m_notch) m_notch->applyDisplayMode();
-        },
-        googleConfigured(),
-        googleSettings(),
-        [this]() -> QWidget* {
+        .store = m_store,
+        .defaults = m_store.defaults(),
+        .shell = m_shell,
+        .language = AppLanguage::shared(),
+        .fillMenu =
+            [this](QMenuBar* bar) {
+                if (m_mainMenu) m_mainMenu->fill(bar);
+            },
+        .applyDisplayMode =
+            [this] {
+                if (m_notch) m_notch->applyDisplayMode();
+            },
+        .googleConfigured = googleConfigured(),
+        .integrationRows = googleSettings(),
+        .autoReportOptions = [this]() -> QWidget* {
             return new AutoReportOptions(m_store.defaults(), m_store.language(), m_fileDialogs);
         },
     };
@@ -387,8 +386,13 @@ JournalWindowController& AppDelegate::journal()
         view.setPaneFactory(
             SidebarItem::report,
             [this, host = QPointer<QWidget>(&view)](const SidebarItem&) -> JournalPane* {
-                ReportView* page = Report::page(
-                    {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs, true});
+                ReportView* page = Report::page({
+                    .store = m_store,
+                    .settings = m_store.defaults(),
+                    .language = AppLanguage::shared(),
+                    .files = m_fileDialogs,
+                    .exportOffered = true,
+                });
                 // The report page's export starts on the period it shows.
                 connect(page, &ReportView::exportRequested, this,
                         [this, host](const Interval& interval) {
@@ -404,18 +408,19 @@ OnboardingDeps AppDelegate::onboardingDeps()
 {
     Defaults& defaults = m_store.defaults();
     return OnboardingDeps{
-        defaults,
-        AppLanguage::shared(),
-        m_shell,
-        Clock::system(),
-        m_store.scheduler(),
-        [&defaults] {
-            // No Linux screen has a notch.
-            return DisplayMode::usesMenuBar(DisplayMode::current(defaults),
-                                            DisplayMode::trayAvailable(), false);
-        },
+        .defaults = defaults,
+        .language = AppLanguage::shared(),
+        .shell = m_shell,
+        .clock = Clock::system(),
+        .scheduler = m_store.scheduler(),
+        .usesMenuBar =
+            [&defaults] {
+                // No Linux screen has a notch.
+                return DisplayMode::usesMenuBar(DisplayMode::current(defaults),
+                                                DisplayMode::trayAvailable(), false);
+            },
         // Below the integrations, only while Google Calendar is offered.
-        [this]() -> QWidget* {
+        .googleSection = [this]() -> QWidget* {
             const std::function<QWidget*()> make = googleSettings();
             return make ? make() : nullptr;
         },
@@ -438,6 +443,12 @@ void AppDelegate::openExport(const std::optional<QUuid>& projectID,
                              const std::optional<Interval>& interval, QWidget* window)
 {
     ExportSheet::present(
-        {m_store, m_store.defaults(), AppLanguage::shared(), m_fileDialogs, m_opener}, projectID,
-        interval, window);
+        {
+            .store = m_store,
+            .settings = m_store.defaults(),
+            .language = AppLanguage::shared(),
+            .files = m_fileDialogs,
+            .opener = m_opener,
+        },
+        projectID, interval, window);
 }

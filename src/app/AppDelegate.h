@@ -34,9 +34,9 @@ public:
     struct Launch {
         // The automatic report, when one is due (step 1).
         std::function<void(Store&, Moment)> autoReport;
-        // The calendar integrations (steps 7 and 8).
+        // The calendar integrations (steps 6 and 7).
         std::function<void(Store&)> startIntegrations;
-        // The diagnostic mode, when one was asked for (step 10).
+        // The diagnostic mode, when one was asked for (step 9).
         std::function<void()> diagnostics;
     };
 
@@ -50,14 +50,11 @@ public:
     explicit AppDelegate(Store& store, GoogleCalendar* google = nullptr);
     ~AppDelegate() override;
 
-    // Set at the start of the launch sequence; how the rest of the program reaches the shell.
-    static AppDelegate* shared();
-
     Store& store() const { return m_store; }
     // The Google Calendar client the windows show, or none.
     GoogleCalendar* google() const { return m_google; }
     // What the windows ask of the application; handed to each window as it is made. Opening
-    // the onboarding (step 9, when it is due) and the settings ("Настройки…") go through it.
+    // the onboarding (step 8, when it is due) and the settings ("Настройки…") go through it.
     Shell& shell() { return m_shell; }
     Launch& launch() { return m_launch; }
     // The file dialogs and file alerts of the windows' sheets.
@@ -95,7 +92,7 @@ public:
     void openExport(const std::optional<QUuid>& projectID, const std::optional<Interval>& interval,
                     QWidget* window);
     // The mirror of finished entries into the program's calendar file, in the data folder's
-    // "calendars"; switched through the shell, started by the launch (step 7).
+    // "calendars"; switched through the shell, started by the launch (step 6).
     CalendarSync& calendarSync() { return *m_calendarSync; }
     // Whether Google Calendar is offered at all: a client is configured.
     bool googleConfigured() const;

@@ -68,8 +68,13 @@ int main(int argc, char** argv)
     AppLanguage& language = AppLanguage::shared();
     language.reload(Defaults::standard());
     // Reading data.json; lives until the delegate and every window on it are gone.
-    Store store(Store::Deps{Startup::dataFolder(), Defaults::standard(), Clock::system(),
-                            Scheduler::main(), language});
+    Store store(Store::Deps{
+        .dataFolder = Startup::dataFolder(),
+        .defaults = Defaults::standard(),
+        .clock = Clock::system(),
+        .scheduler = Scheduler::main(),
+        .language = language,
+    });
     // The Google Calendar client: the refresh token in the desktop's Secret Service, or only in
     // memory while the data folder is one of the caller's choosing (tests, demos, the diagnostic
     // modes), so that such a run never reads or writes the user's sign-in. Made before the
@@ -78,10 +83,18 @@ int main(int argc, char** argv)
                                                         : std::make_unique<KeychainSecretStore>();
     GoogleTokenStore googleTokens(Defaults::standard(), keychain.get());
     GoogleCalendar google(GoogleCalendar::Deps{
-        Defaults::standard(), Clock::system(), Scheduler::main(), language, googleTokens,
-        GoogleOAuthConfig::current(), GoogleOAuthConfig::environment().fake,
-        GoogleEndpoints::google(), [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-        GooglePkce::systemRandom, true});
+        .settings = Defaults::standard(),
+        .clock = Clock::system(),
+        .scheduler = Scheduler::main(),
+        .language = language,
+        .tokens = googleTokens,
+        .config = GoogleOAuthConfig::current(),
+        .fake = GoogleOAuthConfig::environment().fake,
+        .endpoints = GoogleEndpoints::google(),
+        .openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        .random = GooglePkce::systemRandom,
+        .watchSleep = true,
+    });
     AppDelegate delegate(store, &google);
     // Started by the launch sequence once the notch exists, before a damaged data file is
     // reported.

@@ -225,7 +225,7 @@ void EventsSection::connectOrCancel()
     if (m_deps.google.status() == GoogleCalendar::Status::connecting)
         m_deps.google.cancelSignIn();
     else
-        m_deps.google.connect();
+        m_deps.google.signIn();
 }
 
 void EventsSection::open(const QUrl& url) const

@@ -231,7 +231,7 @@ void GoogleCalendarSettings::rebuildCard()
         m_status = settingLabel(QStringLiteral("calendar"), "Google Календарь",
                                 "События на сегодня во вкладке Notch", m_language);
         m_button = new QPushButton(m_language.translate("Подключить"));
-        connect(m_button, &QPushButton::clicked, this, [this] { act(&GoogleCalendar::connect); });
+        connect(m_button, &QPushButton::clicked, this, [this] { act(&GoogleCalendar::signIn); });
         break;
     case Layout::connecting:
         m_status =
@@ -244,8 +244,7 @@ void GoogleCalendarSettings::rebuildCard()
         m_status = settingLabel(QStringLiteral("calendar"), "Подключён", "", m_language);
         m_status->setDetail(m_google.account().value_or(QString()));
         m_button = new QPushButton(m_language.translate("Отключить"));
-        connect(m_button, &QPushButton::clicked, this,
-                [this] { act(&GoogleCalendar::disconnect); });
+        connect(m_button, &QPushButton::clicked, this, [this] { act(&GoogleCalendar::signOut); });
         break;
     }
     m_card->addRow(settingRow(m_status, m_button));

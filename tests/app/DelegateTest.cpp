@@ -66,12 +66,12 @@ protected:
         m_delegate = std::make_unique<AppDelegate>(store);
         AppDelegate::Launch& launch = m_delegate->launch();
         launch.autoReport = [this](Store&, Moment) {
-            steps << (AppDelegate::shared() ? QStringLiteral("report after shared")
-                                            : QStringLiteral("report"));
+            steps << (m_delegate->notch() ? QStringLiteral("report after the notch")
+                                          : QStringLiteral("report"));
         };
         launch.startIntegrations = [this](Store&) {
-            steps << (AppDelegate::shared()->notch() ? QStringLiteral("integrations")
-                                                     : QStringLiteral("integrations early"));
+            steps << (m_delegate->notch() ? QStringLiteral("integrations")
+                                          : QStringLiteral("integrations early"));
         };
         launch.diagnostics = [this] { steps << QStringLiteral("diagnostics"); };
         m_delegate->shell().showOnboarding = [this] { steps << QStringLiteral("onboarding"); };
@@ -93,10 +93,9 @@ TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
 {
     Defaults::standard().set(QStringLiteral("style.theme"), QStringLiteral("dark"));
     AppDelegate& delegate = makeDelegate(openStore());
-    EXPECT_EQ(AppDelegate::shared(), nullptr);
+    EXPECT_EQ(delegate.notch(), nullptr);
     delegate.startUp();
 
-    EXPECT_EQ(AppDelegate::shared(), &delegate);
     ASSERT_NE(delegate.notch(), nullptr);
     ASSERT_NE(delegate.mainMenu(), nullptr);
     EXPECT_EQ(Theme::appScheme(), Scheme::Dark);

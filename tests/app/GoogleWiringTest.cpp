@@ -282,7 +282,7 @@ TEST_F(GoogleWiringTest, WritesPicturesOfTheEventsTabInEachState)
     };
     shoot(QStringLiteral("disconnected"));
     google->browser.visit = FakeBrowser::Visit::stay;
-    google->calendar.connect();
+    google->calendar.signIn();
     ASSERT_TRUE(waitUntil([this] { return google->calendar.server(); }));
     shoot(QStringLiteral("waiting"));
     google->calendar.cancelSignIn();

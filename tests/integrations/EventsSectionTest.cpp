@@ -349,7 +349,7 @@ TEST_F(EventsTabTest, ItRedrawsOnlyWhileConnectedAndShown)
     EXPECT_TRUE(section->isRedrawing());
     EXPECT_EQ(section->listMoment(), clock.now());
     // Signed out: the connect row, and no redraws.
-    calendar().disconnect();
+    calendar().signOut();
     settle();
     EXPECT_TRUE(section->showsConnectRow());
     EXPECT_FALSE(section->isRedrawing());

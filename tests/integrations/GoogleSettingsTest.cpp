@@ -229,7 +229,7 @@ TEST_F(GoogleSettingsTest, WritesPicturesOfItsLayoutsInBothAppearances)
         google->browser.visit = FakeBrowser::Visit::redirect;
         signIn();
         shoot(QStringLiteral("connected-") + look);
-        calendar().disconnect();
+        calendar().signOut();
         google->browser.visit = FakeBrowser::Visit::refuse;
         press(settings->button());
         ASSERT_TRUE(waitUntil([this] { return calendar().errorMessage().has_value(); }));

@@ -28,7 +28,7 @@ struct FakeGoogleClient {
     // Signs in through the browser and waits until the first refresh has ended.
     bool signIn()
     {
-        calendar.connect();
+        calendar.signIn();
         return waitUntil([this] {
             return calendar.status() == GoogleCalendar::Status::connected &&
                    !calendar.isRefreshing() && calendar.lastRefresh() > Moment::distantPast();

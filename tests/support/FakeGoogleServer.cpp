@@ -284,7 +284,7 @@ FakeBrowser::FakeBrowser(FakeGoogleServer& google)
 {
 }
 
-GoogleCalendar::UrlOpener FakeBrowser::opener()
+GoogleSignIn::UrlOpener FakeBrowser::opener()
 {
     return [this](const QUrl& page) {
         opened << page;

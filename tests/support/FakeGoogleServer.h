@@ -1,7 +1,8 @@
 #pragma once
 
-#include "integrations/core/GoogleCalendar.h"
 #include "integrations/core/GoogleEndpoints.h"
+#include "integrations/core/GoogleOAuthConfig.h"
+#include "integrations/core/GoogleSignIn.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -129,7 +130,7 @@ public:
 
     explicit FakeBrowser(FakeGoogleServer& google);
 
-    GoogleCalendar::UrlOpener opener();
+    GoogleSignIn::UrlOpener opener();
     Visit visit = Visit::redirect;
     // The pages opened, and the status lines the receiver answered with.
     QList<QUrl> opened;

@@ -2,7 +2,6 @@
 
 #include "integrations/core/GoogleAPI.h"
 #include "integrations/core/GoogleTokenStore.h"
-#include "integrations/core/OAuthLoopbackServer.h"
 #include "integrations/core/WakeWatch.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
@@ -10,7 +9,6 @@
 #include "platform/Settings.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,32 +28,35 @@ QStringList toList(const QSet<QString>& set)
     return list;
 }
 
-} // namespace
-
-QString GoogleCalendar::Failure::description() const
+QString signInFailedText(const AppLanguage& language)
 {
-    switch (kind) {
-    case Kind::http:
-        return QStringLiteral("http(") + QString::number(status) + QLatin1Char(')');
-    case Kind::tokenRevoked:
-        return QStringLiteral("tokenRevoked");
-    case Kind::badResponse:
-        return detail.isEmpty() ? QStringLiteral("badResponse")
-                                : QStringLiteral("badResponse: ") + detail;
-    case Kind::transport:
-        return QStringLiteral("transport: ") + detail;
-    case Kind::unreadable:
-        return QStringLiteral("unreadable: ") + detail;
-    case Kind::paging:
-        return QStringLiteral("paging: ") + detail;
-    }
-    return QString();
+    return language.translate("Не удалось подключить Google Календарь. Попробуйте ещё раз.");
 }
+
+} // namespace
 
 GoogleCalendar::GoogleCalendar(Deps deps, QObject* parent)
     : QObject(parent)
     , m_deps(std::move(deps))
-    , m_network(new QNetworkAccessManager(this))
+    , m_tokens({
+          .http = m_http,
+          .store = m_deps.tokens,
+          .clock = m_deps.clock,
+          .endpoints = m_deps.endpoints,
+          .config = m_deps.config,
+      })
+    , m_api({
+          .http = m_http,
+          .tokens = m_tokens,
+          .endpoints = m_deps.endpoints,
+          .language = m_deps.language,
+      })
+    , m_signIn({
+          .language = m_deps.language,
+          .endpoints = m_deps.endpoints,
+          .openUrl = m_deps.openUrl,
+          .random = m_deps.random,
+      })
     , m_hiddenIDs(toSet(Settings::get(m_deps.settings, Settings::googleHidden)))
 {
 }
@@ -79,12 +80,12 @@ void GoogleCalendar::start()
 
     m_timer = m_deps.scheduler.every(300, [this] { refreshInBackground(); });
     if (m_deps.watchSleep)
-        QObject::connect(new WakeWatch(this), &WakeWatch::woke, this, &GoogleCalendar::wake);
+        connect(new WakeWatch(this), &WakeWatch::woke, this, &GoogleCalendar::wake);
 
     // A stored grant that Google no longer accepts is found by the first pass.
-    const Session session = m_session;
+    const Session session = m_http.session();
     m_deps.tokens.load([this, session](const std::optional<QString>& token) {
-        if (!token || !current(session) || m_status != Status::disconnected) return;
+        if (!token || !m_http.isCurrent(session) || m_status != Status::disconnected) return;
         m_status = Status::connected;
         emit changed();
         refreshInBackground();
@@ -100,6 +101,89 @@ void GoogleCalendar::refreshInBackground()
 {
     if (m_status != Status::connected) return;
     QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void GoogleCalendar::signIn()
+{
+    if (!m_deps.config || m_status == Status::connecting) return;
+    m_status = Status::connecting;
+    m_errorMessage.reset();
+    emit changed();
+
+    const bool started = m_signIn.start(
+        m_deps.config->clientID, [this](const std::optional<GoogleSignIn::Grant>& grant,
+                                        bool cancelled) { finishSigningIn(grant, cancelled); });
+    if (!started) {
+        signInFailed(QStringLiteral("no secure random bytes"));
+        return;
+    }
+    emit changed();
+}
+
+void GoogleCalendar::finishSigningIn(const std::optional<GoogleSignIn::Grant>& grant,
+                                     bool cancelled)
+{
+    if (!grant) {
+        m_status = Status::disconnected;
+        if (!cancelled) m_errorMessage = signInFailedText(m_deps.language);
+        emit changed();
+        return;
+    }
+    // Still connecting while the code is exchanged; the receiver is gone, so a cancel finds
+    // nothing to stop.
+    emit changed();
+    const auto exchanged = [this](const std::optional<GoogleFailure>& failure) {
+        if (failure) {
+            signInFailed(failure->description());
+            return;
+        }
+        // A pass of the former session still on its way is dropped, and does not hold up this
+        // session's first one.
+        m_http.endSession();
+        m_isRefreshing = false;
+        m_status = Status::connected;
+        emit changed();
+        refresh();
+    };
+    m_tokens.exchange(m_http.session(), grant->code, grant->verifier, grant->redirect, exchanged);
+}
+
+void GoogleCalendar::signInFailed(const QString& why)
+{
+    tav::Log::line(QStringLiteral("вход в Google не завершён: ") + why);
+    m_status = Status::disconnected;
+    m_errorMessage = signInFailedText(m_deps.language);
+    emit changed();
+}
+
+void GoogleCalendar::cancelSignIn()
+{
+    m_signIn.cancel();
+}
+
+void GoogleCalendar::signOut()
+{
+    // A sign-in that waits for the browser ends with the sign-out, so that a late redirect
+    // cannot connect the account again.
+    cancelSignIn();
+    m_tokens.revokeStored();
+    clearSession();
+    m_errorMessage.reset();
+    emit changed();
+}
+
+void GoogleCalendar::clearSession()
+{
+    m_tokens.clear();
+    // What the former session still waits for is dropped when it comes.
+    m_http.endSession();
+    m_isRefreshing = false;
+    m_status = Status::disconnected;
+    m_events.clear();
+    m_calendars.clear();
+    m_account.reset();
+    m_isOffline = false;
+    emit changed();
 }
 
 Interval GoogleCalendar::today() const
@@ -118,8 +202,9 @@ void GoogleCalendar::refresh(std::function<void()> done)
         return;
     }
     m_isRefreshing = true;
-    const Session session = m_session;
-    loadCalendars(session, [this, session, done](Outcome<QList<GoogleCalendarInfo>> got) {
+    const Session session = m_http.session();
+    m_api.loadCalendars(session, [this, session,
+                                  done](GoogleOutcome<QList<GoogleCalendarInfo>> got) {
         if (!got.value) {
             passFailed(got.failure, done);
             return;
@@ -153,25 +238,26 @@ void GoogleCalendar::loadFrom(Session session,
         if (done) done();
         return;
     }
-    loadEvents(session, list->at(index), day,
-               [this, session, list, index, day, collected, done](Outcome<QList<GoogleEvent>> got) {
-                   if (got.value) {
-                       collected->append(*got.value);
-                   } else if (got.failure.kind == Failure::Kind::http &&
-                              (got.failure.status == 403 || got.failure.status == 404)) {
-                       tav::Log::line(QStringLiteral("календарь Google пропущен, код ") +
-                                      QString::number(got.failure.status));
-                   } else {
-                       passFailed(got.failure, done);
-                       return;
-                   }
-                   loadFrom(session, list, index + 1, day, collected, done);
-               });
+    m_api.loadEvents(
+        session, list->at(index), day,
+        [this, session, list, index, day, collected, done](GoogleOutcome<QList<GoogleEvent>> got) {
+            if (got.value) {
+                collected->append(*got.value);
+            } else if (got.failure.kind == GoogleFailure::Kind::http &&
+                       (got.failure.status == 403 || got.failure.status == 404)) {
+                tav::Log::line(QStringLiteral("календарь Google пропущен, код ") +
+                               QString::number(got.failure.status));
+            } else {
+                passFailed(got.failure, done);
+                return;
+            }
+            loadFrom(session, list, index + 1, day, collected, done);
+        });
 }
 
-void GoogleCalendar::passFailed(const Failure& failure, const std::function<void()>& done)
+void GoogleCalendar::passFailed(const GoogleFailure& failure, const std::function<void()>& done)
 {
-    if (failure.kind == Failure::Kind::tokenRevoked) {
+    if (failure.kind == GoogleFailure::Kind::tokenRevoked) {
         clearSession();
         m_errorMessage =
             m_deps.language.translate("Доступ к Google Календарю отозван. Подключите его снова.");

@@ -115,7 +115,7 @@ protected:
     // Signs in through the browser and waits for the first pass to end.
     void signIn()
     {
-        calendar->connect();
+        calendar->signIn();
         ASSERT_TRUE(until([this] {
             return calendar->status() == GoogleCalendar::Status::connected &&
                    !calendar->isRefreshing() && calendar->lastRefresh() == clock.now();

@@ -396,7 +396,7 @@ TEST_F(RefreshTest, APassRunningAtASignOutIsDroppedSilently)
     calendar->refreshInBackground();
     ASSERT_TRUE(until([this] { return google.held() == 1; }));
     EXPECT_TRUE(calendar->isRefreshing());
-    calendar->disconnect();
+    calendar->signOut();
     EXPECT_FALSE(calendar->isRefreshing());
     google.hold = nullptr;
     google.release();

@@ -1,4 +1,5 @@
 #include "integrations/core/GoogleFixture.h"
+#include "integrations/core/GoogleHttp.h"
 #include "integrations/core/GooglePkce.h"
 #include "integrations/core/OAuthLoopbackServer.h"
 
@@ -98,7 +99,7 @@ TEST_F(SignInTest, ARedirectThatArrivesInPiecesSignsIn)
 TEST_F(SignInTest, RefusedInTheBrowserEndsWithTheMessage)
 {
     browser.visit = FakeBrowser::Visit::refuse;
-    calendar->connect();
+    calendar->signIn();
     ASSERT_TRUE(until([this] { return calendar->status() == Status::disconnected; }));
     EXPECT_EQ(calendar->errorMessage(), QString::fromUtf8(signInFailedText));
     EXPECT_EQ(calendar->server(), nullptr);
@@ -108,7 +109,7 @@ TEST_F(SignInTest, RefusedInTheBrowserEndsWithTheMessage)
 TEST_F(SignInTest, ACancelEndsAWaitingSignInQuietly)
 {
     browser.visit = FakeBrowser::Visit::stay;
-    calendar->connect();
+    calendar->signIn();
     EXPECT_EQ(calendar->status(), Status::connecting);
     ASSERT_TRUE(until([this] { return browser.opened.size() == 1; }));
     ASSERT_NE(calendar->server(), nullptr);
@@ -118,12 +119,12 @@ TEST_F(SignInTest, ACancelEndsAWaitingSignInQuietly)
     EXPECT_EQ(calendar->server(), nullptr);
 }
 
-TEST_F(SignInTest, ASecondConnectWhileWaitingOpensNothingMore)
+TEST_F(SignInTest, ASecondSignInWhileWaitingOpensNothingMore)
 {
     browser.visit = FakeBrowser::Visit::stay;
-    calendar->connect();
+    calendar->signIn();
     OAuthLoopbackServer* first = calendar->server();
-    calendar->connect();
+    calendar->signIn();
     EXPECT_EQ(calendar->server(), first);
     ASSERT_TRUE(until([this] { return browser.opened.size() == 1; }));
     spin(20);
@@ -134,7 +135,7 @@ TEST_F(SignInTest, WithoutAConfigurationNothingHappens)
 {
     calendar = std::make_unique<GoogleCalendar>(deps(std::nullopt));
     EXPECT_FALSE(calendar->isConfigured());
-    calendar->connect();
+    calendar->signIn();
     calendar->start();
     EXPECT_EQ(calendar->status(), Status::disconnected);
     EXPECT_EQ(calendar->server(), nullptr);
@@ -147,7 +148,7 @@ TEST_F(SignInTest, NoSignInGoesOnWithoutSecureRandomBytes)
     GoogleCalendar::Deps d = deps(google.config());
     d.random = [](char*, size_t) { return false; };
     calendar = std::make_unique<GoogleCalendar>(std::move(d));
-    calendar->connect();
+    calendar->signIn();
     EXPECT_EQ(calendar->status(), Status::disconnected);
     EXPECT_EQ(calendar->errorMessage(), QString::fromUtf8(signInFailedText));
     EXPECT_EQ(calendar->server(), nullptr);
@@ -186,7 +187,7 @@ TEST_F(SignInTest, AFailedExchangeStoresNothingAndSaysSo)
             return std::nullopt;
         };
         make();
-        calendar->connect();
+        calendar->signIn();
         ASSERT_TRUE(until([this] {
             return calendar->status() == Status::disconnected && calendar->server() == nullptr;
         }));
@@ -197,11 +198,11 @@ TEST_F(SignInTest, AFailedExchangeStoresNothingAndSaysSo)
     }
 }
 
-TEST_F(SignInTest, DisconnectRevokesTheStoredTokenAndForgetsTheAccount)
+TEST_F(SignInTest, SignOutRevokesTheStoredTokenAndForgetsTheAccount)
 {
     signIn();
     Settings::set(settings, Settings::googleHidden, QStringList{QStringLiteral("x")});
-    calendar->disconnect();
+    calendar->signOut();
     EXPECT_EQ(calendar->status(), Status::disconnected);
     EXPECT_TRUE(calendar->events().isEmpty());
     EXPECT_TRUE(calendar->calendars().isEmpty());
@@ -217,7 +218,7 @@ TEST_F(SignInTest, DisconnectRevokesTheStoredTokenAndForgetsTheAccount)
     EXPECT_EQ(Settings::get(settings, Settings::googleKnown).size(), 3);
 
     // Without a stored token nothing is revoked.
-    calendar->disconnect();
+    calendar->signOut();
     spin(50);
     EXPECT_EQ(google.requestsTo("/revoke").size(), 1);
 }
@@ -225,9 +226,9 @@ TEST_F(SignInTest, DisconnectRevokesTheStoredTokenAndForgetsTheAccount)
 TEST_F(SignInTest, ASignOutEndsAWaitingSignIn)
 {
     browser.visit = FakeBrowser::Visit::stay;
-    calendar->connect();
+    calendar->signIn();
     ASSERT_TRUE(until([this] { return browser.opened.size() == 1; }));
-    calendar->disconnect();
+    calendar->signOut();
     EXPECT_EQ(calendar->server(), nullptr);
     EXPECT_EQ(calendar->status(), Status::disconnected);
 }
@@ -250,7 +251,7 @@ TEST_F(SignInTest, NothingSecretIsLogged)
                 200, "{\"access_token\":\"ya29.leak\",\"expires_in\":\"x\"}"};
         return std::nullopt;
     };
-    calendar->connect();
+    calendar->signIn();
     ASSERT_TRUE(until([this] { return calendar->status() == Status::disconnected; }));
     ASSERT_FALSE(log.isEmpty());
     const auto exchange = google.requestsTo("/token");
@@ -268,12 +269,11 @@ TEST_F(SignInTest, NothingSecretIsLogged)
 
 TEST(GoogleForms, EncodeValuesAsTheEndpointsReadThem)
 {
-    EXPECT_EQ(GoogleCalendar::form({{QStringLiteral("a"), QStringLiteral("x y&z=1+2")},
-                                    {QStringLiteral("b"), QStringLiteral("-._~Az09")},
-                                    {QStringLiteral("c"), QString::fromUtf8("ä/:")}}),
+    EXPECT_EQ(GoogleHttp::form({{QStringLiteral("a"), QStringLiteral("x y&z=1+2")},
+                                {QStringLiteral("b"), QStringLiteral("-._~Az09")},
+                                {QStringLiteral("c"), QString::fromUtf8("ä/:")}}),
               "a=x%20y%26z%3D1%2B2&b=-._~Az09&c=%C3%A4%2F%3A");
-    EXPECT_EQ(GoogleCalendar::queryValue(QStringLiteral("http://127.0.0.1:5/x")),
+    EXPECT_EQ(GoogleHttp::queryValue(QStringLiteral("http://127.0.0.1:5/x")),
               "http://127.0.0.1:5/x");
-    EXPECT_EQ(GoogleCalendar::queryValue(QStringLiteral("a+b=c&d#e f%")),
-              "a%2Bb%3Dc%26d%23e%20f%25");
+    EXPECT_EQ(GoogleHttp::queryValue(QStringLiteral("a+b=c&d#e f%")), "a%2Bb%3Dc%26d%23e%20f%25");
 }

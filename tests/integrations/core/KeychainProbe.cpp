@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     };
 
     if (step == QStringLiteral("signin")) {
-        calendar.connect();
+        calendar.signIn();
         if (!passed()) return fail("the sign-in did not end connected");
         if (!settled(tokens) || refused) return fail("the Secret Service refused the token");
         return 0;
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     }
     if (step == QStringLiteral("signout")) {
         if (!passed()) return fail("no stored token to sign out with");
-        calendar.disconnect();
+        calendar.signOut();
         if (!settled(tokens)) return fail("the token was not removed");
         if (!waitUntil([&] { return google.requestsTo("/revoke").size() == 1; }))
             return fail("the token was not revoked");

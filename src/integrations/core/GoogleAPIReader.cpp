@@ -1,14 +1,18 @@
-#include "integrations/core/GoogleCalendar.h"
+#include "integrations/core/GoogleAPIReader.h"
 
 #include "integrations/core/GoogleAPI.h"
+#include "integrations/core/GoogleTokens.h"
 #include "platform/Language.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
+
+#include <memory>
 
 namespace {
+
+using Failure = GoogleFailure;
 
 // The pages of one list that are read at most: a server that keeps sending page tokens would
 // otherwise hold the pass, and every later one, for good.
@@ -17,12 +21,8 @@ constexpr int pageLimit = 1000;
 QUrl apiUrl(const QString& base, const QByteArray& path,
             const QList<QPair<QByteArray, QString>>& items)
 {
-    QByteArray query;
-    for (const auto& [name, value] : items) {
-        if (!query.isEmpty()) query += '&';
-        query += name + '=' + GoogleCalendar::queryValue(value);
-    }
-    return QUrl::fromEncoded(base.toUtf8() + path + '?' + query, QUrl::StrictMode);
+    return QUrl::fromEncoded(base.toUtf8() + path + '?' + GoogleHttp::query(items),
+                             QUrl::StrictMode);
 }
 
 QString internetTime(Moment m)
@@ -46,79 +46,51 @@ struct Pages {
 
 } // namespace
 
-QByteArray GoogleCalendar::queryValue(const QString& value)
+GoogleAPIReader::GoogleAPIReader(Deps deps)
+    : m_deps(deps)
 {
-    return QUrl::toPercentEncoding(value, QByteArrayLiteral(":/@!$'()*,;?"));
 }
 
-QNetworkRequest GoogleCalendar::request(const QUrl& url) const
+void GoogleAPIReader::get(GoogleHttp::Session session, const QUrl& url, bool retrying,
+                          GoogleOutcome<QByteArray>::Then then)
 {
-    QNetworkRequest r(url);
-    r.setTransferTimeout(60000);
-    // A bearer token never goes to another host.
-    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                   QNetworkRequest::SameOriginRedirectPolicy);
-    return r;
-}
-
-void GoogleCalendar::send(Session session, const QNetworkRequest& r, const QByteArray* postBody,
-                          std::function<void(const Answer&)> then)
-{
-    QNetworkReply* reply = postBody ? m_network->post(r, *postBody) : m_network->get(r);
-    QObject::connect(
-        reply, &QNetworkReply::finished, this, [this, reply, session, then = std::move(then)] {
-            reply->deleteLater();
-            // Asked for by a session that has ended since.
-            if (!current(session)) return;
-            Answer answer;
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (status.isValid()) {
-                answer.status = status.toInt();
-                answer.body = reply->readAll();
-            } else if (reply->error() != QNetworkReply::NoError) {
-                answer.error = reply->errorString();
-            }
-            then(answer);
-        });
-}
-
-void GoogleCalendar::get(Session session, const QUrl& url, bool retrying, Then<QByteArray> then)
-{
-    validAccessToken(session, [this, session, url, retrying, then](Outcome<QString> token) {
-        if (!token.value) {
-            then(Outcome<QByteArray>::failed(token.failure));
+    using Outcome = GoogleOutcome<QByteArray>;
+    const auto answered = [this, session, url, retrying, then](const GoogleHttp::Answer& answer) {
+        if (!answer.status) {
+            then(Outcome::failed(answer.unanswered()));
             return;
         }
-        QNetworkRequest r = request(url);
-        r.setRawHeader(QByteArrayLiteral("Authorization"),
-                       QByteArrayLiteral("Bearer ") + token.value->toUtf8());
-        send(session, r, nullptr, [this, session, url, retrying, then](const Answer& answer) {
-            if (!answer.status) {
-                then(Outcome<QByteArray>::failed(
-                    answer.error ? Failure::of(Failure::Kind::transport, *answer.error)
-                                 : Failure::http(0)));
+        const int status = *answer.status;
+        if (status == 401 && retrying) {
+            // The access token has expired early: once more with a fresh one.
+            m_deps.tokens.dropAccessToken();
+            get(session, url, false, then);
+            return;
+        }
+        if (status < 200 || status > 299) {
+            then(Outcome::failed(Failure::http(status)));
+            return;
+        }
+        then(Outcome::ok(answer.body));
+    };
+    m_deps.tokens.validAccessToken(
+        session, [this, session, url, then, answered](GoogleOutcome<QString> token) {
+            if (!token.value) {
+                then(Outcome::failed(token.failure));
                 return;
             }
-            const int status = *answer.status;
-            if (status == 401 && retrying) {
-                // The access token has expired early: once more with a fresh one.
-                m_accessToken.reset();
-                get(session, url, false, then);
-                return;
-            }
-            if (status < 200 || status > 299) {
-                then(Outcome<QByteArray>::failed(Failure::http(status)));
-                return;
-            }
-            then(Outcome<QByteArray>::ok(answer.body));
+            QNetworkRequest r = GoogleHttp::request(url);
+            r.setRawHeader(QByteArrayLiteral("Authorization"),
+                           QByteArrayLiteral("Bearer ") + token.value->toUtf8());
+            m_deps.http.get(session, r, answered);
         });
-    });
 }
 
 template <class Item>
-void GoogleCalendar::loadPages(Session session, PageUrl url, PageReader<Item> read,
-                               Then<QList<Item>> then)
+void GoogleAPIReader::loadPages(GoogleHttp::Session session, PageUrl url, PageReader<Item> read,
+                                typename GoogleOutcome<QList<Item>>::Then then)
 {
+    using Outcome = GoogleOutcome<QList<Item>>;
     // The pages one after another, each asked for when the one before was read. The step
     // holds itself only through the request under way, so a dropped list leaves nothing.
     struct List {
@@ -131,25 +103,25 @@ void GoogleCalendar::loadPages(Session session, PageUrl url, PageReader<Item> re
     list->step = [this, session, weak, url = std::move(url), read = std::move(read),
                   then = std::move(then)](const std::optional<QString>& token) {
         const auto held = weak.lock();
-        get(session, url(token), true, [held, read, then](Outcome<QByteArray> body) {
+        get(session, url(token), true, [held, read, then](GoogleOutcome<QByteArray> body) {
             if (!body.value) {
-                then(Outcome<QList<Item>>::failed(body.failure));
+                then(Outcome::failed(body.failure));
                 return;
             }
             QString why;
             const auto page = read(*body.value, &why);
             ++held->pages.read;
             if (!page) {
-                then(Outcome<QList<Item>>::failed(Failure::of(Failure::Kind::unreadable, why)));
+                then(Outcome::failed(Failure::of(Failure::Kind::unreadable, why)));
                 return;
             }
             held->items.append(page->first);
             if (!page->second) {
-                then(Outcome<QList<Item>>::ok(held->items));
+                then(Outcome::ok(held->items));
                 return;
             }
             if (const auto refused = held->pages.refuse(*page->second)) {
-                then(Outcome<QList<Item>>::failed(Failure::of(Failure::Kind::paging, *refused)));
+                then(Outcome::failed(Failure::of(Failure::Kind::paging, *refused)));
                 return;
             }
             held->step(page->second);
@@ -158,7 +130,8 @@ void GoogleCalendar::loadPages(Session session, PageUrl url, PageReader<Item> re
     list->step(std::nullopt);
 }
 
-void GoogleCalendar::loadCalendars(Session session, Then<QList<GoogleCalendarInfo>> then)
+void GoogleAPIReader::loadCalendars(GoogleHttp::Session session,
+                                    GoogleOutcome<QList<GoogleCalendarInfo>>::Then then)
 {
     const QString base = m_deps.endpoints.apiBase;
     loadPages<GoogleCalendarInfo>(
@@ -176,8 +149,9 @@ void GoogleCalendar::loadCalendars(Session session, Then<QList<GoogleCalendarInf
         std::move(then));
 }
 
-void GoogleCalendar::loadEvents(Session session, const GoogleCalendarInfo& calendar,
-                                const Interval& interval, Then<QList<GoogleEvent>> then)
+void GoogleAPIReader::loadEvents(GoogleHttp::Session session, const GoogleCalendarInfo& calendar,
+                                 const Interval& interval,
+                                 GoogleOutcome<QList<GoogleEvent>>::Then then)
 {
     // Only letters, digits and "-._~" stay: an e-mail id goes with %40, a group id with %23.
     const QByteArray path =
