@@ -761,6 +761,34 @@ TEST_F(NotchTest, WithoutATrayThePanelStaysAndTheTrayIsLookedForAgain)
     }
 }
 
+// A tray that ends or restarts while the program runs takes the item with it: the panel comes
+// back at the next look, and the item returns with the tray.
+TEST_F(NotchTest, ATrayThatGoesAwayGivesWayToThePanelUntilItComesBack)
+{
+    for (const char* mode : {"menuBar", "auto"}) {
+        SCOPED_TRACE(mode);
+        Defaults::standard().set(QStringLiteral("display.mode"), QString::fromLatin1(mode));
+        tray = true;
+        make();
+        ASSERT_TRUE(model().menuBarMode());
+        controller->expand();
+        tray = false;
+        wait(NotchController::trayRecheckPeriod);
+        EXPECT_FALSE(model().menuBarMode()) << "the tray went away";
+        EXPECT_FALSE(model().expanded()) << "the panel opened from the tray closes first";
+        EXPECT_FALSE(controller->menuBarItem().isVisible());
+        EXPECT_TRUE(panel().isVisible());
+        EXPECT_EQ(panel().frame(), QRect(681, 0, 150, 24)) << "the notch at the top centre";
+        wait(NotchController::trayRecheckPeriod);
+        EXPECT_FALSE(model().menuBarMode());
+        tray = true;
+        wait(NotchController::trayRecheckPeriod);
+        EXPECT_TRUE(model().menuBarMode()) << "the tray came back";
+        EXPECT_TRUE(controller->menuBarItem().isVisible());
+        EXPECT_FALSE(panel().isVisible());
+    }
+}
+
 TEST_F(NotchTest, SwitchingToTheMenuBarWhileExpandedCollapsesFirst)
 {
     make();
