@@ -1,12 +1,16 @@
 #include "NotchFixture.h"
 
+#include "notch/ExpandedView.h"
 #include "notch/MenuBarItem.h"
 #include "notch/NotchRootView.h"
 #include "notch/NotchTabStrip.h"
+#include "notch/TasksSection.h"
 #include "platform/Defaults.h"
 #include "store/DueDate.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -840,6 +844,51 @@ TEST_F(NotchTest, NoScreenAtAllKeepsThePanelWhereItWas)
 }
 
 } // namespace
+
+// A task's due calendar open in the panel: the panel leaves more than 100 points of its window
+// free below its drawing on a laptop's screen and on one 800 points tall alike. Where the whole
+// tab does not fit, its content scrolls, with the calendar scrolled into view.
+TEST_F(NotchTest, TheDueCalendarLeavesTheFreeBandBelowThePanelOnAShortScreen)
+{
+    struct Case {
+        double screenHeight;
+        bool scrolls;
+    };
+    for (const Case c : {Case{982, false}, Case{900, false}, Case{800, true}}) {
+        SCOPED_TRACE(c.screenHeight);
+        Defaults::standard().set(QStringLiteral("extra.dueDates"), true);
+        Defaults::standard().set(QStringLiteral("notchTab"), QStringLiteral("tasks"));
+        screens.list = {plainScreen(0, 24, 1440, c.screenHeight)};
+        store = TestStore::open();
+        for (const char* title : {"один", "два", "три", "четыре", "пять"})
+            store->addTask(QString::fromUtf8(title));
+        NotchController::Deps deps{clock, scheduler, screens, pointer, menus, [] { return false; }};
+        controller = std::make_unique<NotchController>(*store, shell, deps);
+        controller->expand();
+        // The calendar of the fourth task shown, the lowest row.
+        model().setDueFor(store->openTasks().at(3).id);
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            wait(0.05);
+        }
+        auto* root = qobject_cast<NotchRootView*>(panel().content());
+        ASSERT_TRUE(root && root->expandedView());
+        ExpandedView& view = *root->expandedView();
+        QWidget* card = view.tasksSection() ? view.tasksSection()->openCard() : nullptr;
+        ASSERT_TRUE(card && card->isVisible());
+        const double window = panel().frame().height();
+        const double shape = model().shapeSize().height();
+        EXPECT_GT(shape, 300);
+        EXPECT_GT(window - 100, shape) << "panel " << shape << " in a window of " << window;
+        QScrollArea& viewport = *view.tabViewport();
+        EXPECT_EQ(viewport.verticalScrollBar()->maximum() > 0, c.scrolls);
+        // The calendar shows in the viewport, its top at least.
+        const QRect cardInViewport(card->mapTo(viewport.viewport(), QPoint(0, 0)), card->size());
+        EXPECT_TRUE(viewport.viewport()->rect().contains(cardInViewport.topLeft()))
+            << "the calendar at " << cardInViewport.top() << " in a viewport of "
+            << viewport.viewport()->height();
+    }
+}
 
 // The panel opened from the tray takes clicks on its tabs like the one opened at the notch.
 TEST_F(NotchTest, APanelOpenedFromTheTraySwitchesTabsOnAClick)
