@@ -865,8 +865,8 @@ TEST_F(NotchTest, TheDueCalendarLeavesTheFreeBandBelowThePanelOnAShortScreen)
         NotchController::Deps deps{clock, scheduler, screens, pointer, menus, [] { return false; }};
         controller = std::make_unique<NotchController>(*store, shell, deps);
         controller->expand();
-        // The calendar of the fourth task shown, the lowest row.
-        model().setDueFor(store->openTasks().at(3).id);
+        // The calendar of the next task, under the rows, the footer and the add-task row.
+        model().setPickingNewDue(true);
         for (int i = 0; i < 20; ++i) {
             QApplication::processEvents();
             wait(0.05);
@@ -882,11 +882,11 @@ TEST_F(NotchTest, TheDueCalendarLeavesTheFreeBandBelowThePanelOnAShortScreen)
         EXPECT_GT(window - 100, shape) << "panel " << shape << " in a window of " << window;
         QScrollArea& viewport = *view.tabViewport();
         EXPECT_EQ(viewport.verticalScrollBar()->maximum() > 0, c.scrolls);
-        // The calendar shows in the viewport, its top at least.
+        // The whole calendar shows in the viewport.
         const QRect cardInViewport(card->mapTo(viewport.viewport(), QPoint(0, 0)), card->size());
-        EXPECT_TRUE(viewport.viewport()->rect().contains(cardInViewport.topLeft()))
-            << "the calendar at " << cardInViewport.top() << " in a viewport of "
-            << viewport.viewport()->height();
+        EXPECT_TRUE(viewport.viewport()->rect().contains(cardInViewport))
+            << "the calendar at " << cardInViewport.top() << ".." << cardInViewport.bottom()
+            << " in a viewport of " << viewport.viewport()->height();
     }
 }
 
