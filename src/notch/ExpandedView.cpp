@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +54,33 @@ QVBoxLayout* tightColumn(QWidget* host)
     column->setSpacing(0);
     return column;
 }
+
+// The tab's content at its own height, scrolled when the panel gives it less room (its
+// maximum height).
+class TabViewport : public QScrollArea {
+public:
+    explicit TabViewport(QWidget* content)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidgetResizable(true);
+        setWidget(content);
+        // The panel's own backdrop shows through.
+        content->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override { return sizeHint().boundedTo(maximumSize()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // The content's new height goes up to the panel's column, as a plain child's would.
+        if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+};
 
 void setGap(QSpacerItem* gap, int height)
 {
@@ -116,6 +144,7 @@ ExpandedView::ExpandedView(Store& store, NotchModel& model, NotchController& con
     , m_tabs(new NotchTabStrip)
     , m_tabsGap(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     , m_content(new QWidget)
+    , m_viewport(new TabViewport(m_content))
     , m_recents(new RecentsList(store.language()))
     , m_otherTab(new QWidget)
     , m_undo(StoreBound::undoBar(UndoBar::Style::notch, store))
@@ -190,7 +219,7 @@ QWidget* ExpandedView::tabsGroup()
     QVBoxLayout* column = tightColumn(group);
     column->addWidget(m_tabs);
     column->addItem(m_tabsGap);
-    column->addWidget(m_content);
+    column->addWidget(m_viewport);
     return group;
 }
 
@@ -504,7 +533,7 @@ void ExpandedView::refreshTabs()
 
 void ExpandedView::showTabContent(const std::optional<QString>& tab)
 {
-    m_content->setVisible(tab.has_value());
+    m_viewport->setVisible(tab.has_value());
     const bool recent = tab == NotchTabs::recent;
     m_recents->setVisible(recent);
     const bool tasks = tab == NotchTabs::tasks;
@@ -801,10 +830,42 @@ void ExpandedView::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void ExpandedView::fitTabContent()
+{
+    // The room is worked out from the laid-out sizes: the whole panel's less the tab content's
+    // share of it, against the window's height less the free band.
+    auto* panel = qobject_cast<NotchPanel*>(window());
+    int room = QWIDGETSIZE_MAX;
+    if (panel && m_model.expanded() && m_viewport->isVisibleTo(this)) {
+        const int whole = m_content->sizeHint().height();
+        const int others =
+            m_column->sizeHint().height() - std::min(whole, m_viewport->maximumHeight());
+        const int limit = panel->height() - freeBelow - 1;
+        if (others + whole > limit) room = std::max(limit - others, leastTabRoom);
+    }
+    if (room != m_viewport->maximumHeight()) m_viewport->setMaximumHeight(room);
+    // An inline card that opens below the fold is scrolled into view, once.
+    QWidget* card = m_tasksTab && m_tasksTab->isVisibleTo(this) ? m_tasksTab->openCard() : nullptr;
+    if (card == m_cardInView) return;
+    m_cardInView = card;
+    if (card && room != QWIDGETSIZE_MAX)
+        QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(card)] {
+            if (target) m_viewport->ensureWidgetVisible(target, 0, 0);
+        });
+}
+
 bool ExpandedView::event(QEvent* e)
 {
     if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize) {
         const bool handled = QWidget::event(e);
+        // Once every row has taken its new size: the rows' own layouts settle in turn.
+        if (!m_fitPending) {
+            m_fitPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_fitPending = false;
+                fitTabContent();
+            });
+        }
         if (m_burstHost->isVisible()) placeBurstHost();
         return handled;
     }

@@ -39,6 +39,7 @@ class NotesSection;
 struct Shell;
 class QVBoxLayout;
 class QSpacerItem;
+class QScrollArea;
 
 // The expanded panel: header, banners, the timer input row with its inline editors, the tab
 // strip with the tab's content (the pins and recent entries, tasks, notes or events) and the
@@ -78,6 +79,11 @@ public:
     // of widening the notch past its window.
     QSize sizeHint() const override;
     static constexpr double burstLifetime = 3.2;
+    // The open panel leaves more than this much of its window free below its drawing, on a
+    // short screen too: the tab's content scrolls rather than growing past it, down to at
+    // least `leastTabRoom` of its own.
+    static constexpr int freeBelow = 100;
+    static constexpr int leastTabRoom = 120;
 
     // Delayed work (the burst's clearing) runs on this scheduler; the main one by default.
     void setScheduler(Scheduler& scheduler);
@@ -135,6 +141,8 @@ public:
     NotchTabStrip* tabStrip() const { return m_tabs; }
     RecentsList* recentsList() const { return m_recents; }
     QWidget* tabContent() const { return m_content; }
+    // The tab's content scrolls in it where the window is too short for the whole panel.
+    QScrollArea* tabViewport() const { return m_viewport; }
     UndoBar* undoBar() const { return m_undo; }
     // The tasks, notes and events tabs, made the first time they show.
     TasksSection* tasksSection() const { return m_tasksTab; }
@@ -177,6 +185,7 @@ private:
     void refreshRecents();
     void refreshInlineRows();
     void showTabContent(const std::optional<QString>& tab);
+    void fitTabContent();
     void focusLater(QWidget* field);
     void later(std::function<void(NotchController&)> work);
     void shake(QWidget* widget);
@@ -213,6 +222,10 @@ private:
     NotchTabStrip* m_tabs;
     QSpacerItem* m_tabsGap;
     QWidget* m_content;
+    QScrollArea* m_viewport;
+    // The inline card last scrolled into view.
+    QPointer<QWidget> m_cardInView;
+    bool m_fitPending = false;
     RecentsList* m_recents;
     QWidget* m_otherTab;
     TasksSection* m_tasksTab = nullptr;

@@ -496,16 +496,16 @@ void NotchController::applyDisplayMode()
     const bool tray = m_trayAvailable();
     const bool menuBar = DisplayMode::usesMenuBar(mode, tray, anyNotch);
 
-    // Wanted the tray but none runs (yet: a tray often starts after the program at login).
-    const bool trayMissing = !tray && DisplayMode::usesMenuBar(mode, true, anyNotch);
-    if (trayMissing && !m_trayRecheck) {
+    // While the chosen mode wants the tray, the tray is looked at again every few seconds: one
+    // often starts after the program at login, and one that ends or restarts takes the item
+    // with it. The panel stands in for the item while there is none.
+    const bool wantsTray = DisplayMode::usesMenuBar(mode, true, anyNotch);
+    if (wantsTray && !m_trayRecheck) {
         m_trayRecheck = m_scheduler.every(trayRecheckPeriod, [self = QPointer(this)] {
-            if (self && self->m_trayAvailable()) {
-                self->cancel(self->m_trayRecheck);
+            if (self && self->m_trayAvailable() != self->m_model->menuBarMode())
                 self->applyDisplayMode();
-            }
         });
-    } else if (!trayMissing) {
+    } else if (!wantsTray) {
         cancel(m_trayRecheck);
     }
 

@@ -82,7 +82,8 @@ public:
     static constexpr double pointerIdlePeriod = 3.0;
     // "Near": within this distance of the panel's hot rectangle.
     static constexpr double pointerNearDistance = 160;
-    // How often a missing tray is looked for again while the chosen mode wants one.
+    // How often the tray is looked for again while the chosen mode wants one: whether one came,
+    // or the one in use went away.
     static constexpr double trayRecheckPeriod = 5.0;
     // Where the tray does not tell the item's frame: half the side of the square around the
     // pointer's position at the item's click that stands for the item.

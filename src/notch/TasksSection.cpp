@@ -693,3 +693,11 @@ QList<TaskMenuItem> TasksSection::rowMenu(const TodoTask& task)
         L("Удалить"), &m_store, [id](Store& s) { s.deleteTask(id); }, true);
     return items;
 }
+
+QWidget* TasksSection::openCard() const
+{
+    for (QWidget* card : {static_cast<QWidget*>(m_taskDueCard), static_cast<QWidget*>(m_newDueCard),
+                          static_cast<QWidget*>(m_emojiCard)})
+        if (card && card->isVisibleTo(this)) return card;
+    return nullptr;
+}

@@ -147,6 +147,9 @@ public:
     QAbstractButton* projectChip() const { return m_chip; }
     QString projectChipText() const;
     DueLabel* newDueLabel() const;
+    // The inline card open now (a task's due card, the next task's due card or its emoji
+    // grid), none when all are closed.
+    QWidget* openCard() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

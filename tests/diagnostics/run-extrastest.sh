@@ -4,11 +4,13 @@
 # check listed in the labels file in that order, writes every picture, and saves its last change.
 #
 #   run-extrastest.sh <program> <labels file> <work folder> <TZ> [prepared data.json] [fake time]
+#                     [screen]
 #
 # With a prepared data.json the run starts from it; with a fake time (faketime's form, e.g.
-# "2026-03-29 00:30:00") the wall clock starts at that moment.
+# "2026-03-29 00:30:00") the wall clock starts at that moment. The screen is "laptop" (the
+# default) or "small", the offscreen platform's own.
 set -uo pipefail
-program=$1 labels=$2 work=$3 zone=$4 prepared=${5:-} when=${6:-}
+program=$1 labels=$2 work=$3 zone=$4 prepared=${5:-} when=${6:-} screen=${7:-laptop}
 
 who=self-check
 . "$(dirname "$0")/diagnostic-run.sh"
@@ -16,9 +18,11 @@ who=self-check
 fresh_work "$work"
 [ -n "$prepared" ] && cp "$prepared" "$work/data/data.json"
 
-# A laptop's screen, 1440 x 900: the open notch with a task's due calendar fits on it with room
-# to spare (on the offscreen platform's own small screen it does not).
-qpa="offscreen:configfile=$(dirname "$labels")/laptop-screen.json"
+# A laptop's screen, 1440 x 900, where the open notch with a task's due calendar fits whole; or
+# the offscreen platform's own, 800 x 800, where the tab's content scrolls to keep the room below
+# the panel free.
+qpa=offscreen
+[ "$screen" = laptop ] && qpa="offscreen:configfile=$(dirname "$labels")/laptop-screen.json"
 
 run=("$program")
 if [ -n "$when" ]; then

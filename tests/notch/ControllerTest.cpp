@@ -1,12 +1,16 @@
 #include "NotchFixture.h"
 
+#include "notch/ExpandedView.h"
 #include "notch/MenuBarItem.h"
 #include "notch/NotchRootView.h"
 #include "notch/NotchTabStrip.h"
+#include "notch/TasksSection.h"
 #include "platform/Defaults.h"
 #include "store/DueDate.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -761,6 +765,34 @@ TEST_F(NotchTest, WithoutATrayThePanelStaysAndTheTrayIsLookedForAgain)
     }
 }
 
+// A tray that ends or restarts while the program runs takes the item with it: the panel comes
+// back at the next look, and the item returns with the tray.
+TEST_F(NotchTest, ATrayThatGoesAwayGivesWayToThePanelUntilItComesBack)
+{
+    for (const char* mode : {"menuBar", "auto"}) {
+        SCOPED_TRACE(mode);
+        Defaults::standard().set(QStringLiteral("display.mode"), QString::fromLatin1(mode));
+        tray = true;
+        make();
+        ASSERT_TRUE(model().menuBarMode());
+        controller->expand();
+        tray = false;
+        wait(NotchController::trayRecheckPeriod);
+        EXPECT_FALSE(model().menuBarMode()) << "the tray went away";
+        EXPECT_FALSE(model().expanded()) << "the panel opened from the tray closes first";
+        EXPECT_FALSE(controller->menuBarItem().isVisible());
+        EXPECT_TRUE(panel().isVisible());
+        EXPECT_EQ(panel().frame(), QRect(681, 0, 150, 24)) << "the notch at the top centre";
+        wait(NotchController::trayRecheckPeriod);
+        EXPECT_FALSE(model().menuBarMode());
+        tray = true;
+        wait(NotchController::trayRecheckPeriod);
+        EXPECT_TRUE(model().menuBarMode()) << "the tray came back";
+        EXPECT_TRUE(controller->menuBarItem().isVisible());
+        EXPECT_FALSE(panel().isVisible());
+    }
+}
+
 TEST_F(NotchTest, SwitchingToTheMenuBarWhileExpandedCollapsesFirst)
 {
     make();
@@ -812,6 +844,51 @@ TEST_F(NotchTest, NoScreenAtAllKeepsThePanelWhereItWas)
 }
 
 } // namespace
+
+// A task's due calendar open in the panel: the panel leaves more than 100 points of its window
+// free below its drawing on a laptop's screen and on one 800 points tall alike. Where the whole
+// tab does not fit, its content scrolls, with the calendar scrolled into view.
+TEST_F(NotchTest, TheDueCalendarLeavesTheFreeBandBelowThePanelOnAShortScreen)
+{
+    struct Case {
+        double screenHeight;
+        bool scrolls;
+    };
+    for (const Case c : {Case{982, false}, Case{900, false}, Case{800, true}}) {
+        SCOPED_TRACE(c.screenHeight);
+        Defaults::standard().set(QStringLiteral("extra.dueDates"), true);
+        Defaults::standard().set(QStringLiteral("notchTab"), QStringLiteral("tasks"));
+        screens.list = {plainScreen(0, 24, 1440, c.screenHeight)};
+        store = TestStore::open();
+        for (const char* title : {"один", "два", "три", "четыре", "пять"})
+            store->addTask(QString::fromUtf8(title));
+        NotchController::Deps deps{clock, scheduler, screens, pointer, menus, [] { return false; }};
+        controller = std::make_unique<NotchController>(*store, shell, deps);
+        controller->expand();
+        // The calendar of the next task, under the rows, the footer and the add-task row.
+        model().setPickingNewDue(true);
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            wait(0.05);
+        }
+        auto* root = qobject_cast<NotchRootView*>(panel().content());
+        ASSERT_TRUE(root && root->expandedView());
+        ExpandedView& view = *root->expandedView();
+        QWidget* card = view.tasksSection() ? view.tasksSection()->openCard() : nullptr;
+        ASSERT_TRUE(card && card->isVisible());
+        const double window = panel().frame().height();
+        const double shape = model().shapeSize().height();
+        EXPECT_GT(shape, 300);
+        EXPECT_GT(window - 100, shape) << "panel " << shape << " in a window of " << window;
+        QScrollArea& viewport = *view.tabViewport();
+        EXPECT_EQ(viewport.verticalScrollBar()->maximum() > 0, c.scrolls);
+        // The whole calendar shows in the viewport.
+        const QRect cardInViewport(card->mapTo(viewport.viewport(), QPoint(0, 0)), card->size());
+        EXPECT_TRUE(viewport.viewport()->rect().contains(cardInViewport))
+            << "the calendar at " << cardInViewport.top() << ".." << cardInViewport.bottom()
+            << " in a viewport of " << viewport.viewport()->height();
+    }
+}
 
 // The panel opened from the tray takes clicks on its tabs like the one opened at the notch.
 TEST_F(NotchTest, APanelOpenedFromTheTraySwitchesTabsOnAClick)

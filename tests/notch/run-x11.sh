@@ -7,7 +7,7 @@
 #   - hovering the notch opens the panel at the top centre; leaving it closes it again;
 #   - in tray mode a click on the tray item opens the panel under the item, and a second click
 #     closes it; with the tray at the bottom of the screen the panel opens above the item, inside
-#     the screen;
+#     the screen; when the tray goes away the notch shows, and goes again with a new tray;
 #   - the journal follows a change of theme at once, both ways: the sidebar and the page turn
 #     dark and light again (screenshots of each step); the keyboard works in a freshly opened
 #     journal, and a pop-up opened from the entry editor is cut to its outline.
@@ -135,7 +135,7 @@ start_program() {
     x11_pids+=($app)
     for _ in $(seq 300); do
         [ -n "$(panel_window)" ] && break
-        [ "$mode" = menuBar ] && xwininfo -root -tree | grep -q '"Tavrine": ("tavrine"' && break
+        [ "$mode" != notch ] && xwininfo -root -tree | grep -q '"Tavrine": ("tavrine"' && break
         sleep 0.1
     done
 }
@@ -301,6 +301,26 @@ else
             fail "bottom tray: a second click on the item did not close the panel"
     fi
 fi
+stop_program
+stop_tray
+
+# ---- A tray that goes away while the program runs in "auto": the notch stands in for the item
+# within a few seconds, and the item returns with a new tray.
+start_tray top
+start_program tray-gone auto
+sleep 2
+no_panel || fail "tray gone: the panel shows beside a running tray"
+stop_tray
+holds_within 15 has_panel || fail "tray gone: no notch after the tray went away"
+shot tray-gone
+win=$(panel_window)
+if [ -n "$win" ]; then
+    read -r x y w h < <(geometry_of "$win")
+    [ "$y" -eq 0 ] && [ "$w" -lt 500 ] ||
+        fail "tray gone: the notch ($x $y $w $h) is not the closed notch at the top"
+fi
+start_tray top
+holds_within 15 no_panel || fail "tray gone: the notch stayed when a tray came back"
 stop_program
 stop_tray
 
