@@ -10,12 +10,15 @@
 #include "reports/ReportTable.h"
 #include "reports/core/DailyChartGeometry.h"
 #include "reports/core/ReportPeriod.h"
+#include "support/Gallery.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -203,6 +206,35 @@ TEST_F(ReportPartsTest, TheDailyChartHoversDaysWithTime)
     // The week's labels are the weekdays.
     EXPECT_EQ(chart->dayLabels().first(), QStringLiteral("пн"));
     EXPECT_EQ(DailyChart::valueLabel(2), QStringLiteral("2\u00a0ч"));
+}
+
+// A day of twenty projects: the tooltip stays inside the chart, listing the largest projects
+// and counting the rest on its last line.
+TEST_F(ReportPartsTest, ABusyDaysTooltipStaysInsideTheChart)
+{
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray name = QStringLiteral("Проект %1").arg(i + 1).toUtf8();
+        const Project p = s.project(name.constData(), i % 2 ? "teal" : "orange");
+        s.entry("Работа", p.id, 2025, 3, 25, 8, 0, 60 - 2 * i);
+    }
+    auto c = content(Period::week);
+    c->settle();
+    DailyChart* chart = c->dailyChart();
+    const DailyChartGeometry g = chart->geometry();
+    const Moment tuesday = *Cal::date(2025, 3, 25);
+    chart->setHover(tuesday);
+    const std::optional<QRectF> tip = chart->tooltipRect();
+    ASSERT_TRUE(tip);
+    EXPECT_GE(tip->top(), 0);
+    EXPECT_LE(tip->bottom(), chart->height());
+    const DailyChartGeometry::TooltipRows rows = chart->tooltipRows(20);
+    EXPECT_GT(rows.shown, 3);
+    EXPECT_EQ(rows.shown + rows.more, 20);
+    EXPECT_EQ(chart->moreLine(rows.more), QStringLiteral("…и ещё %1").arg(rows.more));
+    const QImage image = chart->grab().toImage();
+    image.save(galleryDir(QStringLiteral("reports")) + QStringLiteral("/busy-day-tooltip.png"));
+    // The plate's bottom edge is drawn inside the picture.
+    EXPECT_LT(tip->bottom() * image.devicePixelRatio(), image.height());
 }
 
 TEST_F(ReportPartsTest, TheBarsRiseDayAfterDayAndAgainForANewInterval)
