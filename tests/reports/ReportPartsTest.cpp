@@ -291,6 +291,42 @@ TEST_F(ReportPartsTest, TheDonutHighlightsFromTheRingAndTheLegend)
     EXPECT_FALSE(donut->hover());
 }
 
+// One large project and twenty of a quarter of a percent each, sectors narrower at the inner
+// radius than the gap between sectors: every one stays in the ring and none reaches into the
+// hole.
+TEST_F(ReportPartsTest, TheDonutsSmallestSectorsKeepToTheRing)
+{
+    const Project large = s.project("Большой", "blue");
+    s.entry("Работа", large.id, 2025, 3, 24, 8, 0, 600);
+    s.entry("Работа", large.id, 2025, 3, 26, 8, 0, 540);
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray name = QStringLiteral("Мелкий %1").arg(i + 1).toUtf8();
+        const Project p = s.project(name.constData(), "orange");
+        s.entry("Звонок", p.id, 2025, 3, 25, 8, 3 * i, 3);
+    }
+    auto c = content(Period::week);
+    c->settle();
+    ProjectDonut* donut = c->donut();
+    donut->finishReveal();
+    const QImage image = donut->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    image.save(galleryDir(QStringLiteral("reports")) + QStringLiteral("/donut-many-small.png"));
+    const double dpr = image.devicePixelRatio();
+    const QRectF ring = donut->ringRect();
+    const double outer = ring.width() / 2, inner = 0.7 * outer;
+    // Colour in the hole: anything saturated between the middle texts and the ring.
+    int inHole = 0, onRing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF d = QPointF(x + 0.5, y + 0.5) / dpr - ring.center();
+            const double r = std::hypot(d.x(), d.y());
+            const bool coloured = image.pixelColor(x, y).hsvSaturation() > 90;
+            if (r > 0.4 * outer && r < inner - 1.5 && coloured) ++inHole;
+            if (r > inner + 1.5 && r < outer - 1.5 && coloured) ++onRing;
+        }
+    EXPECT_GT(onRing, 1000);
+    EXPECT_EQ(inHole, 0);
+}
+
 TEST_F(ReportPartsTest, TheTableOpensAProjectIntoItsTasks)
 {
     week();
