@@ -27,14 +27,12 @@
 #include "store/Store.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 #include <cerrno>
 
@@ -101,9 +99,11 @@ QString nearestFolder(QString path)
     return path;
 }
 
-void openFolder(const QString& path)
+// Shows a folder in the file manager, and tells the user where it is when nothing opened it.
+void openFolder(Opener& opener, const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opener.open(path))
+        showAlertWithoutWaiting(L("Не удалось открыть папку"), QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -207,7 +207,7 @@ void AppDelegate::makeCalendarSync()
         AppLanguage::shared(),
         events,
         // Access is the folder's: the alert opens where it is, or would be.
-        [folder] { openFolder(nearestFolder(folder)); },
+        [this, folder] { openFolder(m_opener, nearestFolder(folder)); },
         [events] { return events->accessProblem(); },
     });
     m_calendarSync->setAlertPresenter(showCalendarAlert);
@@ -216,9 +216,9 @@ void AppDelegate::makeCalendarSync()
     m_shell.setCalendarMirror = [sync](bool on) { sync->setEnabled(on); };
     // "Открыть Календарь": the folder of the calendar files, which a desktop calendar
     // subscribes to.
-    m_shell.openCalendar = [folder] {
+    m_shell.openCalendar = [this, folder] {
         tav::Files::makePrivateFolder(folder);
-        openFolder(folder);
+        openFolder(m_opener, folder);
     };
     // 7-8. The mirror, then the Google Calendar client (which does nothing without an OAuth
     // client).

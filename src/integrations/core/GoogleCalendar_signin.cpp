@@ -25,6 +25,7 @@ void GoogleCalendar::connect()
     if (!m_deps.config || m_status == Status::connecting) return;
     m_status = Status::connecting;
     m_errorMessage.reset();
+    m_unopenedAddress.reset();
     emit changed();
 
     const auto verifier = GooglePkce::randomURLSafe(48, m_deps.random);
@@ -87,9 +88,12 @@ void GoogleCalendar::openAuthorisation(quint16 port, const QString& challenge, c
     }
     QUrl address = m_deps.endpoints.auth;
     address.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    // What opening gives is not looked at: the receiver waits either way, and the user can
-    // cancel.
-    if (m_deps.openUrl) m_deps.openUrl(address);
+    // The receiver waits either way, and the user can cancel; without a browser the address is
+    // offered to be opened by hand.
+    if (m_deps.openUrl && m_deps.openUrl(address)) return;
+    tav::Log::line(QStringLiteral("вход в Google: браузер не открылся"));
+    m_unopenedAddress = address;
+    emit changed();
 }
 
 void GoogleCalendar::finishConnecting(const QString& code, const QString& verifier,
