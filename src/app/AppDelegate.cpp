@@ -27,14 +27,12 @@
 #include "store/Store.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 #include <cerrno>
 
@@ -100,9 +98,11 @@ QString nearestFolder(QString path)
     return path;
 }
 
-void openFolder(const QString& path)
+// Shows a folder in the file manager, and tells the user where it is when nothing opened it.
+void openFolder(Opener& opener, const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opener.open(path))
+        showAlertWithoutWaiting(L("Не удалось открыть папку"), QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -206,7 +206,7 @@ void AppDelegate::makeCalendarSync()
         .language = AppLanguage::shared(),
         .events = events,
         // The alert opens the folder, or the nearest folder above it that is there.
-        .openFolder = [folder] { openFolder(nearestFolder(folder)); },
+        .openFolder = [this, folder] { openFolder(m_opener, nearestFolder(folder)); },
     });
     m_calendarSync->setAlertPresenter(showCalendarAlert);
     CalendarSync* sync = m_calendarSync.get();
@@ -214,9 +214,9 @@ void AppDelegate::makeCalendarSync()
     m_shell.setCalendarMirror = [sync](bool on) { sync->setEnabled(on); };
     // "Открыть Календарь": the folder of the calendar files, which a desktop calendar
     // subscribes to.
-    m_shell.openCalendar = [folder] {
+    m_shell.openCalendar = [this, folder] {
         tav::Files::makePrivateFolder(folder);
-        openFolder(folder);
+        openFolder(m_opener, folder);
     };
     // 6-7. The mirror, then the Google Calendar client (which does nothing without an OAuth
     // client).

@@ -18,6 +18,7 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -330,6 +331,9 @@ void ExportSheet::exportReport()
         cannotSave(reason);
         return;
     }
-    if (pdf) m_deps.opener.open(*path);
+    // The file is written either way; without a viewer the user is told where it is.
+    if (pdf && !m_deps.opener.open(*path))
+        m_deps.files.alert(L("Файл сохранён, но открыть его не удалось"),
+                           QDir::toNativeSeparators(*path), this);
     accept();
 }

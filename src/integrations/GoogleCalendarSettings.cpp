@@ -10,6 +10,8 @@
 #include "platform/Language.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -113,6 +115,8 @@ QWidget* settingRow(QWidget* label, QWidget* control)
 QString cardKey(GoogleCalendarSettings::Layout layout, const GoogleCalendar& google)
 {
     QStringList parts{QString::number(int(layout))};
+    if (layout == GoogleCalendarSettings::Layout::connecting)
+        parts << google.unopenedAddress().value_or(QUrl()).toString();
     if (layout == GoogleCalendarSettings::Layout::connected) {
         parts << google.account().value_or(QString());
         for (const GoogleCalendarInfo& c : google.calendars())
@@ -248,6 +252,11 @@ void GoogleCalendarSettings::rebuildCard()
         break;
     }
     m_card->addRow(settingRow(m_status, m_button));
+    m_address = nullptr;
+    if (const std::optional<QUrl> address = m_google.unopenedAddress()) {
+        m_card->addLine();
+        m_card->addRow(addressRow(*address));
+    }
     if (buttonHadFocus) m_button->setFocus(Qt::OtherFocusReason);
     if (m_layout != Layout::connected) return;
     for (const GoogleCalendarInfo& calendar : m_google.calendars()) {
@@ -255,6 +264,26 @@ void GoogleCalendarSettings::rebuildCard()
         m_card->addRow(calendarRow(calendar));
         m_shownCalendars.append(calendar);
     }
+}
+
+QWidget* GoogleCalendarSettings::addressRow(const QUrl& address)
+{
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 8, 12, 10);
+    column->setSpacing(6);
+    auto* note = new QLabel(
+        m_language.translate("Браузер не открылся. Чтобы войти, откройте этот адрес в браузере:"));
+    note->setWordWrap(true);
+    note->setFont(Theme::font(12));
+    column->addWidget(note);
+    // Read-only: the address can be selected and copied, not changed.
+    m_address = new QLineEdit(address.toString(QUrl::FullyEncoded));
+    m_address->setReadOnly(true);
+    m_address->setCursorPosition(0);
+    m_address->setAccessibleName(note->text());
+    column->addWidget(m_address);
+    return row;
 }
 
 QWidget* GoogleCalendarSettings::calendarRow(const GoogleCalendarInfo& calendar)

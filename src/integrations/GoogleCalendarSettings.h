@@ -11,7 +11,9 @@
 class AppLanguage;
 class FormCard;
 class GoogleCalendar;
+class QLineEdit;
 class QPushButton;
+class QUrl;
 class QVBoxLayout;
 class SettingLabel;
 class SwitchControl;
@@ -40,6 +42,8 @@ public:
     SettingLabel* statusLabel() const { return m_status; }
     // The status row's button: "Подключить", "Отмена" or "Отключить".
     QPushButton* button() const { return m_button; }
+    // While a sign-in waits for a browser that did not open: the address to open by hand.
+    QLineEdit* addressField() const { return m_address; }
     // One switch per calendar of the account, in the account's order (connected only).
     const QList<SwitchControl*>& calendarSwitches() const { return m_switches; }
     QStringList calendarNames() const;
@@ -52,6 +56,7 @@ private:
     void refresh();
     void rebuildCard();
     QWidget* calendarRow(const GoogleCalendarInfo& calendar);
+    QWidget* addressRow(const QUrl& address);
     void act(void (GoogleCalendar::*action)());
 
     GoogleCalendar& m_google;
@@ -63,6 +68,7 @@ private:
     Layout m_layout = Layout::disconnected;
     SettingLabel* m_status = nullptr;
     QPushButton* m_button = nullptr;
+    QLineEdit* m_address = nullptr;
     QList<SwitchControl*> m_switches;
     QList<GoogleCalendarInfo> m_shownCalendars;
     // What the card was built for: the layout, the account and the calendars.

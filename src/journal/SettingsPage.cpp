@@ -298,7 +298,7 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
     });
     integrations->addRow(
         settingRow(settingLabel(QStringLiteral("calendar"), "Показывать в\u00A0Календаре",
-                                "Завершённые записи — в календаре «Tavrine»", m_deps.language),
+                                "Завершённые записи — в\u00A0календаре «Tavrine»", m_deps.language),
                    m_calendar));
     column->addWidget(integrations);
     if (m_deps.googleConfigured && m_deps.integrationRows) {

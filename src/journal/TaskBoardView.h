@@ -70,9 +70,9 @@ public:
     void cancelAdding();
 
     // The board gives its columns this width while it has the room, and shares less between
-    // them down to the least before it scrolls.
+    // them down to the least before it scrolls: three columns fit the journal's least width.
     static constexpr int width = 272;
-    static constexpr int leastWidth = 160;
+    static constexpr int leastWidth = 146;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,7 +1,9 @@
 #include "kit/FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
 
@@ -54,37 +56,56 @@ std::optional<std::optional<QString>> FileDialogs::queued(Request request)
     return m_answers.takeFirst();
 }
 
+QString FileDialogs::startFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir()) return m_lastFolder;
+    return QDir::homePath();
+}
+
+std::optional<QString> FileDialogs::remember(const std::optional<QString>& path, bool isFolder)
+{
+    if (path) m_lastFolder = isFolder ? *path : QFileInfo(*path).absolutePath();
+    return path;
+}
+
 std::optional<QString> FileDialogs::saveFile(const QString& suggestedName, Kind kind,
                                              QWidget* parent)
 {
-    if (auto answer = queued({Request::Dialog::saveFile, suggestedName, kind})) return *answer;
-    QFileDialog dialog(hostOf(parent));
+    const QString folder = startFolder();
+    if (auto answer = queued({Request::Dialog::saveFile, suggestedName, kind, folder}))
+        return remember(*answer, false);
+    QFileDialog dialog(hostOf(parent), QString(), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter(kind));
     dialog.setDefaultSuffix(suffix(kind));
-    dialog.selectFile(suggestedName);
+    dialog.selectFile(QDir(folder).filePath(suggestedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return chosen(dialog.selectedFiles().first());
+    return remember(chosen(dialog.selectedFiles().first()), false);
 }
 
 std::optional<QString> FileDialogs::chooseFolder(QWidget* parent)
 {
-    if (auto answer = queued({Request::Dialog::chooseFolder, QString(), std::nullopt}))
-        return *answer;
-    return chosen(QFileDialog::getExistingDirectory(hostOf(parent), QString(), QString(),
-                                                    QFileDialog::ShowDirsOnly));
+    const QString folder = startFolder();
+    if (auto answer = queued({Request::Dialog::chooseFolder, QString(), std::nullopt, folder}))
+        return remember(*answer, true);
+    return remember(chosen(QFileDialog::getExistingDirectory(hostOf(parent), QString(), folder,
+                                                             QFileDialog::ShowDirsOnly)),
+                    true);
 }
 
 std::optional<QString> FileDialogs::openImage(QWidget* parent)
 {
-    if (auto answer = queued({Request::Dialog::openImage, QString(), std::nullopt})) return *answer;
+    const QString folder = startFolder();
+    if (auto answer = queued({Request::Dialog::openImage, QString(), std::nullopt, folder}))
+        return remember(*answer, false);
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     // The patterns alone: the dialog needs no name for the one filter it offers.
     const QString filter = patterns.join(QLatin1Char(' '));
-    return chosen(QFileDialog::getOpenFileName(hostOf(parent), QString(), QString(), filter));
+    return remember(chosen(QFileDialog::getOpenFileName(hostOf(parent), QString(), folder, filter)),
+                    false);
 }
 
 void FileDialogs::alert(const QString& message, const QString& informative, QWidget* parent)

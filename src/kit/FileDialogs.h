@@ -12,6 +12,9 @@ class QWidget;
 // proposed name, choosing a folder, opening an image, and telling the user that a file could
 // not be written. The application makes one and hands it to the views that save or open files.
 //
+// Each dialog opens in the folder of the last choice made through it (a chosen folder, or the
+// folder of a chosen file) while that folder exists, and otherwise in the user's home folder.
+//
 // Tests queue the answers the next dialogs give (a path, or none for a cancel) and catch the
 // alerts, so that nothing waits for a person under the offscreen platform.
 class FileDialogs {
@@ -24,6 +27,7 @@ public:
         Dialog dialog;
         QString suggestedName; // saveFile only
         std::optional<Kind> kind;
+        QString folder; // where the dialog opens
     };
 
     // The path the user chose, or none when the dialog was cancelled. The dialogs are modal
@@ -51,7 +55,12 @@ public:
 private:
     // The queued answer for a request, if there is one.
     std::optional<std::optional<QString>> queued(Request request);
+    // The folder the next dialog opens in.
+    QString startFolder() const;
+    // Remembers the folder of a choice; passes the choice on.
+    std::optional<QString> remember(const std::optional<QString>& path, bool isFolder);
 
+    QString m_lastFolder;
     QList<std::optional<QString>> m_answers;
     QList<Request> m_requests;
     std::function<void(const QString&, const QString&)> m_alertSink;

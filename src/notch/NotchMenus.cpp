@@ -70,9 +70,9 @@ const QAction* actionAt(const QWidget* widget, const QRect& rect)
 // Room at an item's right end for a check mark.
 constexpr int checkRoom = 22;
 
-// Draws destructive items' text in red and a check mark at the right end of a checked item. The
-// style sets a checked item's image in the place of its check mark and then draws no mark, and
-// the project menus' items all carry a colour dot.
+// Draws destructive items' text in red and a check mark at the right end of a checked item, its
+// only mark: the style under it would draw its own check box at the left of an item without an
+// image (and nothing where the image stands, as on the project menus' colour dots).
 class MenuStyle final : public QProxyStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -93,8 +93,11 @@ public:
                 copy.palette.setColor(group, QPalette::ButtonText, red);
             }
         }
+        const bool checked = copy.checkType != QStyleOptionMenuItem::NotCheckable && copy.checked;
+        copy.checkType = QStyleOptionMenuItem::NotCheckable;
+        copy.checked = false;
         QProxyStyle::drawControl(element, &copy, painter, widget);
-        if (copy.checkType == QStyleOptionMenuItem::NotCheckable || !copy.checked) return;
+        if (!checked) return;
         const bool selected = (copy.state & State_Selected) && (copy.state & State_Enabled);
         const QColor ink =
             copy.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);

@@ -358,8 +358,8 @@ QWidget* OnboardingCustomizeView::heading()
     title->setTint(Tint::of(Role::NotchInk));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* subtitle =
-        new WrappedText(L("Включите только то, что нужно. Всё можно поменять позже в настройках."));
+    auto* subtitle = new WrappedText(
+        L("Включите только то, что нужно. Всё можно поменять позже в\u00A0настройках."));
     subtitle->setFont(Theme::font(14));
     subtitle->setTint(Tint::of(Role::Secondary));
     subtitle->setAlignment(Qt::AlignHCenter);
@@ -422,12 +422,12 @@ QWidget* OnboardingCustomizeView::integrations()
     column->addWidget(sectionHeader("Интеграции"));
     auto* card = new FormCard;
     m_calendar = new SwitchControl;
-    m_calendar->setAccessibleName(L("Показывать в Календаре"));
+    m_calendar->setAccessibleName(L("Показывать в\u00A0Календаре"));
     m_calendar->setChecked(m_deps.shell.calendarOn());
     connect(m_calendar, &SwitchControl::toggled, this, &OnboardingCustomizeView::switchCalendar);
-    m_calendarRow = new OnboardingRow(m_deps, QStringLiteral("calendar"), "Показывать в Календаре",
-                                      "Завершённые записи — в календаре «Tavrine»",
-                                      OnboardingDemo::calendar, m_calendar);
+    m_calendarRow = new OnboardingRow(
+        m_deps, QStringLiteral("calendar"), "Показывать в\u00A0Календаре",
+        "Завершённые записи — в\u00A0календаре «Tavrine»", OnboardingDemo::calendar, m_calendar);
     card->addRow(padded(m_calendarRow));
     column->addWidget(card);
     return w;

@@ -114,7 +114,7 @@ const char* OnboardingWelcomeView::tabLabel(OnboardingScene scene, bool menuBar)
     case OnboardingScene::tasks:
         return "Задачи";
     case OnboardingScene::report:
-        return "Журнал и отчёт";
+        return "Журнал и\u00A0отчёт";
     }
     return "";
 }
@@ -123,14 +123,14 @@ const char* OnboardingWelcomeView::caption(OnboardingScene scene, bool menuBar)
 {
     switch (scene.value) {
     case OnboardingScene::notch:
-        return menuBar ? "Щёлкните значок Tavrine в строке меню, и он раскроется."
-                       : "Наведите курсор на вырез экрана, и Tavrine раскроется.";
+        return menuBar ? "Щёлкните значок Tavrine в\u00A0строке меню, и\u00A0он раскроется."
+                       : "Наведите курсор на\u00A0вырез экрана, и\u00A0Tavrine раскроется.";
     case OnboardingScene::timer:
-        return "Кнопка с часами рядом с проектом задаёт обратный отсчёт.";
+        return "Кнопка с\u00A0часами рядом с\u00A0проектом задаёт обратный отсчёт.";
     case OnboardingScene::tasks:
-        return "Список дел с приоритетами во вкладке «Задачи».";
+        return "Список дел с\u00A0приоритетами во\u00A0вкладке «Задачи».";
     case OnboardingScene::report:
-        return "Всё время по дням и проектам. Можно показывать в Календаре.";
+        return "Всё время по\u00A0дням и\u00A0проектам. Можно показывать в\u00A0Календаре.";
     }
     return "";
 }
@@ -168,10 +168,10 @@ OnboardingWelcomeView::OnboardingWelcomeView(const OnboardingDeps& deps, Onboard
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(44);
-    column->addWidget(headline(L("Добро пожаловать в Tavrine"), 32, QFont::DemiBold, -0.5,
+    column->addWidget(headline(L("Добро пожаловать в\u00A0Tavrine"), 32, QFont::DemiBold, -0.5,
                                Tint::of(Role::Primary)));
     column->addSpacing(6);
-    column->addWidget(headline(L("Учёт времени прямо в Notch"), 16, QFont::Normal, 0,
+    column->addWidget(headline(L("Учёт времени прямо в\u00A0Notch"), 16, QFont::Normal, 0,
                                Tint::of(Role::NotchInk, 0.56)));
     column->addSpacing(22);
     auto* tabs = new QHBoxLayout;

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr double kAnnotationGap = 3;
+constexpr double kTooltipTop = 2;
 
 } // namespace
 
@@ -184,10 +185,16 @@ std::optional<QRectF> DailyChart::tooltipRect() const
         if (p.day == *m_hover) keys.insert(p.key);
     for (const ProjectTotal& t : m_totals)
         if (keys.contains(t.id())) ++rows;
-    const QFontMetricsF fm(ReportStyle::caption());
-    const double height = 10 * 2 + fm.height() * (rows + 1) + 5 * rows;
+    const double height = tooltipRows(rows).height;
     const double left = DailyChartGeometry::tooltipLeft(width(), g.x(*m_hover + 43200.0));
-    return QRectF(left, 2, DailyChartGeometry::tooltipWidth, height);
+    return QRectF(left, kTooltipTop, DailyChartGeometry::tooltipWidth, height);
+}
+
+DailyChartGeometry::TooltipRows DailyChart::tooltipRows(int projects) const
+{
+    // Inside the chart, which clips what it paints, with the same room above and below.
+    return DailyChartGeometry::tooltipRows(projects, QFontMetricsF(ReportStyle::caption()).height(),
+                                           height() - 2 * kTooltipTop);
 }
 
 void DailyChart::paintEvent(QPaintEvent*)
@@ -283,9 +290,12 @@ void DailyChart::paintTooltip(QPainter& p, const DailyChartGeometry&) const
                Fmt::formatter(m_language, QString(), QStringLiteral("dMMM")).format(*m_hover));
     p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, Fmt::short_(m_language, dayHours * 3600));
     p.setFont(font);
+    const DailyChartGeometry::TooltipRows rows = tooltipRows(int(hours.size()));
+    int listed = 0;
     for (const ProjectTotal& t : m_totals) {
         const auto h = hours.constFind(t.id());
         if (h == hours.cend()) continue;
+        if (listed++ == rows.shown) break;
         line.translate(0, fm.height() + 5);
         const QString value = Fmt::short_(m_language, *h * 3600);
         const double valueWidth = fm.horizontalAdvance(value);
@@ -300,6 +310,16 @@ void DailyChart::paintTooltip(QPainter& p, const DailyChartGeometry&) const
         p.setPen(Theme::color(Role::Secondary, this));
         p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, value);
     }
+    if (rows.more > 0) {
+        line.translate(0, fm.height() + 5);
+        p.setPen(Theme::color(Role::Secondary, this));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, moreLine(rows.more));
+    }
+}
+
+QString DailyChart::moreLine(int count) const
+{
+    return fillFormat(m_language.translate("…и ещё %lld"), {QString::number(count)});
 }
 
 void DailyChart::mouseMoveEvent(QMouseEvent* e)

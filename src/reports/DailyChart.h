@@ -4,6 +4,7 @@
 #include "model/Period.h"
 #include "model/ProjectTotal.h"
 #include "platform/Moment.h"
+#include "reports/core/DailyChartGeometry.h"
 
 #include <QColor>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class AppLanguage;
-class DailyChartGeometry;
 class Store;
 
 // The per-day stacked bar chart of a week or a month: one bar per day cut into one segment per
@@ -45,6 +45,10 @@ public:
     DailyChartGeometry geometry() const;
     // The tooltip's rectangle while a day is hovered.
     std::optional<QRectF> tooltipRect() const;
+    // The tooltip's lines for a day of `projects` projects at the chart's present height.
+    DailyChartGeometry::TooltipRows tooltipRows(int projects) const;
+    // The tooltip's closing line for the projects it leaves out: "…и ещё 5".
+    QString moreLine(int count) const;
     // The day labels under the axis as drawn (after leaving out those that would overlap).
     QStringList dayLabels() const;
     // The value label of a mark: "2 ч", "0,5 ч" (the system's number format).

@@ -21,7 +21,8 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // A ring sector from `from` to `to` (radians clockwise from twelve o'clock) between two radii,
 // with a gap of `inset` points taken from each side so that neighbours stand apart by a band of
-// even width.
+// even width. A sector too narrow for the gap at the inner radius ends in a point on it, never
+// inside the hole.
 QPainterPath sectorPath(const QPointF& c, double inner, double outer, double from, double to,
                         double inset)
 {
@@ -41,7 +42,8 @@ QPainterPath sectorPath(const QPointF& c, double inner, double outer, double fro
     if (i2 > i1) {
         path.arcTo(innerRect, qtAngle(i2), (i2 - i1) * kDegrees);
     } else {
-        path.lineTo(c);
+        const double middle = (from + to) / 2;
+        path.lineTo(c + QPointF(std::sin(middle), -std::cos(middle)) * inner);
     }
     path.closeSubpath();
     return path;

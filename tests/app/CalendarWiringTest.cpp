@@ -157,6 +157,29 @@ TEST_F(CalendarWiringTest, TheMoreMenuTurnsTheMirrorOnOpensTheFolderAndTurnsItOf
     EXPECT_FALSE(item(menu, "Открыть Календарь"));
 }
 
+// With no file manager to show it, "Открыть Календарь" says so and where the folder is.
+TEST_F(CalendarWiringTest, OpeningTheCalendarWithoutAFileManagerSaysWhereTheFolderIs)
+{
+    QStringList told;
+    AppDelegate::setAlertPresenter([&told](const QString& message, const QString& informative) {
+        told << message << informative;
+    });
+    struct Quiet {
+        ~Quiet() { AppDelegate::setAlertPresenter({}); }
+    } quiet;
+    delegate->opener().catchOpens([](const QString&) { return false; });
+    QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
+    item(delegate->notch()->moreMenu(), "Показывать в Календаре")->run();
+    awaitPass(ended, 1);
+    const NotchMenu menu = delegate->notch()->moreMenu();
+    const NotchMenuItem* open = item(menu, "Открыть Календарь");
+    ASSERT_TRUE(open);
+    open->run();
+    EXPECT_EQ(delegate->opener().opened(), QStringList{calendars()});
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Не удалось открыть папку"),
+                                 QDir::toNativeSeparators(calendars())}));
+}
+
 TEST_F(CalendarWiringTest, AFolderThatCannotBeMadeBringsTheAlert)
 {
     OpenedUrls opened;

@@ -134,6 +134,24 @@ TEST_F(SheetTest, APdfIsWrittenThenOpenedAndTheSheetCloses)
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
 }
 
+// Without a viewer for PDF files the file is still written and the sheet closes, but the user
+// is told where the file is rather than left waiting for a window that never comes.
+TEST_F(SheetTest, APdfNoViewerOpensIsSaidWithItsPath)
+{
+    s.setExtra(Extra::clientReport, true);
+    s.opener.catchOpens([](const QString&) { return false; });
+    auto sheet = s.sheet();
+    const QString path = out.filePath(QStringLiteral("march.pdf"));
+    s.files.answerNext(path);
+    sheet->exportReport();
+    EXPECT_TRUE(readFile(path).startsWith("%PDF-"));
+    EXPECT_EQ(s.opener.opened(), QStringList{path});
+    ASSERT_EQ(s.alerts.size(), 1);
+    EXPECT_EQ(s.alerts[0].first, ru("Файл сохранён, но открыть его не удалось"));
+    EXPECT_EQ(s.alerts[0].second, QDir::toNativeSeparators(path));
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
 TEST_F(SheetTest, ACancelledDialogWritesNothingAndTheSheetStays)
 {
     s.files.answerNext(std::nullopt);

@@ -9,6 +9,7 @@
 #include "kit/Theme.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,6 +112,51 @@ TEST_F(GoogleSettingsTest, ConnectingAndCancellingMoveBetweenTheLayouts)
     EXPECT_EQ(settings->button()->text(), u8("Подключить"));
     EXPECT_FALSE(calendar().errorMessage());
     EXPECT_FALSE(settings->footerIsError());
+}
+
+// With no browser to open, the waiting row and "Отмена" stay and the sign-in address shows under
+// them, to be copied into a browser by hand; opened there, it signs in.
+TEST_F(GoogleSettingsTest, WithoutABrowserTheSignInAddressIsShownToOpenByHand)
+{
+    google->browser.visit = FakeBrowser::Visit::none;
+    make();
+    EXPECT_FALSE(settings->addressField());
+    press(settings->button());
+    ASSERT_TRUE(waitUntil([this] { return calendar().unopenedAddress().has_value(); }));
+    settle();
+    EXPECT_TRUE(google->browser.opened.isEmpty());
+    EXPECT_EQ(settings->layout(), GoogleCalendarSettings::Layout::connecting);
+    EXPECT_EQ(statusTexts(), QStringList({u8("Ожидаем вход в браузере…")}));
+    EXPECT_EQ(settings->button()->text(), u8("Отмена"));
+    ASSERT_TRUE(settings->addressField());
+    EXPECT_TRUE(settings->addressField()->isVisible());
+    EXPECT_TRUE(settings->addressField()->isReadOnly());
+    const QUrl shown(settings->addressField()->text(), QUrl::StrictMode);
+    EXPECT_EQ(shown, *calendar().unopenedAddress());
+    EXPECT_TRUE(shown.query().contains(QStringLiteral("redirect_uri=http://127.0.0.1:")));
+    host->adjustSize();
+    host->resize(620, host->sizeHint().height());
+    settle();
+    host->grab().save(qEnvironmentVariable("TAVRINE_PNG_DIR", QDir::tempPath()) +
+                      QStringLiteral("/google-settings-no-browser.png"));
+
+    // Cancelling takes the address away with the waiting row.
+    press(settings->button());
+    ASSERT_TRUE(waitUntil(
+        [this] { return settings->layout() == GoogleCalendarSettings::Layout::disconnected; }));
+    EXPECT_FALSE(settings->addressField());
+    EXPECT_FALSE(calendar().unopenedAddress());
+
+    // The address pasted into a browser signs in like the browser the program opens.
+    press(settings->button());
+    ASSERT_TRUE(waitUntil([this] { return calendar().unopenedAddress().has_value(); }));
+    settle();
+    ASSERT_TRUE(settings->addressField());
+    google->browser.visit = FakeBrowser::Visit::redirect;
+    EXPECT_TRUE(google->browser.opener()(QUrl(settings->addressField()->text())));
+    ASSERT_TRUE(waitUntil(
+        [this] { return settings->layout() == GoogleCalendarSettings::Layout::connected; }));
+    EXPECT_FALSE(settings->addressField());
 }
 
 TEST_F(GoogleSettingsTest, ConnectedItShowsTheAccountAndASwitchPerCalendarAndDisconnects)

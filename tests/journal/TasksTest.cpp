@@ -757,6 +757,7 @@ TEST(TaskBoardWidth, ColumnsShareTheRoomDownToTheLeastBeforeTheBoardScrolls)
         {725, 3, false, 221},                    // (725 - 40 - 20) / 3
         {725, 4, false, 163},                    // (725 - 40 - 30) / 4
         {725, 2, true, 227},                     // beside the list of empty columns
+        {506, 3, false, 148},                    // the journal at its least width
         {500, 4, false, TaskColumnView::leastWidth},
         {0, 0, false, TaskColumnView::width},
     };
@@ -796,4 +797,54 @@ TEST_F(TasksFixture, AtTheDefaultWindowSizeTheKanbanShowsItsDoneColumnWhole)
     for (TaskColumnView* c : board->columnViews())
         EXPECT_EQ(c->geometry().width(),
                   TaskBoardView::columnWidth(scroll->viewport()->width(), 3, false));
+}
+
+// At the journal's least size every board either shows its columns whole or lets them be reached
+// with a horizontal scroll bar that shows inside the window.
+TEST_F(TasksFixture, AtTheLeastWindowSizeEveryBoardShowsItsColumnsOrItsScrollBar)
+{
+    const Project a = js.project("Клиент");
+    const Project b = js.project("Дизайн");
+    const Project c = js.project("Сайт");
+    add("Почта", 3, a.id);
+    add("Макет", 2, b.id);
+    add("Вёрстка", 1, c.id);
+    Shell shell;
+    JournalWindowController controller(
+        JournalWindowController::Deps{*js, js.defaults, shell, AppLanguage::shared(), {}});
+    for (const char* layout : {"kanban", "priority", "project", "due"}) {
+        SCOPED_TRACE(layout);
+        Settings::set(js.defaults, Settings::tasksLayout, QString::fromLatin1(layout));
+        controller.show(SidebarItem(SidebarItem::tasks));
+        QWidget* window = controller.window();
+        window->resize(720, 460);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), QSize(720, 460));
+        window->grab().save(QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("../../gallery/tasks-board-720-%1.png")
+                                              .arg(QString::fromLatin1(layout))));
+        auto* page = qobject_cast<TasksPage*>(controller.view()->pane());
+        ASSERT_TRUE(page && page->board());
+        auto* scroll = page->board()->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        const QList<TaskColumnView*> columns = page->board()->columnViews();
+        ASSERT_FALSE(columns.isEmpty());
+        const QRect last(columns.last()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                         columns.last()->size());
+        const QScrollBar* bar = scroll->horizontalScrollBar();
+        // What does not fit (a column, the list of empty columns) is reached by the scroll bar.
+        const bool whole = scroll->viewport()->rect().contains(last.topRight());
+        if (!whole || bar->maximum() > 0) {
+            EXPECT_GT(bar->maximum(), 0);
+            ASSERT_TRUE(bar->isVisible());
+            const QRect shown(bar->mapTo(window, QPoint(0, 0)), bar->size());
+            EXPECT_TRUE(window->rect().contains(shown))
+                << shown.bottom() << " of " << window->height();
+            EXPECT_GE(shown.height(), 6);
+        }
+        if (QString::fromLatin1(layout) == QStringLiteral("kanban"))
+            EXPECT_TRUE(scroll->viewport()->rect().contains(last.topRight()))
+                << last.right() << " of " << scroll->viewport()->width();
+    }
 }

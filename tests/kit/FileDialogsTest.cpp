@@ -2,6 +2,12 @@
 // the sink a test gives, so nothing waits for a person.
 #include "kit/FileDialogs.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +36,64 @@ TEST(FileDialogs, QueuedAnswersAreGivenInOrderAndTheRequestsKept)
     EXPECT_EQ(asked[1].kind, FileDialogs::Kind::pdf);
     EXPECT_EQ(asked[2].dialog, Dialog::chooseFolder);
     EXPECT_EQ(asked[3].dialog, Dialog::openImage);
+}
+
+// Shows the dialog `ask` opens and returns the folder it showed, cancelling it.
+QString shownFolder(const std::function<void()>& ask)
+{
+    QString folder;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    poll.start();
+    ask();
+    return folder;
+}
+
+// The dialogs open in the home folder, not the program's working folder, then where the last
+// choice was made, and in the home folder again once that folder is gone.
+TEST(FileDialogs, TheyOpenAtHomeAndThenWhereTheLastChoiceWasMade)
+{
+    QTemporaryDir work, chosen;
+    struct Back {
+        QString path = QDir::currentPath();
+        ~Back() { QDir::setCurrent(path); }
+    } back;
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString home = QDir(QDir::homePath()).absolutePath();
+    ASSERT_NE(home, QDir(work.path()).absolutePath());
+    FileDialogs dialogs;
+    EXPECT_EQ(shownFolder([&] { dialogs.chooseFolder(); }), home);
+    EXPECT_EQ(
+        shownFolder([&] { dialogs.saveFile(QStringLiteral("Отчёт.pdf"), FileDialogs::Kind::pdf); }),
+        home);
+    EXPECT_EQ(shownFolder([&] { dialogs.openImage(); }), home);
+
+    // A file saved in a folder: the next dialogs open there.
+    const QString folder = QDir(chosen.path()).absolutePath();
+    dialogs.answerNext(folder + QStringLiteral("/Tavrine 2025.png"));
+    dialogs.saveFile(QStringLiteral("Tavrine 2025.png"), FileDialogs::Kind::png);
+    EXPECT_EQ(shownFolder([&] { dialogs.openImage(); }), folder);
+    EXPECT_EQ(dialogs.requests().last().folder, folder);
+    // A chosen folder.
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("reports")));
+    dialogs.answerNext(folder + QStringLiteral("/reports"));
+    dialogs.chooseFolder();
+    EXPECT_EQ(shownFolder([&] { dialogs.chooseFolder(); }), folder + QStringLiteral("/reports"));
+    // A cancel changes nothing; a folder that is gone gives way to home.
+    dialogs.answerNext(std::nullopt);
+    dialogs.openImage();
+    EXPECT_EQ(dialogs.requests().last().folder, folder + QStringLiteral("/reports"));
+    ASSERT_TRUE(QDir(folder + QStringLiteral("/reports")).removeRecursively());
+    EXPECT_EQ(
+        shownFolder([&] { dialogs.saveFile(QStringLiteral("a.csv"), FileDialogs::Kind::csv); }),
+        home);
 }
 
 TEST(FileDialogs, AlertsGoToTheSink)

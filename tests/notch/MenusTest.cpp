@@ -1,5 +1,6 @@
 #include "NotchFixture.h"
 #include "ShownMenu.h"
+#include "support/Gallery.h"
 
 #include "kit/AppTheme.h"
 #include "kit/LoginItem.h"
@@ -369,5 +370,62 @@ TEST_F(MenusTest, ShownMenusFollowTheSchemeMarkTheCurrentProjectAndRedDestructiv
                                                EXPECT_EQ(n, 0) << a->text().toStdString();
                                        }
                                    }));
+    }
+}
+
+// A checked item shows one mark, the tick at its right end: nothing at its left but what an
+// unchecked item of the same kind shows there (the style's own check box would stand there on an
+// item without an image).
+TEST_F(MenusTest, ACheckedItemShowsOneMark)
+{
+    struct Restore {
+        ~Restore() { Appearance::shared().setForced(std::nullopt); }
+    } restore;
+    const QImage dot = NotchMenus::dotImage(Qt::red, 14);
+    NotchMenu menu;
+    for (const bool withImage : {false, true})
+        for (const bool checked : {true, false}) {
+            NotchMenuItem i;
+            i.title = u("Пункт");
+            i.checked = checked;
+            if (withImage) i.image = dot;
+            menu << NotchMenuItem::line() << i;
+        }
+    QtMenuPresenter presenter;
+    for (const Scheme scheme : {Scheme::Dark, Scheme::Light}) {
+        SCOPED_TRACE(scheme == Scheme::Dark ? "dark" : "light");
+        Appearance::shared().setForced(scheme);
+        const QColor ink = Theme::color(Role::Primary, scheme);
+        ASSERT_TRUE(
+            whileMenuShows([&] { presenter.popUp(menu); },
+                           [&](QMenu& m) {
+                               const QImage image = menuImage(m);
+                               static int shot = 0;
+                               image.save(galleryDir(QStringLiteral("notch")) +
+                                          QStringLiteral("/menu-checked-%1.png").arg(shot++));
+                               QList<QRect> rows;
+                               for (QAction* a : m.actions())
+                                   if (!a->isSeparator()) rows << m.actionGeometry(a);
+                               ASSERT_EQ(rows.size(), 4);
+                               for (const int pair : {0, 2}) {
+                                   SCOPED_TRACE(pair == 0 ? "without an image" : "with an image");
+                                   const QRect checked = rows[pair], plain = rows[pair + 1];
+                                   // The left part, up to where the title starts, is the same in
+                                   // both rows.
+                                   int differ = 0;
+                                   for (int y = 3; y < checked.height() - 3; ++y)
+                                       for (int x = 0; x < 22; ++x)
+                                           if (image.pixel(checked.left() + x, checked.top() + y) !=
+                                               image.pixel(plain.left() + x, plain.top() + y))
+                                               ++differ;
+                                   EXPECT_EQ(differ, 0);
+                                   // The tick at the right end.
+                                   const auto right = [](const QRect& r) {
+                                       return r.adjusted(r.width() - 28, 0, 0, 0);
+                                   };
+                                   EXPECT_GT(pixelsNear(image, right(checked), ink), 4);
+                                   EXPECT_EQ(pixelsNear(image, right(plain), ink), 0);
+                               }
+                           }));
     }
 }

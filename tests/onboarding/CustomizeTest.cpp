@@ -3,6 +3,7 @@
 #include "kit/AppTheme.h"
 #include "kit/DisplayMode.h"
 #include "kit/SwitchControl.h"
+#include "kit/TextLine.h"
 #include "kit/ThemeButtons.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingCustomizeView.h"
@@ -10,6 +11,7 @@
 #include "onboarding/OnboardingInfo.h"
 #include "onboarding/OnboardingMotion.h"
 #include "onboarding/OnboardingStage.h"
+#include "onboarding/OnboardingViews.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -269,4 +271,29 @@ TEST_F(CustomizeTest, TheCalendarRowsCardIsTheCalendarDemo)
     OnboardingInfo* info = view->calendarRow()->info();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->demo(), OnboardingDemo::calendar);
+}
+
+TEST_F(CustomizeTest, ItsWordsKeepTheirNoBreakSpaces)
+{
+    const auto view = page();
+    const auto shown = [](const QWidget* root) {
+        QStringList texts;
+        for (const TextLine* line : root->findChildren<TextLine*>())
+            texts << line->text();
+        for (const WrappedText* text : root->findChildren<WrappedText*>())
+            texts << text->text();
+        return texts;
+    };
+    EXPECT_TRUE(
+        shown(view.get())
+            .contains(QStringLiteral(
+                "Включите только то, что нужно. Всё можно поменять позже в\u00A0настройках.")));
+    EXPECT_TRUE(shown(view->calendarRow()).contains(QStringLiteral("Показывать в\u00A0Календаре")));
+    EXPECT_EQ(view->calendarRow()->control()->accessibleName(),
+              QStringLiteral("Показывать в\u00A0Календаре"));
+    OnboardingInfo* info = view->calendarRow()->info();
+    click(info);
+    ASSERT_TRUE(info->card());
+    EXPECT_TRUE(shown(info->card())
+                    .contains(QStringLiteral("Завершённые записи — в\u00A0календаре «Tavrine»")));
 }

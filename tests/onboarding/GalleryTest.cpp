@@ -124,7 +124,7 @@ TEST_F(OnboardingGallery, DemoCards)
                                        "Сегодня, завтра, просрочено. Просроченные наверху",
                                        "Ставка задаётся в проекте, сумма видна в отчёте",
                                        "Экспорт в PDF: кнопка в отчёте и формат в окне экспорта",
-                                       "Завершённые записи — в календаре «Tavrine»"};
+                                       "Завершённые записи — в\u00A0календаре «Tavrine»"};
             for (const OnboardingDemo& demo : OnboardingDemo::allCases()) {
                 layout->addWidget(new OnboardingDemoCard(f.deps(), demo, subtitles[i],
                                                          Theme::system(SystemColor::Orange),

@@ -1,5 +1,6 @@
 #include "OnboardingFixture.h"
 #include "kit/LanguagePicker.h"
+#include "kit/TextLine.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingMotion.h"
 #include "onboarding/OnboardingStage.h"
@@ -104,8 +105,8 @@ TEST_F(WelcomeTest, TheFirstSceneIsWordedForTheTrayWhereItPresentsTheProgram)
         EXPECT_EQ(view->tab(OnboardingScene::notch)->text(),
                   menuBar ? L("Строка меню") : QStringLiteral("Notch"));
         EXPECT_EQ(view->captionLine()->text(),
-                  menuBar ? L("Щёлкните значок Tavrine в строке меню, и он раскроется.")
-                          : L("Наведите курсор на вырез экрана, и Tavrine раскроется."));
+                  menuBar ? L("Щёлкните значок Tavrine в\u00A0строке меню, и\u00A0он раскроется.")
+                          : L("Наведите курсор на\u00A0вырез экрана, и\u00A0Tavrine раскроется."));
         // In Russian too the words are this desktop's: the tray, not a menu bar.
         EXPECT_EQ(view->tab(OnboardingScene::notch)->text(),
                   menuBar ? QStringLiteral("Трей") : QStringLiteral("Notch"));
@@ -122,7 +123,8 @@ TEST_F(WelcomeTest, ASceneChangeCrossFadesTheCaption)
     view->chooseScene(OnboardingScene::report);
     EXPECT_TRUE(view->stage()->isMoving());
     EXPECT_EQ(view->captionLine()->text(),
-              QStringLiteral("Всё время по дням и проектам. Можно показывать в Календаре."));
+              QStringLiteral(
+                  "Всё время по\u00A0дням и\u00A0проектам. Можно показывать в\u00A0Календаре."));
     f.settle();
     EXPECT_FALSE(view->stage()->isMoving());
 }
@@ -147,4 +149,35 @@ TEST_F(WelcomeTest, TheLanguageMenuSitsInTheTopRightCorner)
     EXPECT_EQ(picker->geometry().top(), 14);
     EXPECT_EQ(view->width() - picker->geometry().right() - 1, 18);
     EXPECT_EQ(picker->control()->currentData().toString(), AppLanguage::shared().setting());
+}
+
+TEST_F(WelcomeTest, ItsWordsKeepTheirNoBreakSpaces)
+{
+    // Short words stay on the line of the word they lead into.
+    const auto view = page(OnboardingScene::notch, false);
+    QStringList headlines;
+    for (const TextLine* line : view->findChildren<TextLine*>())
+        headlines << line->text();
+    EXPECT_TRUE(headlines.contains(QStringLiteral("Добро пожаловать в\u00A0Tavrine")));
+    EXPECT_TRUE(headlines.contains(QStringLiteral("Учёт времени прямо в\u00A0Notch")));
+    EXPECT_EQ(view->tab(OnboardingScene::report)->text(), QStringLiteral("Журнал и\u00A0отчёт"));
+    const struct {
+        OnboardingScene::Case scene;
+        const char* caption;
+    } cases[] = {
+        {OnboardingScene::notch,
+         "Наведите курсор на Notch вверху экрана, и\u00A0Tavrine раскроется."},
+        {OnboardingScene::timer,
+         "Кнопка с\u00A0часами рядом с\u00A0проектом задаёт обратный отсчёт."},
+        {OnboardingScene::tasks, "Список дел с\u00A0приоритетами во\u00A0вкладке «Задачи»."},
+        {OnboardingScene::report,
+         "Всё время по\u00A0дням и\u00A0проектам. Можно показывать в\u00A0Календаре."},
+    };
+    for (const auto& c : cases) {
+        view->chooseScene(c.scene);
+        EXPECT_EQ(view->captionLine()->text(), QString::fromUtf8(c.caption));
+    }
+    f.menuBar = true;
+    EXPECT_EQ(page()->captionLine()->text(),
+              QStringLiteral("Щёлкните значок Tavrine в\u00A0трее, и\u00A0он раскроется."));
 }

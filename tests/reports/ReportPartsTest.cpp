@@ -10,12 +10,15 @@
 #include "reports/ReportTable.h"
 #include "reports/core/DailyChartGeometry.h"
 #include "reports/core/ReportPeriod.h"
+#include "support/Gallery.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -205,6 +208,35 @@ TEST_F(ReportPartsTest, TheDailyChartHoversDaysWithTime)
     EXPECT_EQ(DailyChart::valueLabel(2), QStringLiteral("2\u00a0ч"));
 }
 
+// A day of twenty projects: the tooltip stays inside the chart, listing the largest projects
+// and counting the rest on its last line.
+TEST_F(ReportPartsTest, ABusyDaysTooltipStaysInsideTheChart)
+{
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray name = QStringLiteral("Проект %1").arg(i + 1).toUtf8();
+        const Project p = s.project(name.constData(), i % 2 ? "teal" : "orange");
+        s.entry("Работа", p.id, 2025, 3, 25, 8, 0, 60 - 2 * i);
+    }
+    auto c = content(Period::week);
+    c->settle();
+    DailyChart* chart = c->dailyChart();
+    const DailyChartGeometry g = chart->geometry();
+    const Moment tuesday = *Cal::date(2025, 3, 25);
+    chart->setHover(tuesday);
+    const std::optional<QRectF> tip = chart->tooltipRect();
+    ASSERT_TRUE(tip);
+    EXPECT_GE(tip->top(), 0);
+    EXPECT_LE(tip->bottom(), chart->height());
+    const DailyChartGeometry::TooltipRows rows = chart->tooltipRows(20);
+    EXPECT_GT(rows.shown, 3);
+    EXPECT_EQ(rows.shown + rows.more, 20);
+    EXPECT_EQ(chart->moreLine(rows.more), QStringLiteral("…и ещё %1").arg(rows.more));
+    const QImage image = chart->grab().toImage();
+    image.save(galleryDir(QStringLiteral("reports")) + QStringLiteral("/busy-day-tooltip.png"));
+    // The plate's bottom edge is drawn inside the picture.
+    EXPECT_LT(tip->bottom() * image.devicePixelRatio(), image.height());
+}
+
 TEST_F(ReportPartsTest, TheBarsRiseDayAfterDayAndAgainForANewInterval)
 {
     week();
@@ -257,6 +289,42 @@ TEST_F(ReportPartsTest, TheDonutHighlightsFromTheRingAndTheLegend)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(donut, &leave);
     EXPECT_FALSE(donut->hover());
+}
+
+// One large project and twenty of a quarter of a percent each, sectors narrower at the inner
+// radius than the gap between sectors: every one stays in the ring and none reaches into the
+// hole.
+TEST_F(ReportPartsTest, TheDonutsSmallestSectorsKeepToTheRing)
+{
+    const Project large = s.project("Большой", "blue");
+    s.entry("Работа", large.id, 2025, 3, 24, 8, 0, 600);
+    s.entry("Работа", large.id, 2025, 3, 26, 8, 0, 540);
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray name = QStringLiteral("Мелкий %1").arg(i + 1).toUtf8();
+        const Project p = s.project(name.constData(), "orange");
+        s.entry("Звонок", p.id, 2025, 3, 25, 8, 3 * i, 3);
+    }
+    auto c = content(Period::week);
+    c->settle();
+    ProjectDonut* donut = c->donut();
+    donut->finishReveal();
+    const QImage image = donut->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    image.save(galleryDir(QStringLiteral("reports")) + QStringLiteral("/donut-many-small.png"));
+    const double dpr = image.devicePixelRatio();
+    const QRectF ring = donut->ringRect();
+    const double outer = ring.width() / 2, inner = 0.7 * outer;
+    // Colour in the hole: anything saturated between the middle texts and the ring.
+    int inHole = 0, onRing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF d = QPointF(x + 0.5, y + 0.5) / dpr - ring.center();
+            const double r = std::hypot(d.x(), d.y());
+            const bool coloured = image.pixelColor(x, y).hsvSaturation() > 90;
+            if (r > 0.4 * outer && r < inner - 1.5 && coloured) ++inHole;
+            if (r > inner + 1.5 && r < outer - 1.5 && coloured) ++onRing;
+        }
+    EXPECT_GT(onRing, 1000);
+    EXPECT_EQ(inHole, 0);
 }
 
 TEST_F(ReportPartsTest, TheTableOpensAProjectIntoItsTasks)

@@ -287,6 +287,7 @@ FakeBrowser::FakeBrowser(FakeGoogleServer& google)
 GoogleSignIn::UrlOpener FakeBrowser::opener()
 {
     return [this](const QUrl& page) {
+        if (visit == Visit::none) return false;
         opened << page;
         m_google.authorise(page);
         // A browser goes on by itself, after the program asked it to open the page.
@@ -297,7 +298,7 @@ GoogleSignIn::UrlOpener FakeBrowser::opener()
 
 void FakeBrowser::follow(const QUrl& page)
 {
-    if (visit == Visit::stay) return;
+    if (visit == Visit::stay || visit == Visit::none) return;
     const QUrlQuery query(page);
     const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
     const QByteArray state =
@@ -325,6 +326,7 @@ void FakeBrowser::follow(const QUrl& page)
         answers << send(port, {line("/?error=access_denied&state=" + state) + headers});
         break;
     case Visit::stay:
+    case Visit::none:
         break;
     }
 }

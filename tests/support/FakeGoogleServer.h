@@ -126,6 +126,8 @@ public:
         refuse,
         // The page is opened and nothing else happens.
         stay,
+        // There is no browser: nothing opens.
+        none,
     };
 
     explicit FakeBrowser(FakeGoogleServer& google);

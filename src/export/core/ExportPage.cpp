@@ -19,11 +19,11 @@ constexpr double kHeaderSpace = 26; // below the header
 constexpr double kTotalsSpace = 14; // above the totals
 constexpr double kLogoWidth = 140;  // the most a logo takes
 constexpr double kLogoHeight = 48;
-constexpr double kHeaderGap = 16;   // between the header's texts and the logo
-constexpr double kLineSpacing = 4;  // between the header's lines
-constexpr double kTotalTime = 90;   // the totals' time cell
-constexpr double kTotalAmount = 76; // the totals' amount cell
-constexpr double kSmallestShrink = 0.7;
+constexpr double kHeaderGap = 16;       // between the header's texts and the logo
+constexpr double kLineSpacing = 4;      // between the header's lines
+constexpr double kTotalTime = 90;       // the totals' time cell
+constexpr double kTotalAmount = 76;     // the totals' amount cell
+constexpr double kSmallestShrink = 0.7; // the least a figure shrinks before it is cut
 
 double fixedWidth(ExportColumn c)
 {
@@ -183,8 +183,11 @@ private:
         p.setFont(ExportPage::font(11));
         for (const ExportPage::Cell& c : cells) {
             p.setPen(isMuted(c.column) ? page.muted : page.ink);
-            oneLine(p, QRectF(c.x, y, c.width, kRowHeight), report.cell(row, c.column),
-                    alignment(c.column));
+            const QRectF rect(c.x, y, c.width, kRowHeight);
+            if (c.column == ExportColumn::duration)
+                figure(rect, report.cell(row, c.column));
+            else
+                oneLine(p, rect, report.cell(row, c.column), alignment(c.column));
         }
         rule(y + kRowHeight, 0.5, page.line);
         return y + kRowHeight;
@@ -200,19 +203,19 @@ private:
             report.columns().contains(ExportColumn::amount) && report.hasAmounts();
         double right = left() + width();
         if (withAmount) {
-            amount(QRectF(right - kTotalAmount, y, kTotalAmount, h),
+            figure(QRectF(right - kTotalAmount, y, kTotalAmount, h),
                    report.money(report.totalAmount()));
             right -= kTotalAmount + kGap;
         }
-        oneLine(p, QRectF(right - kTotalTime, y, kTotalTime, h), report.time(report.totalSeconds()),
-                Qt::AlignRight | Qt::AlignVCenter);
+        figure(QRectF(right - kTotalTime, y, kTotalTime, h), report.time(report.totalSeconds()));
         right -= kTotalTime + kGap;
         oneLine(p, QRectF(left(), y, right - left(), h), language.translate("Итого"),
                 Qt::AlignLeft | Qt::AlignVCenter);
     }
 
-    // The total amount on one line, shrunk down to 70 % of its size where it is too wide.
-    void amount(const QRectF& rect, const QString& text)
+    // A duration or an amount on one line at the right of its cell, shrunk down to 70 % of its
+    // size where it is too wide and only then cut.
+    void figure(const QRectF& rect, const QString& text)
     {
         const double natural = QFontMetricsF(p.font(), p.device()).horizontalAdvance(text);
         const double scale =

@@ -59,6 +59,7 @@ GoogleCalendar::GoogleCalendar(Deps deps, QObject* parent)
       })
     , m_hiddenIDs(toSet(Settings::get(m_deps.settings, Settings::googleHidden)))
 {
+    connect(&m_signIn, &GoogleSignIn::addressUnopened, this, &GoogleCalendar::changed);
 }
 
 GoogleCalendar::~GoogleCalendar()

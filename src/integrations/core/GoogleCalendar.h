@@ -90,6 +90,12 @@ public:
     bool isRefreshing() const { return m_isRefreshing; }
     // The receiver of a sign-in that waits for the browser; none otherwise.
     OAuthLoopbackServer* server() const { return m_signIn.server(); }
+    // The sign-in address the desktop could not open a browser with, while that sign-in waits,
+    // for the user to open by hand; none otherwise.
+    std::optional<QUrl> unopenedAddress() const
+    {
+        return m_status == Status::connecting ? m_signIn.unopenedAddress() : std::nullopt;
+    }
 
     // Once per run, at launch: connected when a refresh token is stored, and refreshing every
     // 300 s and on wake from then on. Nothing without a configuration; only `started` in the

@@ -2,6 +2,7 @@
 
 #include "integrations/core/GoogleHttp.h"
 #include "integrations/core/OAuthLoopbackServer.h"
+#include "platform/Log.h"
 
 #include <QPointer>
 
@@ -16,6 +17,7 @@ bool GoogleSignIn::start(const QString& clientID, Finished finished)
     const auto verifier = GooglePkce::randomURLSafe(48, m_deps.random);
     const auto state = GooglePkce::randomURLSafe(24, m_deps.random);
     if (!verifier || !state) return false;
+    m_unopenedAddress.reset();
     const QString challenge = GooglePkce::challenge(*verifier);
 
     // One receiver per sign-in; an earlier one is dropped with its callbacks.
@@ -61,9 +63,12 @@ void GoogleSignIn::openAuthorisation(const QString& clientID, quint16 port,
     });
     QUrl address = m_deps.endpoints.auth;
     address.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    // What opening gives is not looked at: the receiver waits either way, and the user can
-    // cancel.
-    if (m_deps.openUrl) m_deps.openUrl(address);
+    // The receiver waits either way, and the user can cancel; without a browser the address is
+    // offered to be opened by hand.
+    if (m_deps.openUrl && m_deps.openUrl(address)) return;
+    tav::Log::line(QStringLiteral("вход в Google: браузер не открылся"));
+    m_unopenedAddress = address;
+    emit addressUnopened();
 }
 
 void GoogleSignIn::cancel()

@@ -51,6 +51,13 @@ public:
     void cancel();
     // The receiver of a sign-in that waits for the browser; none otherwise.
     OAuthLoopbackServer* server() const { return m_server; }
+    // The authorisation address the desktop could not open a browser with, for the user to open
+    // by hand; none when it opened (or before it was made).
+    const std::optional<QUrl>& unopenedAddress() const { return m_unopenedAddress; }
+
+signals:
+    // The browser could not be opened: unopenedAddress() holds the address.
+    void addressUnopened();
 
 private:
     void openAuthorisation(const QString& clientID, quint16 port, const QString& challenge,
@@ -58,4 +65,5 @@ private:
 
     Deps m_deps;
     OAuthLoopbackServer* m_server = nullptr;
+    std::optional<QUrl> m_unopenedAddress;
 };

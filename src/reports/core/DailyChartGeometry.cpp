@@ -106,6 +106,18 @@ double DailyChartGeometry::tooltipLeft(double width, double centre)
     return std::min(width - tooltipWidth, std::max(centre - tooltipWidth / 2, 0.0));
 }
 
+DailyChartGeometry::TooltipRows DailyChartGeometry::tooltipRows(int projects, double line,
+                                                                double room)
+{
+    const auto height = [line](int lines) { return 10 * 2 + line * (lines + 1) + 5 * lines; };
+    projects = std::max(projects, 0);
+    if (height(projects) <= room) return {projects, 0, height(projects)};
+    // The heading and the closing line always show, however little room there is.
+    const int lines = std::max(1, int(std::floor((room - 10 * 2 - line) / (line + 5))));
+    const int shown = std::min(lines - 1, projects);
+    return {shown, projects - shown, height(shown + 1)};
+}
+
 QList<int> DailyChartGeometry::keptLabels(const QList<std::pair<double, double>>& spans,
                                           double spacing)
 {

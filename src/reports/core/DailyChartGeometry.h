@@ -63,6 +63,15 @@ public:
     // edge winning in a chart narrower than the tooltip.
     static double tooltipLeft(double width, double centre);
     static constexpr double tooltipWidth = 190;
+    // The tooltip's lines below its heading: a row for each of a day's `projects`, or, when
+    // they would make it taller than `room`, as many as fit less one and a closing line that
+    // counts the rest. `line` is a text line's height; lines are 5 apart inside a margin of 10.
+    struct TooltipRows {
+        int shown = 0; // the projects listed
+        int more = 0;  // those counted on the closing line
+        double height = 0;
+    };
+    static TooltipRows tooltipRows(int projects, double line, double room);
     // Which of the labels, given as left and right edges in order, are drawn: each one that
     // does not overlap the last one kept (with `spacing` between), the first one always.
     static QList<int> keptLabels(const QList<std::pair<double, double>>& spans, double spacing = 4);

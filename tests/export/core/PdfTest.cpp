@@ -269,6 +269,52 @@ TEST_F(Pdf, LongCellsAreCutOnOneLine)
           gallery() + QStringLiteral("/export-entries")});
 }
 
+// Durations of many hours, and of any hour in Chinese, are wider than their cells at full size:
+// the total and each row's duration shrink to fit and are printed whole.
+TEST_F(Pdf, LongDurationsShrinkToFitRatherThanBeingCut)
+{
+    const Project client = project(ru("Клиент"), 60);
+    const Moment day = at(2025, 3, 10);
+    const struct {
+        const char* name;
+        const AppLanguage& language;
+        QList<double> hours; // the entries, each from 1:00 of the first day, the longest first
+    } cases[] = {
+        {"en-617h", english(), {617.24}},
+        {"en-76712h", english(), {76712.24, 3.5}},
+        {"zh-hours", chinese(), {12.2, 2.5, 1.47}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->editEntries([](QList<Entry>& list) { list.clear(); });
+        for (qsizetype i = 0; i < c.hours.size(); ++i)
+            entry(ru("Работа ") + QString::number(i), client.id, day + 3600,
+                  day + 3600 + c.hours[i] * 3600);
+        // Each task's time in one row, over the days the entries run.
+        ExportOptions o = days(day, day + (c.hours.first() + 48) * 3600);
+        o.grouping = ExportGrouping::task;
+        o.columns = {ExportColumn::task, ExportColumn::duration, ExportColumn::amount};
+        const ExportReport report = build(o, c.language);
+        ASSERT_EQ(report.rows().size(), c.hours.size());
+        const std::optional<QByteArray> pdf = ExportPDF::pdf(report, logo());
+        ASSERT_TRUE(pdf);
+        const QString path = write(*pdf, QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        // Poppler reads the no-break spaces as plain ones.
+        const auto plain = [](QString text) { return text.replace(QChar(0x00A0), u' '); };
+        const QString text = plain(pageText(path, 1));
+        EXPECT_GE(report.totalSeconds(), c.hours.first() * 3600);
+        QStringList figures{report.time(report.totalSeconds())};
+        for (const ExportRow& row : report.rows())
+            figures << report.cell(row, ExportColumn::duration);
+        for (const QString& figure : figures)
+            EXPECT_TRUE(text.contains(plain(figure))) << figure.toStdString() << "\n"
+                                                      << text.toStdString();
+        tool(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), path,
+              gallery() + QStringLiteral("/export-long-") + QString::fromLatin1(c.name)});
+    }
+}
+
 TEST_F(Pdf, NoRowsGiveOnePageWithHeaderTotalsOfZeroAndNoAmount)
 {
     ExportOptions o = days(at(2025, 3, 10), at(2025, 3, 10));

@@ -116,6 +116,32 @@ TEST(DailyChart, TooltipStaysInsideTheChart)
         EXPECT_DOUBLE_EQ(DailyChartGeometry::tooltipLeft(c.width, c.centre), c.left) << c.centre;
 }
 
+// Lines of 15: a heading and n rows take 20 + 15 (n + 1) + 5 n.
+TEST(DailyChart, ATooltipTooTallForTheChartCountsTheProjectsItLeavesOut)
+{
+    struct Case {
+        int projects;
+        double room;
+        int shown, more;
+        double height;
+    } const cases[] = {
+        {3, 286, 3, 0, 95},    // all fit
+        {13, 295, 13, 0, 295}, // exactly
+        {20, 286, 11, 9, 275}, // room for 12 lines: 11 projects and the closing line
+        {20, 40, 0, 20, 55},   // the closing line shows however little room there is
+        {0, 100, 0, 0, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.projects);
+        SCOPED_TRACE(c.room);
+        const DailyChartGeometry::TooltipRows rows =
+            DailyChartGeometry::tooltipRows(c.projects, 15, c.room);
+        EXPECT_EQ(rows.shown, c.shown);
+        EXPECT_EQ(rows.more, c.more);
+        EXPECT_DOUBLE_EQ(rows.height, c.height);
+    }
+}
+
 TEST(DailyChart, OverlappingLabelsAreLeftOut)
 {
     EXPECT_EQ(DailyChartGeometry::keptLabels({{0, 20}, {18, 38}, {30, 50}, {60, 80}}),
