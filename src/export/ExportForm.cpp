@@ -10,6 +10,7 @@
 #include "kit/Shapes.h"
 #include "kit/SwitchControl.h"
 #include "kit/TavrineSegments.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
@@ -390,9 +391,12 @@ QWidget* ExportForm::buildLogoRow()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(8);
     m_logoImage = new QLabel;
+    m_logoProblem = new TextLine;
+    m_logoProblem->setTint(Tint::of(Role::Secondary));
     m_removeLogo = new QPushButton(L("Убрать"));
     m_chooseLogo = new QPushButton(L("Выбрать…"));
     box->addWidget(m_logoImage, 0, Qt::AlignVCenter);
+    box->addWidget(m_logoProblem, 1, Qt::AlignVCenter);
     box->addWidget(m_removeLogo, 0, Qt::AlignVCenter);
     box->addWidget(m_chooseLogo, 0, Qt::AlignVCenter);
     return w;
@@ -520,7 +524,12 @@ void ExportForm::refreshHeader()
         m_logoImage->clear();
     }
     m_logoImage->setVisible(hasLogo);
-    m_removeLogo->setVisible(hasLogo);
+    // A logo file that cannot be used says why, and can be removed.
+    const bool hasProblem = !m_view.logoProblem.isEmpty();
+    m_logoProblem->setText(m_view.logoProblem);
+    m_logoProblem->setToolTip(m_view.logoProblem);
+    m_logoProblem->setVisible(hasProblem);
+    m_removeLogo->setVisible(hasLogo || hasProblem);
 }
 
 QString ExportForm::projectsSummary() const
