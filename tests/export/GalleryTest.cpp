@@ -5,6 +5,7 @@
 #include "export/ExportForm.h"
 #include "export/ExportPreview.h"
 #include "export/core/ExportLogo.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
 
 #include "SheetStore.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <sys/stat.h>
 
 TEST(ExportGallery, EachGroupingAsPdfAndCsvDarkAndLight)
 {
@@ -93,4 +95,24 @@ TEST(ExportGallery, TheHeaderSectionAndAnEmptyPeriod)
         ASSERT_TRUE(
             shot.save(dir + QStringLiteral("/sheet-empty-") + suffix + QStringLiteral(".png")));
     }
+}
+
+// The header section when the stored logo cannot be used (a pipe in its place): the row says why.
+TEST(ExportGallery, TheHeaderSectionWithALogoThatCannotBeUsed)
+{
+    SheetStore s;
+    s.fillWeek();
+    s.setExtra(Extra::clientReport, true);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ExportLogo(s->fileURL()).path()).constData(), 0600), 0);
+    auto sheet = s.sheet();
+    sheet->setPalette(Theme::lightPalette());
+    sheet->show();
+    QApplication::processEvents();
+    auto* area = sheet->form()->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet->form()->logoProblem()->isHidden());
+    ASSERT_TRUE(sheet->grab().toImage().save(galleryDir(QStringLiteral("export")) +
+                                             QStringLiteral("/sheet-header-no-logo-light.png")));
 }
