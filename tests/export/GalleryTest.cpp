@@ -17,6 +17,21 @@
 #include <QScrollBar>
 #include <sys/stat.h>
 
+namespace {
+
+// The sheet shown with its form scrolled to its end: the columns and the PDF header.
+void showHeader(ExportSheet& sheet)
+{
+    sheet.show();
+    QApplication::processEvents();
+    auto* area = sheet.form()->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+}
+
+} // namespace
+
 TEST(ExportGallery, EachGroupingAsPdfAndCsvDarkAndLight)
 {
     SheetStore s;
@@ -77,12 +92,7 @@ TEST(ExportGallery, TheHeaderSectionAndAnEmptyPeriod)
         s.setLast(o);
         auto sheet = s.sheet();
         sheet->setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());
-        sheet->show();
-        QApplication::processEvents();
-        auto* area = sheet->form()->findChild<QScrollArea*>();
-        ASSERT_TRUE(area);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QApplication::processEvents();
+        showHeader(*sheet);
         QImage shot = sheet->grab().toImage();
         ASSERT_TRUE(
             shot.save(dir + QStringLiteral("/sheet-header-") + suffix + QStringLiteral(".png")));
@@ -106,12 +116,7 @@ TEST(ExportGallery, TheHeaderSectionWithALogoThatCannotBeUsed)
     ASSERT_EQ(::mkfifo(QFile::encodeName(ExportLogo(s->fileURL()).path()).constData(), 0600), 0);
     auto sheet = s.sheet();
     sheet->setPalette(Theme::lightPalette());
-    sheet->show();
-    QApplication::processEvents();
-    auto* area = sheet->form()->findChild<QScrollArea*>();
-    ASSERT_TRUE(area);
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    QApplication::processEvents();
+    showHeader(*sheet);
     EXPECT_FALSE(sheet->form()->logoProblem()->isHidden());
     ASSERT_TRUE(sheet->grab().toImage().save(galleryDir(QStringLiteral("export")) +
                                              QStringLiteral("/sheet-header-no-logo-light.png")));
