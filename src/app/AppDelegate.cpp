@@ -75,7 +75,9 @@ void showAlertWithoutWaiting(const QString& message, const QString& informative,
     box->setInformativeText(informative);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    if (dismissed) QObject::connect(box, &QMessageBox::finished, box, dismissed);
+    // A click on its button (Enter and Escape too), never the close of every window when the
+    // program quits.
+    if (dismissed) QObject::connect(box, &QMessageBox::buttonClicked, box, dismissed);
     box->show();
 }
 

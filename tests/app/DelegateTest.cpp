@@ -400,7 +400,7 @@ TEST_F(DelegateTest, AConflictCopyOfAnEarlierRunIsToldAtStartUntilDismissed)
     start();
     EXPECT_TRUE(alerts.isEmpty());
 
-    // An alert closed by the program's end, unanswered, is shown again at the next start.
+    // An alert closed by the program's quit, unanswered, is shown again at the next start.
     const QString third = folder() + QStringLiteral("/data.conflict-100.json");
     ASSERT_TRUE(QFile::copy(copy, third));
     AppDelegate::setAlertPresenter({});
@@ -410,7 +410,7 @@ TEST_F(DelegateTest, AConflictCopyOfAnEarlierRunIsToldAtStartUntilDismissed)
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->informativeText().contains(third)) << shown->informativeText().toStdString();
-    delete shown; // the program ended with it open
+    shown->close(); // what the program's quit does to every window
     EXPECT_FALSE(Settings::get(Defaults::standard(), Settings::dismissedConflicts)
                      .contains(QStringLiteral("data.conflict-100.json")));
     start();
