@@ -56,11 +56,14 @@ void showAlert(const QString& message, const QString& informative)
 }
 
 // An alert that stays until dismissed while the program goes on: a save is retried, the
-// timers tick, and no event loop of its own runs inside the work that raised it.
-void showAlertWithoutWaiting(const QString& message, const QString& informative)
+// timers tick, and no event loop of its own runs inside the work that raised it. `dismissed`
+// runs once the user has answered it (never when the program ends with it open).
+void showAlertWithoutWaiting(const QString& message, const QString& informative,
+                             const std::function<void()>& dismissed = {})
 {
     if (presenter()) {
         presenter()(message, informative);
+        if (dismissed) dismissed();
         return;
     }
     auto* box =
@@ -68,6 +71,9 @@ void showAlertWithoutWaiting(const QString& message, const QString& informative)
     box->setInformativeText(informative);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
+    // A click on its button (Enter and Escape too), never the close of every window when the
+    // program quits.
+    if (dismissed) QObject::connect(box, &QMessageBox::buttonClicked, box, dismissed);
     box->show();
 }
 
@@ -154,16 +160,51 @@ void AppDelegate::connectStoreNotices()
     });
     connect(&m_store, &Store::dataFileReplaced, this,
             [this](const QString& dataFile, const QString& copy) {
-                tell(L("Файл данных изменён другой программой"),
-                     formatL("Его новая версия оставлена как есть (%@), а данные этого запуска "
-                             "сохраняются рядом, в отдельный файл: %@",
-                             {dataFile, copy}));
+                tell(L("Файл данных изменён другой программой"), conflictText(dataFile, copy));
             });
     connect(&m_store, &Store::refusedUnwritable, this, [this] {
         tell(L("Изменение не сохранено"),
              L("Такую дату файл данных сохранить не может (допустимы годы с 1 по 9999). Ничего "
                "не изменено."));
     });
+}
+
+QString AppDelegate::conflictText(const QString& dataFile, const QString& copy)
+{
+    return formatL("Его новая версия оставлена как есть (%@), а данные этого запуска "
+                   "сохраняются рядом, в отдельный файл: %@",
+                   {dataFile, copy});
+}
+
+void AppDelegate::reportConflictCopies()
+{
+    Defaults& settings = m_store.defaults();
+    const QStringList copies = m_store.conflictCopies();
+    QStringList names;
+    for (const QString& copy : copies)
+        names << QFileInfo(copy).fileName();
+    // A dismissal is kept only while its copy is there.
+    const QStringList dismissed = Settings::get(settings, Settings::dismissedConflicts);
+    QStringList kept;
+    for (const QString& name : dismissed)
+        if (names.contains(name)) kept << name;
+    if (kept != dismissed) Settings::set(settings, Settings::dismissedConflicts, kept);
+    // Each copy an earlier run saved to is told of until the user has answered its alert once:
+    // the entries of that run are only there.
+    for (const QString& copy : copies) {
+        const QString name = QFileInfo(copy).fileName();
+        if (kept.contains(name)) continue;
+        showAlertWithoutWaiting(
+            L("Файл данных изменён другой программой"), conflictText(m_store.fileURL(), copy),
+            [self = QPointer<AppDelegate>(this), name] {
+                if (!self) return;
+                Defaults& settings = self->m_store.defaults();
+                QStringList now = Settings::get(settings, Settings::dismissedConflicts);
+                if (now.contains(name)) return;
+                now << name;
+                Settings::set(settings, Settings::dismissedConflicts, now);
+            });
+    }
 }
 
 void AppDelegate::tell(const QString& message, const QString& informative)
@@ -288,8 +329,10 @@ void AppDelegate::startUp()
     // 9. The diagnostic mode, when one was asked for.
     if (m_launch.diagnostics) m_launch.diagnostics();
 
-    // 10. Last, a data file that could not be used.
+    // 10. Last, a data file that could not be used, and the copies earlier runs saved to
+    // because another program had replaced the data file.
     reportUnreadableData();
+    reportConflictCopies();
 }
 
 void AppDelegate::rebuildMainMenuSoon()

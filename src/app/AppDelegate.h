@@ -111,6 +111,9 @@ public:
 private:
     void rebuildMainMenuSoon();
     void reportUnreadableData();
+    void reportConflictCopies();
+    // What the alert of a conflict copy says: where data.json and the copy are.
+    static QString conflictText(const QString& dataFile, const QString& copy);
     // Tells the user what the store announced about its data file while the program runs: in
     // an alert shown on the next turn of the event loop, which waits for no answer.
     void tell(const QString& message, const QString& informative);

@@ -10,6 +10,7 @@
 #include "kit/Shapes.h"
 #include "kit/SwitchControl.h"
 #include "kit/TavrineSegments.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
@@ -386,15 +387,25 @@ QWidget* ExportForm::buildHeader()
 QWidget* ExportForm::buildLogoRow()
 {
     auto* w = new QWidget;
-    auto* box = new QHBoxLayout(w);
-    box->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* box = new QHBoxLayout;
     box->setSpacing(8);
     m_logoImage = new QLabel;
     m_removeLogo = new QPushButton(L("Убрать"));
     m_chooseLogo = new QPushButton(L("Выбрать…"));
+    box->addStretch(1);
     box->addWidget(m_logoImage, 0, Qt::AlignVCenter);
     box->addWidget(m_removeLogo, 0, Qt::AlignVCenter);
     box->addWidget(m_chooseLogo, 0, Qt::AlignVCenter);
+    column->addLayout(box);
+    // Under the buttons: why a logo file that is there is left out of the PDF.
+    m_logoProblem = new TextLine;
+    m_logoProblem->setFont(Theme::font(11));
+    m_logoProblem->setTint(Tint::of(Role::Secondary));
+    m_logoProblem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    column->addWidget(m_logoProblem);
     return w;
 }
 
@@ -520,7 +531,12 @@ void ExportForm::refreshHeader()
         m_logoImage->clear();
     }
     m_logoImage->setVisible(hasLogo);
-    m_removeLogo->setVisible(hasLogo);
+    // A logo file that cannot be used says why, and can be removed.
+    const bool hasProblem = !m_view.logoProblem.isEmpty();
+    m_logoProblem->setText(m_view.logoProblem);
+    m_logoProblem->setToolTip(m_view.logoProblem);
+    m_logoProblem->setVisible(hasProblem);
+    m_removeLogo->setVisible(hasLogo || hasProblem);
 }
 
 QString ExportForm::projectsSummary() const

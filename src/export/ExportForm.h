@@ -71,6 +71,8 @@ public:
         QString author;
         // The stored logo; null for none.
         QImage logo;
+        // Why a logo file that is there is not used; empty when it is, or when there is none.
+        QString logoProblem;
     };
 
     ExportForm(const Store& store, const AppLanguage& language, const Clock& clock,
@@ -103,6 +105,7 @@ public:
     QLineEdit* authorField() const { return m_author; }
     QLineEdit* clientField() const { return m_client; }
     QLabel* logoImage() const { return m_logoImage; }
+    TextLine* logoProblem() const { return m_logoProblem; }
     QPushButton* removeLogoButton() const { return m_removeLogo; }
     QPushButton* chooseLogoButton() const { return m_chooseLogo; }
     // Whether the row holding a control is shown (the rows that come and go).
@@ -154,6 +157,7 @@ private:
     QLineEdit* m_author = nullptr;
     QLineEdit* m_client = nullptr;
     QLabel* m_logoImage = nullptr;
+    TextLine* m_logoProblem = nullptr;
     QPushButton* m_removeLogo = nullptr;
     QPushButton* m_chooseLogo = nullptr;
     // The cards whose rows come and go, to draw their hairlines between shown rows only.

@@ -54,6 +54,22 @@ bool readByTheSheet(const QString& key)
            Settings::clientReportName.is(key);
 }
 
+// Why a picture is not the logo, as the user reads it: the kind of file, or the system's reason.
+QString logoProblemText(ExportLogo::Problem problem, const QString& reason)
+{
+    switch (problem) {
+    case ExportLogo::Problem::notAFile:
+        return L("Это не обычный файл.");
+    case ExportLogo::Problem::tooLarge:
+        return formatL("Файл больше %@ МБ.", {QString::number(ExportLogo::kLargestFile >> 20)});
+    case ExportLogo::Problem::notAnImage:
+        return L("В файле нет картинки.");
+    case ExportLogo::Problem::failed:
+        break;
+    }
+    return reason;
+}
+
 } // namespace
 
 ExportSheet::ExportSheet(Deps deps, const std::optional<QUuid>& projectID,
@@ -63,11 +79,11 @@ ExportSheet::ExportSheet(Deps deps, const std::optional<QUuid>& projectID,
     , m_options(ExportSheetRules::seeded(ExportStorage::lastOptions(m_deps.settings), projectID,
                                          interval, m_deps.store.now()))
     , m_templates(ExportStorage::templates(m_deps.settings))
-    , m_logo(ExportLogo(m_deps.store.fileURL()).image())
     , m_form(new ExportForm(m_deps.store, m_deps.language,
                             m_deps.clock ? *m_deps.clock : Clock::system()))
     , m_preview(new ExportPreview(m_deps.language))
 {
+    readLogo();
     if (!m_deps.renderPdf)
         m_deps.renderPdf = [file = m_deps.store.fileURL()](const ExportReport& report) {
             return ExportPDF::pdf(report, ExportLogo(file));
@@ -218,6 +234,7 @@ void ExportSheet::rebuild()
         m_ratesOn && !store.expensesIn(m_options.interval(now), m_options.projectIDs).isEmpty();
     view.author = Settings::get(m_deps.settings, Settings::clientReportName);
     view.logo = m_logo;
+    view.logoProblem = m_logoProblem;
     m_form->setView(view);
 
     m_total->setText(ExportSheetRules::total(report));
@@ -280,22 +297,34 @@ void ExportSheet::chooseLogo()
     const std::optional<QString> path = m_deps.files.openImage(this);
     if (!path) return;
     const ExportLogo logo(m_deps.store.fileURL());
-    if (!logo.set(*path)) {
-        m_deps.files.alert(L("Не удалось добавить картинку"), QString(), this);
+    QString reason;
+    ExportLogo::Problem problem = ExportLogo::Problem::failed;
+    if (!logo.set(*path, &reason, &problem)) {
+        m_deps.files.alert(L("Не удалось добавить картинку"), logoProblemText(problem, reason),
+                           this);
         return;
     }
     ++m_logoVersion;
-    m_logo = logo.image();
+    readLogo();
     rebuild();
 }
 
 void ExportSheet::removeLogo()
 {
-    const ExportLogo logo(m_deps.store.fileURL());
-    logo.remove();
+    ExportLogo(m_deps.store.fileURL()).remove();
     ++m_logoVersion;
-    m_logo = logo.image();
+    readLogo();
     rebuild();
+}
+
+void ExportSheet::readLogo()
+{
+    QString reason;
+    ExportLogo::Loaded loaded = ExportLogo(m_deps.store.fileURL()).load(&reason);
+    m_logo = std::move(loaded.image);
+    m_logoProblem = loaded.problem ? formatL("Логотип не попадёт в PDF. %@",
+                                             {logoProblemText(*loaded.problem, reason)})
+                                   : QString();
 }
 
 void ExportSheet::cannotSave(const QString& reason)

@@ -106,6 +106,7 @@ private:
     void buildPrompt();
     void rebuild();
     void refreshTemplatesMenu();
+    void readLogo();
     void storeTemplates(const QList<ExportTemplate>& templates);
     // A file the user chose could not be written (or made): the alert, the sheet stays.
     void cannotSave(const QString& reason);
@@ -116,8 +117,10 @@ private:
     bool m_pdfOn = false;
     bool m_ratesOn = false;
     int m_logoVersion = 0;
-    // The stored logo, read again at every change of it.
+    // The stored logo, read again at every change of it, and why a logo file that is there is
+    // not used (empty when it is, or when there is none).
     QImage m_logo;
+    QString m_logoProblem;
     std::optional<ExportReport> m_report;
 
     ExportForm* m_form;

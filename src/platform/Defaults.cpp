@@ -293,7 +293,8 @@ bool Defaults::write(const QJsonObject& next)
     struct stat st {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return false;
-    tav::Files::AtomicFile f(m_path);
+    // A settings file the user linked (a dotfile manager's link) is written where it points.
+    tav::Files::AtomicFile f(m_path, tav::Files::AtomicFile::Links::follow);
     f.append(QJsonDocument(next).toJson(QJsonDocument::Indented));
     if (!f.commit(nullptr)) return false;
     m_values = next;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -130,6 +131,7 @@ bool Contents::read(const QString& path, QString* reason, qint64 limit)
 {
     release();
     m_notRegular = false;
+    m_tooLarge = false;
     limit = std::min(limit, largestRead);
     const auto failed = [&](const QString& why) {
         if (reason) *reason = why;
@@ -149,6 +151,7 @@ bool Contents::read(const QString& path, QString* reason, qint64 limit)
     if (!S_ISREG(before.st_mode) || before.st_size > limit) {
         ::close(fd);
         m_notRegular = true;
+        m_tooLarge = S_ISREG(before.st_mode);
         return failed(S_ISDIR(before.st_mode)    ? errorText(EISDIR)
                       : !S_ISREG(before.st_mode) ? QStringLiteral("not a regular file")
                                                  : errorText(EFBIG));
@@ -172,6 +175,7 @@ bool Contents::read(const QString& path, QString* reason, qint64 limit)
     for (;;) {
         if (done > size_t(limit)) {
             m_notRegular = true;
+            m_tooLarge = true;
             return failed(errorText(EFBIG));
         }
         if (done == m_capacity) {
@@ -202,36 +206,59 @@ bool Contents::unchanged() const
            now.st_size == m_bytes.size();
 }
 
-AtomicFile::AtomicFile(const QString& path)
-    : m_file(path)
+AtomicFile::AtomicFile(const QString& path, Links links)
+    : m_target(QFile::encodeName(path))
 {
-    // A file of the user's: a new one is not left readable by others through the umask (the
-    // save takes over the bits of a file it replaces by itself).
-    const bool isNew = !identity(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = errno;
-        fail(m_file.errorString(), error);
+    if (links == Links::follow) {
+        // The file at the end of the links; a dangling link is replaced by the new file.
+        if (char* resolved = ::realpath(m_target.constData(), nullptr)) {
+            m_target = resolved;
+            ::free(resolved);
+        }
+    }
+    // Only a regular file passes its bits on: a link's target keeps its own, untouched.
+    struct stat old {};
+    const bool replacesFile = ::lstat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // Made the user's alone whatever the umask, under a name no other file has.
+    m_temporary = m_target + ".XXXXXX";
+    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_temporary.clear();
+        fail(errno);
         return;
     }
-    if (isNew) setPermissions(0600);
+    if (replacesFile) setPermissions(old.st_mode & 07777);
 }
 
-void AtomicFile::fail(const QString& reason, int error)
+AtomicFile::~AtomicFile()
+{
+    drop();
+}
+
+void AtomicFile::drop()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty()) ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+void AtomicFile::fail(int error)
 {
     if (!m_ok) return;
     m_ok = false;
-    m_reason = reason;
+    m_reason = errorText(error);
     m_error = error;
 }
 
 void AtomicFile::append(const char* data, qsizetype size)
 {
     while (m_ok && size > 0) {
-        const qint64 n = m_file.write(data, size);
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // A write that takes nothing is one the disk had no room for.
-            const int error = n < 0 ? errno : ENOSPC;
-            fail(m_file.errorString(), error);
+            fail(n < 0 ? errno : ENOSPC);
             return;
         }
         data += n;
@@ -247,8 +274,7 @@ bool AtomicFile::kernelCopy(const Contents& from)
     loff_t in = 0;
     loff_t out = m_written;
     while (in < size) {
-        const ssize_t n =
-            ::copy_file_range(from.handle(), &in, m_file.handle(), &out, size_t(size - in), 0);
+        const ssize_t n = ::copy_file_range(from.handle(), &in, m_fd, &out, size_t(size - in), 0);
         if (n < 0 && errno == EINTR) continue;
         // Refused, failed, or the file is shorter than it was.
         if (n <= 0) return false;
@@ -261,14 +287,15 @@ void AtomicFile::appendCopy(const Contents& from)
 {
     if (!m_ok) return;
     const qint64 start = m_written;
-    if (kernelCopy(from) && m_file.seek(start + from.bytes().size())) {
-        m_written = start + from.bytes().size();
+    const qint64 end = start + from.bytes().size();
+    // The kernel's copy leaves the file's offset where it was.
+    if (kernelCopy(from) && ::lseek(m_fd, end, SEEK_SET) == end) {
+        m_written = end;
         return;
     }
     // Whatever the kernel wrote goes, and the bytes in memory take its place.
-    if (::ftruncate(m_file.handle(), start) != 0 || !m_file.seek(start)) {
-        const int error = errno;
-        fail(errorText(error), error);
+    if (::ftruncate(m_fd, start) != 0 || ::lseek(m_fd, start, SEEK_SET) != start) {
+        fail(errno);
         return;
     }
     append(from.bytes());
@@ -276,27 +303,28 @@ void AtomicFile::appendCopy(const Contents& from)
 
 void AtomicFile::setPermissions(mode_t bits)
 {
-    if (m_ok && ::fchmod(m_file.handle(), bits) != 0) {
-        const int error = errno;
-        fail(errorText(error), error);
-    }
+    if (m_ok && ::fchmod(m_fd, bits) != 0) fail(errno);
 }
 
 bool AtomicFile::commit(QString* reason, Identity* written)
 {
+    if (m_ok && m_fd < 0) fail(EBADF); // committed already
+    if (m_ok && ::fsync(m_fd) != 0) fail(errno);
     // The new file as it will be in place: renaming it changes none of what identifies it.
     struct stat st {};
-    if (m_ok && written && ::fstat(m_file.handle(), &st) != 0) {
-        const int error = errno;
-        fail(errorText(error), error);
+    if (m_ok && written && ::fstat(m_fd, &st) != 0) fail(errno);
+    if (m_fd >= 0 && ::close(m_fd) != 0) fail(errno);
+    m_fd = -1;
+    // The name itself is replaced, whatever stands there: a link is not followed.
+    if (m_ok && ::rename(m_temporary.constData(), m_target.constData()) != 0) fail(errno);
+    if (!m_ok) {
+        drop();
+        if (reason) *reason = m_reason;
+        return false;
     }
-    if (m_ok && !m_file.commit()) {
-        const int error = errno;
-        fail(m_file.errorString(), error);
-    }
-    if (!m_ok && reason) *reason = m_reason;
-    if (m_ok && written) *written = Identity::of(st);
-    return m_ok;
+    m_temporary.clear();
+    if (written) *written = Identity::of(st);
+    return true;
 }
 
 } // namespace tav::Files

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -66,6 +65,8 @@ public:
     // After a failed read: the path holds something other than a regular file of at most the
     // limit (a folder, a pipe, a device, a file too large).
     bool notRegular() const { return m_notRegular; }
+    // After a failed read: a regular file larger than the limit.
+    bool tooLarge() const { return m_tooLarge; }
 
     // What was read; valid while this object lives.
     const QByteArray& bytes() const { return m_bytes; }
@@ -88,17 +89,31 @@ private:
     QByteArray m_bytes;
     struct stat m_read {};
     bool m_notRegular = false;
+    bool m_tooLarge = false;
 };
 
 // Writes a file that replaces the one at a path in a single step: the bytes go to a new file
-// beside it, which is synced to the disk and then renamed over the old one, so a reader (or
-// the disk after a crash) sees the old file or the whole new one. Unbuffered, so that a short
-// write (a full disk, a size limit) is seen and the new file is dropped. Without commit() the
-// new file is dropped and the old one stays. The new file keeps the permission bits of the
-// file it replaces; where there was none it is the user's alone (0600), whatever the umask.
+// beside it, "<name>.XXXXXX", made the user's alone (0600), which is synced to the disk and then
+// renamed over the old one, so a reader (or the disk after a crash) sees the old file or the whole
+// new one. Unbuffered, so that a short write (a full disk, a size limit) is seen and the new file
+// is dropped. Without commit() the new file is dropped and the old one stays.
+//
+// A symbolic link at the path is replaced by the new file: the file it points to is neither
+// written nor changed, so that a link planted at the name of one of the program's files (in a
+// shared report folder, say) cannot make the program overwrite another file. Only a file the
+// user linked in their own private folder on purpose (data.json kept in a synced folder, a
+// settings file linked by a dotfile manager) is written where the link points, with
+// `Links::follow`.
+//
+// The new file keeps the permission bits of the regular file it replaces (the file the link points
+// to, when it is followed); it is 0600 where there was none, and where a link or anything else
+// but a regular file is replaced.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path);
+    enum class Links { replace, follow };
+
+    explicit AtomicFile(const QString& path, Links links = Links::replace);
+    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -120,10 +135,14 @@ public:
     int error() const { return m_error; }
 
 private:
-    void fail(const QString& reason, int error);
+    void fail(int error);
     bool kernelCopy(const Contents& from);
+    void drop();
 
-    QSaveFile m_file;
+    // The name the new file takes, and the new file beside it while it is written.
+    QByteArray m_target;
+    QByteArray m_temporary;
+    int m_fd = -1;
     qint64 m_written = 0;
     bool m_ok = true;
     QString m_reason;

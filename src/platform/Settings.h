@@ -119,6 +119,7 @@ template <class E, class T> struct PerCase {
     X(googleHidden,        QStringList, "googleCalendar.hidden", nullptr,             exact)       \
     X(googleKnown,         QStringList, "googleCalendar.known", nullptr,              exact)       \
     X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)       \
+    X(dismissedConflicts,  QStringList, "dataFile.dismissedConflictCopies", nullptr,  exact)       \
     X(reportPeriod,        Period,      "reportPeriod",         "Неделя",             exact)
 // clang-format on
 

@@ -214,6 +214,8 @@ public:
     // other file stays as data.json, and this run's saves go to this copy beside it
     // ("data.conflict-<seconds>.json") from then on.
     const std::optional<QString>& conflictCopy() const { return m_conflictCopy; }
+    // The conflict copies beside data.json now, this run's and earlier runs', oldest first.
+    QStringList conflictCopies() const;
     // The failure of the last save; none after a save that worked.
     const std::optional<SaveFailure>& saveFailure() const { return m_saveFailure; }
 

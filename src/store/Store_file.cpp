@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -187,6 +189,34 @@ bool Store::replacedByAnother() const
     return !m_known || *present != *m_known;
 }
 
+QStringList Store::conflictCopies() const
+{
+    // "data.conflict-<seconds>.json", or "-1", "-2"… after the seconds.
+    const QFileInfo info(m_fileURL);
+    const QRegularExpression name(QStringLiteral("^%1\\.conflict-(\\d+)(?:-(\\d+))?\\.json$")
+                                      .arg(QRegularExpression::escape(info.completeBaseName())));
+    struct Found {
+        qint64 seconds;
+        int n;
+        QString path;
+    };
+    QList<Found> found;
+    const QDir folder = info.dir();
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = name.match(file);
+        if (m.hasMatch())
+            found.append(
+                {m.captured(1).toLongLong(), m.captured(2).toInt(), folder.filePath(file)});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.seconds, a.n) < std::tie(b.seconds, b.n);
+    });
+    QStringList paths;
+    for (const Found& f : found)
+        paths << f.path;
+    return paths;
+}
+
 bool Store::divertToConflictCopy()
 {
     const QString copy = freeSibling(QStringLiteral("conflict"));
@@ -242,7 +272,10 @@ bool Store::write()
     // The text goes into the new file piece by piece as it is made. A failure to write drops
     // the rest but the coding goes on to its end, so that a document that cannot be coded is
     // reported as such whatever the disk did.
-    tav::Files::AtomicFile file(target);
+    // data.json is written where a link the user made in their private data folder points (the
+    // file kept in a synced folder); a conflict copy is a new file of the program's own.
+    tav::Files::AtomicFile file(target, m_conflictCopy ? tav::Files::AtomicFile::Links::replace
+                                                       : tav::Files::AtomicFile::Links::follow);
     if (m_conflictCopy) file.setPermissions(m_conflictBits);
     try {
         snapshot().encode([&file](const char* data, qsizetype size) { file.append(data, size); });

@@ -10,18 +10,23 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
+#include "platform/Settings.h"
 #include "store/Store.h"
 
 #include "Printing.h"
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -334,4 +339,98 @@ TEST_F(DelegateTest, TheReasonOfAFailedSaveIsToldInTheInterfaceLanguage)
         EXPECT_EQ(AppDelegate::saveFailureReason(c.error, QStringLiteral("system text")),
                   QString::fromUtf8(c.reason));
     }
+}
+
+// A run that saved to a conflict copy (another program had replaced data.json) is told of at
+// every later start, in the words of that run's alert and with the copy's place, until its alert
+// was answered once; a copy that appears later is told of in turn. A copy the user removed is
+// forgotten.
+TEST_F(DelegateTest, AConflictCopyOfAnEarlierRunIsToldAtStartUntilDismissed)
+{
+    AppLanguage::shared().setCode(QStringLiteral("en"));
+    Defaults::standard().remove(QStringLiteral("dataFile.dismissedConflictCopies"));
+    // The run that writes the copy: another program replaces data.json while it runs.
+    {
+        Store& store = openStore();
+        store.addProject(QStringLiteral("Клиент"), ProjectColor());
+        ASSERT_TRUE(store.saveNow());
+        ASSERT_TRUE(QFile::remove(store.fileURL()));
+        QFile theirs(store.fileURL());
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+        theirs.write(R"({"version": 1, "projects": [], "entries": []})");
+        theirs.close();
+        store.addProject(QStringLiteral("Только в копии"), ProjectColor());
+        ASSERT_TRUE(store.saveNow());
+        ASSERT_TRUE(store.conflictCopy());
+    }
+    m_store.reset();
+    const QString copy =
+        folder() +
+        QStringLiteral("/data.conflict-%1.json").arg(qint64(std::floor(m_clock.now().secs)));
+    ASSERT_TRUE(QFile::exists(copy));
+
+    // The start tells the user where it is; the test's answer dismisses it.
+    const auto start = [&] {
+        m_delegate.reset();
+        steps.clear();
+        alerts.clear();
+        Store& store = openStore();
+        makeDelegate(store).startUp();
+        QCoreApplication::processEvents();
+    };
+    AppDelegate::setAlertPresenter([this](const QString& m, const QString& i) {
+        steps << QStringLiteral("alert");
+        alerts << m << i;
+    });
+    start();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], QStringLiteral("Another app changed the data file"));
+    EXPECT_TRUE(alerts[1].contains(m_store->fileURL()) && alerts[1].contains(copy))
+        << alerts[1].toStdString();
+    start();
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // A second copy: only it is told of, and only until dismissed.
+    const QString second = folder() + QStringLiteral("/data.conflict-99-1.json");
+    ASSERT_TRUE(QFile::copy(copy, second));
+    start();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts[1].contains(second)) << alerts[1].toStdString();
+    start();
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // An alert closed by the program's quit, unanswered, is shown again at the next start.
+    const QString third = folder() + QStringLiteral("/data.conflict-100.json");
+    ASSERT_TRUE(QFile::copy(copy, third));
+    AppDelegate::setAlertPresenter({});
+    start();
+    QMessageBox* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->informativeText().contains(third)) << shown->informativeText().toStdString();
+    shown->close(); // what the program's quit does to every window
+    EXPECT_FALSE(Settings::get(Defaults::standard(), Settings::dismissedConflicts)
+                     .contains(QStringLiteral("data.conflict-100.json")));
+    start();
+    shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+    ASSERT_NE(shown, nullptr);
+    shown->button(QMessageBox::Ok)->click(); // answered
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Settings::get(Defaults::standard(), Settings::dismissedConflicts)
+                    .contains(QStringLiteral("data.conflict-100.json")));
+
+    // Removed copies are forgotten.
+    ASSERT_TRUE(QFile::remove(second) && QFile::remove(third));
+    AppDelegate::setAlertPresenter([this](const QString& m, const QString& i) {
+        steps << QStringLiteral("alert");
+        alerts << m << i;
+    });
+    start();
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(Settings::get(Defaults::standard(), Settings::dismissedConflicts),
+              QStringList{QFileInfo(copy).fileName()});
+    Defaults::standard().remove(QStringLiteral("dataFile.dismissedConflictCopies"));
 }

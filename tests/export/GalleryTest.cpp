@@ -5,6 +5,7 @@
 #include "export/ExportForm.h"
 #include "export/ExportPreview.h"
 #include "export/core/ExportLogo.h"
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
 
 #include "SheetStore.h"
@@ -14,6 +15,22 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <sys/stat.h>
+
+namespace {
+
+// The sheet shown with its form scrolled to its end: the columns and the PDF header.
+void showHeader(ExportSheet& sheet)
+{
+    sheet.show();
+    QApplication::processEvents();
+    auto* area = sheet.form()->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+}
+
+} // namespace
 
 TEST(ExportGallery, EachGroupingAsPdfAndCsvDarkAndLight)
 {
@@ -75,12 +92,7 @@ TEST(ExportGallery, TheHeaderSectionAndAnEmptyPeriod)
         s.setLast(o);
         auto sheet = s.sheet();
         sheet->setPalette(scheme == Scheme::Dark ? Theme::darkPalette() : Theme::lightPalette());
-        sheet->show();
-        QApplication::processEvents();
-        auto* area = sheet->form()->findChild<QScrollArea*>();
-        ASSERT_TRUE(area);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QApplication::processEvents();
+        showHeader(*sheet);
         QImage shot = sheet->grab().toImage();
         ASSERT_TRUE(
             shot.save(dir + QStringLiteral("/sheet-header-") + suffix + QStringLiteral(".png")));
@@ -93,4 +105,19 @@ TEST(ExportGallery, TheHeaderSectionAndAnEmptyPeriod)
         ASSERT_TRUE(
             shot.save(dir + QStringLiteral("/sheet-empty-") + suffix + QStringLiteral(".png")));
     }
+}
+
+// The header section when the stored logo cannot be used (a pipe in its place): the row says why.
+TEST(ExportGallery, TheHeaderSectionWithALogoThatCannotBeUsed)
+{
+    SheetStore s;
+    s.fillWeek();
+    s.setExtra(Extra::clientReport, true);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ExportLogo(s->fileURL()).path()).constData(), 0600), 0);
+    auto sheet = s.sheet();
+    sheet->setPalette(Theme::lightPalette());
+    showHeader(*sheet);
+    EXPECT_FALSE(sheet->form()->logoProblem()->isHidden());
+    ASSERT_TRUE(sheet->grab().toImage().save(galleryDir(QStringLiteral("export")) +
+                                             QStringLiteral("/sheet-header-no-logo-light.png")));
 }

@@ -6,6 +6,7 @@
 #include "export/core/ExportPDF.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TextLine.h"
+#include "platform/Files.h"
 
 #include "SheetStore.h"
 #include "support/Text.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <sys/stat.h>
 
 namespace {
 
@@ -312,7 +314,8 @@ TEST_F(SheetTest, ALogoIsChosenShownInThePageAndRemoved)
     s.files.answerNext(text);
     sheet->chooseLogo();
     ASSERT_EQ(s.alerts.size(), 1);
-    EXPECT_EQ(s.alerts[0], std::make_pair(ru("Не удалось добавить картинку"), QString()));
+    EXPECT_EQ(s.alerts[0],
+              std::make_pair(ru("Не удалось добавить картинку"), ru("В файле нет картинки.")));
     EXPECT_EQ(sheet->logoVersion(), 1);
     EXPECT_FALSE(sheet->preview()->pageView()->page()->logo.isNull());
 
@@ -322,6 +325,61 @@ TEST_F(SheetTest, ALogoIsChosenShownInThePageAndRemoved)
     EXPECT_TRUE(form->logoImage()->isHidden());
     EXPECT_TRUE(sheet->preview()->pageView()->page()->logo.isNull());
     EXPECT_FALSE(QFile::exists(ExportLogo(s->fileURL()).path()));
+}
+
+// What is no picture file is refused at once with its reason: a pipe (never opened for a wait), a
+// file too large, a file without an image. A stored logo that cannot be used is left out of the
+// PDF, and the logo row says why and offers to remove it.
+TEST_F(SheetTest, ThePictureThatCannotBeTheLogoSaysWhy)
+{
+    s.setExtra(Extra::clientReport, true);
+    const QString stored = ExportLogo(s->fileURL()).path();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(stored).constData(), 0600), 0);
+    auto sheet = s.sheet();
+    ExportForm* form = sheet->form();
+    EXPECT_TRUE(sheet->preview()->pageView()->page()->logo.isNull());
+    EXPECT_TRUE(form->logoImage()->isHidden());
+    EXPECT_FALSE(form->logoProblem()->isHidden());
+    EXPECT_EQ(form->logoProblem()->text(), ru("Логотип не попадёт в PDF. Это не обычный файл."));
+    EXPECT_FALSE(form->removeLogoButton()->isHidden());
+    form->removeLogoButton()->click();
+    EXPECT_FALSE(tav::Files::exists(stored));
+    EXPECT_TRUE(form->logoProblem()->isHidden());
+    EXPECT_TRUE(form->removeLogoButton()->isHidden());
+
+    const QString pipe = out.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString large = out.filePath(QStringLiteral("large.png"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(ExportLogo::kLargestFile + 1)); // sparse: takes no room
+    }
+    const QString text = out.filePath(QStringLiteral("note.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {pipe, ru("Это не обычный файл.")},
+        {out.path(), ru("Это не обычный файл.")},
+        {large, ru("Файл больше 64 МБ.")},
+        {text, ru("В файле нет картинки.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        s.alerts.clear();
+        s.files.answerNext(c.path);
+        form->chooseLogoButton()->click();
+        ASSERT_EQ(s.alerts.size(), 1);
+        EXPECT_EQ(s.alerts[0], std::make_pair(ru("Не удалось добавить картинку"), c.reason));
+        EXPECT_EQ(sheet->logoVersion(), 1);
+        EXPECT_FALSE(tav::Files::exists(stored));
+    }
 }
 
 // The preview, the CSV file and the PDF file of one set of options show the same rows.

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Starts the program on fresh data folders with the weekly automatic report switched on and
 # entries of last week, and checks what each start leaves behind:
-#   - the first start writes last week's CSV (its PDF with client reports) and remembers it;
+#   - the first start writes last week's CSV (its PDF with client reports) into a folder it
+#     makes private (0700), and remembers it;
 #   - a second start writes nothing, also when the file was taken away;
 #   - an empty or relative folder writes nothing anywhere and remembers nothing;
-#   - a damaged data.json remembers no week as handled.
+#   - a damaged data.json remembers no week as handled;
+#   - a pipe in the logo's place holds no start up: the PDF is written (without the logo) and the
+#     program ends on SIGTERM;
+#   - a link planted at the report's name is replaced by the report, and the file it pointed to
+#     keeps its bytes and its bits.
 # Each start runs the whole launch and ends right after it (the add mode of the diagnostic
 # driver, which works on the current week only).
 #
@@ -69,6 +74,35 @@ start() {
     [ "$status" -eq 0 ] || complain "$1: the program ended with status $status: $(cat "$case_dir/stderr.txt")"
 }
 
+# start_and_term NAME: the program started on the case folder as a user starts it; once a report
+# is in the folder it is sent SIGTERM, and must end by itself, with status 0.
+start_and_term() {
+    (cd "$case_dir/cwd" &&
+        exec env TAVRINE_DATA_DIR="$case_dir/data" QT_QPA_PLATFORM=offscreen \
+            XDG_CONFIG_HOME="$case_dir/config" XDG_DATA_HOME="$case_dir/xdg-data" \
+            XDG_RUNTIME_DIR="$case_dir/runtime" \
+            "$program" >"$case_dir/stdout.txt" 2>"$case_dir/stderr.txt") &
+    local pid=$! tries=0
+    while [ -z "$(files_in "$case_dir/reports")" ] && kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 600 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ -n "$(files_in "$case_dir/reports")" ] || complain "$1: no report was written within a minute"
+    kill -TERM "$pid" 2>/dev/null
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        complain "$1: the program did not end within 30 s of SIGTERM"
+        kill -KILL "$pid" 2>/dev/null
+    fi
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || complain "$1: the program ended with status $status: $(cat "$case_dir/stderr.txt")"
+}
+
 # setting KEY: the text stored under KEY, empty when there is none.
 setting() {
     python3 - "$case_dir/data/settings.json" "$1" <<'EOF'
@@ -107,8 +141,12 @@ run_cases() {
     grep -q '"Layout"' "$written" && grep -q '"Call"' "$written" ||
         complain "csv: last week's entries are not in $written"
     grep -q 'This week' "$written" && complain "csv: this week's entry is in last week's report"
+    [ "$(stat -c %a "$case_dir/reports")" = 700 ] ||
+        complain "csv: the report folder made is $(stat -c %a "$case_dir/reports"), not 700"
     [ "$(head -c 3 "$written" | od -An -tx1 | tr -d ' \n')" = efbbbf ] ||
         complain "csv: the file does not begin with the byte-order mark"
+    local report_name
+    report_name=$(basename "$written")
     rm -f "$written"
     start "csv, second start"
     [ -z "$(files_in "$case_dir/reports")" ] || complain "csv: the second start wrote $(files_in "$case_dir/reports")"
@@ -121,6 +159,36 @@ run_cases() {
     written=$(files_in "$case_dir/reports")
     [[ "$written" == *.pdf ]] && [ "$(head -c 5 "$written")" = "%PDF-" ] ||
         complain "pdf: one PDF file expected, found: $written"
+
+    # A pipe in the logo's place: the PDF is written at the start, which ends on SIGTERM.
+    fresh fifo
+    entries "$now"
+    settings "$case_dir/reports" 1
+    mkfifo "$case_dir/data/export-logo.png"
+    start_and_term "pipe for a logo"
+    written=$(files_in "$case_dir/reports")
+    [[ "$written" == *.pdf ]] && [ "$(head -c 5 "$written" 2>/dev/null)" = "%PDF-" ] ||
+        complain "pipe for a logo: one PDF file expected, found: $written"
+    [ -p "$case_dir/data/export-logo.png" ] || complain "pipe for a logo: the pipe is gone"
+
+    # A link at the report's name to a file elsewhere: the link gives way to the report.
+    fresh link
+    entries "$now"
+    settings "$case_dir/reports"
+    mkdir -p "$case_dir/reports" "$case_dir/elsewhere"
+    printf "the user's own file\n" >"$case_dir/elsewhere/thesis.txt"
+    chmod 644 "$case_dir/elsewhere/thesis.txt"
+    ln -s "$case_dir/elsewhere/thesis.txt" "$case_dir/reports/$report_name"
+    start link
+    [ "$(cat "$case_dir/elsewhere/thesis.txt")" = "the user's own file" ] ||
+        complain "link: the file the link pointed to was written: $(head -c 200 "$case_dir/elsewhere/thesis.txt")"
+    [ "$(stat -c %a "$case_dir/elsewhere/thesis.txt")" = 644 ] ||
+        complain "link: the file the link pointed to is now $(stat -c %a "$case_dir/elsewhere/thesis.txt")"
+    [ -f "$case_dir/reports/$report_name" ] && [ ! -L "$case_dir/reports/$report_name" ] ||
+        complain "link: the report's name is not a file of its own"
+    grep -q '"Layout"' "$case_dir/reports/$report_name" || complain "link: the report does not hold last week"
+    [ "$(stat -c %a "$case_dir/reports/$report_name")" = 600 ] ||
+        complain "link: the report is $(stat -c %a "$case_dir/reports/$report_name"), not 600"
 
     # An empty or a relative folder: no file anywhere, no week stored.
     local folder name

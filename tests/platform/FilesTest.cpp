@@ -11,8 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -378,8 +380,122 @@ TEST_F(FilesTest, ReadTellsWhatIsNoFileFromAFailedRead)
     EXPECT_TRUE(contents.read(file, &reason, 100));
     EXPECT_FALSE(contents.read(file, &reason, 99));
     EXPECT_TRUE(contents.notRegular());
+    EXPECT_TRUE(contents.tooLarge());
     EXPECT_FALSE(contents.read(path(QStringLiteral("missing.json")), &reason));
     EXPECT_FALSE(contents.notRegular());
+    EXPECT_FALSE(contents.tooLarge());
     EXPECT_FALSE(contents.read(m_dir.path(), &reason));
     EXPECT_TRUE(contents.notRegular());
+    EXPECT_FALSE(contents.tooLarge());
+}
+
+// What stands at the name is replaced, never written through: a link's target keeps its bytes and
+// its bits, and the new file is the user's alone. Only a link followed on purpose (a data file
+// the user keeps elsewhere) has its target replaced, with the target's bits.
+TEST_F(FilesTest, ALinkAtTheNameIsReplacedAndItsTargetIsUntouched)
+{
+    using Links = tav::Files::AtomicFile::Links;
+    struct Case {
+        const char* what;
+        Links links;
+        // Puts it at `file`, pointing to `target` where it is a link.
+        std::function<void(const QString& file, const QString& target)> make;
+        bool followed;
+    };
+    const auto link = [](const QString& file, const QString& target) {
+        ASSERT_TRUE(QFile::link(target, file));
+    };
+    const Case cases[] = {
+        {"link", Links::replace, link, false},
+        {"dangling link", Links::replace,
+         [](const QString& file, const QString& target) {
+             ASSERT_TRUE(QFile::link(target + QStringLiteral(".gone"), file));
+         },
+         false},
+        {"link to a link", Links::replace,
+         [&](const QString& file, const QString& target) {
+             link(file + QStringLiteral(".hop"), target);
+             link(file, file + QStringLiteral(".hop"));
+         },
+         false},
+        {"pipe", Links::replace,
+         [](const QString& file, const QString&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+         },
+         false},
+        {"followed link", Links::follow, link, true},
+        {"followed link to a link", Links::follow,
+         [&](const QString& file, const QString& target) {
+             link(file + QStringLiteral(".hop"), target);
+             link(file, file + QStringLiteral(".hop"));
+         },
+         true},
+    };
+    QTemporaryDir elsewhere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = path(QString::fromLatin1(c.what).replace(u' ', u'-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target =
+            elsewhere.filePath(QFileInfo(folder).fileName() + QStringLiteral(".ics"));
+        write(target, "someone else's file");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
+        const QString file = folder + QStringLiteral("/calendar.ics");
+        c.make(file, target);
+
+        tav::Files::AtomicFile f(file, c.links);
+        f.append("BEGIN:VCALENDAR");
+        QString reason;
+        ASSERT_TRUE(f.commit(&reason)) << reason.toStdString();
+
+        const QFileInfo info(file);
+        if (c.followed) {
+            EXPECT_TRUE(info.isSymLink());
+            EXPECT_EQ(read(target), "BEGIN:VCALENDAR");
+            EXPECT_EQ(permissionBits(target), mode_t(0664));
+        } else {
+            EXPECT_FALSE(info.isSymLink());
+            EXPECT_TRUE(info.isFile());
+            EXPECT_EQ(read(file), "BEGIN:VCALENDAR");
+            EXPECT_EQ(permissionBits(file), mode_t(0600));
+            EXPECT_EQ(read(target), "someone else's file");
+            EXPECT_EQ(permissionBits(target), mode_t(0664));
+        }
+        // Nothing of the write stays beside either.
+        for (const QString& beside : {folder, elsewhere.path()})
+            EXPECT_TRUE(QDir(beside).entryList({QStringLiteral("*.??????")}, QDir::Files).isEmpty())
+                << beside.toStdString();
+    }
+}
+
+// A write that the disk takes only in part (here a size limit of the process) fails the commit
+// and leaves the old file as it was; dropping a file without a commit leaves nothing either.
+TEST_F(FilesTest, AShortWriteFailsAndTheOldFileStays)
+{
+    const QString file = path(QStringLiteral("report.pdf"));
+    write(file, "old report");
+    {
+        tav::Files::AtomicFile dropped(file);
+        dropped.append("never committed");
+    }
+    EXPECT_EQ(read(file), "old report");
+
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = before;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    tav::Files::AtomicFile f(file);
+    f.append(sample(10000));
+    QString reason;
+    const bool committed = f.commit(&reason);
+    const int error = f.error();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(read(file), "old report");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
 }

@@ -142,6 +142,8 @@ QList<Row> expectedRows()
         {QStringLiteral("googleCalendar.hidden"), QStringLiteral("texts"), QJsonArray(), R::exact},
         {QStringLiteral("googleCalendar.known"), QStringLiteral("texts"), QJsonArray(), R::exact},
         {QStringLiteral("googleCalendar.legacyImported"), boolean, false, R::coerced},
+        {QStringLiteral("dataFile.dismissedConflictCopies"), QStringLiteral("texts"), QJsonArray(),
+         R::exact},
         {QStringLiteral("reportPeriod"), choice, QString::fromUtf8("Неделя"), R::exact},
     };
 }

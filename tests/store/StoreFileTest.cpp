@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
@@ -710,4 +711,34 @@ TEST_F(StoreTest, FullDocumentLoadsAndIsWrittenBackByteForByte)
     EXPECT_EQ(store->tasks().front().rank, 0.5);
     store->saveNow();
     EXPECT_EQ(QString::fromUtf8(readData()), QString::fromUtf8(text));
+}
+
+// A data.json the user made a link to a file in another folder (a synced one) stays a link:
+// every save replaces the file it points to, with that file's bits, and a later save sees no
+// other program's file there.
+TEST_F(StoreTest, ADataFileTheUserLinkedElsewhereIsWrittenWhereTheLinkPoints)
+{
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("tavrine-data.json"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kMinimal);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    QDir().mkpath(folder());
+    ASSERT_TRUE(QFile::link(target, dataFile()));
+    auto store = open();
+    for (const double minutes : {25.0, 50.0}) {
+        store->setDraftDuration(minutes * 60);
+        ASSERT_TRUE(store->saveNow());
+        EXPECT_FALSE(store->conflictCopy());
+        EXPECT_TRUE(QFileInfo(dataFile()).isSymLink());
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Snapshot::decode(f.readAll(), m_clock.now()).draftDuration, minutes * 60);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+    }
 }

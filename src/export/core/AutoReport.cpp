@@ -13,8 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -26,18 +24,6 @@ Interval unit(AutoReportPeriod period, Moment m)
 void logFailure(const QString& reason)
 {
     tav::Log::line(QStringLiteral("не удалось сохранить отчёт: ") + reason);
-}
-
-// Makes the folder with its missing parents; false (with the reason) when it is not there
-// afterwards.
-bool makeFolder(const QString& path, QString& reason)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(tav::Files::native(path), ec);
-    if (QFileInfo(path).isDir()) return true;
-    reason =
-        ec ? QString::fromLocal8Bit(ec.message().c_str()) : QStringLiteral("not a folder: ") + path;
-    return false;
 }
 
 // The options of the due period: the last export's, over all projects and the due days.
@@ -110,7 +96,8 @@ std::optional<QString> AutoReport::run(Store& store, Moment now, const PdfMaker&
     const QString name = fileName(report, pdf);
     const QString path = QDir(*target).filePath(name);
     QString reason;
-    if (!makeFolder(*target, reason)) {
+    // A folder made here is the user's alone, like the program's other folders.
+    if (!tav::Files::makePrivateFolder(*target, &reason)) {
         logFailure(reason);
         return std::nullopt;
     }

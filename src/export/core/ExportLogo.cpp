@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -23,11 +24,38 @@ ExportLogo::ExportLogo(const QString& dataFile)
 {
 }
 
-QImage ExportLogo::image() const
+namespace {
+
+// The image in a file read whole, or why there is none.
+ExportLogo::Loaded decode(const QString& path, QString* reason)
 {
-    QImageReader reader(m_path);
+    tav::Files::Contents contents;
+    if (!contents.read(path, reason, ExportLogo::kLargestFile)) {
+        if (!contents.notRegular()) return {{}, ExportLogo::Problem::failed};
+        return {{},
+                contents.tooLarge() ? ExportLogo::Problem::tooLarge
+                                    : ExportLogo::Problem::notAFile};
+    }
+    QBuffer buffer;
+    buffer.setData(contents.bytes());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reason) *reason = reader.errorString();
+        return {{}, ExportLogo::Problem::notAnImage};
+    }
+    return {std::move(image), std::nullopt};
+}
+
+} // namespace
+
+ExportLogo::Loaded ExportLogo::load(QString* reason) const
+{
+    // No logo is no problem.
+    if (!tav::Files::exists(m_path)) return {};
+    return decode(m_path, reason);
 }
 
 std::optional<QSize> ExportLogo::storedSize(QSizeF source)
@@ -42,17 +70,17 @@ std::optional<QSize> ExportLogo::storedSize(QSizeF source)
     return QSize(side(source.width()), side(source.height()));
 }
 
-bool ExportLogo::set(const QString& fromFile, QString* reason) const
+bool ExportLogo::set(const QString& fromFile, QString* reason, Problem* problem) const
 {
-    QImageReader reader(fromFile);
-    reader.setAutoTransform(true);
-    const QImage loaded = reader.read();
-    if (loaded.isNull()) {
-        if (reason) *reason = reader.errorString();
+    const auto failed = [&](Problem why) {
+        if (problem) *problem = why;
         return false;
-    }
+    };
+    const Loaded read = decode(fromFile, reason);
+    if (read.problem) return failed(*read.problem);
+    const QImage& loaded = read.image;
     const std::optional<QSize> size = storedSize(QSizeF(loaded.size()));
-    if (!size) return false;
+    if (!size) return failed(Problem::notAnImage);
 
     QImage stored = loaded.size() == *size
                         ? loaded
@@ -65,12 +93,12 @@ bool ExportLogo::set(const QString& fromFile, QString* reason) const
     QImageWriter writer(&buffer, "png");
     if (!writer.write(stored)) {
         if (reason) *reason = writer.errorString();
-        return false;
+        return failed(Problem::failed);
     }
 
     tav::Files::AtomicFile file(m_path);
     file.append(png);
-    return file.commit(reason);
+    return file.commit(reason) || failed(Problem::failed);
 }
 
 void ExportLogo::remove() const

@@ -6,10 +6,19 @@
 #include "platform/Log.h"
 
 #include "ExportFixture.h"
+#include "export/core/ExportLogo.h"
+#include "support/FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace ExportFixture;
 
@@ -246,6 +255,81 @@ TEST_F(AutoReportRun, AFailureIsLoggedAndTheNextRunTriesAgain)
 
     t.clock.advance(3600);
     EXPECT_TRUE(run());
+    EXPECT_EQ(last(), QStringLiteral("month-2025-03-01"));
+}
+
+// The report's folder, with the parents it makes, is the user's alone whatever the umask, and
+// so is the report.
+TEST_F(AutoReportRun, TheFolderItMakesIsPrivate)
+{
+    const mode_t oldMask = ::umask(022);
+    turnOn(folder);
+    const std::optional<QString> path = run();
+    ::umask(oldMask);
+    ASSERT_TRUE(path);
+    for (const QString& made : {out.filePath(QStringLiteral("reports")), folder})
+        EXPECT_EQ(permissionBits(made), mode_t(0700)) << made.toStdString();
+    EXPECT_EQ(permissionBits(*path), mode_t(0600));
+}
+
+// A link planted at the report's name (in a shared folder, by another user) is replaced by the
+// report: the file it points to keeps its bytes and its bits.
+TEST_F(AutoReportRun, ALinkAtTheReportsNameIsReplacedAndItsTargetIsUntouched)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("thesis.txt"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = ru("Отчёт о работе 1 марта – 31 марта.csv");
+    ASSERT_TRUE(QFile::link(victim, QDir(folder).filePath(name)));
+    turnOn(folder);
+    const std::optional<QString> path = run();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, QDir(folder).filePath(name));
+    EXPECT_FALSE(QFileInfo(*path).isSymLink());
+    EXPECT_TRUE(readFile(*path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(permissionBits(*path), mode_t(0600));
+    EXPECT_EQ(readFile(victim), "the user's own file");
+    EXPECT_EQ(permissionBits(victim), mode_t(0644));
+}
+
+// A pipe in the logo's place is left out of the PDF, which is made and written at once: nothing
+// waits for a writer that never comes. (Should the read wait all the same, a watchdog writes to
+// the pipe after a while so that the test ends, and fails.)
+TEST_F(AutoReportRun, APipeInTheLogosPlaceGivesThePdfWithoutALogo)
+{
+    const QByteArray pipe = QFile::encodeName(ExportLogo(store->fileURL()).path());
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool unblocked = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; })) return;
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            unblocked = ::write(fd, "x", 1) == 1;
+            ::close(fd);
+        }
+    });
+    turnOn(folder);
+    Settings::set(t.defaults, Settings::extra[Extra::clientReport], true);
+    const std::optional<QString> path = run();
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(unblocked) << "the run waited for the pipe";
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(readFile(*path).startsWith("%PDF-"));
     EXPECT_EQ(last(), QStringLiteral("month-2025-03-01"));
 }
 

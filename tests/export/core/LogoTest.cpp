@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace ExportFixture;
 
@@ -110,3 +112,61 @@ TEST_F(Logo, AnUnreadableLogoFileIsNoLogo)
 }
 
 } // namespace
+
+// Only a regular file of at most kLargestFile is read, as the stored logo and as the picture it
+// is made from: a pipe would hold the program up for good (it is never opened for a wait), a
+// device may never end. Each says what it is, and the old logo stays.
+TEST_F(Logo, WhatIsNoFileOrTooLargeIsRefusedWithoutWaiting)
+{
+    using Problem = ExportLogo::Problem;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        Problem problem;
+    };
+    const Case cases[] = {
+        {"pipe",
+         [](const QString& path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         Problem::notAFile},
+        {"device",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+         Problem::notAFile},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         Problem::notAFile},
+        {"large",
+         [](const QString& path) {
+             QFile large(path);
+             ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(large.resize(ExportLogo::kLargestFile + 1)); // sparse: takes no room
+         },
+         Problem::tooLarge},
+        {"text",
+         [](const QString& path) {
+             QFile text(path);
+             ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+             text.write("not an image");
+         },
+         Problem::notAnImage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        const ExportLogo stored(data.filePath(QStringLiteral("data.json")));
+        c.make(stored.path());
+        const ExportLogo::Loaded loaded = stored.load();
+        EXPECT_TRUE(loaded.image.isNull());
+        EXPECT_EQ(loaded.problem, c.problem);
+
+        ASSERT_TRUE(logo.set(image(300, 100)));
+        const QByteArray before = readFile(logo.path());
+        Problem problem = Problem::failed;
+        EXPECT_FALSE(logo.set(stored.path(), nullptr, &problem));
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(readFile(logo.path()), before);
+    }
+    // No logo is no problem.
+    QTemporaryDir none;
+    EXPECT_EQ(ExportLogo(none.filePath(QStringLiteral("data.json"))).load().problem, std::nullopt);
+}
