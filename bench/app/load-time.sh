@@ -53,5 +53,5 @@ wall=$(column 1)
 cat_wall=$(column 3)
 printf 'median: program %s ms (cpu %s ms), cat %s ms (cpu %s ms), program / cat %s' "$wall" \
     "$(column 2)" "$cat_wall" "$(column 4)" \
-    "$(awk -v a="$wall" -v b="$cat_wall" 'BEGIN { printf "%.1f", b > 0 ? a / b : 0 }')"
+    "$(awk -v a="$wall" -v b="$cat_wall" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }')"
 echo " (load $(cut -d' ' -f1-3 /proc/loadavg))"
