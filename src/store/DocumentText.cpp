@@ -862,7 +862,7 @@ template <typename T> QList<T> getList(TextReader& r)
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
     out.reserve(front + count);
-    if (front > 0) out.resize(front);
+    if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
     r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
     // Taken off the front, the placeholders leave their room there.
     if (front > 0) out.remove(0, front);
