@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -41,6 +42,18 @@
 namespace {
 
 AppDelegate* g_shared = nullptr;
+
+// How long after the launch the program loads, once, what the first open of a window would
+// otherwise load while the user waits for it.
+constexpr int kWarmUpDelayMs = 2000;
+
+// The style's standard icons are read from image files, and the first one read loads every
+// image format plugin of the system (a menu bar asks for one as it is made): done here, the
+// journal's first open finds them loaded.
+void warmUp()
+{
+    QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+}
 
 AppDelegate::AlertPresenter& presenter()
 {
@@ -293,6 +306,9 @@ void AppDelegate::startUp()
 
     // 11. Last, a data file that could not be used.
     reportUnreadableData();
+
+    // 12. Once the program has settled, what a window's first open would load.
+    QTimer::singleShot(kWarmUpDelayMs, this, warmUp);
 }
 
 void AppDelegate::rebuildMainMenuSoon()
