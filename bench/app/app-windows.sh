@@ -20,3 +20,28 @@ geometry_of() {
 median() {
     sort -n | awk '{a[NR]=$1} END {if (NR) print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'
 }
+
+# bench_document <document> <folder> <stopped|stopwatch|countdown|as-is>: writes the measured
+# data.json into the folder. <document> is one of
+#   - the project's ten-year writer (tav_write_ten_year of a build with TAVRINE_BENCH=ON): its
+#     document, whose open entry starts a minute from now;
+#   - a data.json, copied, e.g. the shared ten-year document written by a generator kept outside
+#     the repository (`python3 gen_ten_years.py OUT` writes OUT/data.json);
+#   - such a generator (a .py file), run into a scratch folder first.
+# The timer is then set as asked (see bench-document.py); as-is keeps the document's own.
+bench_document() {
+    local source=$1 folder=$2 timer=$3
+    mkdir -p "$folder"
+    case $source in
+    *.json) cp "$source" "$folder/data.json" ;;
+    *.py)
+        local made
+        made=$(mktemp -d /tmp/tavrine-doc.XXXXXX)
+        python3 "$source" "$made" >/dev/null
+        cp "$made/data.json" "$folder/data.json"
+        rm -rf "$made"
+        ;;
+    *) "$source" "$folder" >/dev/null ;;
+    esac
+    python3 "$(dirname "${BASH_SOURCE[0]}")/bench-document.py" "$folder/data.json" "$timer"
+}

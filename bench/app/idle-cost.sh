@@ -5,8 +5,13 @@
 # processor time of all its threads (/proc/<pid>/task/*/schedstat, in nanoseconds) over a span
 # of seconds and prints it as a share of one core, with the number of wake-ups.
 #
-#   bench/app/idle-cost.sh <tavrine> <tav_write_ten_year> <notch|menuBar> <running|stopped>
+#   bench/app/idle-cost.sh <tavrine> <document> <notch|menuBar> <running|stopwatch|countdown|stopped>
 #                          [seconds] [closed|open] [--no-wm] [--journal]
+#
+# <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
+# of one (see bench_document in app-windows.sh). The timer: "running" keeps the document's own
+# open entry, "stopwatch" runs a plain one (no emoji, no countdown) started a minute ago,
+# "countdown" an hour's countdown, "stopped" none.
 #
 # With "closed" or "open" the program starts as a first start instead (no data file, the
 # onboarding never finished), so the onboarding window opens; "closed" closes it through the
@@ -15,7 +20,7 @@
 # Nothing of the user's is touched: data and settings live in a scratch folder.
 set -euo pipefail
 program=$1
-writer=$2
+document=$2
 mode=$3
 timer=$4
 shift 4
@@ -34,6 +39,7 @@ done
 
 scratch=$(mktemp -d /tmp/tavrine-idle.XXXXXX)
 source "$(dirname "$0")/../../scripts/x11-session.sh"
+source "$(dirname "$0")/app-windows.sh"
 trap 'x11_stop; rm -rf "$scratch"' EXIT
 
 x11_start || { echo "no X server" >&2; exit 1; }
@@ -46,10 +52,10 @@ sleep 1
 
 mkdir -p "$scratch/data" "$scratch/config" "$scratch/xdg" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-stopped=()
-[ "$timer" = stopped ] && stopped=(--stopped)
 if [ -z "$onboarding" ]; then
-    "$writer" "$scratch/data" "${stopped[@]}" >/dev/null
+    setting=$timer
+    [ "$timer" = running ] && setting=as-is
+    bench_document "$document" "$scratch/data" "$setting"
     printf '{"display.mode": "%s", "onboardingDone": true, "journal.mode": "Список"}\n' "$mode" \
         >"$scratch/data/settings.json"
 else

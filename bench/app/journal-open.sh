@@ -9,12 +9,15 @@
 # Each run starts the program afresh (the first open builds the window). Prints one line per
 # run and the medians.
 #
-#   bench/app/journal-open.sh <tavrine> <tav_write_ten_year> [runs]
+#   bench/app/journal-open.sh <tavrine> <document> [runs]
+#
+# <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
+# of one (see bench_document in app-windows.sh); the document's own timer is kept.
 #
 # Nothing of the user's is touched: data and settings live in a scratch folder.
 set -euo pipefail
 program=$1
-writer=$2
+document=$2
 runs=${3:-5}
 
 scratch=$(mktemp -d /tmp/tavrine-open.XXXXXX)
@@ -29,7 +32,7 @@ sleep 1
 
 mkdir -p "$scratch/data" "$scratch/config" "$scratch/xdg" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-"$writer" "$scratch/data" >/dev/null
+bench_document "$document" "$scratch/data" as-is
 cp "$scratch/data/data.json" "$scratch/ten-years.json"
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime
 export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru

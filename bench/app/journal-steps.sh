@@ -32,14 +32,17 @@
 # Each run starts the program afresh. Prints one line per step per run, with the load, then
 # the median of each step over the runs against its goal.
 #
-#   bench/app/journal-steps.sh <tavrine> <tav_write_ten_year> [runs] [screenshot folder]
+#   bench/app/journal-steps.sh <tavrine> <document> [runs] [screenshot folder]
 #
-# The ten-year document's timer is stopped, so that nothing but the step keeps the program busy
+# <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
+# of one (see bench_document in app-windows.sh).
+#
+# The document's timer is stopped, so that nothing but the step keeps the program busy
 # (a running timer costs it a redraw a second). Nothing of the user's is touched: data and
 # settings live in a scratch folder.
 set -euo pipefail
 program=$1
-writer=$2
+document=$2
 runs=${3:-5}
 shots=${4:-}
 
@@ -56,7 +59,7 @@ sleep 1
 
 mkdir -p "$scratch/data" "$scratch/config" "$scratch/xdg" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-"$writer" "$scratch/data" --stopped >/dev/null
+bench_document "$document" "$scratch/data" stopped
 cp "$scratch/data/data.json" "$scratch/ten-years.json"
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime
 export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru

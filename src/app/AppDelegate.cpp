@@ -32,11 +32,24 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <cerrno>
 
 namespace {
+
+// How long after the launch the program loads, once, what the first open of a window would
+// otherwise load while the user waits for it.
+constexpr int kWarmUpDelayMs = 2000;
+
+// The style's standard icons are read from image files, and the first one read loads every
+// image format plugin of the system (a menu bar asks for one as it is made): done here, the
+// journal's first open finds them loaded.
+void warmUp()
+{
+    QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+}
 
 AppDelegate::AlertPresenter& presenter()
 {
@@ -333,6 +346,9 @@ void AppDelegate::startUp()
     // because another program had replaced the data file.
     reportUnreadableData();
     reportConflictCopies();
+
+    // 11. Once the program has settled, what a window's first open would load.
+    QTimer::singleShot(kWarmUpDelayMs, this, warmUp);
 }
 
 void AppDelegate::rebuildMainMenuSoon()

@@ -75,8 +75,7 @@ EntriesModel::EntriesModel(Store& store, std::optional<QUuid> projectID, QObject
     , m_projectID(std::move(projectID))
 {
     connect(&store, &Store::changed, this, &EntriesModel::storeChanged);
-    const Rows rows = build(nullptr);
-    m_rows.assign(rows.begin(), rows.end());
+    m_rows.assign(build(nullptr));
     forget();
     m_revision = store.entriesRevision();
 }
@@ -117,7 +116,8 @@ EntriesModel::Rows EntriesModel::build(const std::vector<qsizetype>* within) con
     const Moment now = m_store.now();
     const bool searching = !tav::Text::isBlank(m_query);
     Rows out;
-    out.reserve(index.positions.size() + index.days.size());
+    // With the room the rows keep for entries to come (see FrontVector::assign).
+    out.reserve(FrontVector<Row>::capacity(index.positions.size() + index.days.size()));
     for (const Store::DayRange& d : index.days) {
         const size_t header = out.size();
         Row h;
@@ -180,8 +180,7 @@ void EntriesModel::setQuery(const QString& query)
     }
     m_updating = true;
     beginResetModel();
-    const Rows rows = build(narrows ? &listed : nullptr);
-    m_rows.assign(rows.begin(), rows.end());
+    m_rows.assign(build(narrows ? &listed : nullptr));
     forget();
     m_revision = m_store.entriesRevision();
     m_matched = text;

@@ -375,9 +375,13 @@ void JournalView::rebuildSidebar()
     QListWidgetItem* section = add(L("Проекты"), QIcon(), sectionRow);
     section->setFont(Theme::font(11, QFont::DemiBold));
     section->setForeground(Theme::color(Role::Secondary, m_sidebar));
+    // Projects share a dozen colours: each dot is drawn once.
+    QHash<QRgb, QIcon> dots;
     for (const Project& p : m_store.activeProjects()) {
-        QListWidgetItem* item = add(p.name, dotOf(ProjectColorGui::color(p.color)), pageRow,
-                                    SidebarItem::project, p.id);
+        const QColor colour = ProjectColorGui::color(p.color);
+        auto dot = dots.find(colour.rgba());
+        if (dot == dots.end()) dot = dots.insert(colour.rgba(), dotOf(colour));
+        QListWidgetItem* item = add(p.name, *dot, pageRow, SidebarItem::project, p.id);
         if (!p.emoji) continue;
         item->setData(kEmojiRole, *p.emoji);
         item->setData(Qt::AccessibleTextRole, QString(*p.emoji + u' ' + p.name));

@@ -27,6 +27,13 @@ public:
         m_items.insert(m_items.end(), first, last);
         std::reverse(m_items.begin(), m_items.end());
     }
+    // From a vector in front order, taken over rather than copied. A vector made with
+    // capacity(size()) keeps that room for the items to come at the front.
+    void assign(std::vector<T>&& items)
+    {
+        m_items = std::move(items);
+        std::reverse(m_items.begin(), m_items.end());
+    }
     void assign(std::size_t n, const T& value)
     {
         m_items.clear();
@@ -57,6 +64,9 @@ public:
     // The storage, back to front: item k of it is item size() - 1 - k of the sequence.
     const std::vector<T>& reversed() const { return m_items; }
     std::vector<T>& reversed() { return m_items; }
+
+    // The room kept for `n` items: some more for those to come at the front.
+    static std::size_t capacity(std::size_t n) { return withRoom(n); }
 
 private:
     static std::size_t withRoom(std::size_t n) { return n + n / 8 + 64; }

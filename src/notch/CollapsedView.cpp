@@ -14,8 +14,11 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,14 +37,17 @@ PulseDot::PulseDot(const QColor& color, QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
-    m_frames.setInterval(frameIntervalMs);
+    m_frames.setSingleShot(true);
     connect(&m_frames, &QTimer::timeout, this, [this] {
-        // Only a change the eye can see is drawn.
-        const int level = int(std::lround(opacity() * 255));
-        if (level == m_drawnLevel) return;
-        m_drawnLevel = level;
-        update();
+        showFrame(double(m_shown.nsecsElapsed()) / 1e9);
+        scheduleFrame();
     });
+}
+
+void PulseDot::scheduleFrame()
+{
+    const double now = double(m_shown.nsecsElapsed()) / 1e9;
+    m_frames.start(std::max(1, int(std::ceil((nextFrameAfter(now) - now) * 1000))));
 }
 
 void PulseDot::setColor(const QColor& color)
@@ -58,17 +64,112 @@ double PulseDot::opacityAt(double elapsed)
     return 1.0 - (1.0 - dimOpacity) * NotchMotion::easeInOut().valueForProgress(u);
 }
 
+namespace {
+
+// How far the breathing is `phase` seconds into its cycle, in steps: 0 to stepsEachWay on the
+// way down, on to twice that on the way up.
+double pulseSteps(double phase)
+{
+    const double half = PulseDot::halfPeriod;
+    const bool down = phase <= half;
+    const double u = down ? phase / half : 2 - phase / half;
+    const double e = NotchMotion::easeInOut().valueForProgress(std::clamp(u, 0.0, 1.0));
+    return PulseDot::stepsEachWay * (down ? e : 2 - e);
+}
+
+} // namespace
+
+double PulseDot::nextFrameAfter(double elapsed)
+{
+    const double period = 2 * halfPeriod;
+    double start = std::floor(std::max(0.0, elapsed) / period) * period;
+    double phase = std::max(0.0, elapsed) - start;
+    // At the last step the next cycle has begun: its first step comes next.
+    if (pulseSteps(phase) >= 2 * stepsEachWay - 1e-9) {
+        start += period;
+        phase = 0;
+    }
+    // The next whole step, found by halving the span that holds it.
+    const double target = std::floor(pulseSteps(phase) + 1e-9) + 1;
+    double low = phase;
+    double high = period;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2;
+        (pulseSteps(mid) >= target ? high : low) = mid;
+    }
+    return start + high;
+}
+
 double PulseDot::opacity() const
 {
-    if (!m_shown.isValid()) return 1.0;
     if (!Motion::animationsEnabled()) return dimOpacity;
-    return opacityAt(m_shown.nsecsElapsed() / 1e9);
+    return m_opacity;
+}
+
+void PulseDot::showFrame(double elapsed)
+{
+    // Only a change the eye can see is drawn.
+    const double next = opacityAt(elapsed);
+    const int level = int(std::lround(next * 255));
+    if (level == m_drawnLevel) return;
+    m_drawnLevel = level;
+    m_opacity = next;
+    if (!m_under.isNull() && ++m_ownFrames < ownFramesPerRefresh && drawOwnFrame()) return;
+    m_ownFrames = 0;
+    update();
+}
+
+bool PulseDot::drawOwnFrame()
+{
+    QWidget* top = window();
+    QBackingStore* store = top ? top->backingStore() : nullptr;
+    if (!store || !top->windowHandle() || !isVisible() || coveredAbove()) return false;
+    // What lies beneath, as kept, and the dot over it, straight into the window's buffer: no
+    // widget is asked to paint, and only the dot's square goes to the screen.
+    const QRect at(mapTo(top, QPoint(0, 0)), size());
+    store->beginPaint(at);
+    QPaintDevice* device = store->paintDevice();
+    if (!device) {
+        store->endPaint();
+        return false;
+    }
+    QPainter p(device);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(at), m_under, QRectF(m_under.rect()));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.translate(at.topLeft());
+    paintDot(p);
+    p.end();
+    store->endPaint();
+    store->flush(at, top->windowHandle());
+    return true;
+}
+
+bool PulseDot::coveredAbove() const
+{
+    // A widget stacked over the dot (a glow over the whole notch) would be painted over by its
+    // frames.
+    const QWidget* w = this;
+    for (const QWidget* parent = parentWidget(); parent && !w->isWindow();
+         w = parent, parent = parent->parentWidget()) {
+        const QRect dot(mapTo(parent, QPoint(0, 0)), size());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size();
+             ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (above && above->isVisible() && !above->isWindow() &&
+                above->geometry().intersects(dot))
+                return true;
+        }
+    }
+    return false;
 }
 
 void PulseDot::showEvent(QShowEvent*)
 {
     if (!m_shown.isValid()) m_shown.start();
-    if (Motion::animationsEnabled()) m_frames.start();
+    m_under = QImage();
+    if (Motion::animationsEnabled()) scheduleFrame();
 }
 
 void PulseDot::hideEvent(QHideEvent*)
@@ -76,9 +177,41 @@ void PulseDot::hideEvent(QHideEvent*)
     m_frames.stop();
 }
 
-void PulseDot::paintEvent(QPaintEvent*)
+void PulseDot::moveEvent(QMoveEvent*)
+{
+    // Elsewhere something else lies beneath.
+    m_under = QImage();
+}
+
+void PulseDot::resizeEvent(QResizeEvent*)
+{
+    m_under = QImage();
+}
+
+QImage PulseDot::beneath(QPainter& p) const
+{
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    const auto* image = static_cast<const QImage*>(device);
+    const QRect at = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
+    const double ratio = image->devicePixelRatio();
+    if (!image->rect().contains(at) || at.size() != (QSizeF(size()) * ratio).toSize()) return {};
+    QImage out = image->copy(at);
+    out.setDevicePixelRatio(ratio);
+    return out;
+}
+
+void PulseDot::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
+    // Painted over what lies beneath, just drawn: kept when all of it was.
+    m_under = e->region().intersected(rect()) == QRegion(rect()) ? beneath(p) : QImage();
+    paintDot(p);
+}
+
+void PulseDot::paintDot(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setOpacity(opacity());

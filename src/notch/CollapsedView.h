@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -21,6 +22,9 @@ class NotchController;
 
 // The breathing dot of a running stopwatch: a filled circle whose opacity goes from 1 down to
 // 0.45 and back, 1.4 s each way with an ease-in-out curve, from the moment it is first shown.
+// A frame of its breathing redraws its own square only: it keeps what lies beneath it, as last
+// painted there, and draws that and itself straight into the window's buffer, so that no other
+// widget paints for it.
 class PulseDot : public QWidget {
     Q_OBJECT
 public:
@@ -29,29 +33,55 @@ public:
     static constexpr double side = 8;
     static constexpr double dimOpacity = 0.45;
     static constexpr double halfPeriod = 1.4;
-    // The dot fades over 1.4 s: 12 frames a second step its opacity by under 5 % a frame,
-    // which still looks smooth on a dot of 8 points.
-    static constexpr int frameIntervalMs = 83;
+    // The frames fall where the opacity has moved by one even step, 16 steps each way (3.4 %
+    // of full opacity): at most about 20 frames a second where the fade is steepest, far fewer
+    // where it turns, 11 a second on average, and every step as small as the eye sees smooth.
+    static constexpr int stepsEachWay = 16;
+    // Every so many frames of its own the dot is painted as any widget is, with what lies
+    // beneath it, so that what it keeps of that is never older than two seconds.
+    static constexpr int ownFramesPerRefresh = 20;
 
     void setColor(const QColor& color);
     QColor color() const { return m_color; }
     // The opacity `elapsed` seconds after the dot was first shown.
     static double opacityAt(double elapsed);
+    // When the frame after the one at `elapsed` falls: the opacity has moved on by a step.
+    static double nextFrameAfter(double elapsed);
     // The opacity drawn now.
     double opacity() const;
+    // Draws the frame `elapsed` seconds after the dot was first shown, when the eye can tell it
+    // from the one drawn (its frame timer calls it).
+    void showFrame(double elapsed);
 
     QSize sizeHint() const override { return QSize(int(side), int(side)); }
 
 protected:
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
-    void paintEvent(QPaintEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Sets the frame timer for the next step of the breathing.
+    void scheduleFrame();
+    // Draws the frame over what lies beneath, as kept, into the window's buffer and sends that
+    // square to the screen; false when it cannot.
+    bool drawOwnFrame();
+    // Whether a widget stacked over the dot reaches into its square.
+    bool coveredAbove() const;
+    void paintDot(QPainter& p) const;
+    // The pixels under the dot in the painter's device, when they can be read there.
+    QImage beneath(QPainter& p) const;
+
     QColor m_color;
     QElapsedTimer m_shown;
     QTimer m_frames;
+    double m_opacity = 1.0;
     int m_drawnLevel = -1;
+    // What lies beneath the dot, at device pixels; null while not known.
+    QImage m_under;
+    int m_ownFrames = 0;
 };
 
 // The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the

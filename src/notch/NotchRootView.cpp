@@ -50,18 +50,22 @@ public:
         , m_shape(std::move(shape))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Shown only while it sweeps: at rest it lies over the notch drawing nothing, and the
+        // timer's pulse dot redraws itself alone only where nothing lies over it.
+        hide();
         m_anim.setStartValue(0.0);
         m_anim.setEndValue(1.0);
         m_anim.setDuration(durationMs);
         m_anim.setEasingCurve(NotchMotion::easeInOut());
         connect(&m_anim, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-        connect(&m_anim, &QVariantAnimation::finished, this, qOverload<>(&QWidget::update));
+        connect(&m_anim, &QVariantAnimation::finished, this, &QWidget::hide);
     }
 
     void play()
     {
         ++m_count;
         m_anim.stop();
+        show();
         m_anim.start();
     }
     int count() const { return m_count; }

@@ -533,6 +533,51 @@ public:
         }
     }
 
+    // How many elements the array that starts here holds, read ahead without decoding them (a
+    // list reserves its room from it). A text that is not well formed counts as it may: its
+    // decoding gives up all the same.
+    qsizetype count() const
+    {
+        const char* p = m_p;
+        while (p != m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        if (p == m_end || *p != '[') return 0;
+        qsizetype commas = 0;
+        int depth = 0;
+        bool any = false;
+        for (; p != m_end; ++p) {
+            switch (*p) {
+            case '"':
+                // A string: to its closing quote, past escaped characters.
+                for (++p; p != m_end && *p != '"'; ++p)
+                    if (*p == '\\' && p + 1 != m_end) ++p;
+                if (p == m_end) return 0;
+                any = true;
+                break;
+            case '[':
+            case '{':
+                if (depth++ > 0) any = true;
+                break;
+            case ']':
+            case '}':
+                if (--depth == 0) return any ? commas + 1 : 0;
+                break;
+            case ',':
+                if (depth == 1) ++commas;
+                break;
+            case ' ':
+            case '\n':
+            case '\r':
+            case '\t':
+                break;
+            default:
+                any = true;
+                break;
+            }
+        }
+        return 0;
+    }
+
     template <typename F> void array(F&& element)
     {
         expect('[');
@@ -790,6 +835,7 @@ private:
 };
 
 template <RecordFields::Record R> R get(TextReader& r);
+template <RecordFields::Record R> void getInto(TextReader& r, R& out);
 
 QSet<QUuid> getIds(TextReader& r)
 {
@@ -798,10 +844,28 @@ QSet<QUuid> getIds(TextReader& r)
     return ids;
 }
 
+// Entries are the list that grows: each start puts one at its front, so the list keeps free
+// room there from the start (Store::makeRoomForStarts), an eighth of its length.
+template <typename T> qsizetype roomAtFront(qsizetype count)
+{
+    if constexpr (std::is_same_v<T, Entry>)
+        return 16 + count / 8;
+    else
+        return 0;
+}
+
 template <typename T> QList<T> getList(TextReader& r)
 {
+    // Room for every element at once, so that none is moved while the list grows; records are
+    // read in place.
+    const qsizetype count = r.count();
+    const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
-    r.array([&] { out.append(get<T>(r)); });
+    out.reserve(front + count);
+    if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
+    r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
+    // Taken off the front, the placeholders leave their room there.
+    if (front > 0) out.remove(0, front);
     return out;
 }
 
@@ -851,6 +915,12 @@ template <RecordFields::Record R> constexpr std::uint32_t requiredFields()
 template <RecordFields::Record R> R get(TextReader& r)
 {
     R out = RecordFields::Described<R>::blank();
+    getInto(r, out);
+    return out;
+}
+
+template <RecordFields::Record R> void getInto(TextReader& r, R& out)
+{
     RecordFields::forEachField<R>([&](const auto& f) {
         if constexpr (std::is_same_v<typename std::decay_t<decltype(f)>::Member, Moment>)
             if (f.presence == RecordFields::Presence::Reading) out.*(f.member) = r.now();
@@ -889,7 +959,6 @@ template <RecordFields::Record R> R get(TextReader& r)
     });
     constexpr std::uint32_t required = requiredFields<R>();
     if ((seen & required) != required) giveUp();
-    return out;
 }
 
 } // namespace

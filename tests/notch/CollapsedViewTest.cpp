@@ -133,6 +133,31 @@ TEST(PulseDot, BreathesBetweenFullAndDimOpacity)
     }
 }
 
+// The frames fall where the opacity has moved by one even step: over two cycles, 16 steps each
+// way, each frame 1/16 of the way between full and dim from the last, never more than about 20
+// frames a second, and the cycle's turning points (full and dim) among them.
+TEST(PulseDot, FramesFallAtEvenStepsOfOpacity)
+{
+    const double step = (1.0 - PulseDot::dimOpacity) / PulseDot::stepsEachWay;
+    double t = 0;
+    int frames = 0;
+    double shortest = 1e9;
+    while (t < 4 * PulseDot::halfPeriod - 1e-6) {
+        const double next = PulseDot::nextFrameAfter(t);
+        ASSERT_GT(next, t);
+        EXPECT_NEAR(std::abs(PulseDot::opacityAt(next) - PulseDot::opacityAt(t)), step, 1e-6)
+            << "from " << t << " to " << next;
+        shortest = std::min(shortest, next - t);
+        t = next;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4 * PulseDot::stepsEachWay);
+    EXPECT_NEAR(t, 4 * PulseDot::halfPeriod, 1e-6);
+    EXPECT_GT(shortest, 0.048) << "at most about 20 frames a second";
+    EXPECT_NEAR(PulseDot::opacityAt(PulseDot::nextFrameAfter(PulseDot::halfPeriod - 1e-4)), 0.45,
+                1e-6);
+}
+
 class CollapsedViewTest : public NotchViewsTest {
 protected:
     std::unique_ptr<CollapsedView> view()

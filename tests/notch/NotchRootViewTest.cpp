@@ -9,6 +9,8 @@
 #include "notch/TodayStrip.h"
 #include "support/AnimationClock.h"
 
+#include <QBackingStore>
+
 #include <cmath>
 
 namespace {
@@ -274,6 +276,61 @@ TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)
         for (int x = 400 / 2 + 185 / 2; x < 400 / 2 + 333 / 2; ++x)
             if (img.pixelColor(x, y).lightness() > 200) ++white;
     EXPECT_GT(white, 10);
+}
+
+// A frame of the running stopwatch's breathing dot redraws the dot's own square, no widget of
+// the notch paints for it, and it leaves the picture a full redraw at the same opacity leaves.
+TEST_F(NotchRootViewTest, ThePulseDotsFramesRedrawOnlyItsOwnSquare)
+{
+    start();
+    auto r = root();
+    r->resize(400, 60);
+    r->layoutNow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.get()));
+    QApplication::processEvents();
+    Motion::setAnimationsEnabled(true);
+    PulseDot* dot = r->collapsedView()->pulseDot();
+    ASSERT_TRUE(dot);
+
+    struct PaintCounter : QObject {
+        QHash<QObject*, int> paints;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints[o];
+            return false;
+        }
+    } counter;
+    r->installEventFilter(&counter);
+    for (QWidget* w : r->findChildren<QWidget*>())
+        w->installEventFilter(&counter);
+    // Each frame's update goes out as the event loop would send it.
+    const auto frame = [dot](double t) {
+        dot->showFrame(t);
+        QCoreApplication::sendPostedEvents();
+    };
+    frame(0.3);
+    counter.paints.clear();
+    const double times[] = {0.4, 0.5, 0.7, 0.9, 1.1, 1.3};
+    for (double t : times)
+        frame(t);
+    for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it)
+        ADD_FAILURE() << it.key()->metaObject()->className() << " painted " << it.value()
+                      << " times for the dot's frames";
+    EXPECT_DOUBLE_EQ(dot->opacity(), PulseDot::opacityAt(1.3));
+
+    // What the window shows around and in the dot is what a full redraw draws.
+    const QRect around =
+        QRect(dot->mapTo(r.get(), QPoint(0, 0)), dot->size()).adjusted(-3, -3, 3, 3);
+    const auto* shown = dynamic_cast<QImage*>(r->backingStore()->paintDevice());
+    ASSERT_TRUE(shown);
+    QImage full(r->size(), QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    r->render(&full, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(shown->copy(around).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              full.copy(around));
+    EXPECT_NE(shown->copy(around).pixelColor(around.width() / 2, around.height() / 2),
+              full.pixelColor(0, 0))
+        << "the dot is drawn";
 }
 
 } // namespace

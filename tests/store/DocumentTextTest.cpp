@@ -438,3 +438,45 @@ TEST(DocumentText, ReadsMomentsAndIdsAsTheGeneralReaderDoes)
     for (const QByteArray& id : ids)
         check("draftProjectID", id);
 }
+
+// Each list is read into room made for exactly its records, whatever its texts hold (brackets,
+// commas, quotes and backslashes inside them do not count as elements); the entries keep room at
+// their front for the timers started later, so that a start never copies the history.
+TEST(DocumentText, ReadsEachListIntoRoomMadeForIt)
+{
+    const auto task = [](int i, const char* title) -> QByteArray {
+        return QByteArray(R"({"id":"22222222-2222-2222-2222-2222222222)") +
+               QByteArray::number(10 + i) + R"(","title":")" + title + R"("})";
+    };
+    const auto entry = [](int i, const char* title) -> QByteArray {
+        return QByteArray(R"({"id":"11111111-1111-1111-1111-1111111111)") +
+               QByteArray::number(10 + i) + R"(","title":")" + title +
+               R"(","start":"2025-03-01T10:00:00Z","end":"2025-03-01T11:00:00Z"})";
+    };
+    const char* titles[] = {"plain",     "a ] b", "[{,}]",    R"(say \"x], y\")",
+                            R"(back\\)", "",      R"(\\\"[)", "last"};
+    for (int count : {0, 1, 2, 7, 40}) {
+        SCOPED_TRACE(count);
+        QByteArray tasks, entryTexts;
+        for (int i = 0; i < count; ++i) {
+            const char* title = titles[std::size_t(i) % std::size(titles)];
+            tasks += (i ? " ,\n " : "") + task(i, title);
+            entryTexts += (i ? "," : "") + entry(i, title);
+        }
+        const QByteArray text = R"({"version":1,"projects":[ ],"entries":[ )" + entryTexts +
+                                R"( ],"tasks":[)" + tasks + "]}";
+        std::optional<Snapshot> s = DocumentText::read(text, kNow);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->tasks.size(), count);
+        ASSERT_EQ(s->entries.size(), count);
+        EXPECT_EQ(general(*s), general(Snapshot::decodeGeneral(text, kNow)));
+        if (count == 0) continue;
+        EXPECT_EQ(s->tasks.capacity(), count);
+        EXPECT_EQ(s->entries.capacity(), count + 16 + count / 8);
+        // A start puts its entry into the room at the front: the history stays where it is.
+        QList<Entry> entries = std::move(s->entries);
+        const Entry* history = entries.constData();
+        entries.prepend(Entry());
+        EXPECT_EQ(entries.constData() + 1, history);
+    }
+}

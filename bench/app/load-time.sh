@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures the real program's start on a document, from its start to the end of its launch
+# sequence (the panel shown): the program runs under Xvfb in its countdown diagnostic mode, which
+# begins right after the launch sequence and ends the process at once. Beside it, as a yardstick
+# of the same run, the time `cat` takes to read the file. Prints one line per run and the
+# medians: wall-clock and processor time of each, and the ratio of the medians.
+#
+#   bench/app/load-time.sh <tavrine> <document> [runs]
+#
+# <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
+# of one (see bench_document in app-windows.sh). Nothing of the user's is touched: data and
+# settings live in a scratch folder.
+set -euo pipefail
+program=$1
+document=$2
+runs=${3:-5}
+
+scratch=$(mktemp -d /tmp/tavrine-load.XXXXXX)
+source "$(dirname "$0")/../../scripts/x11-session.sh"
+source "$(dirname "$0")/app-windows.sh"
+trap 'x11_stop; rm -rf "$scratch"' EXIT
+
+x11_start || { echo "no X server" >&2; exit 1; }
+mkdir -p "$scratch/config" "$scratch/xdg" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+bench_document "$document" "$scratch/doc" stopped
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime
+export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru
+
+# "<wall ms> <cpu ms>" of a command, its output dropped.
+timed() {
+    local t0 t1 cpu TIMEFORMAT='%U %S'
+    t0=$(date +%s%N)
+    cpu=$({ time "$@" >/dev/null 2>&1; } 2>&1 | awk '{printf "%d", ($1 + $2) * 1000}')
+    t1=$(date +%s%N)
+    echo "$(((t1 - t0) / 1000000)) $cpu"
+}
+
+results=$scratch/results
+for run in $(seq "$runs"); do
+    rm -rf "$scratch/data"
+    mkdir -p "$scratch/data"
+    cp "$scratch/doc/data.json" "$scratch/data/data.json"
+    printf '{"display.mode": "notch", "onboardingDone": true}\n' >"$scratch/data/settings.json"
+    read -r cat_wall cat_cpu < <(timed cat "$scratch/data/data.json")
+    read -r wall cpu < <(TAVRINE_DATA_DIR=$scratch/data TAVRINE_ADDTEST= timed "$program")
+    printf 'run %d: program %5d ms (cpu %5d ms), cat %4d ms (cpu %4d ms)  (load %s)\n' "$run" \
+        "$wall" "$cpu" "$cat_wall" "$cat_cpu" "$(cut -d' ' -f1 /proc/loadavg)"
+    echo "$wall $cpu $cat_wall $cat_cpu" >>"$results"
+done
+column() { awk -v c="$1" '{print $c}' "$results" | median; }
+wall=$(column 1)
+cat_wall=$(column 3)
+printf 'median: program %s ms (cpu %s ms), cat %s ms (cpu %s ms), program / cat %s' "$wall" \
+    "$(column 2)" "$cat_wall" "$(column 4)" \
+    "$(awk -v a="$wall" -v b="$cat_wall" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }')"
+echo " (load $(cut -d' ' -f1-3 /proc/loadavg))"
