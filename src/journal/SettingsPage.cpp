@@ -209,16 +209,17 @@ QWidget* SettingsPage::buildMain(QWidget* top)
     for (int i = 0; i < int(std::size(kModes)); ++i)
         if (kModes[i].mode == stored) m_displayMode->setCurrentIndex(i);
     connect(m_displayMode, &QComboBox::activated, this, &SettingsPage::chooseDisplayMode);
-    general->addRow(settingRow(
-        settingLabel(QStringLiteral("panel-top"), "Вид",
-                     "Авто: Notch, если есть вырез, иначе значок в строке меню", m_deps.language),
-        m_displayMode));
+    general->addRow(
+        settingRow(settingLabel(QStringLiteral("panel-top"), "Вид",
+                                "Авто: Notch, если есть вырез, иначе значок в\u00A0строке меню",
+                                m_deps.language),
+                   m_displayMode));
     general->addLine();
     m_login = new SwitchControl;
     m_login->setChecked(LoginItem::isEnabled());
     connect(m_login, &SwitchControl::toggled, this, &SettingsPage::setLaunchAtLogin);
     general->addRow(
-        settingRow(settingLabel(QStringLiteral("power"), "Открывать при входе в систему",
+        settingRow(settingLabel(QStringLiteral("power"), "Открывать при входе в\u00A0систему",
                                 "Tavrine запустится вместе с\u00A0Mac", m_deps.language),
                    m_login));
     column->addWidget(general);
@@ -242,7 +243,7 @@ QWidget* SettingsPage::buildMain(QWidget* top)
     }
     column->addWidget(notch);
     auto* footer = new LocalizedLine(
-        "Выключите лишнее — если выключить всё, в Notch останется только строка таймера.",
+        "Выключите лишнее — если выключить всё, в\u00A0Notch останется только строка таймера.",
         m_deps.language);
     footer->setFont(Theme::font(11));
     footer->setTint(Tint::of(Role::Secondary));
@@ -267,10 +268,11 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
     look->addRow(padded(new ThemePicker(defaults, m_deps.language)));
     look->addLine();
     m_aurora = boundSwitch(defaults, Settings::aurora);
-    look->addRow(settingRow(settingLabel(QStringLiteral("sparkles"), "Сияние",
-                                         "Переливающаяся подсветка края в стиле Apple Intelligence",
-                                         m_deps.language),
-                            m_aurora));
+    look->addRow(
+        settingRow(settingLabel(QStringLiteral("sparkles"), "Сияние",
+                                "Переливающаяся подсветка края в\u00A0стиле Apple Intelligence",
+                                m_deps.language),
+                   m_aurora));
     look->addLine();
     m_glass = boundSwitch(defaults, Settings::glass);
     look->addRow(
