@@ -123,8 +123,9 @@ void TaskListArea::workAt(const QPoint& at)
         here = make(index);
         here->setHovered(true);
     }
+    // The list itself has the pointer: no other row is under it.
     for (TaskListRow* row : std::as_const(m_made))
-        if (row != here && row->isHovered() && !row->underMouse()) row->setHovered(false);
+        if (row != here) row->setHovered(false);
     sweep();
 }
 
