@@ -49,6 +49,8 @@ void place(QWidget* w, const QRect& rect)
 
 } // namespace
 
+TaskListArea::~TaskListArea() = default;
+
 TaskListArea::TaskListArea(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
@@ -202,16 +204,16 @@ void TaskListArea::startDrag(TaskListRow* row)
 TaskListRow* TaskListArea::stamp()
 {
     if (!m_stamp) {
-        // A window of its own that is never put on the screen: shown, it lays out and draws
-        // its parts as a row of the list does, and takes the list's palette and fonts.
-        m_stamp = new TaskListRow(m_store, TodoTask(), this);
-        m_stamp->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        m_stamp->setAttribute(Qt::WA_DontShowOnScreen);
-        m_stamp->setAttribute(Qt::WA_WindowPropagation);
+        // A window of its own that is never shown: drawn while hidden, a widget lays out its
+        // own window first, and this one is only the row. Its parts show as in a shown row
+        // until the row hides some of them.
+        m_stamp = std::make_unique<TaskListRow>(m_store, TodoTask());
         m_stamp->setPalette(palette());
-        m_stamp->show();
+        m_stamp->setFont(font());
+        for (QWidget* part : m_stamp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            part->show();
     }
-    return m_stamp;
+    return m_stamp.get();
 }
 
 int TaskListArea::paintedHeight(const TodoTask& task, bool dueOn)
@@ -283,7 +285,10 @@ void TaskListArea::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::PaletteChange) {
-        if (m_stamp) m_stamp->setPalette(palette());
+        if (m_stamp) {
+            m_stamp->setPalette(palette());
+            m_stamp->setFont(font());
+        }
         m_heights.clear();
         m_placed.clear();
         relayout();
@@ -322,6 +327,7 @@ void TaskListArea::paintEvent(QPaintEvent* e)
         const QRect r = rowRect(i);
         if (s->size() != r.size()) s->resize(r.size());
         s->layout()->activate();
+        s->layout()->setGeometry(s->rect());
         // Drawn on a picture of its own first: drawn straight into this painter, a widget's
         // parts are placed and clipped by the painter's device, not by the row.
         const qreal dpr = devicePixelRatioF();

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QUuid>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ class TaskListArea : public QWidget {
     Q_OBJECT
 public:
     explicit TaskListArea(Store& store, QWidget* parent = nullptr);
+    ~TaskListArea() override;
 
     // The widgets between the sections: the new-task row after the open tasks, the done
     // header after it (0 high while hidden). The list lays them out and follows their size.
@@ -91,7 +93,7 @@ private:
     QWidget* m_newRow = nullptr;
     QWidget* m_doneHeader = nullptr;
     QHash<QUuid, TaskListRow*> m_made;
-    TaskListRow* m_stamp = nullptr;
+    std::unique_ptr<TaskListRow> m_stamp;
     QPixmap m_picture;
     // A painted row's height by what it shows (see paintedHeight).
     QHash<int, int> m_heights;
