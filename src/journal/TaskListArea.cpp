@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
+#include "tasks/TaskCheckmark.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidgetItem>
 
@@ -201,19 +203,38 @@ void TaskListArea::startDrag(TaskListRow* row)
 
 // ---- Places and paint
 
-TaskListRow* TaskListArea::stamp()
+TaskListRow* TaskListArea::stamp(bool done)
 {
-    if (!m_stamp) {
+    std::unique_ptr<TaskListRow>& stamp = m_stamps[done ? 1 : 0];
+    if (!stamp) {
         // A window of its own that is never shown: drawn while hidden, a widget lays out its
         // own window first, and this one is only the row. Its parts show as in a shown row
         // until the row hides some of them.
-        m_stamp = std::make_unique<TaskListRow>(m_store, TodoTask());
-        m_stamp->setPalette(palette());
-        m_stamp->setFont(font());
-        for (QWidget* part : m_stamp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        TodoTask first;
+        first.done = done;
+        stamp = std::make_unique<TaskListRow>(m_store, first);
+        stamp->setPalette(palette());
+        stamp->setFont(font());
+        for (QWidget* part : stamp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             part->show();
+        // A check shown done for the first time draws no ring, as a done task's check does;
+        // the stamp of the done tasks only ever shows done ones, so it never flashes.
+        QShowEvent shown;
+        if (done) QCoreApplication::sendEvent(stamp->check(), &shown);
     }
-    return m_stamp.get();
+    return stamp.get();
+}
+
+void TaskListArea::dress(TaskListRow* stamp, const TodoTask& task, QSize size)
+{
+    stamp->setTask(task);
+    // Hidden, it learns of its parts shown or hidden from no event: its layouts, the nested
+    // ones too, measure again.
+    stamp->layout()->invalidate();
+    stamp->layout()->activate();
+    if (size.height() <= 0) return;
+    if (stamp->size() != size) stamp->resize(size);
+    stamp->layout()->setGeometry(stamp->rect());
 }
 
 int TaskListArea::paintedHeight(const TodoTask& task, bool dueOn)
@@ -223,8 +244,8 @@ int TaskListArea::paintedHeight(const TodoTask& task, bool dueOn)
         (task.projectID ? 1 : 0) | (dueOn && !task.done && task.due ? 2 : 0) | (task.done ? 4 : 0);
     const auto known = m_heights.constFind(kind);
     if (known != m_heights.constEnd()) return *known;
-    TaskListRow* s = stamp();
-    s->setTask(task);
+    TaskListRow* s = stamp(task.done);
+    dress(s, task, QSize(width(), 0));
     const int h = rowHeight(s);
     m_heights.insert(kind, h);
     return h;
@@ -285,9 +306,10 @@ void TaskListArea::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::PaletteChange) {
-        if (m_stamp) {
-            m_stamp->setPalette(palette());
-            m_stamp->setFont(font());
+        for (const std::unique_ptr<TaskListRow>& stamp : m_stamps) {
+            if (!stamp) continue;
+            stamp->setPalette(palette());
+            stamp->setFont(font());
         }
         m_heights.clear();
         m_placed.clear();
@@ -317,19 +339,15 @@ void TaskListArea::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QRect dirty = e->rect();
-    TaskListRow* s = nullptr;
     for (int i = m_model.firstRowFrom(dirty.top());
          i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
         const TodoTask& task = m_model.task(i);
         if (m_made.contains(task.id)) continue;
-        if (!s) s = stamp();
-        s->setTask(task);
+        TaskListRow* s = stamp(task.done);
         const QRect r = rowRect(i);
-        if (s->size() != r.size()) s->resize(r.size());
-        s->layout()->activate();
-        s->layout()->setGeometry(s->rect());
+        dress(s, task, r.size());
         // Drawn on a picture of its own first: drawn straight into this painter, a widget's
-        // parts are placed and clipped by the painter's device, not by the row.
+        // parts are placed by the painter's device, not by the row.
         const qreal dpr = devicePixelRatioF();
         if (m_picture.size() != r.size() * dpr || m_picture.devicePixelRatio() != dpr) {
             m_picture = QPixmap(r.size() * dpr);

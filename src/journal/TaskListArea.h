@@ -83,8 +83,10 @@ private:
     void startDrag(TaskListRow* row);
     // The height a painted row of the task takes.
     int paintedHeight(const TodoTask& task, bool dueOn);
-    // The row widget that paints every row that is no widget of its own.
-    TaskListRow* stamp();
+    // The row widget that paints every open, or done, row that is no widget of its own.
+    TaskListRow* stamp(bool done);
+    // The stamp shows a task at a size (at no size: only measured).
+    static void dress(TaskListRow* stamp, const TodoTask& task, QSize size);
     // Places every row and part again, and repaints what moved.
     void relayout();
 
@@ -93,7 +95,7 @@ private:
     QWidget* m_newRow = nullptr;
     QWidget* m_doneHeader = nullptr;
     QHash<QUuid, TaskListRow*> m_made;
-    std::unique_ptr<TaskListRow> m_stamp;
+    std::unique_ptr<TaskListRow> m_stamps[2];
     QPixmap m_picture;
     // A painted row's height by what it shows (see paintedHeight).
     QHash<int, int> m_heights;
