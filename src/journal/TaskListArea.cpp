@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWidgetItem>
