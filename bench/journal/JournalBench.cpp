@@ -5,6 +5,10 @@
 // scrolling the whole list, the running entry's second, a timer started and stopped with the
 // journal open, the notes and tasks pages, and the memory the open window takes.
 //
+// The tasks page is measured on the project's document (about 400 open tasks) and, when
+// TAV_BENCH_DOCUMENT names a data.json (the shared generator's ten years: 3,333 open tasks), on
+// that file as well; without it those cases report an error and measure nothing.
+//
 // The work each benchmark times is a function of its own (step…), so that its instructions can
 // be counted alone, on a loaded machine too:
 //   valgrind --tool=callgrind --toggle-collect='*stepOpen*' tav_journal_bench \
@@ -16,12 +20,14 @@
 #include "journal/JournalWindowController.h"
 #include "journal/NoteEditor.h"
 #include "journal/NotesPage.h"
+#include "journal/TasksPage.h"
 #include "kit/Shell.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "support/BenchStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -42,6 +48,22 @@ namespace {
 const Moment kEnd(1767225600.0); // 2026-01-01
 // Set in the process that measures the window's memory alone (see windowMemory).
 const char* const kAloneVariable = "TAV_JOURNAL_BENCH_MEMORY_ALONE";
+// A data.json to measure the tasks page on besides the generated document.
+const char* const kDocumentVariable = "TAV_BENCH_DOCUMENT";
+
+// A data folder holding a copy of the file TAV_BENCH_DOCUMENT names, for the process's life;
+// empty when none is named or it cannot be read.
+QString documentFolder()
+{
+    static QTemporaryDir dir;
+    const QString file = qEnvironmentVariable(kDocumentVariable);
+    if (file.isEmpty() || !dir.isValid()) return {};
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(folder);
+    const QString copy = folder + QStringLiteral("/data.json");
+    if (!QFile::exists(copy) && !QFile::copy(file, copy)) return {};
+    return folder;
+}
 
 struct Data : BenchStore {
     Shell shell;
@@ -53,6 +75,13 @@ struct Data : BenchStore {
         TenYear::Document doc = TenYear::document(1, kEnd);
         if (entries >= 0) doc.entries = doc.entries.mid(0, entries);
         TenYear::fill(*store, doc);
+        showList();
+    }
+    // The document in a data folder, as the program loads it.
+    struct Loaded {};
+    Data(Loaded, const QString& folder)
+        : BenchStore(kEnd, folder)
+    {
         showList();
     }
     // The entries page opens as the list.
@@ -110,6 +139,25 @@ double residentMegabytes()
 Data& data()
 {
     static Data d;
+    return d;
+}
+
+// The document TAV_BENCH_DOCUMENT names, or null.
+Data* sharedData()
+{
+    static const QString folder = documentFolder();
+    if (folder.isEmpty()) return nullptr;
+    static Data d(Data::Loaded{}, folder);
+    return &d;
+}
+
+// The document of a benchmark's argument: 0 the generated one, 1 the named file (null when
+// none is named; the benchmark is then skipped with that error).
+Data* dataOf(benchmark::State& state)
+{
+    if (state.range(0) == 0) return &data();
+    Data* d = sharedData();
+    if (!d) state.SkipWithError("TAV_BENCH_DOCUMENT names no readable data.json");
     return d;
 }
 
@@ -343,16 +391,53 @@ void notesKeystroke(benchmark::State& state)
 }
 BENCHMARK(notesKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The tasks page opened: the window shown on it, its list laid out and painted.
 void openTasks(benchmark::State& state)
 {
-    Data& d = data();
+    Data* d = dataOf(state);
+    if (!d) return;
     for (auto _ : state) {
-        auto c = d.open(SidebarItem::tasks);
+        auto c = d->open(SidebarItem::tasks);
         benchmark::DoNotOptimize(c.get());
         closeUntimed(state, c);
     }
+    state.counters["open_tasks"] = double(d->store->openTasks().size());
 }
-BENCHMARK(openTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(openTasks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One letter typed into the new-task field or taken back, the window repainted.
+Q_NEVER_INLINE void stepTasksKeystroke(QLineEdit* field, JournalWindowController& c, bool letter)
+{
+    if (letter)
+        field->insert(QStringLiteral("з"));
+    else
+        field->backspace();
+    c.window()->repaint();
+    QApplication::processEvents();
+}
+
+void tasksKeystroke(benchmark::State& state)
+{
+    Data* d = dataOf(state);
+    if (!d) return;
+    auto c = d->open(SidebarItem::tasks);
+    auto* page = qobject_cast<TasksPage*>(c->view()->pane());
+    if (!page || !page->newTaskField()) {
+        state.SkipWithError("the tasks page shows no list");
+        return;
+    }
+    QLineEdit* field = page->newTaskField();
+    field->setFocus();
+    QApplication::processEvents();
+    bool letter = true;
+    for (auto _ : state) {
+        stepTasksKeystroke(field, *c, letter);
+        letter = !letter;
+    }
+    field->clear();
+    state.counters["open_tasks"] = double(d->store->openTasks().size());
+}
+BENCHMARK(tasksKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's memory: the program with the store loaded, then with the journal open and its
 // list scrolled to the end. Measured in a process of its own, so that what the other

@@ -1,19 +1,370 @@
 #include "journal/TaskListArea.h"
 
+#include "journal/TaskListRow.h"
 #include "kit/Theme.h"
+#include "model/Extra.h"
+#include "platform/Settings.h"
 #include "platform/Uuid.h"
+#include "store/Store.h"
+#include "tasks/TaskCheckmark.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QLayout>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWidgetItem>
+
+namespace {
+
+// The list's margins: the rows and parts span the width between the sides.
+constexpr int side = 24;
+constexpr int topMargin = 10;
+constexpr int bottomMargin = 16;
+
+// The height a box layout gives a widget: none while it is hidden.
+int layoutHeight(QWidget* w)
+{
+    if (!w) return 0;
+    QWidgetItem item(w);
+    return item.isEmpty() ? 0 : item.sizeHint().height();
+}
+
+// The height a box layout gives a row, shown or not.
+int rowHeight(const QWidget* row)
+{
+    return row->sizeHint().expandedTo(row->minimumSizeHint()).height();
+}
+
+// Sets a widget's place as a box layout would, within its size limits.
+void place(QWidget* w, const QRect& rect)
+{
+    QWidgetItem item(w);
+    item.setGeometry(rect);
+}
+
+} // namespace
+
+TaskListArea::~TaskListArea() = default;
+
+TaskListArea::TaskListArea(Store& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    setMouseTracking(true);
+}
+
+void TaskListArea::setParts(QWidget* newRow, QWidget* doneHeader)
+{
+    m_newRow = newRow;
+    m_doneHeader = doneHeader;
+    for (QWidget* w : {newRow, doneHeader}) {
+        w->setParent(this);
+        w->installEventFilter(this);
+    }
+    relayout();
+}
+
+void TaskListArea::setTasks(const QList<TodoTask>& open, const QList<TodoTask>& done)
+{
+    m_model.setTasks(open, done);
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        const int row = m_model.row(it.key());
+        if (row >= 0) {
+            (*it)->setTask(m_model.task(row));
+            ++it;
+            continue;
+        }
+        (*it)->hide();
+        (*it)->deleteLater();
+        it = m_made.erase(it);
+    }
+    m_placed.clear();
+    relayout();
+}
+
+QRect TaskListArea::rowRect(int row) const
+{
+    return QRect(side, m_model.top(row), width() - 2 * side, m_model.height(row));
+}
+
+TaskListRow* TaskListArea::row(const QUuid& id)
+{
+    const int row = m_model.row(id);
+    return row < 0 ? nullptr : make(row);
+}
+
+TaskListRow* TaskListArea::make(int index)
+{
+    const TodoTask& task = m_model.task(index);
+    if (TaskListRow* made = m_made.value(task.id)) return made;
+    auto* row = new TaskListRow(m_store, task, this);
+    row->installEventFilter(this);
+    connect(row, &TaskListRow::dragStarted, this, [this, row] { startDrag(row); });
+    m_made.insert(task.id, row);
+    place(row, rowRect(index));
+    row->show();
+    relayout();
+    return row;
+}
+
+bool TaskListArea::isBusy(const TaskListRow* row) const
+{
+    return row->isChecking() || row->renameDialog() || row->isPickingEmoji() || row->isPickingDue();
+}
+
+void TaskListArea::workAt(const QPoint& at)
+{
+    const int index = m_model.rowAt(at.y());
+    TaskListRow* here = nullptr;
+    if (index >= 0 && at.x() >= side && at.x() < width() - side) {
+        here = make(index);
+        here->setHovered(true);
+    }
+    // The list itself has the pointer: no other row is under it.
+    for (TaskListRow* row : std::as_const(m_made))
+        if (row != here) row->setHovered(false);
+    sweep();
+}
+
+void TaskListArea::sweep()
+{
+    m_sweepQueued = false;
+    // A menu or a drag of a row runs on: its row stays until it is over.
+    if (m_dragging || QApplication::activePopupWidget()) return;
+    bool gone = false;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        TaskListRow* row = *it;
+        if (row->isHovered() || isBusy(row)) {
+            ++it;
+            continue;
+        }
+        row->hide();
+        row->deleteLater();
+        it = m_made.erase(it);
+        gone = true;
+    }
+    if (gone) {
+        m_placed.clear();
+        relayout();
+    }
+}
+
+void TaskListArea::sweepLater()
+{
+    if (m_sweepQueued) return;
+    m_sweepQueued = true;
+    QTimer::singleShot(0, this, &TaskListArea::sweep);
+}
+
+void TaskListArea::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    if (e->buttons() == Qt::NoButton) workAt(e->position().toPoint());
+}
+
+void TaskListArea::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    sweepLater();
+}
+
+void TaskListArea::wheelEvent(QWheelEvent* e)
+{
+    // The scroll area moves the list under a still pointer: the row now under it becomes the
+    // one worked on once the list has moved.
+    e->ignore();
+    QPointer<TaskListArea> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->underMouse()) self->workAt(self->mapFromGlobal(QCursor::pos()));
+    });
+}
+
+void TaskListArea::startDrag(TaskListRow* row)
+{
+    const int index = m_model.row(row->task().id);
+    if (index < 0 || m_model.isDone(index)) return;
+    QPointer<TaskListArea> self(this);
+    auto* drag = new QDrag(row);
+    drag->setMimeData(rowData(index, row->task().id));
+    drag->setPixmap(row->grab());
+    m_dragging = true;
+    drag->exec(Qt::MoveAction);
+    if (!self) return;
+    m_dragging = false;
+    sweepLater();
+}
+
+// ---- Places and paint
+
+TaskListRow* TaskListArea::stamp(bool done)
+{
+    std::unique_ptr<TaskListRow>& stamp = m_stamps[done ? 1 : 0];
+    if (!stamp) {
+        // A window of its own that is never shown: drawn while hidden, a widget lays out its
+        // own window first, and this one is only the row. Its parts show as in a shown row
+        // until the row hides some of them.
+        TodoTask first;
+        first.done = done;
+        stamp = std::make_unique<TaskListRow>(m_store, first);
+        stamp->setPalette(palette());
+        stamp->setFont(font());
+        for (QWidget* part : stamp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            part->show();
+        // A check shown done for the first time draws no ring, as a done task's check does;
+        // the stamp of the done tasks only ever shows done ones, so it never flashes.
+        QShowEvent shown;
+        if (done) QCoreApplication::sendEvent(stamp->check(), &shown);
+    }
+    return stamp.get();
+}
+
+void TaskListArea::dress(TaskListRow* stamp, const TodoTask& task, QSize size)
+{
+    stamp->setTask(task);
+    // Hidden, it learns of its parts shown or hidden from no event: its layouts, the nested
+    // ones too, measure again.
+    stamp->layout()->invalidate();
+    stamp->layout()->activate();
+    if (size.height() <= 0) return;
+    if (stamp->size() != size) stamp->resize(size);
+    stamp->layout()->setGeometry(stamp->rect());
+}
+
+int TaskListArea::paintedHeight(const TodoTask& task, bool dueOn)
+{
+    // What a row not worked on shows below its title or beside it: its project, its due day.
+    const int kind =
+        (task.projectID ? 1 : 0) | (dueOn && !task.done && task.due ? 2 : 0) | (task.done ? 4 : 0);
+    const auto known = m_heights.constFind(kind);
+    if (known != m_heights.constEnd()) return *known;
+    TaskListRow* s = stamp(task.done);
+    dress(s, task, QSize(width(), 0));
+    const int h = rowHeight(s);
+    m_heights.insert(kind, h);
+    return h;
+}
+
+void TaskListArea::relayout()
+{
+    const bool dueOn = Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]);
+    // The heights of the rows, then of the parts, then the width: when none changed, nothing
+    // moves.
+    std::vector<int> heights(size_t(m_model.count()));
+    for (int i = 0; i < m_model.count(); ++i) {
+        const TodoTask& task = m_model.task(i);
+        TaskListRow* made = m_made.value(task.id);
+        heights[size_t(i)] = made ? rowHeight(made) : paintedHeight(task, dueOn);
+    }
+    const int newRowHeight = layoutHeight(m_newRow);
+    const int doneHeaderHeight = layoutHeight(m_doneHeader);
+    heights.insert(heights.end(), {newRowHeight, doneHeaderHeight, width()});
+    if (heights == m_placed) return;
+    m_placed = std::move(heights);
+    m_model.place(topMargin, m_placed, newRowHeight, doneHeaderHeight, bottomMargin);
+
+    const int inner = width() - 2 * side;
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        place(*it, rowRect(m_model.row(it.key())));
+    if (m_newRow) place(m_newRow, QRect(side, m_model.newRowTop(), inner, newRowHeight));
+    if (m_doneHeader)
+        place(m_doneHeader, QRect(side, m_model.doneHeaderTop(), inner, doneHeaderHeight));
+    // The scroll area follows the list's height: grown at once, shrunk back to the room there
+    // is.
+    const int content = m_model.contentHeight();
+    setMinimumHeight(content);
+    if (parentWidget() && height() > content)
+        resize(width(), std::max(content, parentWidget()->height()));
+    updateGeometry();
+    update();
+}
+
+QSize TaskListArea::sizeHint() const
+{
+    return QSize(2 * side, m_model.contentHeight());
+}
+
+QSize TaskListArea::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void TaskListArea::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    relayout();
+}
+
+void TaskListArea::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+        e->type() == QEvent::PaletteChange) {
+        for (const std::unique_ptr<TaskListRow>& stamp : m_stamps) {
+            if (!stamp) continue;
+            stamp->setPalette(palette());
+            stamp->setFont(font());
+        }
+        m_heights.clear();
+        m_placed.clear();
+        relayout();
+    }
+}
+
+bool TaskListArea::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        // A part or a row changed its size: the rows below it move.
+        relayout();
+        break;
+    case QEvent::Leave:
+        if (qobject_cast<TaskListRow*>(watched)) sweepLater();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TaskListArea::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect dirty = e->rect();
+    for (int i = m_model.firstRowFrom(dirty.top());
+         i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
+        const TodoTask& task = m_model.task(i);
+        if (m_made.contains(task.id)) continue;
+        TaskListRow* s = stamp(task.done);
+        const QRect r = rowRect(i);
+        dress(s, task, r.size());
+        // Drawn on a picture of its own first: drawn straight into this painter, a widget's
+        // parts are placed by the painter's device, not by the row.
+        const qreal dpr = devicePixelRatioF();
+        if (m_picture.size() != r.size() * dpr || m_picture.devicePixelRatio() != dpr) {
+            m_picture = QPixmap(r.size() * dpr);
+            m_picture.setDevicePixelRatio(dpr);
+        }
+        m_picture.fill(Qt::transparent);
+        s->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.drawPixmap(r.topLeft(), m_picture);
+    }
+    if (m_marker)
+        p.fillRect(QRectF(0, *m_marker - 1, width(), 2), Theme::color(Role::Accent, this));
+}
+
+// ---- Drops
 
 int TaskListArea::destination(int y) const
 {
-    const QList<QWidget*> rows = openRows ? openRows() : QList<QWidget*>();
-    for (int i = 0; i < rows.size(); ++i)
-        if (y < rows[i]->geometry().center().y()) return i;
-    return int(rows.size());
+    return m_model.destination(y);
 }
 
 QMimeData* TaskListArea::rowData(int index, const QUuid& id)
@@ -41,10 +392,9 @@ void TaskListArea::dragMoveEvent(QDragMoveEvent* e)
     }
     e->acceptProposedAction();
     const int to = destination(e->position().toPoint().y());
-    const QList<QWidget*> rows = openRows ? openRows() : QList<QWidget*>();
+    const int open = m_model.openCount();
     int y = 0;
-    if (!rows.isEmpty())
-        y = to < rows.size() ? rows[to]->geometry().top() : rows.last()->geometry().bottom();
+    if (open > 0) y = to < open ? m_model.top(to) : rowRect(open - 1).bottom();
     if (m_marker != y) {
         m_marker = y;
         update();
@@ -70,11 +420,4 @@ void TaskListArea::dropEvent(QDropEvent* e)
     }
     e->acceptProposedAction();
     emit rowMoved(from, destination(e->position().toPoint().y()));
-}
-
-void TaskListArea::paintEvent(QPaintEvent*)
-{
-    if (!m_marker) return;
-    QPainter p(this);
-    p.fillRect(QRectF(0, *m_marker - 1, width(), 2), Theme::color(Role::Accent, this));
 }

@@ -25,13 +25,10 @@
 #include "tasks/TaskCheckmark.h"
 #include "tasks/TaskEmoji.h"
 
-#include <QDrag>
-#include <QDragEnterEvent>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -144,10 +141,6 @@ void TasksPage::buildContent()
         m_board = nullptr;
         m_list = nullptr;
         m_newRow = nullptr;
-        m_open.clear();
-        m_done.clear();
-        m_openOrder.clear();
-        m_doneOrder.clear();
         if (m_popover) m_popover->close();
     }
     m_shown = layout;
@@ -170,9 +163,7 @@ void TasksPage::buildList()
     buildListArea();
     buildNewRow();
     buildDoneHeader();
-    m_listBox->addWidget(m_newRow);
-    m_listBox->addWidget(m_doneHeader);
-    m_listBox->addStretch(1);
+    m_list->setParts(m_newRow, m_doneHeader);
     scroll->setWidget(m_list);
     m_content = scroll;
     refreshList();
@@ -182,18 +173,9 @@ void TasksPage::buildList()
 // The column the rows go in; it takes the drops that reorder the open tasks.
 void TasksPage::buildListArea()
 {
-    m_list = new TaskListArea;
+    m_list = new TaskListArea(m_store);
     m_list->setAcceptDrops(true);
     m_list->setAutoFillBackground(false);
-    m_listBox = new QVBoxLayout(m_list);
-    m_listBox->setContentsMargins(24, 10, 24, 16);
-    m_listBox->setSpacing(0);
-    m_list->openRows = [this] {
-        QList<QWidget*> out;
-        for (const QUuid& id : m_openOrder)
-            out << m_open.value(id);
-        return out;
-    };
     connect(m_list, &TaskListArea::rowMoved, this,
             [this](int from, int to) { m_store.moveOpenTasks({from}, to); });
 }
@@ -281,77 +263,39 @@ void TasksPage::buildDoneHeader()
     connect(clear, &QAbstractButton::clicked, this, &TasksPage::clearDone);
 }
 
-QList<TaskListRow*> TasksPage::openRows() const
+QList<TaskListRow*> TasksPage::rows(bool done) const
 {
     QList<TaskListRow*> out;
-    for (const QUuid& id : m_openOrder)
-        out << m_open.value(id);
+    if (!m_list) return out;
+    for (const TodoTask& t : done ? m_list->model().done() : m_list->model().open())
+        out << m_list->row(t.id);
     return out;
+}
+
+QList<TaskListRow*> TasksPage::openRows() const
+{
+    return rows(false);
 }
 
 QList<TaskListRow*> TasksPage::doneRows() const
 {
-    QList<TaskListRow*> out;
-    for (const QUuid& id : m_doneOrder)
-        out << m_done.value(id);
-    return out;
+    return rows(true);
 }
 
 TaskListRow* TasksPage::row(const QUuid& id) const
 {
-    if (TaskListRow* r = m_open.value(id)) return r;
-    return m_done.value(id);
+    return m_list ? m_list->row(id) : nullptr;
 }
 
 void TasksPage::refreshList()
 {
     if (!m_list) return;
-    const auto sync = [this](const QList<TodoTask>& tasks, QHash<QUuid, TaskListRow*>& rows,
-                             QList<QUuid>& order, int at) {
-        QSet<QUuid> listed;
-        for (const TodoTask& t : tasks)
-            listed.insert(t.id);
-        for (auto it = rows.begin(); it != rows.end();) {
-            if (listed.contains(it.key())) {
-                ++it;
-                continue;
-            }
-            m_listBox->removeWidget(*it);
-            (*it)->hide();
-            (*it)->deleteLater();
-            it = rows.erase(it);
-        }
-        order.clear();
-        for (const TodoTask& t : tasks) {
-            TaskListRow* row = rows.value(t.id);
-            if (row) {
-                row->setTask(t);
-            } else {
-                row = new TaskListRow(m_store, t, m_list);
-                rows.insert(t.id, row);
-                connect(row, &TaskListRow::dragStarted, this,
-                        [this, row](const QPoint&) { startRowDrag(row); });
-            }
-            // Only a row out of its place is moved: a layout finds and shifts its items one by
-            // one, so moving every row would cost the square of their number.
-            QLayoutItem* there = m_listBox->itemAt(at);
-            if (!there || there->widget() != row) {
-                m_listBox->removeWidget(row);
-                m_listBox->insertWidget(at, row);
-            }
-            ++at;
-            row->show();
-            order.append(t.id);
-        }
-    };
-    sync(m_store.openTasks(), m_open, m_openOrder, 0);
     const QList<TodoTask> done = m_store.doneTasks();
     m_doneHeader->setVisible(!done.isEmpty());
     m_doneToggle->setText(doneHeaderText());
     m_doneToggle->updateGeometry();
     m_chevron->setRotation(m_showDone ? 90 : 0);
-    const int doneAt = m_listBox->indexOf(m_doneHeader) + 1;
-    sync(m_showDone ? done : QList<TodoTask>(), m_done, m_doneOrder, doneAt);
+    m_list->setTasks(m_store.openTasks(), m_showDone ? done : QList<TodoTask>());
     refreshNewRow();
 }
 
@@ -359,16 +303,6 @@ QString TasksPage::doneHeaderText() const
 {
     const QLocale locale(m_store.language().locale());
     return formatL("Выполненные · %lld", {locale.toString(qlonglong(m_store.doneTasks().size()))});
-}
-
-void TasksPage::startRowDrag(TaskListRow* row)
-{
-    const int index = int(m_openOrder.indexOf(row->task().id));
-    if (index < 0) return;
-    auto* drag = new QDrag(row);
-    drag->setMimeData(TaskListArea::rowData(index, row->task().id));
-    drag->setPixmap(row->grab());
-    drag->exec(Qt::MoveAction);
 }
 
 // ---- The new task

@@ -50,6 +50,8 @@ public:
     // The board while a board shows, else null; the list's parts while the list shows.
     TaskBoardView* board() const { return m_board; }
     TaskListArea* list() const { return m_list; }
+    // The rows as widgets: the list paints its rows and makes a widget of one only where the
+    // user works on it; these make them of every row asked for.
     QList<TaskListRow*> openRows() const;
     QList<TaskListRow*> doneRows() const;
     TaskListRow* row(const QUuid& id) const;
@@ -98,7 +100,7 @@ private:
     void buildDoneHeader();
     void refreshList();
     void refreshNewRow();
-    void startRowDrag(TaskListRow* row);
+    QList<TaskListRow*> rows(bool done) const;
 
     Store& m_store;
     Defaults& m_defaults;
@@ -106,11 +108,6 @@ private:
     QWidget* m_content = nullptr;
     TaskBoardView* m_board = nullptr;
     TaskListArea* m_list = nullptr;
-    QVBoxLayout* m_listBox = nullptr;
-    QHash<QUuid, TaskListRow*> m_open;
-    QHash<QUuid, TaskListRow*> m_done;
-    QList<QUuid> m_openOrder;
-    QList<QUuid> m_doneOrder;
     std::optional<TaskLayout> m_shown;
 
     Draft m_draft;

@@ -555,6 +555,52 @@ TEST_F(TasksFixture, NewTaskRowAddsAndKeepsTheChosenProject)
     EXPECT_EQ(page.newProjectButton()->text(), ru("Проект"));
 }
 
+// The list paints its rows: a row is a widget only while the user works on it (under the
+// pointer, or while its completion waits), and a hovered row, taller with its project line,
+// moves the rows below it.
+TEST_F(TasksFixture, ARowIsAWidgetOnlyWhileTheUserWorksOnIt)
+{
+    for (int i = 0; i < 40; ++i)
+        js->addTask(QStringLiteral("Задача %1").arg(i), std::nullopt, std::nullopt, std::nullopt,
+                    0);
+    TasksPage page(*js, js.defaults);
+    page.resize(700, 500);
+    page.show();
+    QApplication::processEvents();
+    TaskListArea* list = page.list();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->madeRows(), 0);
+    const auto moveTo = [list](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, list->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list, &move);
+        QApplication::processEvents();
+    };
+    const int fourthTop = list->rowRect(3).top();
+    moveTo(list->rowRect(2).center());
+    EXPECT_EQ(list->madeRows(), 1);
+    const TodoTask third = list->model().task(2);
+    TaskListRow* row = page.row(third.id);
+    EXPECT_TRUE(row->isHovered());
+    EXPECT_EQ(row->geometry(), list->rowRect(2));
+    EXPECT_GT(list->rowRect(3).top(), fourthTop);
+
+    // Its completion waits: it stays a widget while the pointer works on another row.
+    row->check()->click();
+    moveTo(list->rowRect(10).center());
+    EXPECT_EQ(list->madeRows(), 2);
+    EXPECT_TRUE(row->check()->isDone());
+    js.scheduler.advance(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(stored(third.id).done);
+    EXPECT_EQ(list->madeRows(), 1);
+
+    // Off the rows, nothing is worked on: every row is painted again, in its place.
+    moveTo(QPoint(2, 2));
+    EXPECT_EQ(list->madeRows(), 0);
+    EXPECT_EQ(list->rowRect(3).top(), fourthTop);
+}
+
 TEST(TasksPageRules, NewTaskControlsShowWhileAnythingIsSetOrOpen)
 {
     using Draft = TasksPage::Draft;
