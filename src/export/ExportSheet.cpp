@@ -11,7 +11,6 @@
 #include "kit/TavrineSheet.h"
 #include "kit/TextLine.h"
 #include "model/Extra.h"
-#include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Files.h"
 #include "platform/Language.h"
@@ -63,8 +62,7 @@ ExportSheet::ExportSheet(Deps deps, const std::optional<QUuid>& projectID,
                                          interval, m_deps.store.now()))
     , m_templates(ExportStorage::templates(m_deps.settings))
     , m_logo(ExportLogo(m_deps.store.fileURL()).image())
-    , m_form(new ExportForm(m_deps.store, m_deps.language,
-                            m_deps.clock ? *m_deps.clock : Clock::system()))
+    , m_form(new ExportForm(m_deps.store, m_deps.language, m_deps.store.clock()))
     , m_preview(new ExportPreview(m_deps.language))
 {
     if (!m_deps.renderPdf)

@@ -55,7 +55,7 @@ double PulseDot::opacityAt(double elapsed)
     if (elapsed <= 0) return 1.0;
     const double phase = std::fmod(elapsed, 2 * halfPeriod);
     const double u = phase <= halfPeriod ? phase / halfPeriod : 2 - phase / halfPeriod;
-    return 1.0 - (1.0 - dimOpacity) * NotchMotion::easeInOut().valueForProgress(u);
+    return 1.0 - (1.0 - dimOpacity) * Motion::easeInOut().valueForProgress(u);
 }
 
 double PulseDot::opacity() const
