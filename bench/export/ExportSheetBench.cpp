@@ -54,8 +54,8 @@ struct Data : BenchStore {
                      ExportColumn::comment};
         ExportStorage::setLastOptions(defaults, o);
         auto s = std::make_unique<ExportSheet>(
-            ExportSheet::Deps{*store, defaults, AppLanguage::shared(), files, opener, &clock},
-            std::nullopt, std::nullopt);
+            ExportSheet::Deps{*store, defaults, AppLanguage::shared(), files, opener}, std::nullopt,
+            std::nullopt);
         s->show();
         QApplication::processEvents();
         return s;

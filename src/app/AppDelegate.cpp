@@ -90,20 +90,23 @@ void showAlertWithoutWaiting(const QString& message, const QString& informative,
     box->show();
 }
 
-// The alert of a calendars folder that cannot be used, brought to the front over every other
-// window.
-bool showCalendarAlert(const CalendarSync::Alert& alert)
+// The calendar's access alert, brought to the front over every other window. Like the alerts
+// of `tell` it stays while the program goes on; its first button runs `open`.
+void showCalendarAlert(const CalendarSync::Alert& alert, const std::function<void()>& open)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
-    box.setInformativeText(alert.informative);
-    QPushButton* open = box.addButton(alert.open, QMessageBox::AcceptRole);
-    box.addButton(alert.cancel, QMessageBox::RejectRole);
-    box.setDefaultButton(open);
-    box.show();
-    box.raise();
-    box.activateWindow();
-    box.exec();
-    return box.clickedButton() == open;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
+    box->setInformativeText(alert.informative);
+    QPushButton* first = box->addButton(alert.open, QMessageBox::AcceptRole);
+    box->addButton(alert.cancel, QMessageBox::RejectRole);
+    box->setDefaultButton(first);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [first, open](QAbstractButton* b) {
+        if (b == first && open) open();
+    });
+    box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 // The folder itself, or the nearest folder above it that exists.
@@ -255,17 +258,25 @@ void AppDelegate::makeCalendarSync()
     const QString folder =
         QFileInfo(m_store.fileURL()).absolutePath() + QStringLiteral("/calendars");
     auto events = std::make_shared<IcsEventStore>(folder, Clock::system());
+    // The alert opens the folder, or the nearest folder above it that is there.
+    const auto openAccess = [this, folder] { openFolder(m_opener, nearestFolder(folder)); };
     m_calendarSync = std::make_unique<CalendarSync>(CalendarSync::Deps{
         .defaults = m_store.defaults(),
         .language = AppLanguage::shared(),
         .events = events,
-        // The alert opens the folder, or the nearest folder above it that is there.
-        .openFolder = [this, folder] { openFolder(m_opener, nearestFolder(folder)); },
+        .openFolder = openAccess,
     });
-    m_calendarSync->setAlertPresenter(showCalendarAlert);
+    // The alert is asked for inside the click that switched the mirror on: it shows once that
+    // click is over, and its button opens the folder itself.
+    m_calendarSync->setAlertPresenter([this, openAccess](const CalendarSync::Alert& alert) {
+        QTimer::singleShot(0, this, [alert, openAccess] { showCalendarAlert(alert, openAccess); });
+        return false;
+    });
     CalendarSync* sync = m_calendarSync.get();
     m_shell.calendarMirrorOn = [sync] { return sync->isOn(); };
-    m_shell.setCalendarMirror = [sync](bool on) { sync->setEnabled(on); };
+    m_shell.setCalendarMirror = [sync](bool on, std::function<void(bool)> done) {
+        sync->setEnabled(on, std::move(done));
+    };
     // "Открыть Календарь": the folder of the calendar files, which a desktop calendar
     // subscribes to.
     m_shell.openCalendar = [this, folder] {

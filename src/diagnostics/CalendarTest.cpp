@@ -14,6 +14,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/core/CalendarDays.h"
 #include "journal/core/DayGridMath.h"
+#include "kit/Motion.h"
 #include "kit/Shell.h"
 #include "model/Cal.h"
 #include "platform/Defaults.h"
@@ -229,6 +230,8 @@ void mouseChecks(const std::shared_ptr<Run>& run)
 
 void runCalendarTest(AppDelegate& delegate, const QString& folder)
 {
+    // The pictures show every move at its end (the report's entrances too).
+    Motion::setAnimationsEnabled(false);
     Store& store = delegate.store();
     Defaults& defaults = store.defaults();
     const Moment now = store.now();

@@ -16,6 +16,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/SettingsPage.h"
 #include "kit/ColorPanelBridge.h"
+#include "kit/Motion.h"
 #include "kit/Theme.h"
 #include "model/Cal.h"
 #include "notch/NotchController.h"
@@ -577,6 +578,8 @@ void schedule(const std::shared_ptr<Run>& run)
 
 void runExtrasTest(AppDelegate& delegate, const QString& folder)
 {
+    // The pictures show every move at its end (the report's entrances too).
+    Motion::setAnimationsEnabled(false);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     Store& store = delegate.store();
 

@@ -5,8 +5,8 @@
 #include "diagnostics/SelfCheck.h"
 #include "export/core/AutoReport.h"
 #include "model/Cal.h"
+#include "model/CalendarArithmetic.h"
 #include "platform/Settings.h"
-#include "reports/core/ReportCalendar.h"
 #include "store/Store.h"
 
 #include <QDir>
@@ -24,7 +24,7 @@ void autoReportSchedule(Context& c)
     const std::optional<Entry> landing = needEntry(c, QStringLiteral("Лендинг"));
     const Moment expense = landing ? landing->start : store.now() - 259200;
     const Moment schedule =
-        ReportCalendar(Cal::ru()).add(Period::month, expense, 1).value_or(expense);
+        CalendarArithmetic(Cal::ru()).add(Period::month, expense, 1).value_or(expense);
 
     const AutoReport::Due due = AutoReport::due(AutoReportPeriod::month, schedule);
     c.check(QStringLiteral("расписание: прошлый месяц закончился до сегодня"),

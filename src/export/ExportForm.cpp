@@ -1,13 +1,13 @@
 #include "export/ExportForm.h"
 
 #include "export/core/ExportSheetRules.h"
+#include "kit/FocusRing.h"
 #include "kit/FormCard.h"
 #include "kit/LocalizedLine.h"
 #include "kit/MiniCalendar.h"
 #include "kit/Pill.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
-#include "kit/Shapes.h"
 #include "kit/SwitchControl.h"
 #include "kit/TavrineSegments.h"
 #include "kit/TextLine.h"
@@ -42,10 +42,7 @@ QWidget* rowOf(const QWidget* control)
 void focusRing(QWidget* w)
 {
     QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Theme::color(Role::Accent, w, 0.8), 2));
-    p.drawPath(roundedPath(QRectF(w->rect()).adjusted(1, 1, -1, -1), 8));
+    paintFocusRing(p, w, 8);
 }
 
 // The pills of the form, reached by Tab like the controls around them and opened with Space,

@@ -11,7 +11,6 @@
 #include "kit/TavrineSheet.h"
 #include "kit/TextLine.h"
 #include "model/Extra.h"
-#include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Files.h"
 #include "platform/Language.h"
@@ -79,8 +78,7 @@ ExportSheet::ExportSheet(Deps deps, const std::optional<QUuid>& projectID,
     , m_options(ExportSheetRules::seeded(ExportStorage::lastOptions(m_deps.settings), projectID,
                                          interval, m_deps.store.now()))
     , m_templates(ExportStorage::templates(m_deps.settings))
-    , m_form(new ExportForm(m_deps.store, m_deps.language,
-                            m_deps.clock ? *m_deps.clock : Clock::system()))
+    , m_form(new ExportForm(m_deps.store, m_deps.language, m_deps.store.clock()))
     , m_preview(new ExportPreview(m_deps.language))
 {
     readLogo();

@@ -13,7 +13,6 @@
 #include <optional>
 
 class AppLanguage;
-class Clock;
 class Defaults;
 class ExportForm;
 class ExportPreview;
@@ -42,8 +41,6 @@ public:
         FileDialogs& files;
         // Opens a written PDF in the desktop's reader.
         Opener& opener;
-        // The clock of the date pills' "today"; the system's when none.
-        const Clock* clock = nullptr;
         // Makes the PDF (the export's own by default; tests hand in one that fails).
         std::function<std::optional<QByteArray>(const ExportReport&)> renderPdf = {};
     };

@@ -101,17 +101,6 @@ std::optional<QColor> colourOf(const std::optional<QString>& hex)
     return QColor::fromRgbF(float(rgb->red), float(rgb->green), float(rgb->blue));
 }
 
-// A settings row: the label on the leading side, the control on the trailing side.
-QWidget* settingRow(QWidget* label, QWidget* control)
-{
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(12, 8, 12, 8);
-    line->addWidget(label, 1);
-    line->addWidget(control, 0, Qt::AlignVCenter);
-    return row;
-}
-
 QString cardKey(GoogleCalendarSettings::Layout layout, const GoogleCalendar& google)
 {
     QStringList parts{QString::number(int(layout))};

@@ -1,6 +1,7 @@
 #include "journal/SettingsPage.h"
 
 #include "journal/ExtrasSection.h"
+#include "kit/BoundSwitch.h"
 #include "kit/DisplayMode.h"
 #include "kit/FormCard.h"
 #include "kit/LanguagePicker.h"
@@ -71,17 +72,6 @@ constexpr ModeRow kModes[] = {{DisplayMode::auto_, "Авто"},
                               {DisplayMode::notch, "Notch"},
                               {DisplayMode::menuBar, "Строка меню"}};
 
-// A settings row: the label on the leading side, the control on the trailing side.
-QWidget* settingRow(QWidget* label, QWidget* control)
-{
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(12, 8, 12, 8);
-    line->addWidget(label, 1);
-    line->addWidget(control, 0, Qt::AlignVCenter);
-    return row;
-}
-
 // A row made elsewhere, padded like the others.
 QWidget* padded(QWidget* inner)
 {
@@ -98,22 +88,6 @@ TextLine* sectionTitle(const char* key)
     t->setFont(Theme::font(13, QFont::DemiBold));
     t->setTint(Tint::of(Role::Secondary));
     return t;
-}
-
-// A switch bound to a Boolean setting.
-template <class S> SwitchControl* boundSwitch(Defaults& defaults, const S& setting)
-{
-    auto* s = new SwitchControl;
-    s->setChecked(Settings::get(defaults, setting));
-    QObject::connect(s, &SwitchControl::toggled, s,
-                     [&defaults, setting](bool on) { Settings::set(defaults, setting, on); });
-    // Another window (the onboarding) may switch the same setting while the page is open.
-    QObject::connect(&defaults, &Defaults::changed, s, [s, &defaults, setting](const QString& key) {
-        if (!setting.is(key)) return;
-        const QSignalBlocker quiet(s);
-        s->setChecked(Settings::get(defaults, setting));
-    });
-    return s;
 }
 
 } // namespace
@@ -286,18 +260,7 @@ QWidget* SettingsPage::buildAdvanced(QWidget* top)
     column->addSpacing(14);
     column->addWidget(sectionTitle("Интеграции"));
     auto* integrations = new FormCard;
-    m_calendar = new SwitchControl;
-    m_calendar->setChecked(m_deps.shell && m_deps.shell->calendarOn());
-    connect(m_calendar, &SwitchControl::toggled, this, [this](bool on) {
-        Shell* shell = m_deps.shell;
-        if (shell && shell->setCalendarMirror) shell->setCalendarMirror(on);
-        // The outcome: off when access was refused.
-        const bool now = shell && shell->calendarOn();
-        if (m_calendar && m_calendar->isChecked() != now) {
-            const QSignalBlocker quiet(m_calendar);
-            m_calendar->setChecked(now);
-        }
-    });
+    m_calendar = ::calendarSwitch(m_deps.shell);
     integrations->addRow(
         settingRow(settingLabel(QStringLiteral("calendar"), "Показывать в\u00A0Календаре",
                                 "Завершённые записи — в\u00A0календаре «Tavrine»", m_deps.language),

@@ -19,12 +19,6 @@
 
 namespace {
 
-QString upperFirst(QString s)
-{
-    if (!s.isEmpty()) s.replace(0, 1, s.left(1).toUpper());
-    return s;
-}
-
 // A plain button with a centred icon in a square that is its whole hit area.
 class ArrowButton : public PaintedButton {
 public:
@@ -280,7 +274,7 @@ QStringList MonthGrid::weekdayLabels(const QString& icuLocale)
 
 QString MiniCalendar::monthTitle() const
 {
-    return upperFirst(
+    return Fmt::upperFirst(
         Fmt::formatter(m_language, QString(), QStringLiteral("LLLLy")).format(m_month));
 }
 
@@ -353,7 +347,7 @@ void DatePill::setClock(const Clock* clock)
 QString DatePill::text() const
 {
     if (m_showYear)
-        return upperFirst(
+        return Fmt::upperFirst(
             Fmt::formatter(m_language, QString(), QStringLiteral("EEEEdMMMMy")).format(m_date));
     return Fmt::dayTitle(m_language, m_date, m_clock->now());
 }

@@ -1,5 +1,7 @@
 #include "kit/Motion.h"
 
+#include <QPointF>
+
 #include <cmath>
 
 namespace {
@@ -38,6 +40,27 @@ double Motion::settleTime(double response, double damping)
             break;
     }
     return lastOutside + dt;
+}
+
+namespace {
+
+QEasingCurve bezier(double x1, double y1, double x2, double y2)
+{
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return c;
+}
+
+} // namespace
+
+QEasingCurve Motion::easeOut()
+{
+    return bezier(0, 0, 0.58, 1);
+}
+
+QEasingCurve Motion::easeInOut()
+{
+    return bezier(0.42, 0, 0.58, 1);
 }
 
 bool Motion::animationsEnabled()

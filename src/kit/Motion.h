@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QVariantAnimation>
 #include <functional>
@@ -8,11 +9,22 @@
 // that make drawings deterministic (snapshots, tests) or still (reduced motion).
 namespace Motion {
 
+// A spring by its response (seconds) and damping fraction.
+struct Spring {
+    double response;
+    double damping;
+};
+
 // Progress of a spring released from 0 towards 1 after `t` seconds. `response` is the period of
 // the undamped oscillation in seconds, `damping` the damping fraction (1 = critical).
 double spring(double response, double damping, double t);
 // Seconds after which the spring stays within 0.001 of its target.
 double settleTime(double response, double damping);
+
+// The standard cubic curves of timed moves and fades: ease-out (0, 0, 0.58, 1) and ease-in-out
+// (0.42, 0, 0.58, 1).
+QEasingCurve easeOut();
+QEasingCurve easeInOut();
 
 // When false, every spring animation jumps to its end at once. On by default.
 bool animationsEnabled();

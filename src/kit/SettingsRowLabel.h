@@ -14,6 +14,10 @@ class TextLine;
 SettingLabel* settingLabel(const QString& icon, const char* title, const char* subtitle,
                            const AppLanguage& language, QWidget* parent = nullptr);
 
+// A settings row: the label on the leading side, the control on the trailing side, padded as
+// every row of a settings card.
+QWidget* settingRow(QWidget* label, QWidget* control);
+
 // The header of a settings section that may carry another view (the settings page's tab bar)
 // above its title: the view stretched to the full width, 18 pt above the title. Without one,
 // the title alone. The title is shown as given (already translated).

@@ -17,7 +17,9 @@ struct Shell {
     std::function<void()> showOnboarding;
     // The calendar mirror is switched on and allowed to write.
     std::function<bool()> calendarMirrorOn;
-    std::function<void(bool)> setCalendarMirror;
+    // Switches the calendar mirror; `done` receives whether it is on afterwards, perhaps on a
+    // later turn (access is asked for first).
+    std::function<void(bool on, std::function<void(bool on)> done)> setCalendarMirror;
     std::function<void()> openCalendar;
     std::function<void()> quit;
 

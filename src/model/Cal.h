@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CalendarArithmetic.h"
 #include "platform/Moment.h"
 
 #include <QString>
@@ -13,7 +14,8 @@ U_NAMESPACE_END
 
 // The program's one calendar: Gregorian, locale ru_RU whatever the interface language, weeks
 // from Monday, at least four days in the first week of a year (ISO week numbers), in the
-// system's time zone. Every day, week, month and year computation goes through it.
+// system's time zone. Every day, week, month and year computation goes through it; the
+// arithmetic itself is CalendarArithmetic's, which the cores run on a calendar handed in.
 //
 // Wall times that do not exist (a spring-forward gap) resolve to the first moment after the
 // gap; wall times that occur twice (the repeated hour in autumn) resolve to the first one.
@@ -30,15 +32,7 @@ const icu::TimeZone& timeZone();
 double toUDate(Moment m);
 
 // The calendar fields of a moment. month 1..12; weekday 1 = Monday .. 7 = Sunday.
-struct Fields {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int weekday = 0;
-};
+using Fields = CalendarArithmetic::Fields;
 Fields fields(Moment m);
 
 // The moment of a calendar date and wall time; month 1..12. Out-of-range fields roll over

@@ -132,15 +132,6 @@ QString formatNumber(const icu::NumberFormat* nf, double v)
     return fromIcu(out);
 }
 
-QString upperFirst(const QString& text)
-{
-    if (text.isEmpty()) return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    if (end <= 0) return text;
-    return text.left(end).toUpper() + text.mid(end);
-}
-
 } // namespace
 
 Fmt::DateFormatter::DateFormatter(std::unique_ptr<icu::SimpleDateFormat> format, QString locale)
@@ -291,4 +282,13 @@ QString Fmt::noteFull(const AppLanguage& language, Moment date)
     // The locale's long date joined to the 24-hour time the rest of the interface shows: its
     // own short time style would write "9:16 PM" where the list beside it says "21:16".
     return formatter(language, QString(), QStringLiteral("yMMMMdHHmm")).format(date);
+}
+
+QString Fmt::upperFirst(const QString& text)
+{
+    if (text.isEmpty()) return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    if (end <= 0) return text;
+    return text.left(end).toUpper() + text.mid(end);
 }

@@ -70,6 +70,9 @@ QString currency(const Defaults& settings);
 QString money(const AppLanguage& language, const QString& currency, double amount);
 // A time of day, "21:05": the one time format of the interface, in every language.
 QString time(const AppLanguage& language, Moment date);
+// The text with its first letter (its first grapheme) in upper case: a date's name at the start
+// of a title.
+QString upperFirst(const QString& text);
 // "Сегодня", "Вчера", else the weekday and date (with the year outside the current year),
 // first letter upper case.
 QString dayTitle(const AppLanguage& language, Moment date, Moment now);

@@ -61,7 +61,7 @@ double PulseDot::opacityAt(double elapsed)
     if (elapsed <= 0) return 1.0;
     const double phase = std::fmod(elapsed, 2 * halfPeriod);
     const double u = phase <= halfPeriod ? phase / halfPeriod : 2 - phase / halfPeriod;
-    return 1.0 - (1.0 - dimOpacity) * NotchMotion::easeInOut().valueForProgress(u);
+    return 1.0 - (1.0 - dimOpacity) * Motion::easeInOut().valueForProgress(u);
 }
 
 namespace {
@@ -73,7 +73,7 @@ double pulseSteps(double phase)
     const double half = PulseDot::halfPeriod;
     const bool down = phase <= half;
     const double u = down ? phase / half : 2 - phase / half;
-    const double e = NotchMotion::easeInOut().valueForProgress(std::clamp(u, 0.0, 1.0));
+    const double e = Motion::easeInOut().valueForProgress(std::clamp(u, 0.0, 1.0));
     return PulseDot::stepsEachWay * (down ? e : 2 - e);
 }
 

@@ -24,7 +24,7 @@ NotchMenu NotchController::moreMenu()
     a.showOnboarding = m_shell.showOnboarding;
     a.calendarOn = m_shell.calendarOn();
     if (m_shell.setCalendarMirror) {
-        a.setCalendarMirror = m_shell.setCalendarMirror;
+        a.setCalendarMirror = [set = m_shell.setCalendarMirror](bool on) { set(on, {}); };
     } else {
         // Without a calendar to write into the mirror can only be switched off.
         a.setCalendarMirror = [settings = &m_store.defaults()](bool on) {

@@ -12,13 +12,6 @@
 
 namespace {
 
-QEasingCurve bezier(double x1, double y1, double x2, double y2)
-{
-    QEasingCurve c(QEasingCurve::BezierSpline);
-    c.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return c;
-}
-
 // Animates the opacity of a fresh effect on `w` from `from` to `to`; `done` runs at the end
 // (also when the widget goes away first, which ends the animation with it).
 void animateOpacity(QWidget* w, double from, double to, NotchMotion::Fade fade,
@@ -55,22 +48,12 @@ void animateOpacity(QWidget* w, double from, double to, NotchMotion::Fade fade,
 
 } // namespace
 
-QEasingCurve NotchMotion::easeOut()
-{
-    return bezier(0, 0, 0.58, 1);
-}
-
-QEasingCurve NotchMotion::easeInOut()
-{
-    return bezier(0.42, 0, 0.58, 1);
-}
-
 double NotchMotion::fadeProgress(Fade fade, double elapsed)
 {
     const double t = elapsed - fade.delay;
     if (t <= 0) return 0;
     if (fade.duration <= 0 || t >= fade.duration) return 1;
-    return easeOut().valueForProgress(t / fade.duration);
+    return Motion::easeOut().valueForProgress(t / fade.duration);
 }
 
 void NotchMotion::fadeIn(QWidget* w, Fade fade)

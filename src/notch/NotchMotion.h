@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QEasingCurve>
+#include "kit/Motion.h"
 
 #include <functional>
 
@@ -10,11 +10,7 @@ class QGraphicsOpacityEffect;
 // The notch's shared animations.
 namespace NotchMotion {
 
-// A spring by its response (seconds) and damping fraction.
-struct Spring {
-    double response;
-    double damping;
-};
+using Spring = ::Motion::Spring;
 
 // Every change of the panel's state except a timer starting or stopping.
 inline constexpr Spring spring{0.36, 0.86};
@@ -28,11 +24,6 @@ struct Fade {
 };
 inline constexpr Fade inlineRowIn{0.18, 0.08};
 inline constexpr Fade inlineRowOut{0.10, 0.0};
-
-// The ease-out curve of the fades (cubic, as the platform's standard ease-out).
-QEasingCurve easeOut();
-// The standard ease-in-out curve.
-QEasingCurve easeInOut();
 
 // Fades `w` in with `fade` (from fully transparent); the effect is removed when done, so the
 // widget draws as usual afterwards. Without animations it shows at once.

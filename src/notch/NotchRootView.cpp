@@ -56,7 +56,7 @@ public:
         m_anim.setStartValue(0.0);
         m_anim.setEndValue(1.0);
         m_anim.setDuration(durationMs);
-        m_anim.setEasingCurve(NotchMotion::easeInOut());
+        m_anim.setEasingCurve(::Motion::easeInOut());
         connect(&m_anim, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
         connect(&m_anim, &QVariantAnimation::finished, this, &QWidget::hide);
     }

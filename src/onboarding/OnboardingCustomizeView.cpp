@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingCustomizeView.h"
 
 #include "journal/ExtrasSection.h"
+#include "kit/BoundSwitch.h"
 #include "kit/FormCard.h"
 #include "kit/LocalizedLine.h"
 #include "kit/NotchColors.h"
@@ -11,13 +12,12 @@
 #include "kit/ThemeButtons.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingInfo.h"
-#include "onboarding/OnboardingMotion.h"
+#include "onboarding/OnboardingPreviewParts.h"
 #include "onboarding/OnboardingStage.h"
-#include "onboarding/OnboardingViews.h"
+#include "onboarding/Reveal.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,24 +25,15 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
-// A switch that writes a Boolean setting at once and follows it when it changes elsewhere.
-SwitchControl* boundSwitch(Defaults& defaults, const Settings::Setting<bool>& setting,
+// A switch bound to a Boolean setting, named for the screen reader.
+SwitchControl* namedSwitch(Defaults& defaults, const Settings::Setting<bool>& setting,
                            const char* label)
 {
-    auto* s = new SwitchControl;
+    SwitchControl* s = boundSwitch(defaults, setting);
     s->setAccessibleName(L(label));
-    s->setChecked(Settings::get(defaults, setting));
-    QObject::connect(s, &SwitchControl::toggled, s,
-                     [&defaults, setting](bool on) { Settings::set(defaults, setting, on); });
-    QObject::connect(&defaults, &Defaults::changed, s, [s, &defaults, setting](const QString& key) {
-        if (!setting.is(key)) return;
-        const QSignalBlocker quiet(s);
-        s->setChecked(Settings::get(defaults, setting));
-    });
     return s;
 }
 
@@ -97,66 +88,6 @@ OnboardingRow::OnboardingRow(const OnboardingDeps& deps, const QString& symbol, 
     row->addStretch(1);
     if (control) row->addWidget(control, 0, Qt::AlignVCenter);
     setMinimumHeight(30);
-}
-
-// ---- Reveal
-
-Reveal::Reveal(const OnboardingDeps& deps, QWidget* content, QWidget* parent)
-    : QWidget(parent)
-    , m_content(content)
-    , m_mix(new SpringValue(deps.clock, deps.scheduler, 0, this))
-{
-    content->setParent(this);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_mix, &SpringValue::frame, this, &Reveal::frame);
-}
-
-QSize Reveal::sizeHint() const
-{
-    const QSize natural = m_content->sizeHint();
-    return QSize(natural.width(), int(std::lround(natural.height() * m_mix->unit())));
-}
-
-void Reveal::expand(bool animated)
-{
-    m_closing = false;
-    if (animated)
-        m_mix->animateTo(1);
-    else
-        m_mix->jumpTo(1);
-    frame();
-}
-
-void Reveal::collapse()
-{
-    m_closing = true;
-    m_mix->animateTo(0);
-    frame();
-}
-
-void Reveal::frame()
-{
-    const double shown = m_mix->unit();
-    if (shown < 1) {
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect());
-        if (!effect) {
-            effect = new QGraphicsOpacityEffect(m_content);
-            m_content->setGraphicsEffect(effect);
-        }
-        effect->setOpacity(shown);
-    } else {
-        // At rest it draws as a plain widget.
-        m_content->setGraphicsEffect(nullptr);
-    }
-    setFixedHeight(sizeHint().height());
-    if (m_closing && !m_mix->isMoving()) deleteLater();
-}
-
-void Reveal::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    // The content keeps its own height, so the closing part is cut off, not squeezed.
-    m_content->setGeometry(0, 0, width(), m_content->sizeHint().height());
 }
 
 // ---- OnboardingExtraRow
@@ -253,8 +184,8 @@ OnboardingAppearanceSection::OnboardingAppearanceSection(const OnboardingDeps& d
     , m_deps(deps)
     , m_preview(new OnboardingStage(deps, OnboardingScene::notch, deps.menuBar(), previewScale))
     , m_theme(new ThemeButtons(deps.defaults, deps.language))
-    , m_aurora(boundSwitch(deps.defaults, Settings::aurora, "Сияние"))
-    , m_glass(boundSwitch(deps.defaults, Settings::glass, "Стекло"))
+    , m_aurora(namedSwitch(deps.defaults, Settings::aurora, "Сияние"))
+    , m_glass(namedSwitch(deps.defaults, Settings::glass, "Стекло"))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -421,27 +352,14 @@ QWidget* OnboardingCustomizeView::integrations()
     column->setSpacing(6);
     column->addWidget(sectionHeader("Интеграции"));
     auto* card = new FormCard;
-    m_calendar = new SwitchControl;
+    m_calendar = ::calendarSwitch(&m_deps.shell);
     m_calendar->setAccessibleName(L("Показывать в\u00A0Календаре"));
-    m_calendar->setChecked(m_deps.shell.calendarOn());
-    connect(m_calendar, &SwitchControl::toggled, this, &OnboardingCustomizeView::switchCalendar);
     m_calendarRow = new OnboardingRow(
         m_deps, QStringLiteral("calendar"), "Показывать в\u00A0Календаре",
         "Завершённые записи — в\u00A0календаре «Tavrine»", OnboardingDemo::calendar, m_calendar);
     card->addRow(padded(m_calendarRow));
     column->addWidget(card);
     return w;
-}
-
-void OnboardingCustomizeView::switchCalendar(bool on)
-{
-    if (m_deps.shell.setCalendarMirror) m_deps.shell.setCalendarMirror(on);
-    // What the mirror reports: off again when the calendar could not be written.
-    const bool now = m_deps.shell.calendarOn();
-    if (m_calendar->isChecked() != now) {
-        const QSignalBlocker quiet(m_calendar);
-        m_calendar->setChecked(now);
-    }
 }
 
 void OnboardingCustomizeView::resizeEvent(QResizeEvent* e)

@@ -13,8 +13,8 @@ class ExtraOptions;
 class OnboardingButton;
 class OnboardingInfo;
 class OnboardingStage;
+class Reveal;
 class QScrollArea;
-class SpringValue;
 class SwitchControl;
 class ThemeButtons;
 
@@ -33,32 +33,6 @@ public:
 private:
     OnboardingInfo* m_info = nullptr;
     QWidget* m_control;
-};
-
-// Something that opens and closes in place: its height and opacity spring together, so what
-// lies below moves with it.
-class Reveal : public QWidget {
-    Q_OBJECT
-public:
-    Reveal(const OnboardingDeps& deps, QWidget* content, QWidget* parent = nullptr);
-    QWidget* content() const { return m_content; }
-    void expand(bool animated = true);
-    // Closes, then deletes itself.
-    void collapse();
-    bool isClosing() const { return m_closing; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    void frame();
-
-    QWidget* m_content;
-    SpringValue* m_mix;
-    bool m_closing = false;
 };
 
 // An optional extra's row: its switch, and below it, while on, the extra's options.
@@ -148,7 +122,6 @@ private:
     QWidget* buildForm();
     QWidget* heading();
     QWidget* integrations();
-    void switchCalendar(bool on);
 
     OnboardingDeps m_deps;
     QScrollArea* m_scroll;

@@ -6,7 +6,7 @@
 #include "kit/NotchColors.h"
 #include "kit/TextLine.h"
 #include "model/Fmt.h"
-#include "onboarding/OnboardingViews.h"
+#include "onboarding/OnboardingPreviewParts.h"
 #include "platform/Language.h"
 #include "tasks/TaskCheckmark.h"
 

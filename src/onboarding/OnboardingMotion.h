@@ -1,63 +1,13 @@
 #pragma once
 
-#include "platform/Moment.h"
-#include "platform/Scheduler.h"
-
-#include <QObject>
-#include <optional>
-
-class Clock;
+#include "kit/Motion.h"
 
 // The onboarding's one spring: its page switches, scene changes and switches all move with it.
 namespace OnboardingMotion {
-inline constexpr double response = 0.5;
-inline constexpr double damping = 0.85;
-// The time between two frames while something moves.
-inline constexpr double frameSeconds = 1.0 / 60.0;
+inline constexpr Motion::Spring spring{0.5, 0.85};
 // Seconds until the spring rests within a thousandth of its target.
-double settleTime();
+inline double settleTime()
+{
+    return Motion::settleTime(spring.response, spring.damping);
+}
 } // namespace OnboardingMotion
-
-// A number that springs from where it is towards a target. Its value is read off the clock and
-// its frames come from the scheduler it was given, and only while it moves: a test that moves a
-// fake clock with its fake scheduler sees every stage of the motion, frames included, without
-// waiting. Without animations (Motion::animationsEnabled) every change is immediate.
-class SpringValue : public QObject {
-    Q_OBJECT
-public:
-    SpringValue(const Clock& clock, Scheduler& scheduler, double value, QObject* parent = nullptr);
-    ~SpringValue() override;
-
-    // Heads for `target` from the value shown now.
-    void animateTo(double target);
-    // Starts again from `from` towards `to`.
-    void animate(double from, double to);
-    // Shows `target` at once.
-    void jumpTo(double target);
-
-    // The value at the clock's moment; may pass the target a little, as a spring does.
-    double value() const;
-    // The value kept within 0...1 (for opacities).
-    double unit() const;
-    double target() const { return m_to; }
-    // Whether the spring still moves at the clock's moment.
-    bool isMoving() const;
-    // Whether frames are being delivered.
-    bool hasFrames() const { return m_frames.has_value(); }
-
-signals:
-    // The value changed: repaint.
-    void frame();
-
-private:
-    void onFrame();
-    void stopFrames();
-
-    const Clock& m_clock;
-    Scheduler& m_scheduler;
-    double m_from;
-    double m_to;
-    Moment m_start;
-    bool m_moving = false;
-    std::optional<Scheduler::Id> m_frames;
-};

@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingStage.h"
 
 #include "kit/IntelligenceGlow.h"
+#include "kit/SpringValue.h"
 #include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "onboarding/OnboardingMotion.h"
@@ -22,10 +23,10 @@ OnboardingStage::OnboardingStage(const OnboardingDeps& deps, OnboardingScene sce
     , m_scene(scene)
     , m_menuBar(menuBar)
     , m_scale(scale)
-    , m_sceneMix(new SpringValue(deps.clock, deps.scheduler, 1, this))
-    , m_glassMix(new SpringValue(deps.clock, deps.scheduler,
+    , m_sceneMix(new SpringValue(OnboardingMotion::spring, deps.clock, deps.scheduler, 1, this))
+    , m_glassMix(new SpringValue(OnboardingMotion::spring, deps.clock, deps.scheduler,
                                  Settings::get(deps.defaults, Settings::glass), this))
-    , m_auroraMix(new SpringValue(deps.clock, deps.scheduler,
+    , m_auroraMix(new SpringValue(OnboardingMotion::spring, deps.clock, deps.scheduler,
                                   Settings::get(deps.defaults, Settings::aurora), this))
     , m_check(std::make_unique<TaskCheckmark>(0, false, 14, QColor(), QColor(0, 0, 0, 0)))
 {

@@ -2,6 +2,7 @@
 
 #include "kit/Motion.h"
 #include "kit/NotchColors.h"
+#include "kit/SpringValue.h"
 #include "onboarding/OnboardingCustomizeView.h"
 #include "onboarding/OnboardingMotion.h"
 #include "onboarding/OnboardingWelcomeView.h"
@@ -18,7 +19,7 @@ public:
     PageCover(const OnboardingDeps& deps, QPixmap picture, QWidget* parent)
         : QWidget(parent)
         , m_picture(std::move(picture))
-        , m_mix(new SpringValue(deps.clock, deps.scheduler, 1, this))
+        , m_mix(new SpringValue(OnboardingMotion::spring, deps.clock, deps.scheduler, 1, this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         QObject::connect(m_mix, &SpringValue::frame, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "kit/LanguagePicker.h"
 #include "kit/NotchColors.h"
+#include "kit/SpringValue.h"
 #include "kit/TextLine.h"
 #include "onboarding/OnboardingButton.h"
 #include "onboarding/OnboardingMotion.h"
@@ -64,7 +65,7 @@ void SceneTab::paintEvent(QPaintEvent*)
 
 SceneCaption::SceneCaption(const OnboardingDeps& deps, QWidget* parent)
     : QWidget(parent)
-    , m_mix(new SpringValue(deps.clock, deps.scheduler, 1, this))
+    , m_mix(new SpringValue(OnboardingMotion::spring, deps.clock, deps.scheduler, 1, this))
 {
     setFixedHeight(22);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

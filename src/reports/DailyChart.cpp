@@ -1,12 +1,13 @@
 #include "reports/DailyChart.h"
 
+#include "kit/Motion.h"
 #include "kit/ProjectColors.h"
 #include "kit/Shapes.h"
 #include "kit/Theme.h"
 #include "model/Cal.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
-#include "reports/ReportWidgets.h"
+#include "reports/ReportStyle.h"
 #include "reports/core/DailyChartGeometry.h"
 #include "store/Store.h"
 
@@ -112,7 +113,7 @@ double DailyChart::rise(Moment day) const
     const double begin = double(index) * step(int(m_days.size())) * 1000;
     const double t = (m_elapsed - begin) / riseMilliseconds;
     if (t <= 0) return 0;
-    return ReportStyle::easeOut().valueForProgress(std::min(t, 1.0));
+    return Motion::easeOut().valueForProgress(std::min(t, 1.0));
 }
 
 QString DailyChart::valueLabel(double hours)

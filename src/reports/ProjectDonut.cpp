@@ -1,10 +1,12 @@
 #include "reports/ProjectDonut.h"
 
+#include "kit/Motion.h"
 #include "kit/ProjectColors.h"
 #include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
-#include "reports/ReportWidgets.h"
+#include "reports/ReportStyle.h"
+#include "reports/ShrinkText.h"
 #include "reports/core/DonutGeometry.h"
 #include "store/Store.h"
 
@@ -80,7 +82,7 @@ ProjectDonut::ProjectDonut(const Store& store, const AppLanguage& language, bool
     m_reveal.setStartValue(0.0);
     m_reveal.setEndValue(1.0);
     m_reveal.setDuration(revealMilliseconds);
-    m_reveal.setEasingCurve(ReportStyle::easeInOut());
+    m_reveal.setEasingCurve(Motion::easeInOut());
     connect(&m_reveal, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_drawn = v.toDouble();
         update();

@@ -1,6 +1,8 @@
 #include "reports/ReportContent.h"
 
+#include "kit/IconView.h"
 #include "kit/LocalizedLine.h"
+#include "kit/TextLine.h"
 #include "model/Cal.h"
 #include "model/Extra.h"
 #include "model/Fmt.h"

@@ -2,7 +2,8 @@
 
 #include "model/Period.h"
 #include "platform/Moment.h"
-#include "reports/ReportWidgets.h"
+#include "reports/ReportCard.h"
+#include "reports/ReportTile.h"
 #include "reports/core/ReportNumbers.h"
 
 #include <QList>

@@ -6,7 +6,7 @@
 #include "kit/Theme.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
-#include "reports/ReportWidgets.h"
+#include "reports/ReportStyle.h"
 #include "reports/core/ReportNumbers.h"
 #include "store/Store.h"
 

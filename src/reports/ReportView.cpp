@@ -7,9 +7,9 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
+#include "reports/NavButton.h"
 #include "reports/ReportContent.h"
-#include "reports/ReportWidgets.h"
-#include "reports/core/ReportCalendar.h"
+#include "reports/ReportPill.h"
 #include "reports/core/ReportPeriod.h"
 #include "store/Store.h"
 
@@ -174,7 +174,7 @@ void ReportView::toggleMonth()
 void ReportView::openReview()
 {
     if (m_period.value != Period::year || !m_deps.yearReviewOffered) return;
-    emit yearReviewRequested(ReportCalendar(Cal::ru()).fields(interval().start).year);
+    emit yearReviewRequested(Cal::fields(interval().start).year);
 }
 
 void ReportView::openExportSheet()

@@ -6,7 +6,8 @@
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "reports/ProjectDonut.h"
-#include "reports/ReportWidgets.h"
+#include "reports/ReportCard.h"
+#include "reports/ReportStyle.h"
 #include "reports/core/YearGrid.h"
 
 #include <QHBoxLayout>

@@ -371,6 +371,8 @@ public:
 
     // ---- For the store's operations.
     Moment now() const;
+    // The clock `now` reads; views that show "today" read it too.
+    Clock& clock() const { return m_clock; }
     Defaults& defaults() const { return m_defaults; }
     const AppLanguage& language() const { return m_language; }
     // The scheduler of its delayed work; views schedule theirs on it too.

@@ -20,7 +20,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -47,10 +50,11 @@ protected:
         js.entry("Созвон", 1, 10, 0, 30);
         js.entry("Ревью", 2, 11, 0, 45);
         delegate = std::make_unique<AppDelegate>(*js);
-        delegate->calendarSync().setAlertPresenter([this](const CalendarSync::Alert& a) {
-            alerts << a.message;
-            return openFromAlert;
-        });
+        if (catchAlerts)
+            delegate->calendarSync().setAlertPresenter([this](const CalendarSync::Alert& a) {
+                alerts << a.message;
+                return openFromAlert;
+            });
         delegate->startUp();
     }
     void TearDown() override
@@ -61,6 +65,13 @@ protected:
 
     QString dataFolder() const { return js.dataFolder(); }
     QString calendars() const { return dataFolder() + QStringLiteral("/calendars"); }
+    // A file where the calendars folder should be: the folder cannot be made.
+    bool blockCalendars() const
+    {
+        QDir().mkpath(dataFolder());
+        QFile blocker(calendars());
+        return blocker.open(QIODevice::WriteOnly);
+    }
     bool mirrorSetting() const { return Settings::get(js.defaults, Settings::calendarSync); }
     // The events in the calendar file: its VEVENT lines.
     int eventsOnDisk() const
@@ -97,6 +108,23 @@ protected:
     std::unique_ptr<AppDelegate> delegate;
     QStringList alerts;
     bool openFromAlert = false;
+    // Off: the program's own alert shows.
+    bool catchAlerts = true;
+};
+
+class CalendarAlertTest : public CalendarWiringTest {
+protected:
+    void SetUp() override
+    {
+        catchAlerts = false;
+        CalendarWiringTest::SetUp();
+    }
+    static QMessageBox* shownAlert()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+        return nullptr;
+    }
 };
 
 TEST_F(CalendarWiringTest, TheSettingsSwitchTurnsTheMirrorOnAndOff)
@@ -183,10 +211,7 @@ TEST_F(CalendarWiringTest, OpeningTheCalendarWithoutAFileManagerSaysWhereTheFold
 TEST_F(CalendarWiringTest, AFolderThatCannotBeMadeBringsTheAlert)
 {
     OpenedUrls opened;
-    QDir().mkpath(dataFolder());
-    QFile blocker(calendars());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(blockCalendars());
 
     SwitchControl* toggle = calendarSwitch();
     ASSERT_TRUE(toggle);
@@ -202,6 +227,46 @@ TEST_F(CalendarWiringTest, AFolderThatCannotBeMadeBringsTheAlert)
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(opened.paths, QStringList{dataFolder()});
     EXPECT_FALSE(mirrorSetting());
+}
+
+// The access alert waits for the click that switched the mirror on to end: no loop of its own
+// runs inside it, and the program goes on while it shows.
+TEST_F(CalendarAlertTest, TheAccessAlertShowsAfterTheClickWithoutALoopOfItsOwn)
+{
+    OpenedUrls opened;
+    ASSERT_TRUE(blockCalendars());
+
+    SwitchControl* toggle = calendarSwitch();
+    ASSERT_TRUE(toggle);
+    // A loop run inside the click would find this; it closes what it finds, so that the click
+    // returns.
+    bool clicking = true;
+    bool modalInsideTheClick = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalInsideTheClick = clicking;
+            modal->close();
+        }
+    });
+    toggle->click();
+    clicking = false;
+    EXPECT_FALSE(modalInsideTheClick);
+    EXPECT_FALSE(shownAlert());
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(mirrorSetting());
+
+    QApplication::processEvents();
+    QMessageBox* box = shownAlert();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Нет доступа к Календарю"));
+    EXPECT_FALSE(box->isModal());
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    // Its first button opens the place where the folder should be.
+    ASSERT_TRUE(box->defaultButton());
+    box->defaultButton()->click();
+    EXPECT_EQ(opened.paths, QStringList{dataFolder()});
+    QApplication::processEvents();
+    EXPECT_FALSE(shownAlert());
 }
 
 } // namespace

@@ -73,34 +73,37 @@ TEST_F(FormTest, TheFormatRowAndThePdfHeaderComeWithClientReports)
     EXPECT_EQ(s.last()->client, ru("ООО"));
 }
 
-struct Grouping {
-    ExportGrouping grouping;
-    // Per column in the order of the cases: on, can be switched.
-    const char* on;
-    const char* enabled;
-};
-
 TEST_F(FormTest, EachColumnSwitchShowsTheReportsColumnAndLocksWhatTheGroupingDecides)
 {
     s.setExtra(Extra::rates, true);
     auto sheet = s.sheet();
     ExportForm* form = sheet->form();
-    const Grouping cases[] = {
-        {ExportGrouping::day, "1011110", "0011011"},
-        {ExportGrouping::task, "0011110", "0001011"},
-        {ExportGrouping::project, "0001110", "0000011"},
-        {ExportGrouping::entry, "1011110", "1111011"},
-    };
-    for (const Grouping& c : cases) {
-        SCOPED_TRACE(c.grouping.rawValue().toStdString());
-        choose(form->groupingPicker(), c.grouping.rawValue());
-        const QList<ExportColumn>& all = ExportColumn::allCases();
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            SCOPED_TRACE(all[i].rawValue().toStdString());
-            EXPECT_EQ(form->columnSwitch(all[i])->isChecked(), c.on[i] == '1');
-            EXPECT_EQ(form->columnSwitch(all[i])->isEnabled(), c.enabled[i] == '1');
+    const auto written = [&](ExportColumn c) { return sheet->report().columns().contains(c); };
+    for (const ExportGrouping& grouping : ExportGrouping::allCases()) {
+        SCOPED_TRACE(grouping.rawValue().toStdString());
+        choose(form->groupingPicker(), grouping.rawValue());
+        int locked = 0;
+        for (const ExportColumn& column : ExportColumn::allCases()) {
+            SCOPED_TRACE(column.rawValue().toStdString());
+            SwitchControl* control = form->columnSwitch(column);
+            // The switch shows what the report writes.
+            EXPECT_EQ(control->isChecked(), written(column));
+            if (!control->isEnabled()) {
+                ++locked;
+                continue;
+            }
+            // One that can be switched adds or drops the column, and back.
+            const bool before = written(column);
+            control->click();
+            EXPECT_EQ(written(column), !before);
+            EXPECT_EQ(control->isChecked(), !before);
+            control->click();
+            EXPECT_EQ(written(column), before);
         }
+        // Every grouping decides some columns; the entries' list the fewest.
+        EXPECT_GT(locked, 0);
     }
+    choose(form->groupingPicker(), ExportGrouping(ExportGrouping::entry).rawValue());
     // Switching writes the column into the options, and the report follows.
     form->columnSwitch(ExportColumn::comment)->click();
     EXPECT_TRUE(sheet->options().columns.contains(ExportColumn::comment));
@@ -210,6 +213,18 @@ TEST_F(FormTest, ChosenDatesShowOnlyForACustomPeriodAndAreKept)
     EXPECT_FALSE(form->rowShown(form->startPill()));
     EXPECT_EQ(sheet->options().customStart, SheetStore::at(2025, 3, 5, 10));
     EXPECT_EQ(sheet->options().customEnd, stored.customEnd);
+}
+
+// The date pills' "today" is the store's, the same clock the period is counted from.
+TEST_F(FormTest, TheDatePillsCalendarMarksTheStoresToday)
+{
+    auto sheet = s.sheet();
+    ExportForm* form = sheet->form();
+    choose(form->periodPicker(), QStringLiteral("custom"));
+    form->startPill()->open();
+    ASSERT_TRUE(form->startPill()->calendar());
+    EXPECT_TRUE(form->startPill()->calendar()->flags(SheetStore::at(2025, 3, 26)).today);
+    EXPECT_FALSE(form->startPill()->calendar()->flags(SheetStore::at(2025, 3, 25)).today);
 }
 
 TEST_F(FormTest, RoundingAndTimeStyleOfferTheirValuesInTheirOwnWords)

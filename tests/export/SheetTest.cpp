@@ -212,7 +212,7 @@ TEST_F(SheetTest, APeriodWithoutRecordsShowsTheMessageAnEmptyTotalAndNoExport)
     EXPECT_FALSE(sheet->exportButton()->isEnabled());
 
     // The store changes under the open sheet: a new entry of February shows at once.
-    s.entry("Февраль", week.site.id, 2, 12, 9, 0, 90);
+    s.entry("Февраль", week.site.id, 2025, 2, 12, 9, 0, 90);
     EXPECT_EQ(sheet->preview()->state(), ExportPreview::State::csv);
     EXPECT_EQ(sheet->totalLine()->text(), ru("Итого: 1\u00a0ч 30\u00a0мин"));
     EXPECT_TRUE(sheet->exportButton()->isEnabled());

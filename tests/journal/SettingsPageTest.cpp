@@ -185,7 +185,10 @@ TEST_F(SettingsFixture, CalendarSwitchShowsTheOutcome)
     bool mirror = false;
     bool allowed = false;
     shell.calendarMirrorOn = [&] { return mirror && allowed; };
-    shell.setCalendarMirror = [&](bool on) { mirror = on; };
+    shell.setCalendarMirror = [&](bool on, const std::function<void(bool)>& done) {
+        mirror = on;
+        done(mirror && allowed);
+    };
     Settings::set(js.defaults, Settings::settingsTab, QStringLiteral("Дополнительно"));
     auto p = page();
     EXPECT_FALSE(p->calendarSwitch()->isChecked());

@@ -149,7 +149,7 @@ TEST_F(MenusTest, TheCalendarItemsFollowTheMirror)
     QList<bool> switched;
     int openedCalendar = 0;
     shell.calendarMirrorOn = [&] { return on; };
-    shell.setCalendarMirror = [&](bool v) { switched << v; };
+    shell.setCalendarMirror = [&](bool v, const std::function<void(bool)>&) { switched << v; };
     shell.openCalendar = [&] { ++openedCalendar; };
 
     NotchMenu menu = controller->moreMenu();

@@ -10,8 +10,8 @@
 #include "onboarding/OnboardingDemo.h"
 #include "onboarding/OnboardingInfo.h"
 #include "onboarding/OnboardingMotion.h"
+#include "onboarding/OnboardingPreviewParts.h"
 #include "onboarding/OnboardingStage.h"
-#include "onboarding/OnboardingViews.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -127,7 +127,14 @@ TEST_F(CustomizeTest, AppearanceControlsWriteTheirSettingsAndThePreviewFollows)
     ASSERT_NE(look, nullptr);
     OnboardingStage* preview = look->preview();
     EXPECT_EQ(preview->scene(), OnboardingScene::notch);
-    EXPECT_DOUBLE_EQ(preview->scale(), 0.82);
+    // The panel's picture drawn smaller, not squeezed: in proportion to the welcome page's stage
+    // of the same scene, and inside the form with the card's padding.
+    const OnboardingStage full(f.deps(), OnboardingScene::notch, preview->menuBar());
+    const double wide = double(preview->sizeHint().width()) / full.sizeHint().width();
+    const double high = double(preview->sizeHint().height()) / full.sizeHint().height();
+    EXPECT_LT(wide, 1.0);
+    EXPECT_NEAR(wide, high, 0.01);
+    EXPECT_LE(preview->sizeHint().width() + 24, OnboardingCustomizeView::formWidth);
 
     click(look->glassSwitch());
     EXPECT_TRUE(Settings::get(f.defaults, Settings::glass));
@@ -164,9 +171,10 @@ TEST_F(CustomizeTest, TheCalendarSwitchGoesThroughTheMirrorAndShowsItsOutcome)
     bool allowed = false;
     QList<bool> asked;
     f.shell.calendarMirrorOn = [&] { return mirror && allowed; };
-    f.shell.setCalendarMirror = [&](bool on) {
+    f.shell.setCalendarMirror = [&](bool on, const std::function<void(bool)>& done) {
         asked << on;
         mirror = on && allowed;
+        done(mirror);
     };
     {
         const auto view = page();

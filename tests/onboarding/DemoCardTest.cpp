@@ -2,7 +2,7 @@
 #include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "onboarding/OnboardingDemo.h"
-#include "onboarding/OnboardingViews.h"
+#include "onboarding/OnboardingPreviewParts.h"
 #include "platform/Settings.h"
 #include "tasks/TaskCheckmark.h"
 

@@ -1,12 +1,13 @@
 // Renders the report page for each period, in the dark and the light scheme, wide and narrow,
 // into $TAVRINE_GALLERY_DIR/reports/ (the build folder's "gallery" by default), so a reviewer
 // can look at them.
+#include "kit/Theme.h"
 #include "platform/Language.h"
 #include "reports/ReportContent.h"
-#include "reports/ReportStore.h"
 #include "reports/ReportView.h"
 #include "reports/core/ReportPeriod.h"
 #include "support/Gallery.h"
+#include "support/ReportStore.h"
 
 #include <QApplication>
 #include <QDir>

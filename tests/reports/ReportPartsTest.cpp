@@ -1,16 +1,17 @@
 // The report content and its blocks: tiles, the charts' arrangement, the daily chart's hover and
 // entrance, the donut and the project table.
 #include "kit/ProjectColors.h"
+#include "kit/TextLine.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "reports/DailyChart.h"
 #include "reports/ProjectDonut.h"
 #include "reports/ReportContent.h"
-#include "reports/ReportStore.h"
 #include "reports/ReportTable.h"
 #include "reports/core/DailyChartGeometry.h"
 #include "reports/core/ReportPeriod.h"
 #include "support/Gallery.h"
+#include "support/ReportStore.h"
 
 #include <QApplication>
 #include <QImage>
@@ -147,6 +148,29 @@ TEST_F(ReportPartsTest, TilesCountFromWhatTheyShowed)
             QString());
     EXPECT_FALSE(c->tiles()[0]->isCounting());
     EXPECT_EQ(c->tiles()[0]->shown(), 7200);
+}
+
+// The tiles count only while motion is on: reduced motion, or animations switched off (as the
+// diagnostic modes switch them for their pictures), shows the end at once.
+TEST_F(ReportPartsTest, EitherMotionSwitchShowsTheTilesEndAtOnce)
+{
+    week();
+    struct Case {
+        bool reduce;
+        bool animations;
+        bool counts;
+    } const cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "reduce " << c.reduce << ", animations " << c.animations);
+        Motion::setReduceMotion(c.reduce);
+        Motion::setAnimationsEnabled(c.animations);
+        auto view = content(Period::week);
+        ReportTile* total = view->tiles()[0];
+        EXPECT_EQ(total->isCounting(), c.counts);
+        EXPECT_EQ(total->numberText() == QStringLiteral("2\u00a0ч"), !c.counts);
+    }
+    Motion::setAnimationsEnabled(true);
 }
 
 TEST_F(ReportPartsTest, TheLockShowsOnAClosedMonthOnly)

@@ -4,11 +4,13 @@
 #include "journal/EntryEditor.h"
 #include "journal/Placeholder.h"
 #include "kit/TavrineSegments.h"
+#include "kit/TextLine.h"
 #include "platform/Language.h"
+#include "reports/NavButton.h"
 #include "reports/ReportContent.h"
-#include "reports/ReportStore.h"
-#include "reports/ReportWidgets.h"
+#include "reports/ReportPill.h"
 #include "reports/core/ReportPeriod.h"
+#include "support/ReportStore.h"
 
 #include <QApplication>
 #include <QFile>

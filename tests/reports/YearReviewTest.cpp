@@ -1,18 +1,20 @@
 // The year section of the report, the year card, its export and the year review sheet: saving,
 // copying, the alerts of a file that cannot be made or written, and the cards' pictures in
 // $TAVRINE_GALLERY_DIR/reports/ (the build folder's "gallery" by default) for a reviewer.
+#include "kit/TextLine.h"
 #include "kit/Theme.h"
 #include "platform/Language.h"
 #include "reports/ProjectDonut.h"
 #include "reports/Report.h"
+#include "reports/ReportCard.h"
 #include "reports/ReportContent.h"
-#include "reports/ReportStore.h"
+#include "reports/ReportPill.h"
 #include "reports/ReportView.h"
-#include "reports/ReportWidgets.h"
 #include "reports/YearCard.h"
 #include "reports/YearViews.h"
 #include "reports/core/ReportPeriod.h"
 #include "support/Gallery.h"
+#include "support/ReportStore.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The drawing of one page: header, table heading, rows, totals and footer, top to bottom inside
 // a 48-point margin.
 
-#include "export/core/ExportPDF.h"
+#include "export/core/ExportPage.h"
 
 #include "platform/Language.h"
 

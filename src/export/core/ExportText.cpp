@@ -6,22 +6,11 @@
 #include "model/Fmt.h"
 #include "platform/Language.h"
 
-#include <QTextBoundaryFinder>
-
 namespace {
 
 constexpr QChar kEnDash(0x2013);
 constexpr QChar kEmDash(0x2014);
 constexpr QChar kByteOrderMark(0xFEFF);
-
-QString upperFirst(const QString& text)
-{
-    if (text.isEmpty()) return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    if (end <= 0) return text;
-    return text.left(end).toUpper() + text.mid(end);
-}
 
 const Fmt::DateFormatter& fixedFormat(const AppLanguage& language, const char* format)
 {
@@ -90,9 +79,9 @@ QString ExportReport::periodTitle(const Interval& interval, const ExportOptions&
 {
     const Moment last = interval.end - 1.0;
     if (Cal::sameDay(interval.start, last))
-        return upperFirst(templateFormat(language, "EEEEdMMMMy").format(interval.start));
+        return Fmt::upperFirst(templateFormat(language, "EEEEdMMMMy").format(interval.start));
     if (options.preset == ExportPreset::month || options.preset == ExportPreset::lastMonth)
-        return upperFirst(templateFormat(language, "LLLLy").format(interval.start));
+        return Fmt::upperFirst(templateFormat(language, "LLLLy").format(interval.start));
     const Fmt::DateFormatter& dayMonth = templateFormat(language, "dMMMM");
     return dayMonth.format(interval.start) + u' ' + kEnDash + u' ' + dayMonth.format(last);
 }

@@ -1,6 +1,6 @@
 #include "reports/core/DailyChartGeometry.h"
 
-#include "reports/core/ReportCalendar.h"
+#include "model/CalendarArithmetic.h"
 
 #include <QHash>
 
@@ -37,7 +37,7 @@ DailyChartGeometry::DailyChartGeometry(const QList<DayPoint>& points, const QStr
     m_ticks = niceTicks(yMax(), m_plot.height());
     m_axisDays = axisDaysOf(interval, period, calendar);
 
-    ReportCalendar cal(calendar);
+    CalendarArithmetic cal(calendar);
     for (const ReportSegment& s : m_segments)
         if (m_days.isEmpty() || m_days.last().start != s.day) m_days.append(cal.day(s.day));
     // The bar fills most of its day, but a week's few bars stay slim.
@@ -134,13 +134,13 @@ QList<int> DailyChartGeometry::keptLabels(const QList<std::pair<double, double>>
 QList<Moment> DailyChartGeometry::axisDaysOf(const Interval& interval, Period period,
                                              const icu::Calendar& calendar)
 {
-    ReportCalendar cal(calendar);
+    CalendarArithmetic cal(calendar);
     QList<Moment> days;
     const int step = period.value == Period::month ? 5 : 1;
     Moment cursor = interval.start;
     while (cursor < interval.end) {
         days.append(cursor + 43200.0);
-        const std::optional<Moment> next = cal.addDays(cursor, step);
+        const std::optional<Moment> next = cal.add(Period::day, cursor, step);
         cursor = next && *next > cursor ? *next : interval.end;
     }
     return days;

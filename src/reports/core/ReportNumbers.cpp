@@ -1,8 +1,8 @@
 #include "reports/core/ReportNumbers.h"
 
+#include "model/CalendarArithmetic.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
-#include "reports/core/ReportCalendar.h"
 #include "store/Store.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ ReportNumbers ReportNumbers::make(const Inputs& in)
         n.sum += t.seconds;
     if (in.period.value == Period::year) {
         // The year takes its average from its statistics: the days with records.
-        const int year = ReportCalendar(in.calendar).fields(in.interval.start).year;
+        const int year = CalendarArithmetic(in.calendar).fields(in.interval.start).year;
         n.stats = YearStats::make({in.store, year, in.now, in.ratesOn, in.calendar});
         const int days = n.stats->dayCount();
         n.average = {days > 0 ? n.stats->total / days : 0.0, days};

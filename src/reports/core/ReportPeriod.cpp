@@ -1,21 +1,19 @@
 #include "reports/core/ReportPeriod.h"
 
+#include "model/CalendarArithmetic.h"
 #include "model/Fmt.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
-#include "reports/core/ReportCalendar.h"
-
-#include <cstdlib>
 
 Interval ReportPeriod::interval(Period period, Moment anchor, const icu::Calendar& calendar)
 {
-    return ReportCalendar(calendar).unit(period, anchor);
+    return CalendarArithmetic(calendar).unit(period, anchor);
 }
 
 std::optional<Moment> ReportPeriod::shift(Period period, Moment anchor, int n,
                                           const icu::Calendar& calendar)
 {
-    return ReportCalendar(calendar).add(period, anchor, n);
+    return CalendarArithmetic(calendar).add(period, anchor, n);
 }
 
 namespace {
@@ -45,7 +43,7 @@ QString ReportPeriod::title(Period period, const Interval& interval, const AppLa
     case Period::month:
         return upperFirst(templated("LLLLy", interval.start));
     case Period::year:
-        return QString::number(ReportCalendar(calendar).fields(interval.start).year);
+        return QString::number(CalendarArithmetic(calendar).fields(interval.start).year);
     }
     return {};
 }
@@ -53,12 +51,4 @@ QString ReportPeriod::title(Period period, const Interval& interval, const AppLa
 Period ReportPeriod::stored(const Defaults& settings)
 {
     return Settings::get(settings, Settings::reportPeriod);
-}
-
-bool ReportMotion::disabledForTests()
-{
-    // getenv, not Qt's emptiness test: an empty value counts as present.
-    static const bool disabled =
-        std::getenv("TAVRINE_EXTRASTEST") != nullptr || std::getenv("TAVRINE_CALTEST") != nullptr;
-    return disabled;
 }

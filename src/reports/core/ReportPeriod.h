@@ -33,13 +33,3 @@ QString title(Period period, const Interval& interval, const AppLanguage& langua
 Period stored(const Defaults& settings);
 
 } // namespace ReportPeriod
-
-// The switch that stops the report's entrance animations for the diagnostic runs, so that their
-// pictures show the final state at once.
-namespace ReportMotion {
-
-// True when TAVRINE_EXTRASTEST or TAVRINE_CALTEST is present in the environment, whatever its
-// value (an empty one too). Read once, on the first call.
-bool disabledForTests();
-
-} // namespace ReportMotion

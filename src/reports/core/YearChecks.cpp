@@ -1,6 +1,6 @@
 #include "reports/core/YearChecks.h"
 
-#include "reports/core/ReportCalendar.h"
+#include "model/CalendarArithmetic.h"
 #include "reports/core/YearGrid.h"
 #include "reports/core/YearStats.h"
 #include "store/Store.h"
@@ -10,12 +10,12 @@
 
 std::optional<Moment> YearChecks::base(const icu::Calendar& calendar)
 {
-    return ReportCalendar(calendar).date(2025, 3, 3, 9, 0, 0);
+    return CalendarArithmetic(calendar).date(2025, 3, 3, 9, 0, 0);
 }
 
 std::optional<Moment> YearChecks::build(Store& store, const icu::Calendar& calendar)
 {
-    ReportCalendar cal(calendar);
+    CalendarArithmetic cal(calendar);
     const std::optional<Moment> start = cal.date(2025, 3, 3, 9, 0, 0);
     const std::optional<Moment> night = cal.date(2025, 9, 19, 23, 30, 0);
     if (!start || !night) return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<Moment> YearChecks::build(Store& store, const icu::Calendar& calen
     };
     for (const int offset : {0, 1, 2, 10, 40, 41, 120}) {
         // The day's own 09:00, not the base plus whole days of seconds.
-        const std::optional<Moment> day = cal.addDays(*start, offset);
+        const std::optional<Moment> day = cal.add(Period::day, *start, offset);
         if (day) add(QStringLiteral("Год"), *day, offset == 120 ? 36000.0 : 10800.0);
     }
     add(QStringLiteral("Ночь"), *night, 3600.0);
@@ -41,13 +41,13 @@ std::optional<Moment> YearChecks::build(Store& store, const icu::Calendar& calen
 QList<ReportCheck> YearChecks::lines(const YearStats& stats, Moment base,
                                      const icu::Calendar& calendar)
 {
-    ReportCalendar cal(calendar);
+    CalendarArithmetic cal(calendar);
     QList<ReportCheck> lines;
     lines.append({QStringLiteral("год: всего и дни"),
                   std::fabs(stats.total - 104400.0) < 7201.0 && stats.dayCount() >= 8});
 
     const std::optional<YearStats::Day> longest = stats.longestDay();
-    const std::optional<Moment> longDay = cal.addDays(base, 120);
+    const std::optional<Moment> longDay = cal.add(Period::day, base, 120);
     lines.append({QStringLiteral("год: самый длинный день"),
                   longest && longDay && cal.sameDay(longest->day, *longDay) &&
                       std::fabs(longest->seconds - 36000.0) < 1.0});

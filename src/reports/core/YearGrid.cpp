@@ -1,6 +1,6 @@
 #include "reports/core/YearGrid.h"
 
-#include "reports/core/ReportCalendar.h"
+#include "model/CalendarArithmetic.h"
 #include "reports/core/YearStats.h"
 
 #include <algorithm>
@@ -9,12 +9,12 @@
 
 Moment YearGrid::gridStart(const Interval& interval, const icu::Calendar& calendar)
 {
-    return ReportCalendar(calendar).unit(Period::week, interval.start).start;
+    return CalendarArithmetic(calendar).unit(Period::week, interval.start).start;
 }
 
 int YearGrid::columns(const Interval& interval, const icu::Calendar& calendar)
 {
-    ReportCalendar cal(calendar);
+    CalendarArithmetic cal(calendar);
     const Moment from = cal.unit(Period::week, interval.start).start;
     const qint64 days = cal.daysBetween(from, interval.end);
     return int((days + 6) / 7);
@@ -71,9 +71,9 @@ std::optional<Moment> YearGrid::dayAt(const QPointF& point, double side, double 
     const int column = int(point.x() / step);
     const int row = int(y / step);
     if (row > 6) return std::nullopt;
-    ReportCalendar cal(calendar);
+    CalendarArithmetic cal(calendar);
     const std::optional<Moment> day =
-        cal.addDays(cal.unit(Period::week, interval.start).start, column * 7 + row);
+        cal.add(Period::day, cal.unit(Period::week, interval.start).start, column * 7 + row);
     if (!day || !(*day >= interval.start && *day < interval.end)) return std::nullopt;
     return day;
 }

@@ -1,6 +1,6 @@
 #include "reports/core/YearStats.h"
 
-#include "reports/core/ReportCalendar.h"
+#include "model/CalendarArithmetic.h"
 #include "store/Store.h"
 
 #include <unicode/calendar.h>
@@ -113,7 +113,7 @@ private:
 };
 
 // The starts of the days of the year, and which of them begin a month.
-void walkDays(ReportCalendar& cal, YearStats& s)
+void walkDays(CalendarArithmetic& cal, YearStats& s)
 {
     s.dayStarts.reserve(367);
     Moment cursor = s.interval.start;
@@ -133,7 +133,7 @@ YearStats YearStats::make(const Inputs& in)
 {
     YearStats s;
     s.year = in.year;
-    ReportCalendar cal(in.calendar);
+    CalendarArithmetic cal(in.calendar);
     const Moment start = cal.date(in.year, 1, 1).value_or(in.now);
     Moment end = cal.add(Period::year, start, 1).value_or(in.now);
     // A calendar that cannot say gives an empty year rather than a backward one.

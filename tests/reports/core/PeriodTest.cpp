@@ -4,10 +4,7 @@
 #include "reports/core/ReportPeriod.h"
 #include "reports/core/ReportTesting.h"
 
-#include <QCoreApplication>
 #include <QJsonValue>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 using namespace ReportTesting;
@@ -209,46 +206,6 @@ TEST(PeriodEnum, RawValuesInOrder)
     EXPECT_EQ(Period::fromRawValue(QStringLiteral("Неделя")), Period(Period::week));
     EXPECT_FALSE(Period::fromRawValue(QStringLiteral("неделя")));
     EXPECT_FALSE(Period::fromRawValue(QStringLiteral("Week")));
-}
-
-} // namespace
-
-namespace {
-
-// Run by the test below in a child process of this program, with the variables it sets.
-TEST(ReportMotionProbe, ReadsTheEnvironment)
-{
-    if (!qEnvironmentVariableIsSet("TAVRINE_EXPECT_STILL")) GTEST_SKIP() << "run as a child only";
-    EXPECT_EQ(ReportMotion::disabledForTests(),
-              qEnvironmentVariable("TAVRINE_EXPECT_STILL") == QStringLiteral("1"));
-}
-
-TEST(ReportMotion, StopsForEitherDiagnosticVariableEvenEmpty)
-{
-    struct Case {
-        const char* variable;
-        const char* value;
-        const char* still;
-    } const cases[] = {
-        {nullptr, nullptr, "0"},
-        {"TAVRINE_CALTEST", "", "1"},
-        {"TAVRINE_EXTRASTEST", "/tmp/out", "1"},
-        {"TAVRINE_SNAPSHOT", "x", "0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.variable ? c.variable : "none");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("TAVRINE_CALTEST"));
-        env.remove(QStringLiteral("TAVRINE_EXTRASTEST"));
-        if (c.variable) env.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
-        env.insert(QStringLiteral("TAVRINE_EXPECT_STILL"), QString::fromLatin1(c.still));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ReportMotionProbe.*")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-    }
 }
 
 } // namespace

@@ -1,18 +1,14 @@
-#include "onboarding/OnboardingMotion.h"
+#include "kit/SpringValue.h"
 
-#include "kit/Motion.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
 
-double OnboardingMotion::settleTime()
-{
-    static const double seconds = Motion::settleTime(response, damping);
-    return seconds;
-}
-
-SpringValue::SpringValue(const Clock& clock, Scheduler& scheduler, double value, QObject* parent)
+SpringValue::SpringValue(Motion::Spring spring, const Clock& clock, Scheduler& scheduler,
+                         double value, QObject* parent)
     : QObject(parent)
+    , m_spring(spring)
+    , m_settle(Motion::settleTime(spring.response, spring.damping))
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_from(value)
@@ -41,8 +37,7 @@ void SpringValue::animate(double from, double to)
     m_to = to;
     m_start = m_clock.now();
     m_moving = true;
-    if (!m_frames)
-        m_frames = m_scheduler.every(OnboardingMotion::frameSeconds, [this] { onFrame(); });
+    if (!m_frames) m_frames = m_scheduler.every(frameSeconds, [this] { onFrame(); });
     emit frame();
 }
 
@@ -57,15 +52,14 @@ void SpringValue::jumpTo(double target)
 
 bool SpringValue::isMoving() const
 {
-    return m_moving && m_clock.now() - m_start < OnboardingMotion::settleTime();
+    return m_moving && m_clock.now() - m_start < m_settle;
 }
 
 double SpringValue::value() const
 {
     if (!isMoving()) return m_to;
     const double t = m_clock.now() - m_start;
-    return m_from + (m_to - m_from) *
-                        Motion::spring(OnboardingMotion::response, OnboardingMotion::damping, t);
+    return m_from + (m_to - m_from) * Motion::spring(m_spring.response, m_spring.damping, t);
 }
 
 double SpringValue::unit() const

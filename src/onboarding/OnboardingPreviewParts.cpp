@@ -1,4 +1,4 @@
-#include "onboarding/OnboardingViews.h"
+#include "onboarding/OnboardingPreviewParts.h"
 
 #include "kit/Shapes.h"
 
