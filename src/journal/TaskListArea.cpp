@@ -73,6 +73,9 @@ void TaskListArea::setParts(QWidget* newRow, QWidget* doneHeader)
 void TaskListArea::setTasks(const QList<TodoTask>& open, const QList<TodoTask>& done)
 {
     m_model.setTasks(open, done);
+    // The rows of tasks no longer listed leave the list before any is hidden: hiding a row lays
+    // the list out again, which places every row still in it.
+    QList<TaskListRow*> gone;
     for (auto it = m_made.begin(); it != m_made.end();) {
         const int row = m_model.row(it.key());
         if (row >= 0) {
@@ -80,9 +83,12 @@ void TaskListArea::setTasks(const QList<TodoTask>& open, const QList<TodoTask>& 
             ++it;
             continue;
         }
-        (*it)->hide();
-        (*it)->deleteLater();
+        gone << *it;
         it = m_made.erase(it);
+    }
+    for (TaskListRow* row : gone) {
+        row->hide();
+        row->deleteLater();
     }
     m_placed.clear();
     relayout();
@@ -144,9 +150,9 @@ void TaskListArea::sweep()
             ++it;
             continue;
         }
+        it = m_made.erase(it);
         row->hide();
         row->deleteLater();
-        it = m_made.erase(it);
         gone = true;
     }
     if (gone) {
