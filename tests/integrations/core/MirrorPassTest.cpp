@@ -418,11 +418,12 @@ TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
         // Found by a pass after a launch; else by the next pass of the same run.
         bool launch;
     };
+    static const char binary[] = "\x00\xff\xfenot a calendar\r\n";
     const Case cases[] = {
         {"empty", QByteArray(), true},
         {"cut", whole.left(whole.indexOf("BEGIN:VEVENT") / 2), false},
         {"cut in an event", whole.left(whole.lastIndexOf("SUMMARY")), true},
-        {"no calendar", QByteArray("\x00\xff\xfenot a calendar\r\n", 22), true},
+        {"no calendar", QByteArray(binary, sizeof binary - 1), true},
         {"another component", "BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n", false},
     };
     QStringList aside;
