@@ -9,14 +9,18 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -534,14 +538,16 @@ public:
     }
 
     // How many elements the array that starts here holds, read ahead without decoding them (a
-    // list reserves its room from it). A text that is not well formed counts as it may: its
+    // list reserves its room from it); with `starts`, where each element begins (after the
+    // bracket or the comma before it). A text that is not well formed counts as it may: its
     // decoding gives up all the same.
-    qsizetype count() const
+    qsizetype count(std::vector<const char*>* starts = nullptr) const
     {
         const char* p = m_p;
         while (p != m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
             ++p;
         if (p == m_end || *p != '[') return 0;
+        if (starts) starts->assign(1, p + 1);
         qsizetype commas = 0;
         int depth = 0;
         bool any = false;
@@ -563,7 +569,10 @@ public:
                 if (--depth == 0) return any ? commas + 1 : 0;
                 break;
             case ',':
-                if (depth == 1) ++commas;
+                if (depth == 1) {
+                    ++commas;
+                    if (starts) starts->push_back(p + 1);
+                }
                 break;
             case ' ':
             case '\n':
@@ -594,6 +603,24 @@ public:
             if (c == ']') return;
             if (c != ',') giveUp();
         }
+    }
+
+    // A reader of the same text from `place` on.
+    TextReader at(const char* place) const
+    {
+        TextReader r(*this);
+        r.m_p = place;
+        return r;
+    }
+    const char* place() const { return m_p; }
+    void moveTo(const char* place) { m_p = place; }
+    void skipSpace() { space(); }
+    // After an element of an array: past the comma before the next one, or past the end of the
+    // array after the last.
+    void next(bool last)
+    {
+        space();
+        if (take() != (last ? ']' : ',')) giveUp();
     }
 
     QString text()
@@ -854,16 +881,72 @@ template <typename T> qsizetype roomAtFront(qsizetype count)
         return 0;
 }
 
+// How many parts a list of `count` elements is read in side by side: one for a short list.
+int partsFor(qsizetype count)
+{
+    constexpr qsizetype leastPart = 4096;
+    constexpr qsizetype mostParts = 4;
+    const qsizetype cores = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::clamp<qsizetype>(count / leastPart, 1, std::min(cores, mostParts)));
+}
+
+// The elements of a long array, read in parts side by side (the first here, each other on a
+// thread of its own) into the records made ready for them at `into`. `starts` is where each
+// element begins; the parts must meet where the next one begins and the last end the array.
+template <typename T> void readParts(TextReader& r, const std::vector<const char*>& starts, T* into)
+{
+    const qsizetype count = qsizetype(starts.size());
+    const int parts = partsFor(count);
+    const auto first = [&](int k) { return count * k / parts; };
+    std::vector<const char*> ends(static_cast<size_t>(parts), nullptr);
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+    const auto readPart = [&](int k) {
+        try {
+            TextReader part = r.at(starts[size_t(first(k))]);
+            for (qsizetype i = first(k); i < first(k + 1); ++i) {
+                part.skipSpace();
+                getInto(part, into[i]);
+                part.next(i + 1 == count);
+            }
+            ends[size_t(k)] = part.place();
+        } catch (...) {
+            failures[size_t(k)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> others;
+    for (int k = 1; k < parts; ++k) {
+        try {
+            others.emplace_back(readPart, k);
+        } catch (const std::system_error&) {
+            readPart(k); // no thread to be had: read here
+        }
+    }
+    readPart(0);
+    for (std::thread& t : others)
+        t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (int k = 0; k + 1 < parts; ++k)
+        if (ends[size_t(k)] != starts[size_t(first(k + 1))]) giveUp();
+    r.moveTo(ends.back());
+}
+
 template <typename T> QList<T> getList(TextReader& r)
 {
     // Room for every element at once, so that none is moved while the list grows; records are
     // read in place.
-    const qsizetype count = r.count();
+    std::vector<const char*> starts;
+    const qsizetype count = r.count(&starts);
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
     out.reserve(front + count);
     if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
-    r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
+    if (partsFor(count) > 1 && qsizetype(starts.size()) == count) {
+        out.resize(front + count, RecordFields::Described<T>::blank());
+        readParts(r, starts, out.data() + front);
+    } else {
+        r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
+    }
     // Taken off the front, the placeholders leave their room there.
     if (front > 0) out.remove(0, front);
     return out;
