@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMetaObject>
 #include <QSessionManager>
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
     // is handed them.
     AppLanguage& language = AppLanguage::shared();
     language.reload(Defaults::standard());
+    // While the data file is still being read: the fonts, which the panel's first layout loads.
+    QFontMetrics(QApplication::font()).height();
     // Reading data.json; lives until the delegate and every window on it are gone.
     Store store(Store::Deps{
         .dataFolder = Startup::dataFolder(),
