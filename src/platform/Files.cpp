@@ -62,14 +62,6 @@ bool sameState(const struct stat& a, const struct stat& b)
 
 namespace tav::Files {
 
-void adviseLargePages(void* memory, size_t size)
-{
-    const auto start = reinterpret_cast<uintptr_t>(memory);
-    const uintptr_t first = roundUp(start, kLargePage);
-    const uintptr_t end = (start + size) / kLargePage * kLargePage;
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 Identity Identity::of(const struct stat& st)
 {
     return Identity{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec),

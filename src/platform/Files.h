@@ -41,11 +41,6 @@ bool makePrivateFolder(const QString& path, QString* reason = nullptr, int* erro
 // Only for a file no other running program writes (the data folder's lock is held).
 void removeStaleWrites(const QString& path);
 
-// Marks the large pages that lie wholly inside memory of the caller's (a long list's room, made
-// but not yet touched) to be given as large pages when first touched: touching a fresh small page
-// is what filling megabytes costs most on a virtual machine. A hint the system may ignore.
-void adviseLargePages(void* memory, size_t size);
-
 // The largest file read whole: a data file larger than this is no data file of ours.
 inline constexpr qint64 largestRead = qint64(1) << 30;
 

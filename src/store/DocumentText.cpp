@@ -2,7 +2,6 @@
 
 #include "model/Json.h"
 #include "model/RecordFields.h"
-#include "platform/Files.h"
 #include "platform/Uuid.h"
 #include "store/Snapshot.h"
 #include "store/SnapshotFields.h"
@@ -941,8 +940,6 @@ template <typename T> QList<T> getList(TextReader& r)
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
     out.reserve(front + count);
-    // Ten years of entries take megabytes.
-    if (count > 0) tav::Files::adviseLargePages(out.data(), size_t(out.capacity()) * sizeof(T));
     if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
     if (partsFor(count) > 1 && qsizetype(starts.size()) == count) {
         out.resize(front + count, RecordFields::Described<T>::blank());

@@ -611,8 +611,8 @@ private:
     Scheduler& m_scheduler;
     const AppLanguage& m_language;
     std::function<std::function<void()>(std::function<void()>)> m_background;
-    // Waits for the copies of the file read while they may still be made.
-    std::function<void()> m_copiesMade;
+    // What waits for each copy of the file read while they may still be made.
+    std::vector<std::function<void()>> m_copiesMade;
     // While set, no click is announced (the stop inside a start).
     bool m_soundsHushed = false;
 

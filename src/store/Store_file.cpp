@@ -61,24 +61,25 @@ bool Store::load(DataFileRead& read)
 void Store::copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents)
 {
     // Made from the file still open, whatever has become of data.json since; a failure here
-    // only costs a copy.
-    auto copy = [previous = sibling(m_fileURL, QStringLiteral("previous.json")),
-                 dataFile = m_fileURL, day = now(), contents = std::move(contents)] {
-        tav::Files::copyAtomically(previous, *contents, nullptr);
-        Backups::run(dataFile, day, *contents);
+    // only costs a copy. The two copies are made side by side.
+    std::function<void()> copies[] = {
+        [previous = sibling(m_fileURL, QStringLiteral("previous.json")), contents] {
+            tav::Files::copyAtomically(previous, *contents, nullptr);
+        },
+        [dataFile = m_fileURL, day = now(), contents] { Backups::run(dataFile, day, *contents); },
     };
-    if (m_background)
-        m_copiesMade = m_background(std::move(copy));
-    else
-        copy();
+    for (std::function<void()>& copy : copies) {
+        if (m_background)
+            m_copiesMade.push_back(m_background(std::move(copy)));
+        else
+            copy();
+    }
 }
 
 void Store::finishCopies()
 {
-    if (!m_copiesMade) return;
-    const std::function<void()> wait = std::move(m_copiesMade);
-    m_copiesMade = nullptr;
-    wait();
+    for (const std::function<void()>& wait : std::exchange(m_copiesMade, {}))
+        wait();
 }
 
 QString Store::freeSibling(const QString& stem) const

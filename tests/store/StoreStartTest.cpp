@@ -31,18 +31,18 @@ protected:
             .language = m_language,
             .background =
                 [this](std::function<void()> job) {
-                    m_job = std::move(job);
-                    return std::function<void()>([this] { runJob(); });
+                    m_jobs.push_back(std::move(job));
+                    return std::function<void()>([this, k = m_jobs.size() - 1] { runJob(k); });
                 },
         });
     }
-    void runJob()
+    void runJob(size_t k)
     {
         ++m_waits;
-        if (!m_job) return;
+        if (!m_jobs[k]) return;
         // What data.json held when the copies were made.
         m_dataWhenCopied = readData();
-        std::exchange(m_job, nullptr)();
+        std::exchange(m_jobs[k], nullptr)();
     }
     QString previous() const { return QStringLiteral("data.previous.json"); }
     QString backup() const
@@ -50,7 +50,7 @@ protected:
         return QDir(folder()).relativeFilePath(backupFile(dataFile(), m_clock.now()));
     }
 
-    std::function<void()> m_job;
+    std::vector<std::function<void()>> m_jobs;
     int m_waits = 0;
     QByteArray m_dataWhenCopied;
 };
@@ -76,6 +76,7 @@ TEST_F(StoreCopiesTest, TheFirstWriteWaitsForTheCopiesOfTheFileRead)
         SCOPED_TRACE(c.name);
         QDir(folder()).removeRecursively();
         m_dataWhenCopied.clear();
+        m_jobs.clear();
         writeData(kOneEntry);
         auto store = openDeferred();
         ASSERT_EQ(store->entries().size(), 1);
@@ -98,7 +99,7 @@ TEST_F(StoreCopiesTest, TheEndWaitsForTheCopies)
     auto store = openDeferred();
     EXPECT_FALSE(exists(previous()));
     store.reset();
-    EXPECT_EQ(m_waits, 1);
+    EXPECT_EQ(m_waits, 2);
     EXPECT_EQ(read(previous()), kOneEntry);
     EXPECT_EQ(read(backup()), kOneEntry);
     EXPECT_EQ(readData(), kOneEntry);
