@@ -57,6 +57,9 @@ class Contents;
 class Store : public QObject {
     Q_OBJECT
 public:
+    // Runs a job away from the caller and gives back what waits for its end.
+    using Background = std::function<std::function<void()>(std::function<void()>)>;
+
     // What the store is built on. The program's start passes the real ones; tests pass fakes.
     struct Deps {
         QString dataFolder;
@@ -67,9 +70,9 @@ public:
         // What read data.json ahead of the store (the program's start reads it on a thread of
         // its own); waits for it when it is not done yet. Empty: the store reads the file itself.
         std::function<DataFileRead()> readAhead = {};
-        // Runs a job away from the caller and gives back what waits for its end: the copies of
-        // the file read (the previous copy and the day's backup). Empty: they are made at once.
-        std::function<std::function<void()>(std::function<void()>)> background = {};
+        // Where the copies of the file read are made (the previous copy and the day's backup).
+        // Empty: at once.
+        Background background = {};
     };
 
     // The clicks of the timer.
@@ -610,7 +613,7 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     const AppLanguage& m_language;
-    std::function<std::function<void()>(std::function<void()>)> m_background;
+    Background m_background;
     // What waits for each copy of the file read while they may still be made.
     std::vector<std::function<void()>> m_copiesMade;
     // While set, no click is announced (the stop inside a start).

@@ -17,11 +17,12 @@ const QByteArray kOneEntry =
 
 } // namespace
 
-// A background that holds its job until something waits for it; the test sees what the store
-// did before and after.
+// A store given what was read ahead of it, or a background that holds each job until something
+// waits for it; the test sees what the store did before and after.
 class StoreCopiesTest : public StoreTest {
 protected:
-    std::unique_ptr<Store> openDeferred()
+    std::unique_ptr<Store> openWith(std::function<DataFileRead()> readAhead,
+                                    Store::Background background)
     {
         return std::make_unique<Store>(Store::Deps{
             .dataFolder = folder(),
@@ -29,11 +30,15 @@ protected:
             .clock = m_clock,
             .scheduler = m_scheduler,
             .language = m_language,
-            .background =
-                [this](std::function<void()> job) {
-                    m_jobs.push_back(std::move(job));
-                    return std::function<void()>([this, k = m_jobs.size() - 1] { runJob(k); });
-                },
+            .readAhead = std::move(readAhead),
+            .background = std::move(background),
+        });
+    }
+    std::unique_ptr<Store> openDeferred()
+    {
+        return openWith({}, [this](std::function<void()> job) {
+            m_jobs.push_back(std::move(job));
+            return std::function<void()>([this, k = m_jobs.size() - 1] { runJob(k); });
         });
     }
     void runJob(size_t k)
@@ -107,7 +112,7 @@ TEST_F(StoreCopiesTest, TheEndWaitsForTheCopies)
 
 // What was read ahead of the store is taken as the store's own reading would be, for every
 // kind of file; the store does not read the file again.
-TEST_F(StoreTest, AFileReadAheadIsTakenAsTheStoresOwnReading)
+TEST_F(StoreCopiesTest, AFileReadAheadIsTakenAsTheStoresOwnReading)
 {
     struct Case {
         const char* name;
@@ -129,18 +134,12 @@ TEST_F(StoreTest, AFileReadAheadIsTakenAsTheStoresOwnReading)
         QDir().mkpath(folder());
         c.make();
         int reads = 0;
-        auto store = std::make_unique<Store>(Store::Deps{
-            .dataFolder = folder(),
-            .defaults = m_defaults,
-            .clock = m_clock,
-            .scheduler = m_scheduler,
-            .language = m_language,
-            .readAhead =
-                [&] {
-                    ++reads;
-                    return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now());
-                },
-        });
+        auto store = openWith(
+            [&] {
+                ++reads;
+                return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now());
+            },
+            {});
         EXPECT_EQ(reads, 1);
         EXPECT_EQ(store->isFirstLaunch(), c.firstLaunch);
         EXPECT_EQ(store->heldDataFile().has_value(), c.held);
