@@ -497,14 +497,21 @@ struct GiveUp {};
     throw GiveUp{};
 }
 
+class PartsInFlight;
+
 class TextReader {
 public:
-    TextReader(const QByteArray& text, Moment now)
+    // With `parts`, long lists are read in parts on threads of their own while the reading goes
+    // on (see PartsInFlight).
+    TextReader(const QByteArray& text, Moment now, PartsInFlight* parts = nullptr)
         : m_p(text.constData())
         , m_end(text.constData() + text.size())
         , m_now(now)
+        , m_parts(parts)
     {
     }
+
+    PartsInFlight* parts() const { return m_parts; }
 
     Moment now() const { return m_now; }
 
@@ -541,7 +548,7 @@ public:
     // list reserves its room from it); with `starts`, where each element begins (after the
     // bracket or the comma before it). A text that is not well formed counts as it may: its
     // decoding gives up all the same.
-    qsizetype count(std::vector<const char*>* starts = nullptr) const
+    qsizetype count(std::vector<const char*>* starts = nullptr, const char** end = nullptr) const
     {
         const char* p = m_p;
         while (p != m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
@@ -566,7 +573,10 @@ public:
                 break;
             case ']':
             case '}':
-                if (--depth == 0) return any ? commas + 1 : 0;
+                if (--depth == 0) {
+                    if (end) *end = p + 1;
+                    return any ? commas + 1 : 0;
+                }
                 break;
             case ',':
                 if (depth == 1) {
@@ -605,11 +615,12 @@ public:
         }
     }
 
-    // A reader of the same text from `place` on.
+    // A reader of the same text from `place` on, which reads every list it meets itself.
     TextReader at(const char* place) const
     {
         TextReader r(*this);
         r.m_p = place;
+        r.m_parts = nullptr;
         return r;
     }
     const char* place() const { return m_p; }
@@ -859,6 +870,7 @@ private:
     const char* m_p;
     const char* const m_end;
     Moment m_now;
+    PartsInFlight* m_parts;
 };
 
 template <RecordFields::Record R> R get(TextReader& r);
@@ -890,63 +902,110 @@ int partsFor(qsizetype count)
     return int(std::clamp<qsizetype>(count / leastPart, 1, std::min(cores, mostParts)));
 }
 
-// The elements of a long array, read in parts side by side (the first here, each other on a
-// thread of its own) into the records made ready for them at `into`. `starts` is where each
-// element begins; the parts must meet where the next one begins and the last end the array.
-template <typename T> void readParts(TextReader& r, const std::vector<const char*>& starts, T* into)
-{
-    const qsizetype count = qsizetype(starts.size());
-    const int parts = partsFor(count);
-    const auto first = [&](int k) { return count * k / parts; };
-    std::vector<const char*> ends(static_cast<size_t>(parts), nullptr);
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
-    const auto readPart = [&](int k) {
-        try {
-            TextReader part = r.at(starts[size_t(first(k))]);
-            for (qsizetype i = first(k); i < first(k + 1); ++i) {
-                part.skipSpace();
-                getInto(part, into[i]);
-                part.next(i + 1 == count);
+// Long lists read in parts, each on a thread of its own, while the rest of the text is read.
+// Each list is kept here, a share of it, until its parts are done: a reading that gives up
+// destroys the records it made, and this is destroyed only after them (see
+// DocumentText::read). No part reads a list in parts itself.
+class PartsInFlight {
+public:
+    PartsInFlight() = default;
+    PartsInFlight(const PartsInFlight&) = delete;
+    PartsInFlight& operator=(const PartsInFlight&) = delete;
+    ~PartsInFlight() { join(); }
+
+    // Reads the `starts.size()` elements of the array at `r`, which ends at `end`, into the
+    // records of `list` made ready for them, in partsFor() parts; `starts` is where each
+    // element begins.
+    template <typename T>
+    void start(const TextReader& r, QList<T>& list, const std::vector<const char*>& starts,
+               const char* end)
+    {
+        T* const into = list.data();
+        auto read = std::make_unique<Read>();
+        read->list = std::make_shared<QList<T>>(list);
+        const qsizetype count = qsizetype(starts.size());
+        const int parts = partsFor(count);
+        const auto first = [&](int k) { return count * k / parts; };
+        read->ends.assign(size_t(parts), nullptr);
+        read->failures.resize(size_t(parts));
+        for (int k = 0; k < parts; ++k)
+            read->meet.push_back(k + 1 < parts ? starts[size_t(first(k + 1))] : end);
+        for (int k = 0; k < parts; ++k) {
+            auto readPart = [read = read.get(), into, k, from = first(k), to = first(k + 1), count,
+                             part = r.at(starts[size_t(first(k))])]() mutable {
+                try {
+                    for (qsizetype i = from; i < to; ++i) {
+                        part.skipSpace();
+                        getInto(part, into[i]);
+                        part.next(i + 1 == count);
+                    }
+                    read->ends[size_t(k)] = part.place();
+                } catch (...) {
+                    read->failures[size_t(k)] = std::current_exception();
+                }
+            };
+            try {
+                m_threads.emplace_back(readPart);
+            } catch (const std::system_error&) {
+                readPart(); // no thread to be had: read here
             }
-            ends[size_t(k)] = part.place();
-        } catch (...) {
-            failures[size_t(k)] = std::current_exception();
         }
-    };
-    std::vector<std::thread> others;
-    for (int k = 1; k < parts; ++k) {
-        try {
-            others.emplace_back(readPart, k);
-        } catch (const std::system_error&) {
-            readPart(k); // no thread to be had: read here
-        }
+        m_reads.push_back(std::move(read));
     }
-    readPart(0);
-    for (std::thread& t : others)
-        t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-    for (int k = 0; k + 1 < parts; ++k)
-        if (ends[size_t(k)] != starts[size_t(first(k + 1))]) giveUp();
-    r.moveTo(ends.back());
-}
+
+    // Waits for every part; gives up when a part did or the parts did not meet.
+    void finish()
+    {
+        join();
+        for (const std::unique_ptr<Read>& read : m_reads) {
+            for (const std::exception_ptr& failure : read->failures)
+                if (failure) std::rethrow_exception(failure);
+            if (read->ends != read->meet) giveUp();
+        }
+        m_reads.clear();
+    }
+
+private:
+    struct Read {
+        // A share of the list being filled.
+        std::shared_ptr<void> list;
+        // Where each part must end: where the next one begins, after the array for the last.
+        std::vector<const char*> meet;
+        std::vector<const char*> ends;
+        std::vector<std::exception_ptr> failures;
+    };
+
+    void join()
+    {
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<Read>> m_reads;
+};
 
 template <typename T> QList<T> getList(TextReader& r)
 {
     // Room for every element at once, so that none is moved while the list grows; records are
     // read in place.
     std::vector<const char*> starts;
-    const qsizetype count = r.count(&starts);
+    const char* end = nullptr;
+    const qsizetype count = r.count(&starts, &end);
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
     out.reserve(front + count);
-    if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
-    if (partsFor(count) > 1 && qsizetype(starts.size()) == count) {
+    if (r.parts() && partsFor(count) > 1 && qsizetype(starts.size()) == count) {
         out.resize(front + count, RecordFields::Described<T>::blank());
-        readParts(r, starts, out.data() + front);
-    } else {
-        r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
+        // Taken off the front, the placeholders leave their room there.
+        out.remove(0, front);
+        r.parts()->start(r, out, starts, end);
+        r.moveTo(end);
+        return out;
     }
+    if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
+    r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
     // Taken off the front, the placeholders leave their room there.
     if (front > 0) out.remove(0, front);
     return out;
@@ -1067,10 +1126,13 @@ void DocumentText::write(const Snapshot& s, const Sink& out)
 
 std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now)
 {
+    // Made first, so that it waits for the parts in flight before any record they fill goes.
+    PartsInFlight parts;
     try {
-        TextReader r(text, now);
+        TextReader r(text, now, &parts);
         Snapshot s = get<Snapshot>(r);
         r.finish();
+        parts.finish();
         return s;
     } catch (const GiveUp&) {
         return std::nullopt;

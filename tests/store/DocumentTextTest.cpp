@@ -519,4 +519,8 @@ TEST(DocumentText, ReadsALongListInPartsAsInOnePiece)
         numberStart[start + 9] = '1';
         EXPECT_FALSE(DocumentText::read(numberStart, kNow));
     }
+    // Given up on right after the list, while its parts may still be read.
+    QByteArray unknownKey = text;
+    unknownKey[to + 7] = 'z';
+    EXPECT_FALSE(DocumentText::read(unknownKey, kNow));
 }
