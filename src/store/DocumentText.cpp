@@ -19,9 +19,11 @@
 #include <exception>
 #include <limits>
 #include <string_view>
+#include <sys/mman.h>
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -986,6 +988,18 @@ private:
     std::vector<std::unique_ptr<Read>> m_reads;
 };
 
+// Gives the room of a long list, made but not yet touched, all its pages at once: page by page,
+// as it is filled, each page costs the program a trip into the system, which on a virtual
+// machine is what filling megabytes costs most. A hint the system may not take.
+void givePages(void* room, size_t size)
+{
+    if (size < (size_t(1) << 20)) return;
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(room) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(room) + size) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
 template <typename T> QList<T> getList(TextReader& r)
 {
     // Room for every element at once, so that none is moved while the list grows; records are
@@ -996,6 +1010,7 @@ template <typename T> QList<T> getList(TextReader& r)
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
     out.reserve(front + count);
+    givePages(out.data(), size_t(out.capacity()) * sizeof(T));
     if (r.parts() && partsFor(count) > 1 && qsizetype(starts.size()) == count) {
         out.resize(front + count, RecordFields::Described<T>::blank());
         // Taken off the front, the placeholders leave their room there.
