@@ -563,9 +563,8 @@ public:
         for (; p != m_end; ++p) {
             switch (*p) {
             case '"':
-                // A string: to its closing quote, past escaped characters.
-                for (++p; p != m_end && *p != '"'; ++p)
-                    if (*p == '\\' && p + 1 != m_end) ++p;
+                // A string: to its closing quote, the first after an even run of backslashes.
+                p = closingQuote(p + 1);
                 if (p == m_end) return 0;
                 any = true;
                 break;
@@ -597,6 +596,20 @@ public:
             }
         }
         return 0;
+    }
+
+    // The quote that closes the string whose text starts at `p`, or the end of the text.
+    const char* closingQuote(const char* p) const
+    {
+        for (;;) {
+            const auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(m_end - p)));
+            if (!q) return m_end;
+            const char* run = q;
+            while (run != p && run[-1] == '\\')
+                --run;
+            if ((q - run) % 2 == 0) return q;
+            p = q + 1;
+        }
     }
 
     template <typename F> void array(F&& element)
