@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Measures the real program's start on a document, from its start to the end of its launch
 # sequence (the panel shown): the program runs under Xvfb in its countdown diagnostic mode, which
-# begins right after the launch sequence and ends the process at once. Beside it, as a yardstick
-# of the same run, the time `cat` takes to read the file. Prints one line per run and the
-# medians: wall-clock and processor time of each, and the ratio of the medians.
+# begins right after the launch sequence and ends the process at once. Beside it, as yardsticks
+# of the same run, the time `cat` takes to read the file and, given a timewarrior database of the
+# same intervals, the time `timew export` takes. Each run times them one after the other, so all
+# see the same load. Prints one line per run and the medians: wall-clock and processor time of
+# each, and the ratios of the medians.
 #
-#   bench/app/load-time.sh <tavrine> <document> [runs]
+#   bench/app/load-time.sh <tavrine> <document> [runs] [timewarrior database]
 #
 # <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
-# of one (see bench_document in app-windows.sh). Nothing of the user's is touched: data and
-# settings live in a scratch folder.
+# of one (see bench_document in app-windows.sh). The database may be given as TIMEWARRIORDB
+# instead. Nothing of the user's is touched: data and settings live in a scratch folder.
 set -euo pipefail
 program=$1
 document=$2
 runs=${3:-5}
+timew_db=${4:-${TIMEWARRIORDB:-}}
+if [ -n "$timew_db" ] && ! command -v timew >/dev/null; then
+    echo "a timewarrior database is given but there is no timew" >&2
+    exit 1
+fi
 
 scratch=$(mktemp -d /tmp/tavrine-load.XXXXXX)
 source "$(dirname "$0")/../../scripts/x11-session.sh"
@@ -44,14 +51,24 @@ for run in $(seq "$runs"); do
     printf '{"display.mode": "notch", "onboardingDone": true}\n' >"$scratch/data/settings.json"
     read -r cat_wall cat_cpu < <(timed cat "$scratch/data/data.json")
     read -r wall cpu < <(TAVRINE_DATA_DIR=$scratch/data TAVRINE_ADDTEST= timed "$program")
-    printf 'run %d: program %5d ms (cpu %5d ms), cat %4d ms (cpu %4d ms)  (load %s)\n' "$run" \
-        "$wall" "$cpu" "$cat_wall" "$cat_cpu" "$(cut -d' ' -f1 /proc/loadavg)"
-    echo "$wall $cpu $cat_wall $cat_cpu" >>"$results"
+    timew_wall=0 timew_cpu=0
+    if [ -n "$timew_db" ]; then
+        read -r timew_wall timew_cpu < <(TIMEWARRIORDB=$timew_db timed timew export)
+    fi
+    printf 'run %d: program %5d ms (cpu %5d ms), cat %4d ms (cpu %4d ms)' "$run" "$wall" "$cpu" \
+        "$cat_wall" "$cat_cpu"
+    [ -z "$timew_db" ] || printf ', timew export %5d ms (cpu %5d ms)' "$timew_wall" "$timew_cpu"
+    printf '  (load %s)\n' "$(cut -d' ' -f1 /proc/loadavg)"
+    echo "$wall $cpu $cat_wall $cat_cpu $timew_wall $timew_cpu" >>"$results"
 done
 column() { awk -v c="$1" '{print $c}' "$results" | median; }
+ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf f, (b > 0) ? a / b : 0 }'; }
 wall=$(column 1)
 cat_wall=$(column 3)
-printf 'median: program %s ms (cpu %s ms), cat %s ms (cpu %s ms), program / cat %s' "$wall" \
-    "$(column 2)" "$cat_wall" "$(column 4)" \
-    "$(awk -v a="$wall" -v b="$cat_wall" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }')"
+timew_wall=$(column 5)
+printf 'median: program %s ms (cpu %s ms), cat %s ms (cpu %s ms)' "$wall" "$(column 2)" \
+    "$cat_wall" "$(column 4)"
+[ -z "$timew_db" ] || printf ', timew export %s ms (cpu %s ms)' "$timew_wall" "$(column 6)"
+printf ', program / cat %s' "$(ratio "$wall" "$cat_wall" %.1f)"
+[ -z "$timew_db" ] || printf ', program / timew export %s' "$(ratio "$wall" "$timew_wall" %.2f)"
 echo " (load $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/BackgroundWork.h"
 #include "app/ClickPlayer.h"
 #include "app/Startup.h"
 #include "diagnostics/DebugSnapshots.h"
@@ -10,16 +11,21 @@
 #include "platform/Language.h"
 #include "platform/Paths.h"
 #include "platform/Scheduler.h"
+#include "store/DataFileRead.h"
 #include "store/LegacyMigration.h"
 #include "store/Store.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMetaObject>
 #include <QSessionManager>
+#include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -53,6 +59,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // data.json is read and decoded on a thread of its own while the application connects to
+    // the display and loads its plugins and fonts; the store takes what it found. This thread is
+    // made known to Qt first, so that it stays the main one whatever the reader makes.
+    QThread::currentThread();
+    std::future<DataFileRead> readAhead =
+        std::async(std::launch::async,
+                   [dataFile = Store::dataFileIn(Startup::dataFolder()),
+                    now = Clock::system().now()] { return DataFileRead::read(dataFile, now); });
+    // The copies of the file read are made in the background; no way out cuts them short.
+    std::at_quick_exit(BackgroundWork::finishAll);
+
     Startup::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrine"));
@@ -67,6 +84,8 @@ int main(int argc, char** argv)
     // is handed them.
     AppLanguage& language = AppLanguage::shared();
     language.reload(Defaults::standard());
+    // While the data file is still being read: the fonts, which the panel's first layout loads.
+    QFontMetrics(QApplication::font()).height();
     // Reading data.json; lives until the delegate and every window on it are gone.
     Store store(Store::Deps{
         .dataFolder = Startup::dataFolder(),
@@ -74,6 +93,8 @@ int main(int argc, char** argv)
         .clock = Clock::system(),
         .scheduler = Scheduler::main(),
         .language = language,
+        .readAhead = [&readAhead] { return readAhead.get(); },
+        .background = BackgroundWork::start,
     });
     // The Google Calendar client: the refresh token in the desktop's Secret Service, or only in
     // memory while the data folder is one of the caller's choosing (tests, demos, the diagnostic

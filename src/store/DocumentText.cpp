@@ -9,15 +9,21 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <string_view>
+#include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -493,14 +499,21 @@ struct GiveUp {};
     throw GiveUp{};
 }
 
+class PartsInFlight;
+
 class TextReader {
 public:
-    TextReader(const QByteArray& text, Moment now)
+    // With `parts`, long lists are read in parts on threads of their own while the reading goes
+    // on (see PartsInFlight).
+    TextReader(const QByteArray& text, Moment now, PartsInFlight* parts = nullptr)
         : m_p(text.constData())
         , m_end(text.constData() + text.size())
         , m_now(now)
+        , m_parts(parts)
     {
     }
+
+    PartsInFlight* parts() const { return m_parts; }
 
     Moment now() const { return m_now; }
 
@@ -534,23 +547,24 @@ public:
     }
 
     // How many elements the array that starts here holds, read ahead without decoding them (a
-    // list reserves its room from it). A text that is not well formed counts as it may: its
+    // list reserves its room from it); with `starts`, where each element begins (after the
+    // bracket or the comma before it). A text that is not well formed counts as it may: its
     // decoding gives up all the same.
-    qsizetype count() const
+    qsizetype count(std::vector<const char*>* starts = nullptr, const char** end = nullptr) const
     {
         const char* p = m_p;
         while (p != m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
             ++p;
         if (p == m_end || *p != '[') return 0;
+        if (starts) starts->assign(1, p + 1);
         qsizetype commas = 0;
         int depth = 0;
         bool any = false;
         for (; p != m_end; ++p) {
             switch (*p) {
             case '"':
-                // A string: to its closing quote, past escaped characters.
-                for (++p; p != m_end && *p != '"'; ++p)
-                    if (*p == '\\' && p + 1 != m_end) ++p;
+                // A string: to its closing quote, the first after an even run of backslashes.
+                p = closingQuote(p + 1);
                 if (p == m_end) return 0;
                 any = true;
                 break;
@@ -560,10 +574,16 @@ public:
                 break;
             case ']':
             case '}':
-                if (--depth == 0) return any ? commas + 1 : 0;
+                if (--depth == 0) {
+                    if (end) *end = p + 1;
+                    return any ? commas + 1 : 0;
+                }
                 break;
             case ',':
-                if (depth == 1) ++commas;
+                if (depth == 1) {
+                    ++commas;
+                    if (starts) starts->push_back(p + 1);
+                }
                 break;
             case ' ':
             case '\n':
@@ -576,6 +596,20 @@ public:
             }
         }
         return 0;
+    }
+
+    // The quote that closes the string whose text starts at `p`, or the end of the text.
+    const char* closingQuote(const char* p) const
+    {
+        for (;;) {
+            const auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(m_end - p)));
+            if (!q) return m_end;
+            const char* run = q;
+            while (run != p && run[-1] == '\\')
+                --run;
+            if ((q - run) % 2 == 0) return q;
+            p = q + 1;
+        }
     }
 
     template <typename F> void array(F&& element)
@@ -594,6 +628,25 @@ public:
             if (c == ']') return;
             if (c != ',') giveUp();
         }
+    }
+
+    // A reader of the same text from `place` on, which reads every list it meets itself.
+    TextReader at(const char* place) const
+    {
+        TextReader r(*this);
+        r.m_p = place;
+        r.m_parts = nullptr;
+        return r;
+    }
+    const char* place() const { return m_p; }
+    void moveTo(const char* place) { m_p = place; }
+    void skipSpace() { space(); }
+    // After an element of an array: past the comma before the next one, or past the end of the
+    // array after the last.
+    void next(bool last)
+    {
+        space();
+        if (take() != (last ? ']' : ',')) giveUp();
     }
 
     QString text()
@@ -832,6 +885,7 @@ private:
     const char* m_p;
     const char* const m_end;
     Moment m_now;
+    PartsInFlight* m_parts;
 };
 
 template <RecordFields::Record R> R get(TextReader& r);
@@ -854,14 +908,130 @@ template <typename T> qsizetype roomAtFront(qsizetype count)
         return 0;
 }
 
+// How many parts a list of `count` elements is read in side by side: one for a short list.
+int partsFor(qsizetype count)
+{
+    constexpr qsizetype leastPart = 4096;
+    constexpr qsizetype mostParts = 4;
+    const qsizetype cores = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::clamp<qsizetype>(count / leastPart, 1, std::min(cores, mostParts)));
+}
+
+// Long lists read in parts, each on a thread of its own, while the rest of the text is read.
+// Each list is kept here, a share of it, until its parts are done: a reading that gives up
+// destroys the records it made, and this is destroyed only after them (see
+// DocumentText::read). No part reads a list in parts itself.
+class PartsInFlight {
+public:
+    PartsInFlight() = default;
+    PartsInFlight(const PartsInFlight&) = delete;
+    PartsInFlight& operator=(const PartsInFlight&) = delete;
+    ~PartsInFlight() { join(); }
+
+    // Reads the `starts.size()` elements of the array at `r`, which ends at `end`, into the
+    // records of `list` made ready for them, in partsFor() parts; `starts` is where each
+    // element begins.
+    template <typename T>
+    void start(const TextReader& r, QList<T>& list, const std::vector<const char*>& starts,
+               const char* end)
+    {
+        T* const into = list.data();
+        auto read = std::make_unique<Read>();
+        read->list = std::make_shared<QList<T>>(list);
+        const qsizetype count = qsizetype(starts.size());
+        const int parts = partsFor(count);
+        const auto first = [&](int k) { return count * k / parts; };
+        read->ends.assign(size_t(parts), nullptr);
+        read->failures.resize(size_t(parts));
+        for (int k = 0; k < parts; ++k)
+            read->meet.push_back(k + 1 < parts ? starts[size_t(first(k + 1))] : end);
+        for (int k = 0; k < parts; ++k) {
+            auto readPart = [read = read.get(), into, k, from = first(k), to = first(k + 1), count,
+                             part = r.at(starts[size_t(first(k))])]() mutable {
+                try {
+                    for (qsizetype i = from; i < to; ++i) {
+                        part.skipSpace();
+                        getInto(part, into[i]);
+                        part.next(i + 1 == count);
+                    }
+                    read->ends[size_t(k)] = part.place();
+                } catch (...) {
+                    read->failures[size_t(k)] = std::current_exception();
+                }
+            };
+            try {
+                m_threads.emplace_back(readPart);
+            } catch (const std::system_error&) {
+                readPart(); // no thread to be had: read here
+            }
+        }
+        m_reads.push_back(std::move(read));
+    }
+
+    // Waits for every part; gives up when a part did or the parts did not meet.
+    void finish()
+    {
+        join();
+        for (const std::unique_ptr<Read>& read : m_reads) {
+            for (const std::exception_ptr& failure : read->failures)
+                if (failure) std::rethrow_exception(failure);
+            if (read->ends != read->meet) giveUp();
+        }
+        m_reads.clear();
+    }
+
+private:
+    struct Read {
+        // A share of the list being filled.
+        std::shared_ptr<void> list;
+        // Where each part must end: where the next one begins, after the array for the last.
+        std::vector<const char*> meet;
+        std::vector<const char*> ends;
+        std::vector<std::exception_ptr> failures;
+    };
+
+    void join()
+    {
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<Read>> m_reads;
+};
+
+// Gives the room of a long list, made but not yet touched, all its pages at once: page by page,
+// as it is filled, each page costs the program a trip into the system, which on a virtual
+// machine is what filling megabytes costs most. A hint the system may not take.
+void givePages(void* room, size_t size)
+{
+    if (size < (size_t(1) << 20)) return;
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(room) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(room) + size) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
 template <typename T> QList<T> getList(TextReader& r)
 {
     // Room for every element at once, so that none is moved while the list grows; records are
     // read in place.
-    const qsizetype count = r.count();
+    std::vector<const char*> starts;
+    const char* end = nullptr;
+    const qsizetype count = r.count(&starts, &end);
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
     QList<T> out;
     out.reserve(front + count);
+    givePages(out.data(), size_t(out.capacity()) * sizeof(T));
+    if (r.parts() && partsFor(count) > 1 && qsizetype(starts.size()) == count) {
+        out.resize(front + count, RecordFields::Described<T>::blank());
+        // Taken off the front, the placeholders leave their room there.
+        out.remove(0, front);
+        r.parts()->start(r, out, starts, end);
+        r.moveTo(end);
+        return out;
+    }
     if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
     r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
     // Taken off the front, the placeholders leave their room there.
@@ -984,10 +1154,13 @@ void DocumentText::write(const Snapshot& s, const Sink& out)
 
 std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now)
 {
+    // Made first, so that it waits for the parts in flight before any record they fill goes.
+    PartsInFlight parts;
     try {
-        TextReader r(text, now);
+        TextReader r(text, now, &parts);
         Snapshot s = get<Snapshot>(r);
         r.finish();
+        parts.finish();
         return s;
     } catch (const GiveUp&) {
         return std::nullopt;

@@ -15,26 +15,31 @@ Store::Store(const Deps& deps, QObject* parent)
     , m_clock(deps.clock)
     , m_scheduler(deps.scheduler)
     , m_language(deps.language)
+    , m_background(deps.background)
 {
     // A folder that cannot be made shows up later as a failed save.
     tav::Files::makePrivateFolder(m_dataFolder);
-    m_fileURL = QDir(m_dataFolder).filePath(QStringLiteral("data.json"));
+    m_fileURL = dataFileIn(m_dataFolder);
     // A save or a copy cut short by the end of an earlier run leaves its new file behind.
     for (const QString& name : {QStringLiteral("data.json"), QStringLiteral("data.previous.json")})
         tav::Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
-    // What was read stays at hand for the day's backup.
-    tav::Files::Contents contents;
-    const bool loaded = load(contents);
+    DataFileRead read = deps.readAhead ? deps.readAhead() : DataFileRead::read(m_fileURL, now());
     // From here on every announced change schedules the save; loading scheduled none.
-    if (loaded)
-        Backups::run(m_fileURL, now(), contents);
+    if (load(read))
+        copyWhatWasRead(std::move(read.contents));
     else
         Backups::run(m_fileURL, now());
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
 }
 
+QString Store::dataFileIn(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("data.json"));
+}
+
 Store::~Store()
 {
+    finishCopies();
     for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
         if (id) m_scheduler.cancel(*id);
 }
@@ -65,6 +70,7 @@ bool Store::saveNow()
 
 void Store::hourlyTick()
 {
+    finishCopies();
     // The day's backup copies data.json: the file just written, or, after a failed save or
     // while another program's data.json is kept (this run's state then lives in the conflict
     // copy), whatever is there if it reads as JSON.

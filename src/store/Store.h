@@ -15,6 +15,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/Moment.h"
 #include "platform/Scheduler.h"
+#include "store/DataFileRead.h"
 #include "store/Given.h"
 #include "store/HeldNotes.h"
 #include "store/ProjectEconomy.h"
@@ -56,6 +57,9 @@ class Contents;
 class Store : public QObject {
     Q_OBJECT
 public:
+    // Runs a job away from the caller and gives back what waits for its end.
+    using Background = std::function<std::function<void()>(std::function<void()>)>;
+
     // What the store is built on. The program's start passes the real ones; tests pass fakes.
     struct Deps {
         QString dataFolder;
@@ -63,6 +67,12 @@ public:
         Clock& clock;
         Scheduler& scheduler;
         const AppLanguage& language;
+        // What read data.json ahead of the store (the program's start reads it on a thread of
+        // its own); waits for it when it is not done yet. Empty: the store reads the file itself.
+        std::function<DataFileRead()> readAhead = {};
+        // Where the copies of the file read are made (the previous copy and the day's backup).
+        // Empty: at once.
+        Background background = {};
     };
 
     // The clicks of the timer.
@@ -204,6 +214,8 @@ public:
     // ---- The data file.
     // The location of data.json.
     const QString& fileURL() const { return m_fileURL; }
+    // The location of data.json in a data folder.
+    static QString dataFileIn(const QString& dataFolder);
     // True when no data file existed at start.
     bool isFirstLaunch() const { return m_isFirstLaunch; }
     // Where the copy of a data file that could not be decoded was put.
@@ -567,8 +579,12 @@ private:
     bool featureOn(Feature feature) const;
     static void sortNewestFirst(QList<Entry>& entries);
 
-    // Reads data.json at creation into `contents`; true when it decoded.
-    bool load(tav::Files::Contents& contents);
+    // Takes what reading data.json at creation found; true when it decoded.
+    bool load(DataFileRead& read);
+    // Copies the file read to data.previous.json and, when today has none, to the day's backup.
+    void copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents);
+    // Waits for the copies of the file read: data.json is not written before they are made.
+    void finishCopies();
     // The save; true when data.json was written.
     bool write();
     void take(Snapshot&& snapshot);
@@ -597,6 +613,9 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     const AppLanguage& m_language;
+    Background m_background;
+    // What waits for each copy of the file read while they may still be made.
+    std::vector<std::function<void()>> m_copiesMade;
     // While set, no click is announced (the stop inside a start).
     bool m_soundsHushed = false;
 

@@ -3,6 +3,7 @@
 #include "model/Json.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "store/Backups.h"
 #include "store/Snapshot.h"
 #include "store/Store.h"
 
@@ -32,33 +33,53 @@ void dropCustomEmoji(std::optional<QString>& emoji)
 
 } // namespace
 
-bool Store::load(tav::Files::Contents& contents)
+bool Store::load(DataFileRead& read)
 {
-    if (!tav::Files::exists(m_fileURL)) {
+    switch (read.outcome) {
+    case DataFileRead::Outcome::missing:
         m_isFirstLaunch = true;
         return false;
-    }
-    QString reason;
-    if (!contents.read(m_fileURL, &reason)) {
+    case DataFileRead::Outcome::unreadable:
         // The file is there but cannot be read now (permissions, a folder in its place, a
         // link to a disk that is not mounted, an I/O error): keep it as it is.
-        m_heldDataFile = HeldDataFile{HeldDataFile::Why::unreadable, reason};
+        m_heldDataFile = HeldDataFile{HeldDataFile::Why::unreadable, read.reason};
         return false;
+    case DataFileRead::Outcome::damaged:
+    case DataFileRead::Outcome::decoded:
+        break;
     }
     // What every save first compares data.json with: another program may replace it.
-    m_known = contents.identity();
-    Snapshot snapshot;
-    try {
-        snapshot = Snapshot::decode(contents.bytes(), now());
-    } catch (const Json::DecodeError&) {
+    m_known = read.identity;
+    if (read.outcome == DataFileRead::Outcome::damaged) {
         copyDamagedFile();
         return false;
     }
-    // A failure here only costs the previous copy.
-    tav::Files::copyAtomically(sibling(m_fileURL, QStringLiteral("previous.json")), contents,
-                               nullptr);
-    take(std::move(snapshot));
+    take(std::move(*read.snapshot));
     return true;
+}
+
+void Store::copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents)
+{
+    // Made from the file still open, whatever has become of data.json since; a failure here
+    // only costs a copy. The two copies are made side by side.
+    std::function<void()> copies[] = {
+        [previous = sibling(m_fileURL, QStringLiteral("previous.json")), contents] {
+            tav::Files::copyAtomically(previous, *contents, nullptr);
+        },
+        [dataFile = m_fileURL, day = now(), contents] { Backups::run(dataFile, day, *contents); },
+    };
+    for (std::function<void()>& copy : copies) {
+        if (m_background)
+            m_copiesMade.push_back(m_background(std::move(copy)));
+        else
+            copy();
+    }
+}
+
+void Store::finishCopies()
+{
+    for (const std::function<void()>& wait : std::exchange(m_copiesMade, {}))
+        wait();
 }
 
 QString Store::freeSibling(const QString& stem) const
@@ -245,6 +266,8 @@ void Store::reportSaveFailure(SaveFailure failure)
 
 bool Store::write()
 {
+    // The previous copy holds the file as it was before this run's first write.
+    finishCopies();
     if (m_heldDataFile) {
         if (!m_heldLogged) {
             m_heldLogged = true;

@@ -480,3 +480,47 @@ TEST(DocumentText, ReadsEachListIntoRoomMadeForIt)
         EXPECT_EQ(entries.constData() + 1, history);
     }
 }
+
+// A long list is read in parts side by side: the same records as the general reader's, and a
+// fault in any part, or between two parts, gives up as a read in one piece does.
+TEST(DocumentText, ReadsALongListInPartsAsInOnePiece)
+{
+    Generator g(7);
+    Snapshot s;
+    for (int i = 0; i < 12000; ++i)
+        s.entries.append(g.entry());
+    for (int i = 0; i < 9000; ++i)
+        s.tasks.append(g.task());
+    const QByteArray text = DocumentText::write(s);
+    const std::optional<Snapshot> back = DocumentText::read(text, kNow);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(general(*back), general(Snapshot::decodeGeneral(text, kNow)));
+
+    // The top level's lists, not the archive's.
+    const qsizetype from = text.indexOf("\n    \"entries\"");
+    const qsizetype to = text.indexOf("\n    \"expenses\"");
+    ASSERT_GT(to, from);
+    // The n-th place of `what` in the entries after `fraction` of their text.
+    const auto after = [&](double fraction, const QByteArray& what) {
+        return text.indexOf(what, from + qsizetype(double(to - from) * fraction));
+    };
+    for (double fraction : {0.0, 0.24, 0.26, 0.49, 0.51, 0.74, 0.76, 0.999}) {
+        SCOPED_TRACE(fraction);
+        QByteArray noComma = text;
+        const qsizetype comma = after(fraction, "},");
+        ASSERT_GT(comma, 0);
+        ASSERT_LT(comma, to);
+        noComma.remove(comma + 1, 1);
+        EXPECT_FALSE(DocumentText::read(noComma, kNow));
+        QByteArray numberStart = text;
+        const qsizetype start = after(fraction, "\"start\": \"");
+        ASSERT_GT(start, 0);
+        ASSERT_LT(start, to);
+        numberStart[start + 9] = '1';
+        EXPECT_FALSE(DocumentText::read(numberStart, kNow));
+    }
+    // Given up on right after the list, while its parts may still be read.
+    QByteArray unknownKey = text;
+    unknownKey[to + 7] = 'z';
+    EXPECT_FALSE(DocumentText::read(unknownKey, kNow));
+}
