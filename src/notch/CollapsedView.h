@@ -19,6 +19,7 @@ class AppLanguage;
 class Store;
 class NotchModel;
 class NotchController;
+class QWindow;
 
 // The breathing dot of a running stopwatch: a filled circle whose opacity goes from 1 down to
 // 0.45 and back, 1.4 s each way with an ease-in-out curve, from the moment it is first shown.
@@ -68,6 +69,9 @@ private:
     // Draws the frame over what lies beneath, as kept, into the window's buffer and sends that
     // square to the screen; false when it cannot.
     bool drawOwnFrame();
+    // Sends a frame at `at` straight to the window's pixels on screen where the platform lets
+    // it without a round trip to the display server; false elsewhere.
+    bool putOnScreen(QWindow* window, const QRect& at, const QImage& frame);
     // Whether a widget stacked over the dot reaches into its square.
     bool coveredAbove() const;
     void paintDot(QPainter& p) const;
@@ -82,6 +86,9 @@ private:
     // What lies beneath the dot, at device pixels; null while not known.
     QImage m_under;
     int m_ownFrames = 0;
+    // The X11 window frames were last put on and the depth of its pixels (0: not as a frame's).
+    quint32 m_xWindow = 0;
+    int m_xDepth = 0;
 };
 
 // The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the
