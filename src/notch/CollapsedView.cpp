@@ -80,6 +80,8 @@ PulseDot::PulseDot(const QColor& color, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
     m_frames.setSingleShot(true);
+    // A few milliseconds either way are not seen; a coarse timer wakes the program once.
+    m_frames.setTimerType(Qt::CoarseTimer);
     connect(&m_frames, &QTimer::timeout, this, [this] {
         showFrame(double(m_shown.nsecsElapsed()) / 1e9);
         scheduleFrame();
@@ -94,6 +96,7 @@ void PulseDot::scheduleFrame()
 
 void PulseDot::setColor(const QColor& color)
 {
+    if (color != m_color) m_drawnFrames.clear();
     m_color = color;
     update();
 }
@@ -196,8 +199,9 @@ bool PulseDot::drawOwnFrame()
     // What lies beneath, as kept, and the dot over it: no widget is asked to paint, and only
     // the dot's square goes to the screen.
     const QRect at(mapTo(top, QPoint(0, 0)), size());
-    QImage frame = m_under;
-    {
+    QImage& frame = m_drawnFrames[m_drawnLevel];
+    if (frame.isNull()) {
+        frame = m_under;
         QPainter p(&frame);
         paintDot(p);
     }
@@ -280,7 +284,7 @@ bool PulseDot::coveredAbove() const
 void PulseDot::showEvent(QShowEvent*)
 {
     if (!m_shown.isValid()) m_shown.start();
-    m_under = QImage();
+    keepUnder(QImage());
     if (Motion::animationsEnabled()) scheduleFrame();
 }
 
@@ -292,12 +296,19 @@ void PulseDot::hideEvent(QHideEvent*)
 void PulseDot::moveEvent(QMoveEvent*)
 {
     // Elsewhere something else lies beneath.
-    m_under = QImage();
+    keepUnder(QImage());
 }
 
 void PulseDot::resizeEvent(QResizeEvent*)
 {
-    m_under = QImage();
+    keepUnder(QImage());
+}
+
+void PulseDot::keepUnder(const QImage& under)
+{
+    // The frames drawn over what lay beneath hold as long as it stays the same.
+    if (under.isNull() || under != m_under) m_drawnFrames.clear();
+    m_under = under;
 }
 
 QImage PulseDot::beneath(QPainter& p) const
@@ -318,7 +329,7 @@ void PulseDot::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     // Painted over what lies beneath, just drawn: kept when all of it was.
-    m_under = e->region().intersected(rect()) == QRegion(rect()) ? beneath(p) : QImage();
+    keepUnder(e->region().intersected(rect()) == QRegion(rect()) ? beneath(p) : QImage());
     paintDot(p);
 }
 
@@ -348,7 +359,7 @@ CountdownRing::CountdownRing(const Entry& entry, const QColor& color, Moment now
     m_anim.setDuration(1000);
     connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_shown = m_from + (m_target - m_from) * v.toDouble();
-        update();
+        redrawIfMoved();
     });
 }
 
@@ -356,6 +367,11 @@ double CountdownRing::fraction(const Entry& entry, Moment t)
 {
     const double total = std::max(1.0, entry.planned.value_or(1.0));
     return std::clamp(entry.remaining(t).value_or(0.0) / total, 0.0, 1.0);
+}
+
+double CountdownRing::visibleShare(double pixelRatio)
+{
+    return 0.25 / (M_PI * side * pixelRatio);
 }
 
 void CountdownRing::setColor(const QColor& color)
@@ -370,18 +386,29 @@ void CountdownRing::tick(Moment t)
     if (target == m_target) return; // already there, or on the way
     m_target = target;
     m_from = m_shown;
-    if (!Motion::animationsEnabled()) {
+    // A second of a long countdown moves the arc by far less than a pixel: it goes there at
+    // once, and is drawn again when it has moved a visible way.
+    if (!Motion::animationsEnabled() ||
+        std::abs(m_target - m_from) < visibleShare(devicePixelRatioF())) {
         m_anim.stop();
         m_shown = m_target;
-        update();
+        redrawIfMoved();
         return;
     }
     m_anim.stop();
     m_anim.start();
 }
 
+void CountdownRing::redrawIfMoved()
+{
+    const bool moved = m_drawn < 0 || (m_shown > 0) != (m_drawn > 0) ||
+                       std::abs(m_shown - m_drawn) >= visibleShare(devicePixelRatioF());
+    if (moved) update();
+}
+
 void CountdownRing::paintEvent(QPaintEvent*)
 {
+    m_drawn = m_shown;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF circle(0, 0, side, side);
@@ -473,8 +500,9 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
         if (Settings::aurora.is(key)) updateGeometry();
     });
 
-    // The once-a-second redraw, counted from the moment a timer shows (see reload()).
-    m_tick.setTimerType(Qt::PreciseTimer);
+    // The once-a-second redraw, counted from the moment a timer shows (see reload()); a few
+    // milliseconds either way are not seen.
+    m_tick.setTimerType(Qt::CoarseTimer);
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &CollapsedView::tick);
 

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -77,6 +78,8 @@ private:
     void paintDot(QPainter& p) const;
     // The pixels under the dot in the painter's device, when they can be read there.
     QImage beneath(QPainter& p) const;
+    // Keeps what lies beneath (null: not known).
+    void keepUnder(const QImage& under);
 
     QColor m_color;
     QElapsedTimer m_shown;
@@ -85,6 +88,8 @@ private:
     int m_drawnLevel = -1;
     // What lies beneath the dot, at device pixels; null while not known.
     QImage m_under;
+    // The frames drawn so far over it, by opacity level: the breathing repeats them.
+    QHash<int, QImage> m_drawnFrames;
     int m_ownFrames = 0;
     // The X11 window frames were last put on and the depth of its pixels (0: not as a frame's).
     quint32 m_xWindow = 0;
@@ -93,7 +98,9 @@ private:
 
 // The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the
 // share of the countdown still left. Each new share is reached linearly over one second, so the
-// arc shrinks smoothly between the once-a-second updates.
+// arc shrinks smoothly between the once-a-second updates; a share whose arc lies less than a
+// quarter of a device pixel away is taken at once, and the ring is drawn again only once its
+// arc has moved that far.
 class CountdownRing : public QWidget {
     Q_OBJECT
 public:
@@ -113,6 +120,10 @@ public:
     // The share heading for and the share drawn now.
     double target() const { return m_target; }
     double shown() const { return m_shown; }
+    // Whether the arc is on its way to a new share.
+    bool isMoving() const { return m_anim.state() == QAbstractAnimation::Running; }
+    // The share whose arc is a quarter of a device pixel long, at a device pixel ratio.
+    static double visibleShare(double pixelRatio);
 
     QSize sizeHint() const override { return QSize(int(side), int(side)); }
 
@@ -120,11 +131,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Asks for a drawing when the arc has moved a visible way from the one drawn.
+    void redrawIfMoved();
+
     Entry m_entry;
     QColor m_color;
     double m_target;
     double m_shown;
     double m_from = 0;
+    // The share drawn last; below 0 before the first drawing.
+    double m_drawn = -1;
     QVariantAnimation m_anim;
 };
 

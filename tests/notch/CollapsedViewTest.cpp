@@ -298,6 +298,54 @@ TEST_F(CollapsedViewTest, RingMovesLinearlyOverASecondToItsNewShare)
     EXPECT_NEAR(v->ring()->shown(), 0.5, 1e-9);
 }
 
+// A second of a long countdown moves the arc by far less than a pixel: the ring takes the new
+// share at once and is drawn again only when its arc has gone a quarter of a device pixel; a
+// short countdown's arc, which moves visibly each second, still moves there over the second.
+TEST_F(CollapsedViewTest, RingDrawsOnlyArcMovesTheEyeCanSee)
+{
+    SteppedAnimationClock animations;
+    Motion::setAnimationsEnabled(true);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    struct Case {
+        double planned;
+        bool moving;
+        int drawings; // in 60 seconds
+    };
+    // An hour's arc moves 0.0096 pixels a second, a quarter of a pixel in 26 seconds; a
+    // minute's 0.58 pixels a second.
+    for (const Case& c : {Case{3600, false, 2}, Case{60, true, 60}}) {
+        SCOPED_TRACE(c.planned);
+        start(QStringLiteral("Созвон"), std::nullopt, c.planned);
+        CountdownRing ring(*store().running(), Qt::white, m_clock.now());
+        ring.resize(ring.sizeHint());
+        ring.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ring));
+        QApplication::processEvents();
+        ASSERT_EQ(ring.devicePixelRatioF(), 1.0);
+        PaintCounter counter;
+        ring.installEventFilter(&counter);
+        for (int second = 0; second < 60; ++second) {
+            m_clock.advance(1);
+            ring.tick(m_clock.now());
+            EXPECT_EQ(ring.isMoving(), c.moving);
+            animations.step(1000);
+            QApplication::processEvents();
+            EXPECT_FALSE(ring.isMoving());
+            EXPECT_DOUBLE_EQ(ring.shown(), ring.target());
+        }
+        EXPECT_GE(counter.paints, c.drawings);
+        EXPECT_LE(counter.paints, c.moving ? 60 * 8 : c.drawings);
+        store().stop();
+    }
+}
+
 TEST_F(CollapsedViewTest, EmojiThenPauseSignWithDimmedStillTime)
 {
     start(QStringLiteral("Тест"), std::nullopt, 600.0, QStringLiteral("📎"));
