@@ -660,6 +660,8 @@ void CollapsedView::tick()
     if (!m_entry) return;
     const Moment now = m_store.now();
     m_time->setText(timeText(shownSeconds(*m_entry, now)));
+    // A wider or narrower time keeps its right edge; the rest of the notch stays where it is.
+    if (m_time->sizeHint().width() != m_time->width()) relayout();
     if (auto* ring = this->ring()) ring->tick(now);
 }
 

@@ -218,6 +218,52 @@ TEST_F(CollapsedViewTest, CountsEverySecond)
     EXPECT_EQ(shown.removeDuplicates(), 0);
 }
 
+// The once-a-second redraw repaints the time alone: the notch is laid out again only when the
+// time's width changes, and then the time keeps its full text and its right edge.
+TEST_F(CollapsedViewTest, TheSecondsRedrawRepaintsOnlyTheTime)
+{
+    start();
+    m_clock.advance(597.5);
+    auto v = view();
+    v->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int layouts = 0;
+        QList<QRect> repainted;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) ++layouts;
+            if (e->type() == QEvent::Paint)
+                repainted << static_cast<QPaintEvent*>(e)->rect().translated(
+                    static_cast<QWidget*>(o)->mapTo(static_cast<QWidget*>(o)->window(), QPoint()));
+            return false;
+        }
+    } counter;
+    v->installEventFilter(&counter);
+    for (QWidget* w : v->findChildren<QWidget*>())
+        w->installEventFilter(&counter);
+    const int right = v->timeLabel()->geometry().right();
+    for (int second = 0; second < 4; ++second) {
+        counter.layouts = 0;
+        counter.repainted.clear();
+        const int width = v->timeLabel()->sizeHint().width();
+        m_clock.advance(1);
+        v->tick();
+        QApplication::processEvents();
+        SCOPED_TRACE(v->text().toStdString());
+        const bool wider = v->timeLabel()->sizeHint().width() != width;
+        EXPECT_EQ(counter.layouts > 0, wider);
+        EXPECT_FALSE(static_cast<TextLine*>(v->timeLabel())->isElided());
+        EXPECT_EQ(v->timeLabel()->geometry().right(), right);
+        for (const QRect& r : std::as_const(counter.repainted))
+            EXPECT_TRUE(
+                QRect(v->timeLabel()->mapTo(v.get(), QPoint()), v->timeLabel()->size()).contains(r))
+                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    EXPECT_EQ(v->text(), QStringLiteral("10:02"));
+}
+
 TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
 {
     // A store on the system clock, so the view's own once-a-second timer moves the text.
