@@ -25,8 +25,9 @@ class QWindow;
 // The breathing dot of a running stopwatch: a filled circle whose opacity goes from 1 down to
 // 0.45 and back, 1.4 s each way with an ease-in-out curve, from the moment it is first shown.
 // A frame of its breathing redraws its own square only: it keeps what lies beneath it, as last
-// painted there, and draws that and itself straight into the window's buffer, so that no other
-// widget paints for it.
+// painted there, and sends that with itself over it straight to the window (on X11 in one
+// request, elsewhere through the window's buffer), so that no other widget paints for it. The
+// breathing repeats its frames, so each is drawn once while what lies beneath stays the same.
 class PulseDot : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +68,8 @@ protected:
 private:
     // Sets the frame timer for the next step of the breathing.
     void scheduleFrame();
-    // Draws the frame over what lies beneath, as kept, into the window's buffer and sends that
-    // square to the screen; false when it cannot.
+    // Draws the frame over what lies beneath, as kept, and sends that square to the screen;
+    // false when it cannot.
     bool drawOwnFrame();
     // Sends a frame at `at` straight to the window's pixels on screen where the platform lets
     // it without a round trip to the display server; false elsewhere.
