@@ -24,6 +24,19 @@ protected:
         r->show();
         return r;
     }
+    // A small notch on screen with a stopwatch running, whose dot is about to breathe; null
+    // when the notch does not come on screen.
+    std::unique_ptr<NotchRootView> breathingRoot()
+    {
+        start();
+        auto r = root();
+        r->resize(400, 60);
+        r->layoutNow();
+        if (!QTest::qWaitForWindowExposed(r.get())) return nullptr;
+        QApplication::processEvents();
+        Motion::setAnimationsEnabled(true);
+        return r;
+    }
     void expand(NotchRootView& r)
     {
         controller().expand();
@@ -282,13 +295,8 @@ TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)
 // the notch paints for it, and it leaves the picture a full redraw at the same opacity leaves.
 TEST_F(NotchRootViewTest, ThePulseDotsFramesRedrawOnlyItsOwnSquare)
 {
-    start();
-    auto r = root();
-    r->resize(400, 60);
-    r->layoutNow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.get()));
-    QApplication::processEvents();
-    Motion::setAnimationsEnabled(true);
+    auto r = breathingRoot();
+    ASSERT_TRUE(r) << "the notch is on screen";
     PulseDot* dot = r->collapsedView()->pulseDot();
     ASSERT_TRUE(dot);
 
@@ -338,13 +346,8 @@ TEST_F(NotchRootViewTest, ThePulseDotsFramesRedrawOnlyItsOwnSquare)
 // opacity and colour draws.
 TEST_F(NotchRootViewTest, TheDotsRepeatedFramesShowItsOpacityAndColourOfTheMoment)
 {
-    start();
-    auto r = root();
-    r->resize(400, 60);
-    r->layoutNow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.get()));
-    QApplication::processEvents();
-    Motion::setAnimationsEnabled(true);
+    auto r = breathingRoot();
+    ASSERT_TRUE(r) << "the notch is on screen";
     PulseDot* dot = r->collapsedView()->pulseDot();
     ASSERT_TRUE(dot);
     const QRect around =
