@@ -16,9 +16,11 @@ TextLine::TextLine(const QString& text, QWidget* parent)
 void TextLine::setText(const QString& text)
 {
     if (text == m_text) return;
+    const int width = textWidth();
     m_text = text;
     m_width = -1;
-    updateGeometry();
+    // Layouts hear only of a new width: a text as wide as the last one is just drawn again.
+    if (textWidth() != width) updateGeometry();
     update();
 }
 

@@ -16,17 +16,59 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
+#ifdef TAV_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 // Extra room around a glyph for strokes that reach past its layout box.
 constexpr int kRingOverhang = 2;
+
+#ifdef TAV_HAVE_XCB
+// The depth of a window's pixels when they are laid out as a 32-bit image of this machine's
+// byte order (8 bits of red, green and blue, and of alpha at depth 32); 0 when they are not.
+int x11ImageDepth(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
+                                                                     : XCB_IMAGE_ORDER_MSB_FIRST;
+    if (setup->image_byte_order != order) return 0;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes) return 0;
+    const xcb_visualid_t visual = attributes->visual;
+    free(attributes);
+    int depth = 0;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem && !depth; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem && !depth;
+             xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual) {
+                    const bool plain = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                                       v.data->red_mask == 0xff0000 &&
+                                       v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+                    depth =
+                        plain && (d.data->depth == 24 || d.data->depth == 32) ? d.data->depth : -1;
+                    break;
+                }
+    if (depth <= 0) return 0;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) return f.data->bits_per_pixel == 32 ? depth : 0;
+    return 0;
+}
+#endif
 } // namespace
 
 // ---- PulseDot
@@ -38,6 +80,8 @@ PulseDot::PulseDot(const QColor& color, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
     m_frames.setSingleShot(true);
+    // A few milliseconds either way are not seen; a coarse timer wakes the program once.
+    m_frames.setTimerType(Qt::CoarseTimer);
     connect(&m_frames, &QTimer::timeout, this, [this] {
         showFrame(double(m_shown.nsecsElapsed()) / 1e9);
         scheduleFrame();
@@ -52,16 +96,28 @@ void PulseDot::scheduleFrame()
 
 void PulseDot::setColor(const QColor& color)
 {
+    if (color != m_color) m_drawnFrames.clear();
     m_color = color;
     update();
 }
+
+namespace {
+
+// The breathing's ease-in-out at `u` (0 to 1), on one curve made once.
+double breathing(double u)
+{
+    static const QEasingCurve curve = Motion::easeInOut();
+    return curve.valueForProgress(u);
+}
+
+} // namespace
 
 double PulseDot::opacityAt(double elapsed)
 {
     if (elapsed <= 0) return 1.0;
     const double phase = std::fmod(elapsed, 2 * halfPeriod);
     const double u = phase <= halfPeriod ? phase / halfPeriod : 2 - phase / halfPeriod;
-    return 1.0 - (1.0 - dimOpacity) * Motion::easeInOut().valueForProgress(u);
+    return 1.0 - (1.0 - dimOpacity) * breathing(u);
 }
 
 namespace {
@@ -73,8 +129,29 @@ double pulseSteps(double phase)
     const double half = PulseDot::halfPeriod;
     const bool down = phase <= half;
     const double u = down ? phase / half : 2 - phase / half;
-    const double e = Motion::easeInOut().valueForProgress(std::clamp(u, 0.0, 1.0));
+    const double e = breathing(std::clamp(u, 0.0, 1.0));
     return PulseDot::stepsEachWay * (down ? e : 2 - e);
+}
+
+// When, into a cycle, the breathing reaches each whole step (index 1 to twice stepsEachWay;
+// index 0 is the cycle's start), found once by halving the span that holds it.
+const std::array<double, 2 * PulseDot::stepsEachWay + 1>& stepTimes()
+{
+    static const auto times = [] {
+        std::array<double, 2 * PulseDot::stepsEachWay + 1> out{};
+        double low = 0;
+        for (int step = 1; step <= 2 * PulseDot::stepsEachWay; ++step) {
+            double high = 2 * PulseDot::halfPeriod;
+            for (int i = 0; i < 40; ++i) {
+                const double mid = (low + high) / 2;
+                (pulseSteps(mid) >= step ? high : low) = mid;
+            }
+            out[std::size_t(step)] = high;
+            low = high;
+        }
+        return out;
+    }();
+    return times;
 }
 
 } // namespace
@@ -83,21 +160,16 @@ double PulseDot::nextFrameAfter(double elapsed)
 {
     const double period = 2 * halfPeriod;
     double start = std::floor(std::max(0.0, elapsed) / period) * period;
-    double phase = std::max(0.0, elapsed) - start;
+    const double phase = std::max(0.0, elapsed) - start;
     // At the last step the next cycle has begun: its first step comes next.
-    if (pulseSteps(phase) >= 2 * stepsEachWay - 1e-9) {
+    const double steps = pulseSteps(phase);
+    if (steps >= 2 * stepsEachWay - 1e-9) {
         start += period;
-        phase = 0;
+        return start + stepTimes()[1];
     }
-    // The next whole step, found by halving the span that holds it.
-    const double target = std::floor(pulseSteps(phase) + 1e-9) + 1;
-    double low = phase;
-    double high = period;
-    for (int i = 0; i < 40; ++i) {
-        const double mid = (low + high) / 2;
-        (pulseSteps(mid) >= target ? high : low) = mid;
-    }
-    return start + high;
+    // The frame times are worked out once: a frame costs no search.
+    const auto next = std::size_t(std::floor(steps + 1e-9)) + 1;
+    return start + stepTimes()[next];
 }
 
 double PulseDot::opacity() const
@@ -124,9 +196,17 @@ bool PulseDot::drawOwnFrame()
     QWidget* top = window();
     QBackingStore* store = top ? top->backingStore() : nullptr;
     if (!store || !top->windowHandle() || !isVisible() || coveredAbove()) return false;
-    // What lies beneath, as kept, and the dot over it, straight into the window's buffer: no
-    // widget is asked to paint, and only the dot's square goes to the screen.
+    // What lies beneath, as kept, and the dot over it: no widget is asked to paint, and only
+    // the dot's square goes to the screen.
     const QRect at(mapTo(top, QPoint(0, 0)), size());
+    QImage& frame = m_drawnFrames[m_drawnLevel];
+    if (frame.isNull()) {
+        frame = m_under;
+        QPainter p(&frame);
+        paintDot(p);
+    }
+    if (putOnScreen(top->windowHandle(), at, frame)) return true;
+    // Elsewhere through the window's buffer.
     store->beginPaint(at);
     QPaintDevice* device = store->paintDevice();
     if (!device) {
@@ -135,14 +215,50 @@ bool PulseDot::drawOwnFrame()
     }
     QPainter p(device);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRectF(at), m_under, QRectF(m_under.rect()));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.translate(at.topLeft());
-    paintDot(p);
+    p.drawImage(QRectF(at), frame, QRectF(frame.rect()));
     p.end();
     store->endPaint();
     store->flush(at, top->windowHandle());
     return true;
+}
+
+bool PulseDot::putOnScreen(QWindow* window, const QRect& at, const QImage& frame)
+{
+#ifdef TAV_HAVE_XCB
+    // On X11 the frame goes to the window in one request that wants no answer. The window's
+    // buffer would cost a round trip to the server before every frame: its pixels are shared
+    // with the server, which may still be reading the last frame's.
+    static const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    auto* x11 = onX11 ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    if (id != m_xWindow) {
+        m_xWindow = id;
+        m_xDepth = x11ImageDepth(c, id);
+    }
+    const qreal ratio = window->devicePixelRatio();
+    const QPointF origin = QPointF(at.topLeft()) * ratio;
+    const QPoint corner = origin.toPoint();
+    const bool fits = m_xDepth != 0 && frame.depth() == 32 &&
+                      (m_xDepth == 32) == frame.hasAlphaChannel() &&
+                      frame.bytesPerLine() == frame.width() * 4 && QPointF(corner) == origin &&
+                      frame.size() == (QSizeF(at.size()) * ratio).toSize();
+    if (!fits) return false;
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, id, 0, nullptr);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, uint16_t(frame.width()),
+                  uint16_t(frame.height()), int16_t(corner.x()), int16_t(corner.y()), 0,
+                  uint8_t(m_xDepth), uint32_t(frame.sizeInBytes()), frame.constBits());
+    xcb_free_gc(c, gc);
+    xcb_flush(c);
+    return true;
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(at);
+    Q_UNUSED(frame);
+    return false;
+#endif
 }
 
 bool PulseDot::coveredAbove() const
@@ -168,7 +284,7 @@ bool PulseDot::coveredAbove() const
 void PulseDot::showEvent(QShowEvent*)
 {
     if (!m_shown.isValid()) m_shown.start();
-    m_under = QImage();
+    keepUnder(QImage());
     if (Motion::animationsEnabled()) scheduleFrame();
 }
 
@@ -180,12 +296,19 @@ void PulseDot::hideEvent(QHideEvent*)
 void PulseDot::moveEvent(QMoveEvent*)
 {
     // Elsewhere something else lies beneath.
-    m_under = QImage();
+    keepUnder(QImage());
 }
 
 void PulseDot::resizeEvent(QResizeEvent*)
 {
-    m_under = QImage();
+    keepUnder(QImage());
+}
+
+void PulseDot::keepUnder(const QImage& under)
+{
+    // The frames drawn over what lay beneath hold as long as it stays the same.
+    if (under.isNull() || under != m_under) m_drawnFrames.clear();
+    m_under = under;
 }
 
 QImage PulseDot::beneath(QPainter& p) const
@@ -206,7 +329,7 @@ void PulseDot::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     // Painted over what lies beneath, just drawn: kept when all of it was.
-    m_under = e->region().intersected(rect()) == QRegion(rect()) ? beneath(p) : QImage();
+    keepUnder(e->region().intersected(rect()) == QRegion(rect()) ? beneath(p) : QImage());
     paintDot(p);
 }
 
@@ -236,7 +359,7 @@ CountdownRing::CountdownRing(const Entry& entry, const QColor& color, Moment now
     m_anim.setDuration(1000);
     connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_shown = m_from + (m_target - m_from) * v.toDouble();
-        update();
+        redrawIfMoved();
     });
 }
 
@@ -244,6 +367,11 @@ double CountdownRing::fraction(const Entry& entry, Moment t)
 {
     const double total = std::max(1.0, entry.planned.value_or(1.0));
     return std::clamp(entry.remaining(t).value_or(0.0) / total, 0.0, 1.0);
+}
+
+double CountdownRing::visibleShare(double pixelRatio)
+{
+    return 0.25 / (M_PI * side * pixelRatio);
 }
 
 void CountdownRing::setColor(const QColor& color)
@@ -258,18 +386,29 @@ void CountdownRing::tick(Moment t)
     if (target == m_target) return; // already there, or on the way
     m_target = target;
     m_from = m_shown;
-    if (!Motion::animationsEnabled()) {
+    // A second of a long countdown moves the arc by far less than a pixel: it goes there at
+    // once, and is drawn again when it has moved a visible way.
+    if (!Motion::animationsEnabled() ||
+        std::abs(m_target - m_from) < visibleShare(devicePixelRatioF())) {
         m_anim.stop();
         m_shown = m_target;
-        update();
+        redrawIfMoved();
         return;
     }
     m_anim.stop();
     m_anim.start();
 }
 
+void CountdownRing::redrawIfMoved()
+{
+    const bool moved = m_drawn < 0 || (m_shown > 0) != (m_drawn > 0) ||
+                       std::abs(m_shown - m_drawn) >= visibleShare(devicePixelRatioF());
+    if (moved) update();
+}
+
 void CountdownRing::paintEvent(QPaintEvent*)
 {
+    m_drawn = m_shown;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF circle(0, 0, side, side);
@@ -361,8 +500,9 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
         if (Settings::aurora.is(key)) updateGeometry();
     });
 
-    // The once-a-second redraw, counted from the moment a timer shows (see reload()).
-    m_tick.setTimerType(Qt::PreciseTimer);
+    // The once-a-second redraw, counted from the moment a timer shows (see reload()); a few
+    // milliseconds either way are not seen.
+    m_tick.setTimerType(Qt::CoarseTimer);
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &CollapsedView::tick);
 
@@ -520,6 +660,8 @@ void CollapsedView::tick()
     if (!m_entry) return;
     const Moment now = m_store.now();
     m_time->setText(timeText(shownSeconds(*m_entry, now)));
+    // A wider or narrower time keeps its right edge; the rest of the notch stays where it is.
+    if (m_time->sizeHint().width() != m_time->width()) relayout();
     if (auto* ring = this->ring()) ring->tick(now);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -19,12 +20,14 @@ class AppLanguage;
 class Store;
 class NotchModel;
 class NotchController;
+class QWindow;
 
 // The breathing dot of a running stopwatch: a filled circle whose opacity goes from 1 down to
 // 0.45 and back, 1.4 s each way with an ease-in-out curve, from the moment it is first shown.
 // A frame of its breathing redraws its own square only: it keeps what lies beneath it, as last
-// painted there, and draws that and itself straight into the window's buffer, so that no other
-// widget paints for it.
+// painted there, and sends that with itself over it straight to the window (on X11 in one
+// request, elsewhere through the window's buffer), so that no other widget paints for it. The
+// breathing repeats its frames, so each is drawn once while what lies beneath stays the same.
 class PulseDot : public QWidget {
     Q_OBJECT
 public:
@@ -65,14 +68,19 @@ protected:
 private:
     // Sets the frame timer for the next step of the breathing.
     void scheduleFrame();
-    // Draws the frame over what lies beneath, as kept, into the window's buffer and sends that
-    // square to the screen; false when it cannot.
+    // Draws the frame over what lies beneath, as kept, and sends that square to the screen;
+    // false when it cannot.
     bool drawOwnFrame();
+    // Sends a frame at `at` straight to the window's pixels on screen where the platform lets
+    // it without a round trip to the display server; false elsewhere.
+    bool putOnScreen(QWindow* window, const QRect& at, const QImage& frame);
     // Whether a widget stacked over the dot reaches into its square.
     bool coveredAbove() const;
     void paintDot(QPainter& p) const;
     // The pixels under the dot in the painter's device, when they can be read there.
     QImage beneath(QPainter& p) const;
+    // Keeps what lies beneath (null: not known).
+    void keepUnder(const QImage& under);
 
     QColor m_color;
     QElapsedTimer m_shown;
@@ -81,12 +89,19 @@ private:
     int m_drawnLevel = -1;
     // What lies beneath the dot, at device pixels; null while not known.
     QImage m_under;
+    // The frames drawn so far over it, by opacity level: the breathing repeats them.
+    QHash<int, QImage> m_drawnFrames;
     int m_ownFrames = 0;
+    // The X11 window frames were last put on and the depth of its pixels (0: not as a frame's).
+    quint32 m_xWindow = 0;
+    int m_xDepth = 0;
 };
 
 // The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the
 // share of the countdown still left. Each new share is reached linearly over one second, so the
-// arc shrinks smoothly between the once-a-second updates.
+// arc shrinks smoothly between the once-a-second updates; a share whose arc lies less than a
+// quarter of a device pixel away is taken at once, and the ring is drawn again only once its
+// arc has moved that far.
 class CountdownRing : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +121,10 @@ public:
     // The share heading for and the share drawn now.
     double target() const { return m_target; }
     double shown() const { return m_shown; }
+    // Whether the arc is on its way to a new share.
+    bool isMoving() const { return m_anim.state() == QAbstractAnimation::Running; }
+    // The share whose arc is a quarter of a device pixel long, at a device pixel ratio.
+    static double visibleShare(double pixelRatio);
 
     QSize sizeHint() const override { return QSize(int(side), int(side)); }
 
@@ -113,11 +132,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Asks for a drawing when the arc has moved a visible way from the one drawn.
+    void redrawIfMoved();
+
     Entry m_entry;
     QColor m_color;
     double m_target;
     double m_shown;
     double m_from = 0;
+    // The share drawn last; below 0 before the first drawing.
+    double m_drawn = -1;
     QVariantAnimation m_anim;
 };
 

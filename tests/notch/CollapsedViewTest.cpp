@@ -218,6 +218,52 @@ TEST_F(CollapsedViewTest, CountsEverySecond)
     EXPECT_EQ(shown.removeDuplicates(), 0);
 }
 
+// The once-a-second redraw repaints the time alone: the notch is laid out again only when the
+// time's width changes, and then the time keeps its full text and its right edge.
+TEST_F(CollapsedViewTest, TheSecondsRedrawRepaintsOnlyTheTime)
+{
+    start();
+    m_clock.advance(597.5);
+    auto v = view();
+    v->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int layouts = 0;
+        QList<QRect> repainted;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) ++layouts;
+            if (e->type() == QEvent::Paint)
+                repainted << static_cast<QPaintEvent*>(e)->rect().translated(
+                    static_cast<QWidget*>(o)->mapTo(static_cast<QWidget*>(o)->window(), QPoint()));
+            return false;
+        }
+    } counter;
+    v->installEventFilter(&counter);
+    for (QWidget* w : v->findChildren<QWidget*>())
+        w->installEventFilter(&counter);
+    const int right = v->timeLabel()->geometry().right();
+    for (int second = 0; second < 4; ++second) {
+        counter.layouts = 0;
+        counter.repainted.clear();
+        const int width = v->timeLabel()->sizeHint().width();
+        m_clock.advance(1);
+        v->tick();
+        QApplication::processEvents();
+        SCOPED_TRACE(v->text().toStdString());
+        const bool wider = v->timeLabel()->sizeHint().width() != width;
+        EXPECT_EQ(counter.layouts > 0, wider);
+        EXPECT_FALSE(static_cast<TextLine*>(v->timeLabel())->isElided());
+        EXPECT_EQ(v->timeLabel()->geometry().right(), right);
+        for (const QRect& r : std::as_const(counter.repainted))
+            EXPECT_TRUE(
+                QRect(v->timeLabel()->mapTo(v.get(), QPoint()), v->timeLabel()->size()).contains(r))
+                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    EXPECT_EQ(v->text(), QStringLiteral("10:02"));
+}
+
 TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
 {
     // A store on the system clock, so the view's own once-a-second timer moves the text.
@@ -296,6 +342,54 @@ TEST_F(CollapsedViewTest, RingMovesLinearlyOverASecondToItsNewShare)
     EXPECT_NEAR(v->ring()->shown(), 0.75, 0.02) << "half way in half a second";
     animations.step(700);
     EXPECT_NEAR(v->ring()->shown(), 0.5, 1e-9);
+}
+
+// A second of a long countdown moves the arc by far less than a pixel: the ring takes the new
+// share at once and is drawn again only when its arc has gone a quarter of a device pixel; a
+// short countdown's arc, which moves visibly each second, still moves there over the second.
+TEST_F(CollapsedViewTest, RingDrawsOnlyArcMovesTheEyeCanSee)
+{
+    SteppedAnimationClock animations;
+    Motion::setAnimationsEnabled(true);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    struct Case {
+        double planned;
+        bool moving;
+        int drawings; // in 60 seconds
+    };
+    // An hour's arc moves 0.0096 pixels a second, a quarter of a pixel in 26 seconds; a
+    // minute's 0.58 pixels a second.
+    for (const Case& c : {Case{3600, false, 2}, Case{60, true, 60}}) {
+        SCOPED_TRACE(c.planned);
+        start(QStringLiteral("Созвон"), std::nullopt, c.planned);
+        CountdownRing ring(*store().running(), Qt::white, m_clock.now());
+        ring.resize(ring.sizeHint());
+        ring.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ring));
+        QApplication::processEvents();
+        ASSERT_EQ(ring.devicePixelRatioF(), 1.0);
+        PaintCounter counter;
+        ring.installEventFilter(&counter);
+        for (int second = 0; second < 60; ++second) {
+            m_clock.advance(1);
+            ring.tick(m_clock.now());
+            EXPECT_EQ(ring.isMoving(), c.moving);
+            animations.step(1000);
+            QApplication::processEvents();
+            EXPECT_FALSE(ring.isMoving());
+            EXPECT_DOUBLE_EQ(ring.shown(), ring.target());
+        }
+        EXPECT_GE(counter.paints, c.drawings);
+        EXPECT_LE(counter.paints, c.moving ? 60 * 8 : c.drawings);
+        store().stop();
+    }
 }
 
 TEST_F(CollapsedViewTest, EmojiThenPauseSignWithDimmedStillTime)

@@ -24,6 +24,19 @@ protected:
         r->show();
         return r;
     }
+    // A small notch on screen with a stopwatch running, whose dot is about to breathe; null
+    // when the notch does not come on screen.
+    std::unique_ptr<NotchRootView> breathingRoot()
+    {
+        start();
+        auto r = root();
+        r->resize(400, 60);
+        r->layoutNow();
+        if (!QTest::qWaitForWindowExposed(r.get())) return nullptr;
+        QApplication::processEvents();
+        Motion::setAnimationsEnabled(true);
+        return r;
+    }
     void expand(NotchRootView& r)
     {
         controller().expand();
@@ -282,13 +295,8 @@ TEST_F(NotchRootViewTest, PaintsABlackSilhouetteWithTheTimerInside)
 // the notch paints for it, and it leaves the picture a full redraw at the same opacity leaves.
 TEST_F(NotchRootViewTest, ThePulseDotsFramesRedrawOnlyItsOwnSquare)
 {
-    start();
-    auto r = root();
-    r->resize(400, 60);
-    r->layoutNow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.get()));
-    QApplication::processEvents();
-    Motion::setAnimationsEnabled(true);
+    auto r = breathingRoot();
+    ASSERT_TRUE(r) << "the notch is on screen";
     PulseDot* dot = r->collapsedView()->pulseDot();
     ASSERT_TRUE(dot);
 
@@ -331,6 +339,52 @@ TEST_F(NotchRootViewTest, ThePulseDotsFramesRedrawOnlyItsOwnSquare)
     EXPECT_NE(shown->copy(around).pixelColor(around.width() / 2, around.height() / 2),
               full.pixelColor(0, 0))
         << "the dot is drawn";
+}
+
+// The breathing repeats its frames, each drawn once over what lies beneath: a frame shown again
+// a cycle later, and after the dot has changed colour, is the picture a full redraw at the same
+// opacity and colour draws.
+TEST_F(NotchRootViewTest, TheDotsRepeatedFramesShowItsOpacityAndColourOfTheMoment)
+{
+    auto r = breathingRoot();
+    ASSERT_TRUE(r) << "the notch is on screen";
+    PulseDot* dot = r->collapsedView()->pulseDot();
+    ASSERT_TRUE(dot);
+    const QRect around =
+        QRect(dot->mapTo(r.get(), QPoint(0, 0)), dot->size()).adjusted(-3, -3, 3, 3);
+    // What the window shows around the dot, and what it shows once the dot and what lies
+    // beneath it are painted again as any widget is.
+    const auto shownEqualsFullRedraw = [&] {
+        const auto* shown = dynamic_cast<QImage*>(r->backingStore()->paintDevice());
+        ASSERT_TRUE(shown);
+        const QImage framed = shown->copy(around);
+        dot->update();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(framed, shown->copy(around));
+    };
+    const auto frame = [dot](double t) {
+        dot->showFrame(t);
+        QCoreApplication::sendPostedEvents();
+    };
+    const double period = 2 * PulseDot::halfPeriod;
+    struct Step {
+        double t;
+        QColor color;
+    };
+    // Moments of a cycle in the first colour, the same moments a cycle later, the second of them
+    // in another colour.
+    for (const Step& step : {Step{0.3, Qt::green}, Step{0.5, Qt::green}, Step{0.7, Qt::green},
+                             Step{0.3 + period, Qt::green}, Step{0.5 + period, Qt::red},
+                             Step{0.7 + period, Qt::red}, Step{0.3 + 2 * period, Qt::red}}) {
+        SCOPED_TRACE(step.t);
+        if (dot->color() != step.color) {
+            dot->setColor(step.color);
+            QCoreApplication::sendPostedEvents();
+        }
+        frame(step.t);
+        EXPECT_DOUBLE_EQ(dot->opacity(), PulseDot::opacityAt(step.t));
+        shownEqualsFullRedraw();
+    }
 }
 
 } // namespace
