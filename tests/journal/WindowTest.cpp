@@ -123,6 +123,58 @@ TEST_F(WindowFixture, ClosingLeavesTheProgramInThePanelAndShowReturnsToThePage)
     EXPECT_EQ(title(), QStringLiteral("Проект"));
 }
 
+namespace {
+
+// The title a window has at the moment it is shown, one a show.
+struct ShownTitles : QObject {
+    QStringList titles;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) titles << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+};
+
+} // namespace
+
+// The window shows under its page's title, not a turn later: the window manager and the
+// taskbar never see it untitled, nor under the page it showed before it was closed.
+TEST_F(WindowFixture, TheWindowShowsUnderItsPagesTitle)
+{
+    const Project client = js.project("Клиент", QStringLiteral("🚀"));
+    ShownTitles shown;
+    controller->onViewBuilt = [&shown](JournalView& view) {
+        view.window()->installEventFilter(&shown);
+    };
+    const struct {
+        std::optional<SidebarItem> page;
+        const char* title;
+    } cases[] = {
+        {SidebarItem(SidebarItem::settings), "Настройки"},
+        {SidebarItem(SidebarItem::journal), "Журнал"},
+        {SidebarItem::forProject(client.id), "🚀 Клиент"},
+        {std::nullopt, "🚀 Клиент"},
+        {SidebarItem(SidebarItem::archive), "Архив"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        controller->show(c.page);
+        controller->window()->close();
+        QApplication::processEvents();
+        expected << QString::fromUtf8(c.title);
+    }
+    EXPECT_EQ(shown.titles, expected);
+}
+
+// The warm-up after the start loads what the first open would and leaves no window behind.
+TEST_F(WindowFixture, WarmingUpMakesNoWidget)
+{
+    const qsizetype before = QApplication::allWidgets().size();
+    JournalView::warmUp(AppLanguage::shared(), js->now());
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+    EXPECT_FALSE(controller->window());
+}
+
 // Whatever hosts the journal, its lists open the entry editor and the split sheet over the
 // journal window without being told to.
 TEST_F(WindowFixture, ListsOpenTheEditorAndTheSplitSheetOverTheWindowByDefault)
