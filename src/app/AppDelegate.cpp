@@ -45,11 +45,11 @@ constexpr int kWarmUpDelayMs = 2000;
 
 // The style's standard icons are read from image files, and the first one read loads every
 // image format plugin of the system (a menu bar asks for one as it is made): done here, the
-// journal's first open finds them loaded, and its fonts, date formats and drawings too.
-void warmUp(const Store& store)
+// journal's first open finds them loaded, and its fonts, date formats, drawings and rows too.
+void warmUp(Store& store)
 {
     QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    JournalView::warmUp(store.language(), store.now());
+    JournalView::warmUp(store);
 }
 
 AppDelegate::AlertPresenter& presenter()

@@ -1,6 +1,7 @@
 #include "journal/JournalView.h"
 
 #include "journal/DayCalendarPage.h"
+#include "journal/EntriesModel.h"
 #include "journal/EntriesPage.h"
 #include "journal/EntryDelegate.h"
 #include "journal/EntryEditor.h"
@@ -173,8 +174,10 @@ QString JournalView::titleFor(const std::optional<SidebarItem>& item,
     return L("Журнал");
 }
 
-void JournalView::warmUp(const AppLanguage& language, Moment now)
+void JournalView::warmUp(Store& store)
 {
+    const AppLanguage& language = store.language();
+    const Moment now = store.now();
     QList<QFont> fonts = EntryDelegate::rowFonts();
     fonts << QApplication::font() << Theme::font(17, QFont::DemiBold)
           << Theme::font(11, QFont::DemiBold);
@@ -192,6 +195,8 @@ void JournalView::warmUp(const AppLanguage& language, Moment now)
         icons << QString::fromLatin1(name);
     for (const QString& name : std::as_const(icons))
         AppIcon::image(name, kIconSize).render(Qt::black, 2.0);
+    if (JournalMode::stored(store.defaults()).value == JournalMode::list)
+        EntriesModel::prepare(store);
 }
 
 EntrySheets JournalView::standardSheets(Store& store, QWidget* host)

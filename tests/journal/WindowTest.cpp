@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,13 +167,28 @@ TEST_F(WindowFixture, TheWindowShowsUnderItsPagesTitle)
     EXPECT_EQ(shown.titles, expected);
 }
 
-// The warm-up after the start loads what the first open would and leaves no window behind.
-TEST_F(WindowFixture, WarmingUpMakesNoWidget)
+// The warm-up after the start makes no widget; the journal's first open then shows the rows
+// it read ahead, in list mode only.
+TEST_F(WindowFixture, WarmingUpMakesNoWidgetAndTheFirstOpenTakesItsRows)
 {
-    const qsizetype before = QApplication::allWidgets().size();
-    JournalView::warmUp(AppLanguage::shared(), js->now());
-    EXPECT_EQ(QApplication::allWidgets().size(), before);
-    EXPECT_FALSE(controller->window());
+    js.entry("Созвон", 0, 9, 0, 30);
+    for (const char* mode : {"Календарь", "Список"}) {
+        SCOPED_TRACE(mode);
+        js.defaults.set(QStringLiteral("journal.mode"), QString::fromUtf8(mode));
+        const qsizetype before = QApplication::allWidgets().size();
+        JournalView::warmUp(*js);
+        EXPECT_EQ(QApplication::allWidgets().size(), before);
+        EXPECT_FALSE(controller->window());
+        EntriesModel* ready = EntriesModel::takePrepared(*js);
+        EXPECT_EQ(ready != nullptr, std::strcmp(mode, "Список") == 0);
+        delete ready;
+    }
+    JournalView::warmUp(*js);
+    controller->show(SidebarItem(SidebarItem::journal));
+    EXPECT_EQ(EntriesModel::takePrepared(*js), nullptr);
+    auto* page = qobject_cast<EntriesPage*>(controller->view()->pane());
+    ASSERT_TRUE(page && page->list());
+    EXPECT_EQ(page->list()->model()->entryCount(), 1);
 }
 
 // Whatever hosts the journal, its lists open the entry editor and the split sheet over the
