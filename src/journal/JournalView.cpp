@@ -179,10 +179,15 @@ void JournalView::warmUp(Store& store)
     const AppLanguage& language = store.language();
     const Moment now = store.now();
     QList<QFont> fonts = EntryDelegate::rowFonts();
+    // The application's, the header's title, the sidebar's section, the list's empty state.
     fonts << QApplication::font() << Theme::font(17, QFont::DemiBold)
-          << Theme::font(11, QFont::DemiBold);
+          << Theme::font(11, QFont::DemiBold) << Theme::font(18, QFont::DemiBold);
     for (const QFont& font : std::as_const(fonts))
         warmUpFont(font);
+    // Kept for the life of the program: the font cache lets go of the engines no font refers
+    // to, and the first open would load them again.
+    static QList<QFont> kept;
+    kept = fonts;
     // A day title of this year and one of an earlier year, and a time.
     constexpr double day = 24 * 3600.0;
     Fmt::dayTitle(language, now - 3 * day, now);
