@@ -6,6 +6,11 @@
 #   - settled: from the click until the program stops using the processor (sampled every
 #     10 ms, settled after 200 ms without a tick), i.e. until the window is drawn;
 #   - cpu: the processor time the program spent in that span, less what it spends idle.
+# The click and the watch for the window come from one helper process started before the click,
+# open-probe.py (XTEST and the window's map and title events), so that no program's start-up
+# stands between the clock and the click or the window: a new xdotool for each would add its
+# own, a hundred milliseconds and more on a loaded machine. The samples are read without
+# starting a program either.
 # Each run starts the program afresh (the first open builds the window). Prints one line per
 # run and the medians.
 #
@@ -38,8 +43,20 @@ export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DI
 export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru
 
 hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Into $ticks: the program's processor time in clock ticks (user and system, fields 14 and 15;
+# the name in parentheses, field 2, has no space).
+read_ticks() {
+    local stat
+    read -r stat <"/proc/$app/stat"
+    set -- ${stat#*) }
+    ticks=$((${12} + ${13}))
+}
+# Into $now: the time in milliseconds.
+read_now() {
+    local us=${EPOCHREALTIME/[.,]/}
+    now=$((us / 1000))
+}
+probe_script=$(dirname "$0")/open-probe.py
 
 results=()
 for run in $(seq "$runs"); do
@@ -62,31 +79,37 @@ for run in $(seq "$runs"); do
     by=$((py + 11))
     xdotool mousemove "$bx" "$by"
     sleep 1
+    coproc probe { python3 "$probe_script" 'Журнал'; }
+    x11_pids+=("$probe_PID")
     # The program's idle rate, to take off its time during the open.
-    i0=$(ticks)
+    read_ticks
+    i0=$ticks
     sleep 1
-    idle=$(($(ticks) - i0))
-    c0=$(ticks)
-    t0=$(now_ms)
-    xdotool click 1
-    mapped=
-    last=$(ticks)
-    quiet_since=$(now_ms)
+    read_ticks
+    idle=$((ticks - i0))
+    c0=$ticks
+    read_now
+    t0=$now
+    echo click >&"${probe[1]}"
+    # The probe answers once the window shows; the processor time is sampled from then on.
+    read -r mapped <&"${probe[0]}"
+    [ "$mapped" = -1 ] && mapped=
+    last=$c0
+    quiet_since=$t0
     while :; do
-        t=$(now_ms)
-        if [ -z "$mapped" ] && xdotool search --onlyvisible --name 'Журнал' >/dev/null 2>&1; then
-            mapped=$((t - t0))
-        fi
-        c=$(ticks)
-        if [ "$c" != "$last" ]; then
-            last=$c
-            quiet_since=$t
-        elif [ -n "$mapped" ] && [ $((t - quiet_since)) -ge 200 ]; then
+        read_now
+        read_ticks
+        if [ "$ticks" != "$last" ]; then
+            last=$ticks
+            quiet_since=$now
+        elif [ $((now - quiet_since)) -ge 200 ]; then
             break
         fi
-        [ $((t - t0)) -gt 20000 ] && break
+        [ $((now - t0)) -gt 20000 ] && break
         sleep 0.01
     done
+    kill "$probe_PID" 2>/dev/null || true
+    wait "$probe_PID" 2>/dev/null || true
     settled=$((quiet_since - t0))
     cpu=$(awk -v c=$((last - c0)) -v i="$idle" -v s="$settled" -v hz="$hz" \
         'BEGIN { v = (c - i * s / 1000) * 1000 / hz; printf "%d", v < 0 ? 0 : v }')

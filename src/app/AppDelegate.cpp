@@ -45,10 +45,11 @@ constexpr int kWarmUpDelayMs = 2000;
 
 // The style's standard icons are read from image files, and the first one read loads every
 // image format plugin of the system (a menu bar asks for one as it is made): done here, the
-// journal's first open finds them loaded.
-void warmUp()
+// journal's first open finds them loaded, and its fonts, date formats, drawings and rows too.
+void warmUp(Store& store)
 {
     QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    JournalView::warmUp(store);
 }
 
 AppDelegate::AlertPresenter& presenter()
@@ -359,7 +360,7 @@ void AppDelegate::startUp()
     reportConflictCopies();
 
     // 11. Once the program has settled, what a window's first open would load.
-    QTimer::singleShot(kWarmUpDelayMs, this, warmUp);
+    QTimer::singleShot(kWarmUpDelayMs, this, [this] { warmUp(m_store); });
 }
 
 void AppDelegate::rebuildMainMenuSoon()

@@ -70,6 +70,15 @@ QWidget* makeEmptyState(const QString& icon, const char* title, const char* desc
     return w;
 }
 
+// A list of all entries takes the model read ahead, if there is one.
+EntriesModel* makeModel(Store& store, const std::optional<QUuid>& projectID, QObject* owner)
+{
+    EntriesModel* ready = projectID ? nullptr : EntriesModel::takePrepared(store);
+    if (!ready) return new EntriesModel(store, projectID, owner);
+    ready->setParent(owner);
+    return ready;
+}
+
 QIcon tinted(const QString& name, double size, const QColor& colour)
 {
     return QIcon(AppIcon::image(name, size).pixmap(colour, 2.0));
@@ -130,7 +139,7 @@ EntriesList::EntriesList(Store& store, std::optional<QUuid> projectID, QString t
     , m_store(store)
     , m_projectID(std::move(projectID))
     , m_title(std::move(title))
-    , m_model(new EntriesModel(store, m_projectID, this))
+    , m_model(makeModel(store, m_projectID, this))
     , m_view(new EntriesView)
     , m_delegate(new EntryDelegate(this))
     , m_tick(new QTimer(this))

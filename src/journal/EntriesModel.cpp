@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QHashFunctions>
+#include <QPointer>
 #include <cstring>
 
 namespace {
@@ -67,7 +68,32 @@ quint64 stampOf(const Entry& e, quint64 projects)
     return h;
 }
 
+// The model prepare() keeps aside; a child of its store, so it goes with the store.
+QPointer<EntriesModel>& preparedModel()
+{
+    static QPointer<EntriesModel> kept;
+    return kept;
+}
+
 } // namespace
+
+void EntriesModel::prepare(Store& store)
+{
+    QPointer<EntriesModel>& kept = preparedModel();
+    if (kept && &kept->store() == &store) return;
+    delete kept;
+    kept = new EntriesModel(store, std::nullopt, &store);
+}
+
+EntriesModel* EntriesModel::takePrepared(Store& store)
+{
+    QPointer<EntriesModel>& kept = preparedModel();
+    if (!kept || &kept->store() != &store) return nullptr;
+    EntriesModel* model = kept;
+    kept = nullptr;
+    model->setParent(nullptr);
+    return model;
+}
 
 EntriesModel::EntriesModel(Store& store, std::optional<QUuid> projectID, QObject* parent)
     : QAbstractListModel(parent)

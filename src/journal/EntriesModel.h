@@ -51,6 +51,14 @@ public:
 
     EntriesModel(Store& store, std::optional<QUuid> projectID, QObject* parent = nullptr);
 
+    // Reads all the store's entries into a model kept aside, following the store, until the
+    // next list of all entries takes it (takePrepared): for a quiet moment, so that the
+    // journal's first open finds its rows made. Nothing when one is kept already.
+    static void prepare(Store& store);
+    // The model prepare() made for this store, now the caller's to parent; null when there is
+    // none. It is handed out once.
+    static EntriesModel* takePrepared(Store& store);
+
     Store& store() const { return m_store; }
     const std::optional<QUuid>& projectID() const { return m_projectID; }
     void setQuery(const QString& query);

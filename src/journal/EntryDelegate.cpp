@@ -63,16 +63,20 @@ double EntryDelegate::dayTotal(const QList<Entry>& entries, Moment now)
     return EntriesModel::dayTotal(entries, now);
 }
 
+QList<QFont> EntryDelegate::rowFonts()
+{
+    // In the order of Face.
+    return {Theme::font(15, QFont::DemiBold), Theme::font(13), Theme::font(11), Theme::font(12)};
+}
+
 const EntryDelegate::Fonts& EntryDelegate::fonts() const
 {
     const QFont base = QApplication::font();
     if (m_fontsKnown && base == m_fonts.base) return m_fonts;
     m_fonts.base = base;
-    m_fonts.font[header] = Theme::font(15, QFont::DemiBold);
-    m_fonts.font[title] = Theme::font(13);
-    m_fonts.font[caption] = Theme::font(11);
-    m_fonts.font[callout] = Theme::font(12);
+    const QList<QFont> made = rowFonts();
     for (int f = 0; f < faces; ++f) {
+        m_fonts.font[f] = made[f];
         const QFontMetricsF metrics(m_fonts.font[f]);
         m_fonts.height[f] = QFontMetrics(m_fonts.font[f]).height();
         m_fonts.ascent[f] = QFontMetrics(m_fonts.font[f]).ascent();

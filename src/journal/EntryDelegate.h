@@ -45,6 +45,9 @@ public:
     static QString durationText(const AppLanguage& language, const Entry& entry, Moment now);
     // The total of a day at `now`: the net time of all its entries, each at least 0.
     static double dayTotal(const QList<Entry>& entries, Moment now);
+    // The fonts the rows are drawn in: the day header's, the title's, the caption's, the
+    // callout's.
+    static QList<QFont> rowFonts();
 
 signals:
     // The row's button was clicked: the entry stops while it runs, else it is continued.

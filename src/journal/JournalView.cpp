@@ -1,7 +1,9 @@
 #include "journal/JournalView.h"
 
 #include "journal/DayCalendarPage.h"
+#include "journal/EntriesModel.h"
 #include "journal/EntriesPage.h"
+#include "journal/EntryDelegate.h"
 #include "journal/EntryEditor.h"
 #include "journal/JournalNav.h"
 #include "journal/SplitEntrySheet.h"
@@ -12,6 +14,7 @@
 #include "kit/StoreBound.h"
 #include "kit/TextLine.h"
 #include "kit/UndoBar.h"
+#include "model/Fmt.h"
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -41,10 +45,39 @@ struct FixedRow {
     SidebarItem::Case tag;
 };
 
+// The sidebar's pages above the projects.
+constexpr FixedRow kTopRows[] = {{"Журнал", "list", SidebarItem::journal},
+                                 {"Задачи", "list-checks", SidebarItem::tasks},
+                                 {"Заметки", "sticky-note", SidebarItem::notes},
+                                 {"Отчёт", "chart-column", SidebarItem::report}};
+// The drawings of the sidebar's other rows, and the entries page's toolbar's.
+constexpr const char* kOtherIcons[] = {"plus", "archive", "settings", "upload"};
+constexpr double kIconSize = 15;
+
+// Loads the font and draws, once, the characters titles, names and times are mostly written
+// with (ASCII, Cyrillic, dashes), so that their glyphs are rendered and kept by the font.
+void warmUpFont(const QFont& font)
+{
+    QString text;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        text += QChar(c);
+    for (char16_t c = 0x0401; c <= 0x0451; ++c)
+        text += QChar(c);
+    text += QStringLiteral("\u2013\u2014\u2026\u00A0");
+    EmojiPixmap::ascent(font);
+    const QFontMetrics metrics(font);
+    QImage canvas(metrics.horizontalAdvance(text) + 8, metrics.height() + 4, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(2, 2 + metrics.ascent()), text);
+}
+
 QIcon iconOf(const QString& name, const QWidget* w)
 {
     QIcon icon;
-    const AppIcon::Image& image = AppIcon::image(name, 15);
+    const AppIcon::Image& image = AppIcon::image(name, kIconSize);
     icon.addPixmap(image.pixmap(Theme::color(Role::Secondary, w), 2.0));
     // On the selected row the icon takes the selected text's colour, as its title does.
     icon.addPixmap(image.pixmap(Theme::color(Role::SelectedPrimary, w), 2.0), QIcon::Selected);
@@ -139,6 +172,36 @@ QString JournalView::titleFor(const std::optional<SidebarItem>& item,
         return L("Проект");
     }
     return L("Журнал");
+}
+
+void JournalView::warmUp(Store& store)
+{
+    const AppLanguage& language = store.language();
+    const Moment now = store.now();
+    QList<QFont> fonts = EntryDelegate::rowFonts();
+    // The application's, the header's title, the sidebar's section, the list's empty state.
+    fonts << QApplication::font() << Theme::font(17, QFont::DemiBold)
+          << Theme::font(11, QFont::DemiBold) << Theme::font(18, QFont::DemiBold);
+    for (const QFont& font : std::as_const(fonts))
+        warmUpFont(font);
+    // Kept for the life of the program: the font cache lets go of the engines no font refers
+    // to, and the first open would load them again.
+    static QList<QFont> kept;
+    kept = fonts;
+    // A day title of this year and one of an earlier year, and a time.
+    constexpr double day = 24 * 3600.0;
+    Fmt::dayTitle(language, now - 3 * day, now);
+    Fmt::dayTitle(language, now - 400 * day, now);
+    Fmt::time(language, now);
+    QStringList icons;
+    for (const FixedRow& r : kTopRows)
+        icons << QString::fromLatin1(r.icon);
+    for (const char* name : kOtherIcons)
+        icons << QString::fromLatin1(name);
+    for (const QString& name : std::as_const(icons))
+        AppIcon::image(name, kIconSize).render(Qt::black, 2.0);
+    if (JournalMode::stored(store.defaults()).value == JournalMode::list)
+        EntriesModel::prepare(store);
 }
 
 EntrySheets JournalView::standardSheets(Store& store, QWidget* host)
@@ -363,11 +426,7 @@ void JournalView::rebuildSidebar()
             item->setFlags(kind == newProjectRow ? Qt::ItemIsEnabled : Qt::NoItemFlags);
         return item;
     };
-    const FixedRow top[] = {{"Журнал", "list", SidebarItem::journal},
-                            {"Задачи", "list-checks", SidebarItem::tasks},
-                            {"Заметки", "sticky-note", SidebarItem::notes},
-                            {"Отчёт", "chart-column", SidebarItem::report}};
-    for (const FixedRow& r : top) {
+    for (const FixedRow& r : kTopRows) {
         if (r.tag == SidebarItem::tasks && !featureOn(Feature::tasks)) continue;
         if (r.tag == SidebarItem::notes && !featureOn(Feature::notes)) continue;
         add(L(r.title), iconOf(QString::fromLatin1(r.icon), m_sidebar), pageRow, r.tag);

@@ -56,6 +56,13 @@ public:
     static EntrySheets standardSheets(Store& store, QWidget* host);
     // The title of a page, as the window and the page header show it.
     static QString titleFor(const std::optional<SidebarItem>& item, const QList<Project>& projects);
+    // Loads what the window's first open would load while the user waits: once per process,
+    // the fonts of the header, the sidebar and the entries list with the glyphs they draw, the
+    // emoji font, the date formats of the day titles and times, the sidebar's and toolbar's
+    // drawings; and while the entries page shows the list, the list's rows (see
+    // EntriesModel::prepare). For a quiet moment after the start; it shows nothing and makes
+    // no widget.
+    static void warmUp(Store& store);
 
     static constexpr int sidebarMin = 190;
     static constexpr int sidebarIdeal = 210;

@@ -41,6 +41,8 @@ void JournalWindowController::show(std::optional<SidebarItem> page)
         // Announced again so the new window takes its title.
         m_nav->setSelection(m_nav->selection());
     }
+    // The window maps with its title: the taskbar and the window manager never see it untitled.
+    retitle();
     setRegular(true);
     m_window->show();
     m_window->raise();
@@ -106,10 +108,14 @@ void JournalWindowController::retitleSoon()
     m_titleQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_titleQueued = false;
-        if (!m_window) return;
-        m_window->setWindowTitle(
-            JournalView::titleFor(m_nav->selection(), m_deps.store.projects()));
+        retitle();
     });
+}
+
+void JournalWindowController::retitle()
+{
+    if (!m_window) return;
+    m_window->setWindowTitle(JournalView::titleFor(m_nav->selection(), m_deps.store.projects()));
 }
 
 void JournalWindowController::setRegular(bool regular)

@@ -65,6 +65,8 @@ private:
     // The notes, project, archive and settings pages, and the new-project sheet.
     void registerPages();
     void retitleSoon();
+    // Titles the window after its page now.
+    void retitle();
     void setRegular(bool regular);
 
     Deps m_deps;

@@ -626,3 +626,36 @@ TEST(EntriesModelRoles, EmojiComeApartFromTheTextsTheyStandBefore)
     js->updateProject(plain);
     EXPECT_FALSE(m.data(row, EntriesModel::ProjectEmojiRole).isValid());
 }
+
+// The rows read ahead in a quiet moment follow the store while they wait, and go to the next
+// list of all entries made, once: a project's list, and the lists after it, read their own.
+TEST(PreparedEntries, TheNextListOfAllEntriesTakesTheRowsReadAheadAsTheStoreLeftThem)
+{
+    JournalStore js;
+    const Project p = js.project("Клиент");
+    for (int d = 0; d < 4; ++d)
+        js.entry("Созвон с клиентом", d, 9, 0, 30, p.id);
+    EntriesModel::prepare(*js);
+    // The store changes while the rows wait.
+    js->start(QStringLiteral("Почта"), p.id);
+    js->setNote(QStringLiteral("клиент ждёт"), js->entries()[1].id);
+
+    EntriesList project(*js, p.id, QStringLiteral("Клиент"));
+    EntriesList all(*js, std::nullopt, QStringLiteral("Журнал"));
+    EntriesList again(*js, std::nullopt, QStringLiteral("Журнал"));
+    EXPECT_EQ(EntriesModel::takePrepared(*js), nullptr);
+    EXPECT_EQ(all.model()->parent(), &all);
+    expectAsMadeAgain(*all.model(), *js, QString());
+    EXPECT_EQ(all.subtitle(), again.subtitle());
+    EXPECT_EQ(all.model()->rowCount(), again.model()->rowCount());
+    EXPECT_EQ(project.model()->projectID(), p.id);
+
+    // Rows read ahead for one store are no other store's, and go with their store.
+    EntriesModel::prepare(*js);
+    {
+        JournalStore other;
+        EXPECT_EQ(EntriesModel::takePrepared(*other), nullptr);
+        EntriesModel::prepare(*other);
+    }
+    EXPECT_EQ(EntriesModel::takePrepared(*js), nullptr);
+}

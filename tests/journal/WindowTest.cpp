@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +122,73 @@ TEST_F(WindowFixture, ClosingLeavesTheProgramInThePanelAndShowReturnsToThePage)
     EXPECT_EQ(title(), QStringLiteral("🚀 Клиент"));
     js->eraseProject(p.id);
     EXPECT_EQ(title(), QStringLiteral("Проект"));
+}
+
+namespace {
+
+// The title a window has at the moment it is shown, one a show.
+struct ShownTitles : QObject {
+    QStringList titles;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) titles << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+};
+
+} // namespace
+
+// The window shows under its page's title, not a turn later: the window manager and the
+// taskbar never see it untitled, nor under the page it showed before it was closed.
+TEST_F(WindowFixture, TheWindowShowsUnderItsPagesTitle)
+{
+    const Project client = js.project("Клиент", QStringLiteral("🚀"));
+    ShownTitles shown;
+    controller->onViewBuilt = [&shown](JournalView& view) {
+        view.window()->installEventFilter(&shown);
+    };
+    const struct {
+        std::optional<SidebarItem> page;
+        const char* title;
+    } cases[] = {
+        {SidebarItem(SidebarItem::settings), "Настройки"},
+        {SidebarItem(SidebarItem::journal), "Журнал"},
+        {SidebarItem::forProject(client.id), "🚀 Клиент"},
+        {std::nullopt, "🚀 Клиент"},
+        {SidebarItem(SidebarItem::archive), "Архив"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        controller->show(c.page);
+        controller->window()->close();
+        QApplication::processEvents();
+        expected << QString::fromUtf8(c.title);
+    }
+    EXPECT_EQ(shown.titles, expected);
+}
+
+// The warm-up after the start makes no widget; the journal's first open then shows the rows
+// it read ahead, in list mode only.
+TEST_F(WindowFixture, WarmingUpMakesNoWidgetAndTheFirstOpenTakesItsRows)
+{
+    js.entry("Созвон", 0, 9, 0, 30);
+    for (const char* mode : {"Календарь", "Список"}) {
+        SCOPED_TRACE(mode);
+        js.defaults.set(QStringLiteral("journal.mode"), QString::fromUtf8(mode));
+        const qsizetype before = QApplication::allWidgets().size();
+        JournalView::warmUp(*js);
+        EXPECT_EQ(QApplication::allWidgets().size(), before);
+        EXPECT_FALSE(controller->window());
+        EntriesModel* ready = EntriesModel::takePrepared(*js);
+        EXPECT_EQ(ready != nullptr, std::strcmp(mode, "Список") == 0);
+        delete ready;
+    }
+    JournalView::warmUp(*js);
+    controller->show(SidebarItem(SidebarItem::journal));
+    EXPECT_EQ(EntriesModel::takePrepared(*js), nullptr);
+    auto* page = qobject_cast<EntriesPage*>(controller->view()->pane());
+    ASSERT_TRUE(page && page->list());
+    EXPECT_EQ(page->list()->model()->entryCount(), 1);
 }
 
 // Whatever hosts the journal, its lists open the entry editor and the split sheet over the
