@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Measures the real program's start on a document, from its start to the end of its launch
 # sequence (the panel shown): the program runs under Xvfb in its countdown diagnostic mode, which
-# begins right after the launch sequence and ends the process at once. Beside it, as yardsticks
-# of the same run, the time `cat` takes to read the file and, given a timewarrior database of the
-# same intervals, the time `timew export` takes. Each run times them one after the other, so all
-# see the same load. Prints one line per run and the medians: wall-clock and processor time of
-# each, and the ratios of the medians.
+# prints a line right after the launch sequence and then ends the process. The time to that line
+# is what a user waits for; the time to the process's end (the copies of the file read finished,
+# the process gone) is printed beside it. Beside them, as yardsticks of the same run, the time
+# `cat` takes to read the file and, given a timewarrior database of the same intervals, the time
+# `timew export` takes. Each run times them one after the other, so all see the same load. Prints
+# one line per run and the medians: wall-clock and processor time of each, and the ratios of the
+# medians (of the time to the panel).
 #
 #   bench/app/load-time.sh <tavrine> <document> [runs] [timewarrior database]
 #
 # <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
 # of one (see bench_document in app-windows.sh). The database may be given as TIMEWARRIORDB
-# instead. Nothing of the user's is touched: data and settings live in a scratch folder.
+# instead. The program runs on a session bus of its own, as on a desktop (without one, the bus
+# library would start a helper process to look for it). Nothing of the user's is touched: data
+# and settings live in a scratch folder.
 set -euo pipefail
+export LC_ALL=C
+if [ -z "${TAVRINE_BENCH_BUS:-}" ]; then
+    TAVRINE_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 program=$1
 document=$2
 runs=${3:-5}
@@ -37,10 +45,24 @@ export QT_QPA_PLATFORM=xcb TAVRINE_LANG=ru
 # "<wall ms> <cpu ms>" of a command, its output dropped.
 timed() {
     local t0 t1 cpu TIMEFORMAT='%U %S'
-    t0=$(date +%s%N)
+    t0=$EPOCHREALTIME
     cpu=$({ time "$@" >/dev/null 2>&1; } 2>&1 | awk '{printf "%d", ($1 + $2) * 1000}')
-    t1=$(date +%s%N)
-    echo "$(((t1 - t0) / 1000000)) $cpu"
+    t1=$EPOCHREALTIME
+    awk -v a="$t0" -v b="$t1" -v c="$cpu" 'BEGIN { printf "%d %d\n", (b - a) * 1000, c }'
+}
+
+# "<ms to the line> <ms to the end> <cpu ms>" of the program, its output dropped.
+timed_program() {
+    local t0 t1 cpu TIMEFORMAT='%U %S'
+    rm -f "$scratch/shown"
+    t0=$EPOCHREALTIME
+    cpu=$({ time "$program" 2>/dev/null |
+        { IFS= read -r _ && echo "$EPOCHREALTIME" >"$scratch/shown"; cat >/dev/null; }; } 2>&1 |
+        awk '{printf "%d", ($1 + $2) * 1000}')
+    t1=$EPOCHREALTIME
+    [ -s "$scratch/shown" ] || { echo "the program printed no line" >&2; return 1; }
+    awk -v a="$t0" -v s="$(cat "$scratch/shown")" -v b="$t1" -v c="$cpu" \
+        'BEGIN { printf "%d %d %d\n", (s - a) * 1000, (b - a) * 1000, c }'
 }
 
 results=$scratch/results
@@ -50,24 +72,24 @@ for run in $(seq "$runs"); do
     cp "$scratch/doc/data.json" "$scratch/data/data.json"
     printf '{"display.mode": "notch", "onboardingDone": true}\n' >"$scratch/data/settings.json"
     read -r cat_wall cat_cpu < <(timed cat "$scratch/data/data.json")
-    read -r wall cpu < <(TAVRINE_DATA_DIR=$scratch/data TAVRINE_ADDTEST= timed "$program")
+    read -r wall end cpu < <(TAVRINE_DATA_DIR=$scratch/data TAVRINE_ADDTEST= timed_program)
     timew_wall=0 timew_cpu=0
     if [ -n "$timew_db" ]; then
         read -r timew_wall timew_cpu < <(TIMEWARRIORDB=$timew_db timed timew export)
     fi
-    printf 'run %d: program %5d ms (cpu %5d ms), cat %4d ms (cpu %4d ms)' "$run" "$wall" "$cpu" \
-        "$cat_wall" "$cat_cpu"
+    printf 'run %d: program %5d ms to the panel, %5d ms to its end (cpu %5d ms), cat %4d ms (cpu %4d ms)' \
+        "$run" "$wall" "$end" "$cpu" "$cat_wall" "$cat_cpu"
     [ -z "$timew_db" ] || printf ', timew export %5d ms (cpu %5d ms)' "$timew_wall" "$timew_cpu"
     printf '  (load %s)\n' "$(cut -d' ' -f1 /proc/loadavg)"
-    echo "$wall $cpu $cat_wall $cat_cpu $timew_wall $timew_cpu" >>"$results"
+    echo "$wall $cpu $cat_wall $cat_cpu $timew_wall $timew_cpu $end" >>"$results"
 done
 column() { awk -v c="$1" '{print $c}' "$results" | median; }
 ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf f, (b > 0) ? a / b : 0 }'; }
 wall=$(column 1)
 cat_wall=$(column 3)
 timew_wall=$(column 5)
-printf 'median: program %s ms (cpu %s ms), cat %s ms (cpu %s ms)' "$wall" "$(column 2)" \
-    "$cat_wall" "$(column 4)"
+printf 'median: program %s ms to the panel, %s ms to its end (cpu %s ms), cat %s ms (cpu %s ms)' \
+    "$wall" "$(column 7)" "$(column 2)" "$cat_wall" "$(column 4)"
 [ -z "$timew_db" ] || printf ', timew export %s ms (cpu %s ms)' "$timew_wall" "$(column 6)"
 printf ', program / cat %s' "$(ratio "$wall" "$cat_wall" %.1f)"
 [ -z "$timew_db" ] || printf ', program / timew export %s' "$(ratio "$wall" "$timew_wall" %.2f)"

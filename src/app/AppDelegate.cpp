@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/MainMenu.h"
+#include "app/Startup.h"
 #include "export/AutoReportOptions.h"
 #include "export/ExportSheet.h"
 #include "export/core/AutoReport.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -43,11 +45,22 @@ namespace {
 // otherwise load while the user waits for it.
 constexpr int kWarmUpDelayMs = 2000;
 
+// The program's icon, for its windows' title bars and the task bar. Finding it loads the icon
+// theme and its engine, which the panel does not need: it is given in the quiet after the launch,
+// or as the first window or alert is made, whichever comes first.
+void giveWindowsTheProgramIcon()
+{
+    // An icon never given has no data at all (even one the theme lacks has).
+    if (QApplication::windowIcon().cacheKey() == 0)
+        QApplication::setWindowIcon(QIcon::fromTheme(Startup::appId));
+}
+
 // The style's standard icons are read from image files, and the first one read loads every
 // image format plugin of the system (a menu bar asks for one as it is made): done here, the
 // journal's first open finds them loaded, and its fonts, date formats, drawings and rows too.
 void warmUp(Store& store)
 {
+    giveWindowsTheProgramIcon();
     QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     JournalView::warmUp(store);
 }
@@ -60,6 +73,7 @@ AppDelegate::AlertPresenter& presenter()
 
 void showAlert(const QString& message, const QString& informative)
 {
+    giveWindowsTheProgramIcon();
     if (presenter()) {
         presenter()(message, informative);
         return;
@@ -75,6 +89,7 @@ void showAlert(const QString& message, const QString& informative)
 void showAlertWithoutWaiting(const QString& message, const QString& informative,
                              const std::function<void()>& dismissed = {})
 {
+    giveWindowsTheProgramIcon();
     if (presenter()) {
         presenter()(message, informative);
         if (dismissed) dismissed();
@@ -95,6 +110,7 @@ void showAlertWithoutWaiting(const QString& message, const QString& informative,
 // of `tell` it stays while the program goes on; its first button runs `open`.
 void showCalendarAlert(const CalendarSync::Alert& alert, const std::function<void()>& open)
 {
+    giveWindowsTheProgramIcon();
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavrine"), alert.message);
     box->setInformativeText(alert.informative);
     QPushButton* first = box->addButton(alert.open, QMessageBox::AcceptRole);
@@ -423,6 +439,7 @@ std::function<QWidget*()> AppDelegate::googleSettings() const
 JournalWindowController& AppDelegate::journal()
 {
     if (m_journal) return *m_journal;
+    giveWindowsTheProgramIcon();
     JournalWindowController::Deps deps{
         .store = m_store,
         .defaults = m_store.defaults(),
@@ -501,6 +518,7 @@ OnboardingDeps AppDelegate::onboardingDeps()
 OnboardingWindowController& AppDelegate::onboarding()
 {
     if (m_onboarding) return *m_onboarding;
+    giveWindowsTheProgramIcon();
     m_onboarding = std::make_unique<OnboardingWindowController>(onboardingDeps());
     // The panel opens for a short look once the window has gone; the delegate is the context,
     // so nothing runs after it has gone.

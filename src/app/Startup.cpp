@@ -18,6 +18,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#ifdef TAV_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace Startup {
 
 std::optional<QByteArray> forcedPlatform(bool platformChosen, const QString& sessionType,
@@ -35,6 +39,23 @@ void choosePlatform()
                                          qEnvironmentVariable("XDG_SESSION_TYPE"),
                                          !qEnvironmentVariableIsEmpty("DISPLAY"));
     if (platform) qputenv("QT_QPA_PLATFORM", *platform);
+}
+
+FontConfigurationReading::FontConfigurationReading()
+{
+#ifdef TAV_HAVE_FONTCONFIG
+    m_thread = std::thread([] { FcInit(); });
+#endif
+}
+
+FontConfigurationReading::~FontConfigurationReading()
+{
+    finish();
+}
+
+void FontConfigurationReading::finish()
+{
+    if (m_thread.joinable()) m_thread.join();
 }
 
 QString dataFolder()

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -22,6 +23,21 @@ std::optional<QByteArray> forcedPlatform(bool platformChosen, const QString& ses
                                          bool displayAvailable);
 // Applies forcedPlatform() to this process's environment.
 void choosePlatform();
+
+// The desktop's font configuration (some eighty small files and the font caches) read on a thread
+// of its own, while the application connects to the display; finish() waits for it, before the
+// first font is loaded. Without fontconfig at build time it does nothing.
+class FontConfigurationReading {
+public:
+    FontConfigurationReading();
+    ~FontConfigurationReading();
+    FontConfigurationReading(const FontConfigurationReading&) = delete;
+    FontConfigurationReading& operator=(const FontConfigurationReading&) = delete;
+    void finish();
+
+private:
+    std::thread m_thread;
+};
 
 // The data folder the store takes: TAVRINE_DATA_DIR, else the program's own folder, or the
 // former product's while its data has not been taken over.

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMetaObject>
 #include <QSessionManager>
 #include <QThread>
@@ -67,6 +66,8 @@ int main(int argc, char** argv)
         std::async(std::launch::async,
                    [dataFile = Store::dataFileIn(Startup::dataFolder()),
                     now = Clock::system().now()] { return DataFileRead::read(dataFile, now); });
+    // The font configuration, which the first font needs, is read on another meanwhile.
+    Startup::FontConfigurationReading fontConfiguration;
     // The copies of the file read are made in the background; no way out cuts them short.
     std::at_quick_exit(BackgroundWork::finishAll);
 
@@ -75,7 +76,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavrine"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRINE_VERSION));
     QGuiApplication::setDesktopFileName(Startup::appId);
-    QApplication::setWindowIcon(QIcon::fromTheme(Startup::appId));
     // The panel and the tray item are the program: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
     Startup::QuitOnSignals quitOnSignals;
@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     AppLanguage& language = AppLanguage::shared();
     language.reload(Defaults::standard());
     // While the data file is still being read: the fonts, which the panel's first layout loads.
+    fontConfiguration.finish();
     QFontMetrics(QApplication::font()).height();
     // Reading data.json; lives until the delegate and every window on it are gone.
     Store store(Store::Deps{

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,6 +108,18 @@ TEST_F(DelegateTest, LaunchRunsItsStepsInOrder)
     // A first start (no data file) without a finished onboarding offers it; no alert.
     EXPECT_EQ(steps, (QStringList{QStringLiteral("report"), QStringLiteral("integrations"),
                                   QStringLiteral("onboarding"), QStringLiteral("diagnostics")}));
+}
+
+// The icon theme is not read on the way to the panel; the first window still shows the icon.
+TEST_F(DelegateTest, TheProgramsIconIsFoundForItsFirstWindowNotDuringTheLaunch)
+{
+    QApplication::setWindowIcon(QIcon());
+    AppDelegate& delegate = makeDelegate(openStore());
+    delegate.startUp();
+    EXPECT_EQ(QApplication::windowIcon().cacheKey(), 0u);
+
+    delegate.shell().showJournal(std::nullopt);
+    EXPECT_NE(QApplication::windowIcon().cacheKey(), 0u);
 }
 
 // With a stored sign-in the launch connects the Google Calendar client (its first pass asks a
