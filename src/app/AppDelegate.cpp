@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/BackgroundWork.h"
 #include "app/MainMenu.h"
 #include "app/Startup.h"
 #include "export/AutoReportOptions.h"
@@ -41,8 +42,9 @@
 
 namespace {
 
-// How long after the launch the program loads, once, what the first open of a window would
-// otherwise load while the user waits for it.
+// How long after the launch the program makes the copies of the file it read (unless a write
+// came first) and loads, once, what the first open of a window would otherwise load while the
+// user waits for it.
 constexpr int kWarmUpDelayMs = 2000;
 
 // The program's icon, for its windows' title bars and the task bar. Finding it loads the icon
@@ -60,6 +62,7 @@ void giveWindowsTheProgramIcon()
 // journal's first open finds them loaded, and its fonts, date formats, drawings and rows too.
 void warmUp(Store& store)
 {
+    BackgroundWork::release();
     giveWindowsTheProgramIcon();
     QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     JournalView::warmUp(store);
@@ -375,7 +378,8 @@ void AppDelegate::startUp()
     reportUnreadableData();
     reportConflictCopies();
 
-    // 11. Once the program has settled, what a window's first open would load.
+    // 11. Once the program has settled, the copies of the file read and what a window's first
+    // open would load.
     QTimer::singleShot(kWarmUpDelayMs, this, [this] { warmUp(m_store); });
 }
 

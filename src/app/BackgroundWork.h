@@ -11,4 +11,10 @@ namespace BackgroundWork {
 std::function<void()> start(std::function<void()> job);
 void finishAll();
 
+// From hold() until release(), jobs started wait to begin: the start makes its copies once the
+// program has settled, not beside the work the user waits for. Waiting for any job, and
+// finishAll(), releases them first.
+void hold();
+void release();
+
 } // namespace BackgroundWork

@@ -87,6 +87,9 @@ int main(int argc, char** argv)
     // While the data file is still being read: the fonts, which the panel's first layout loads.
     fontConfiguration.finish();
     QFontMetrics(QApplication::font()).height();
+    // The copies of the file read wait until the program has settled (AppDelegate), or until
+    // something is about to be written.
+    BackgroundWork::hold();
     // Reading data.json; lives until the delegate and every window on it are gone.
     Store store(Store::Deps{
         .dataFolder = Startup::dataFolder(),
