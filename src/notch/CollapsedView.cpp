@@ -26,6 +26,13 @@
 namespace {
 // Extra room around a glyph for strokes that reach past its layout box.
 constexpr int kRingOverhang = 2;
+// The time's redraw, in milliseconds: once a second, and how long it waits for the controller's
+// check before it redraws on its own.
+constexpr int kSecond = 1000;
+constexpr int kStandIn = 1500;
+// How long before it falls a frame of the dot may be shown in a wake-up that other work makes,
+// in seconds: far less than the 50 ms between the closest frames.
+constexpr double kFrameLead = 0.03;
 
 } // namespace
 
@@ -48,6 +55,13 @@ PulseDot::PulseDot(const QColor& color, QWidget* parent)
         showFrame(at);
         scheduleFrame(at);
     });
+}
+
+void PulseDot::showFrameDueWithin(double lead)
+{
+    if (!m_frames.isActive() || m_due - double(m_shown.nsecsElapsed()) / 1e9 > lead) return;
+    showFrame(m_due);
+    scheduleFrame(m_due);
 }
 
 void PulseDot::scheduleFrame(double after)
@@ -426,8 +440,18 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
     // The once-a-second redraw, counted from the moment a timer shows (see reload()); a few
     // milliseconds either way are not seen.
     m_tick.setTimerType(Qt::CoarseTimer);
-    m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &CollapsedView::tick);
+    m_tick.setInterval(kSecond);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        m_tick.setInterval(kSecond);
+        tick();
+    });
+    // The controller's own once-a-second check wakes the program anyway: the time is redrawn in
+    // that wake-up, and the view's timer only stands in while no check comes.
+    connect(&m_controller, &NotchController::secondChecked, this, [this] {
+        if (!m_tick.isActive()) return;
+        m_tick.start(kStandIn);
+        tick();
+    });
 
     reload();
     watchAncestors();
@@ -521,7 +545,7 @@ void CollapsedView::reload()
     if (!m_entry)
         m_tick.stop();
     else if (!m_tick.isActive())
-        m_tick.start();
+        m_tick.start(kSecond);
     tick();
     relayout();
     // The wings fade in when a timer starts under the eyes of the user.
@@ -586,6 +610,7 @@ void CollapsedView::tick()
     // A wider or narrower time keeps its right edge; the rest of the notch stays where it is.
     if (m_time->sizeHint().width() != m_time->width()) relayout();
     if (auto* ring = this->ring()) ring->tick(now);
+    if (auto* dot = pulseDot()) dot->showFrameDueWithin(kFrameLead);
 }
 
 void CollapsedView::relayout()

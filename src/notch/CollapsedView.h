@@ -53,6 +53,9 @@ public:
     // Draws the frame `elapsed` seconds after the dot was first shown, when the eye can tell it
     // from the one drawn (its frame timer calls it).
     void showFrame(double elapsed);
+    // Shows the next frame now when it falls within `lead` seconds, in a wake-up of the program
+    // that other work makes, instead of waking it again for the frame.
+    void showFrameDueWithin(double lead);
 
     QSize sizeHint() const override { return QSize(int(side), int(side)); }
 
