@@ -16,12 +16,19 @@ TextLine::TextLine(const QString& text, QWidget* parent)
 void TextLine::setText(const QString& text)
 {
     if (text == m_text) return;
+    takeText(text);
+    update();
+}
+
+bool TextLine::takeText(const QString& text)
+{
     const int width = textWidth();
     m_text = text;
     m_width = -1;
     // Layouts hear only of a new width: a text as wide as the last one is just drawn again.
-    if (textWidth() != width) updateGeometry();
-    update();
+    if (textWidth() == width) return false;
+    updateGeometry();
+    return true;
 }
 
 void TextLine::setTint(const Tint& tint)
@@ -70,6 +77,12 @@ QSize TextLine::minimumSizeHint() const
 void TextLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    drawText(p);
+}
+
+void TextLine::drawText(QPainter& p) const
+{
+    p.setFont(font());
     p.setPen(m_tint.resolve(this));
     EmojiPaint::draw(p, QRectF(rect()), m_align, shownText());
 }

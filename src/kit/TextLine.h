@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // One line of text in a font and tint. Cut off at the end with an ellipsis when it gets less
 // room than it needs (unless `setElide(false)`: then it always keeps its full width).
 class TextLine : public QWidget {
@@ -26,6 +28,10 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // Takes a new text without drawing it; true when its width changed (layouts were told).
+    bool takeText(const QString& text);
+    // Draws the line with a painter on the widget or on a picture of it.
+    void drawText(QPainter& p) const;
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
 

@@ -14,19 +14,10 @@
 #include "platform/Settings.h"
 #include "store/Store.h"
 
-#include <QBackingStore>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-
-#ifdef TAV_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -35,40 +26,14 @@
 namespace {
 // Extra room around a glyph for strokes that reach past its layout box.
 constexpr int kRingOverhang = 2;
+// The time's redraw, in milliseconds: once a second, and how long it waits for the controller's
+// check before it redraws on its own.
+constexpr int kSecond = 1000;
+constexpr int kStandIn = 1500;
+// How long before it falls a frame of the dot may be shown in a wake-up that other work makes,
+// in seconds: far less than the 50 ms between the closest frames.
+constexpr double kFrameLead = 0.03;
 
-#ifdef TAV_HAVE_XCB
-// The depth of a window's pixels when they are laid out as a 32-bit image of this machine's
-// byte order (8 bits of red, green and blue, and of alpha at depth 32); 0 when they are not.
-int x11ImageDepth(xcb_connection_t* c, xcb_window_t window)
-{
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const auto order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
-                                                                     : XCB_IMAGE_ORDER_MSB_FIRST;
-    if (setup->image_byte_order != order) return 0;
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    if (!attributes) return 0;
-    const xcb_visualid_t visual = attributes->visual;
-    free(attributes);
-    int depth = 0;
-    for (auto s = xcb_setup_roots_iterator(setup); s.rem && !depth; xcb_screen_next(&s))
-        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem && !depth;
-             xcb_depth_next(&d))
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == visual) {
-                    const bool plain = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
-                                       v.data->red_mask == 0xff0000 &&
-                                       v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
-                    depth =
-                        plain && (d.data->depth == 24 || d.data->depth == 32) ? d.data->depth : -1;
-                    break;
-                }
-    if (depth <= 0) return 0;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
-        if (f.data->depth == depth) return f.data->bits_per_pixel == 32 ? depth : 0;
-    return 0;
-}
-#endif
 } // namespace
 
 // ---- PulseDot
@@ -76,6 +41,7 @@ int x11ImageDepth(xcb_connection_t* c, xcb_window_t window)
 PulseDot::PulseDot(const QColor& color, QWidget* parent)
     : QWidget(parent)
     , m_color(color)
+    , m_direct(*this)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
@@ -83,15 +49,26 @@ PulseDot::PulseDot(const QColor& color, QWidget* parent)
     // A few milliseconds either way are not seen; a coarse timer wakes the program once.
     m_frames.setTimerType(Qt::CoarseTimer);
     connect(&m_frames, &QTimer::timeout, this, [this] {
-        showFrame(double(m_shown.nsecsElapsed()) / 1e9);
-        scheduleFrame();
+        // A coarse timer fires up to a few milliseconds early: the frame it was set for is
+        // shown then, instead of finding the opacity one step short and waking again for it.
+        const double at = std::max(double(m_shown.nsecsElapsed()) / 1e9, m_due);
+        showFrame(at);
+        scheduleFrame(at);
     });
 }
 
-void PulseDot::scheduleFrame()
+void PulseDot::showFrameDueWithin(double lead)
+{
+    if (!m_frames.isActive() || m_due - double(m_shown.nsecsElapsed()) / 1e9 > lead) return;
+    showFrame(m_due);
+    scheduleFrame(m_due);
+}
+
+void PulseDot::scheduleFrame(double after)
 {
     const double now = double(m_shown.nsecsElapsed()) / 1e9;
-    m_frames.start(std::max(1, int(std::ceil((nextFrameAfter(now) - now) * 1000))));
+    m_due = nextFrameAfter(std::max(now, after));
+    m_frames.start(std::max(1, int(std::ceil((m_due - now) * 1000))));
 }
 
 void PulseDot::setColor(const QColor& color)
@@ -186,106 +163,28 @@ void PulseDot::showFrame(double elapsed)
     if (level == m_drawnLevel) return;
     m_drawnLevel = level;
     m_opacity = next;
-    if (!m_under.isNull() && ++m_ownFrames < ownFramesPerRefresh && drawOwnFrame()) return;
-    m_ownFrames = 0;
+    if (!m_direct.beneath().isNull() && drawOwnFrame()) return;
     update();
 }
 
 bool PulseDot::drawOwnFrame()
 {
-    QWidget* top = window();
-    QBackingStore* store = top ? top->backingStore() : nullptr;
-    if (!store || !top->windowHandle() || !isVisible() || coveredAbove()) return false;
     // What lies beneath, as kept, and the dot over it: no widget is asked to paint, and only
     // the dot's square goes to the screen.
-    const QRect at(mapTo(top, QPoint(0, 0)), size());
     QImage& frame = m_drawnFrames[m_drawnLevel];
     if (frame.isNull()) {
-        frame = m_under;
+        frame = m_direct.beneath();
         QPainter p(&frame);
         paintDot(p);
     }
-    if (putOnScreen(top->windowHandle(), at, frame)) return true;
-    // Elsewhere through the window's buffer.
-    store->beginPaint(at);
-    QPaintDevice* device = store->paintDevice();
-    if (!device) {
-        store->endPaint();
-        return false;
-    }
-    QPainter p(device);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRectF(at), frame, QRectF(frame.rect()));
-    p.end();
-    store->endPaint();
-    store->flush(at, top->windowHandle());
-    return true;
-}
-
-bool PulseDot::putOnScreen(QWindow* window, const QRect& at, const QImage& frame)
-{
-#ifdef TAV_HAVE_XCB
-    // On X11 the frame goes to the window in one request that wants no answer. The window's
-    // buffer would cost a round trip to the server before every frame: its pixels are shared
-    // with the server, which may still be reading the last frame's.
-    static const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    auto* x11 = onX11 ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return false;
-    const xcb_window_t id = xcb_window_t(window->winId());
-    if (id != m_xWindow) {
-        m_xWindow = id;
-        m_xDepth = x11ImageDepth(c, id);
-    }
-    const qreal ratio = window->devicePixelRatio();
-    const QPointF origin = QPointF(at.topLeft()) * ratio;
-    const QPoint corner = origin.toPoint();
-    const bool fits = m_xDepth != 0 && frame.depth() == 32 &&
-                      (m_xDepth == 32) == frame.hasAlphaChannel() &&
-                      frame.bytesPerLine() == frame.width() * 4 && QPointF(corner) == origin &&
-                      frame.size() == (QSizeF(at.size()) * ratio).toSize();
-    if (!fits) return false;
-    const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, id, 0, nullptr);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, uint16_t(frame.width()),
-                  uint16_t(frame.height()), int16_t(corner.x()), int16_t(corner.y()), 0,
-                  uint8_t(m_xDepth), uint32_t(frame.sizeInBytes()), frame.constBits());
-    xcb_free_gc(c, gc);
-    xcb_flush(c);
-    return true;
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(at);
-    Q_UNUSED(frame);
-    return false;
-#endif
-}
-
-bool PulseDot::coveredAbove() const
-{
-    // A widget stacked over the dot (a glow over the whole notch) would be painted over by its
-    // frames.
-    const QWidget* w = this;
-    for (const QWidget* parent = parentWidget(); parent && !w->isWindow();
-         w = parent, parent = parent->parentWidget()) {
-        const QRect dot(mapTo(parent, QPoint(0, 0)), size());
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size();
-             ++i) {
-            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
-            if (above && above->isVisible() && !above->isWindow() &&
-                above->geometry().intersects(dot))
-                return true;
-        }
-    }
-    return false;
+    return m_direct.put(frame);
 }
 
 void PulseDot::showEvent(QShowEvent*)
 {
     if (!m_shown.isValid()) m_shown.start();
-    keepUnder(QImage());
-    if (Motion::animationsEnabled()) scheduleFrame();
+    forgetBeneath();
+    if (Motion::animationsEnabled()) scheduleFrame(0);
 }
 
 void PulseDot::hideEvent(QHideEvent*)
@@ -296,40 +195,25 @@ void PulseDot::hideEvent(QHideEvent*)
 void PulseDot::moveEvent(QMoveEvent*)
 {
     // Elsewhere something else lies beneath.
-    keepUnder(QImage());
+    forgetBeneath();
 }
 
 void PulseDot::resizeEvent(QResizeEvent*)
 {
-    keepUnder(QImage());
+    forgetBeneath();
 }
 
-void PulseDot::keepUnder(const QImage& under)
+void PulseDot::forgetBeneath()
 {
-    // The frames drawn over what lay beneath hold as long as it stays the same.
-    if (under.isNull() || under != m_under) m_drawnFrames.clear();
-    m_under = under;
-}
-
-QImage PulseDot::beneath(QPainter& p) const
-{
-    QPaintEngine* engine = p.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return {};
-    const auto* image = static_cast<const QImage*>(device);
-    const QRect at = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
-    const double ratio = image->devicePixelRatio();
-    if (!image->rect().contains(at) || at.size() != (QSizeF(size()) * ratio).toSize()) return {};
-    QImage out = image->copy(at);
-    out.setDevicePixelRatio(ratio);
-    return out;
+    m_direct.forget();
+    m_drawnFrames.clear();
 }
 
 void PulseDot::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    // Painted over what lies beneath, just drawn: kept when all of it was.
-    keepUnder(e->region().intersected(rect()) == QRegion(rect()) ? beneath(p) : QImage());
+    // The frames drawn over what lay beneath hold as long as it stays the same.
+    if (m_direct.keepBeneath(p, e->region())) m_drawnFrames.clear();
     paintDot(p);
 }
 
@@ -342,6 +226,59 @@ void PulseDot::paintDot(QPainter& p) const
     QRectF dot(0, 0, side, side);
     dot.moveCenter(QRectF(rect()).center());
     p.drawEllipse(dot);
+}
+
+// ---- TimeLabel
+
+TimeLabel::TimeLabel(QWidget* parent)
+    : TextLine(QString(), parent)
+    , m_direct(*this)
+{
+}
+
+void TimeLabel::showText(const QString& text)
+{
+    if (text == this->text()) return;
+    if (takeText(text) || !drawOwnFrame()) update();
+}
+
+bool TimeLabel::drawOwnFrame()
+{
+    if (m_direct.beneath().isNull()) return false;
+    QImage frame = m_direct.beneath();
+    // The text's size in points is measured at the widget's resolution, as on the widget.
+    frame.setDotsPerMeterX(int(std::lround(logicalDpiX() / 0.0254)));
+    frame.setDotsPerMeterY(int(std::lround(logicalDpiY() / 0.0254)));
+    QPainter p(&frame);
+    drawText(p);
+    p.end();
+    return m_direct.put(frame);
+}
+
+void TimeLabel::showEvent(QShowEvent* e)
+{
+    m_direct.forget();
+    TextLine::showEvent(e);
+}
+
+void TimeLabel::moveEvent(QMoveEvent* e)
+{
+    // Elsewhere something else lies beneath.
+    m_direct.forget();
+    TextLine::moveEvent(e);
+}
+
+void TimeLabel::resizeEvent(QResizeEvent* e)
+{
+    m_direct.forget();
+    TextLine::resizeEvent(e);
+}
+
+void TimeLabel::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    m_direct.keepBeneath(p, e->region());
+    drawText(p);
 }
 
 // ---- CountdownRing
@@ -472,7 +409,7 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
     , m_model(model)
     , m_controller(controller)
     , m_lock(new LockButton(model.locked(), store.language(), this))
-    , m_time(new TextLine(QString(), this))
+    , m_time(new TimeLabel(this))
 {
     // The closed notch is always drawn in the dark scheme.
     setPalette(Theme::darkPalette());
@@ -503,8 +440,18 @@ CollapsedView::CollapsedView(Store& store, NotchModel& model, NotchController& c
     // The once-a-second redraw, counted from the moment a timer shows (see reload()); a few
     // milliseconds either way are not seen.
     m_tick.setTimerType(Qt::CoarseTimer);
-    m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &CollapsedView::tick);
+    m_tick.setInterval(kSecond);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        m_tick.setInterval(kSecond);
+        tick();
+    });
+    // The controller's own once-a-second check wakes the program anyway: the time is redrawn in
+    // that wake-up, and the view's timer only stands in while no check comes.
+    connect(&m_controller, &NotchController::secondChecked, this, [this] {
+        if (!m_tick.isActive()) return;
+        m_tick.start(kStandIn);
+        tick();
+    });
 
     reload();
     watchAncestors();
@@ -598,7 +545,7 @@ void CollapsedView::reload()
     if (!m_entry)
         m_tick.stop();
     else if (!m_tick.isActive())
-        m_tick.start();
+        m_tick.start(kSecond);
     tick();
     relayout();
     // The wings fade in when a timer starts under the eyes of the user.
@@ -659,10 +606,11 @@ void CollapsedView::tick()
 {
     if (!m_entry) return;
     const Moment now = m_store.now();
-    m_time->setText(timeText(shownSeconds(*m_entry, now)));
+    m_time->showText(timeText(shownSeconds(*m_entry, now)));
     // A wider or narrower time keeps its right edge; the rest of the notch stays where it is.
     if (m_time->sizeHint().width() != m_time->width()) relayout();
     if (auto* ring = this->ring()) ring->tick(now);
+    if (auto* dot = pulseDot()) dot->showFrameDueWithin(kFrameLead);
 }
 
 void CollapsedView::relayout()

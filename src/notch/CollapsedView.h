@@ -3,6 +3,7 @@
 #include "kit/PaintedButton.h"
 #include "kit/TextLine.h"
 #include "model/Entry.h"
+#include "notch/DirectPaint.h"
 #include "platform/Moment.h"
 
 #include <QColor>
@@ -24,10 +25,10 @@ class QWindow;
 
 // The breathing dot of a running stopwatch: a filled circle whose opacity goes from 1 down to
 // 0.45 and back, 1.4 s each way with an ease-in-out curve, from the moment it is first shown.
-// A frame of its breathing redraws its own square only: it keeps what lies beneath it, as last
-// painted there, and sends that with itself over it straight to the window (on X11 in one
-// request, elsewhere through the window's buffer), so that no other widget paints for it. The
-// breathing repeats its frames, so each is drawn once while what lies beneath stays the same.
+// A frame of its breathing redraws its own square only, through `DirectPaint`: no other widget
+// paints for it. Whatever repaints what lies beneath repaints the dot too, and it keeps what it
+// finds beneath then. The breathing repeats its frames, so each is drawn once while what lies
+// beneath stays the same.
 class PulseDot : public QWidget {
     Q_OBJECT
 public:
@@ -40,9 +41,6 @@ public:
     // of full opacity): at most about 20 frames a second where the fade is steepest, far fewer
     // where it turns, 11 a second on average, and every step as small as the eye sees smooth.
     static constexpr int stepsEachWay = 16;
-    // Every so many frames of its own the dot is painted as any widget is, with what lies
-    // beneath it, so that what it keeps of that is never older than two seconds.
-    static constexpr int ownFramesPerRefresh = 20;
 
     void setColor(const QColor& color);
     QColor color() const { return m_color; }
@@ -55,6 +53,9 @@ public:
     // Draws the frame `elapsed` seconds after the dot was first shown, when the eye can tell it
     // from the one drawn (its frame timer calls it).
     void showFrame(double elapsed);
+    // Shows the next frame now when it falls within `lead` seconds, in a wake-up of the program
+    // that other work makes, instead of waking it again for the frame.
+    void showFrameDueWithin(double lead);
 
     QSize sizeHint() const override { return QSize(int(side), int(side)); }
 
@@ -66,35 +67,50 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    // Sets the frame timer for the next step of the breathing.
-    void scheduleFrame();
+    // Sets the frame timer for the next step of the breathing after `after` seconds (or now,
+    // if later).
+    void scheduleFrame(double after);
     // Draws the frame over what lies beneath, as kept, and sends that square to the screen;
     // false when it cannot.
     bool drawOwnFrame();
-    // Sends a frame at `at` straight to the window's pixels on screen where the platform lets
-    // it without a round trip to the display server; false elsewhere.
-    bool putOnScreen(QWindow* window, const QRect& at, const QImage& frame);
-    // Whether a widget stacked over the dot reaches into its square.
-    bool coveredAbove() const;
     void paintDot(QPainter& p) const;
-    // The pixels under the dot in the painter's device, when they can be read there.
-    QImage beneath(QPainter& p) const;
-    // Keeps what lies beneath (null: not known).
-    void keepUnder(const QImage& under);
+    // Forgets what lies beneath and the frames drawn over it.
+    void forgetBeneath();
 
     QColor m_color;
     QElapsedTimer m_shown;
     QTimer m_frames;
+    // When the frame the timer is set for falls, in seconds after the dot was first shown.
+    double m_due = 0;
     double m_opacity = 1.0;
     int m_drawnLevel = -1;
-    // What lies beneath the dot, at device pixels; null while not known.
-    QImage m_under;
+    DirectPaint m_direct;
     // The frames drawn so far over it, by opacity level: the breathing repeats them.
     QHash<int, QImage> m_drawnFrames;
-    int m_ownFrames = 0;
-    // The X11 window frames were last put on and the depth of its pixels (0: not as a frame's).
-    quint32 m_xWindow = 0;
-    int m_xDepth = 0;
+};
+
+// The closed notch's time. A new second as wide as the last goes straight to the screen, drawn
+// over what lies beneath the time as last painted there, as the dot's frames do: no other
+// widget paints for it and the window's buffer is not sent. A time of another width, or one
+// that cannot go that way, is drawn again as any widget is.
+class TimeLabel : public TextLine {
+    Q_OBJECT
+public:
+    explicit TimeLabel(QWidget* parent = nullptr);
+
+    void showText(const QString& text);
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    // Draws the text over what lies beneath and sends it to the screen; false when it cannot.
+    bool drawOwnFrame();
+
+    DirectPaint m_direct;
 };
 
 // The countdown's ring: a faint full circle and, over it, an arc from the top clockwise over the
@@ -239,7 +255,7 @@ private:
     Glyph m_glyphKind = Glyph::none;
     QWidget* m_glyph = nullptr;
     LockButton* m_lock;
-    TextLine* m_time;
+    TimeLabel* m_time;
     QTimer m_tick;
     bool m_pressed = false;
     QList<QPointer<QWidget>> m_watched;

@@ -124,6 +124,7 @@ void NotchController::init()
     });
     m_tick = m_scheduler.every(tickPeriod, [self = QPointer(this)] {
         if (self) self->checkTimer();
+        if (self) emit self->secondChecked();
     });
 }
 

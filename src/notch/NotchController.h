@@ -147,6 +147,11 @@ public:
     // Where the pointer was last seen.
     QPointF lastSeenPointer() const { return m_lastPointer; }
 
+signals:
+    // After each once-a-second check: whatever counts the seconds on screen can do so in the same
+    // wake-up of the program.
+    void secondChecked();
+
 private:
     void init();
     Scheduler::Id later(double seconds, std::function<void(NotchController&)> work);

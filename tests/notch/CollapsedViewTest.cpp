@@ -282,6 +282,25 @@ TEST_F(CollapsedViewTest, ItsOwnTimerRedrawsTheTimeOnceASecond)
     live.stop();
 }
 
+// The controller's once-a-second check wakes the program anyway: the time is redrawn in that
+// wake-up, with the clock the check read.
+TEST_F(CollapsedViewTest, TheControllersOnceASecondCheckRedrawsTheTime)
+{
+    start();
+    auto v = view();
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+        m_scheduler.advance(NotchController::tickPeriod);
+        shown << v->text();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("0:01"), QStringLiteral("0:02"),
+                                  QStringLiteral("0:03")}));
+    store().stop();
+    m_scheduler.advance(NotchController::tickPeriod);
+    EXPECT_FALSE(v->isTicking());
+    EXPECT_EQ(v->text(), QString());
+}
+
 TEST_F(CollapsedViewTest, RedrawsOnlyWhileATimerRuns)
 {
     auto v = view();

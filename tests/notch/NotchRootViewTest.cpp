@@ -3,6 +3,7 @@
 #include "kit/IntelligenceGlow.h"
 #include "kit/NotchBackground.h"
 #include "notch/CollapsedView.h"
+#include "notch/DirectPaint.h"
 #include "notch/ExpandedView.h"
 #include "notch/NotchRootView.h"
 #include "notch/StopBurst.h"
@@ -14,6 +15,34 @@
 #include <cmath>
 
 namespace {
+
+// Counts the paint events of a window and its widgets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget& window)
+    {
+        window.installEventFilter(this);
+        for (QWidget* w : window.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    QHash<QObject*, int> paints;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints[o];
+        return false;
+    }
+};
+
+// What the window's buffer shows in `around` is what it shows once the whole window is painted
+// again as any widget is.
+void expectShownAsRepainted(QWidget& window, const QRect& around)
+{
+    const auto* shown = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    ASSERT_TRUE(shown);
+    const QImage before = shown->copy(around);
+    window.update();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(before, shown->copy(around));
+}
 
 class NotchRootViewTest : public NotchViewsTest {
 protected:
@@ -300,17 +329,7 @@ TEST_F(NotchRootViewTest, ThePulseDotsFramesRedrawOnlyItsOwnSquare)
     PulseDot* dot = r->collapsedView()->pulseDot();
     ASSERT_TRUE(dot);
 
-    struct PaintCounter : QObject {
-        QHash<QObject*, int> paints;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) ++paints[o];
-            return false;
-        }
-    } counter;
-    r->installEventFilter(&counter);
-    for (QWidget* w : r->findChildren<QWidget*>())
-        w->installEventFilter(&counter);
+    PaintCounter counter(*r);
     // Each frame's update goes out as the event loop would send it.
     const auto frame = [dot](double t) {
         dot->showFrame(t);
@@ -384,6 +403,81 @@ TEST_F(NotchRootViewTest, TheDotsRepeatedFramesShowItsOpacityAndColourOfTheMomen
         frame(step.t);
         EXPECT_DOUBLE_EQ(dot->opacity(), PulseDot::opacityAt(step.t));
         shownEqualsFullRedraw();
+    }
+}
+
+// The breathing goes on cycle after cycle with no widget of the notch painting for it while
+// nothing beneath the dot changes.
+TEST_F(NotchRootViewTest, TheDotBreathesOnWithoutRepaintingTheNotch)
+{
+    auto r = breathingRoot();
+    ASSERT_TRUE(r) << "the notch is on screen";
+    PulseDot* dot = r->collapsedView()->pulseDot();
+    ASSERT_TRUE(dot);
+    dot->showFrame(0);
+    QCoreApplication::sendPostedEvents();
+    PaintCounter counter(*r);
+    int frames = 0;
+    for (double t = PulseDot::nextFrameAfter(0); t < 4 * PulseDot::halfPeriod;
+         t = PulseDot::nextFrameAfter(t), ++frames) {
+        dot->showFrame(t);
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_GT(frames, 2 * PulseDot::stepsEachWay);
+    EXPECT_TRUE(counter.paints.isEmpty()) << counter.paints.size() << " widgets painted";
+    expectShownAsRepainted(*r, QRect(dot->mapTo(r.get(), QPoint(0, 0)), dot->size()));
+}
+
+// The second's new time, as wide as the last, goes to the screen as the time's own rectangle
+// alone: no widget paints for it, and the window's buffer shows it as a full redraw draws it.
+// A time of another width, or one under the glow, is drawn as any widget is.
+TEST_F(NotchRootViewTest, TheSecondsTimeGoesStraightToTheScreenWhereItCan)
+{
+    struct Case {
+        const char* name;
+        double elapsed;
+        bool aurora;
+        bool direct;
+    };
+    for (const Case& c :
+         {Case{"as wide", 61.5, false, true}, Case{"ten minutes", 598.5, false, false},
+          Case{"an hour", 3598.5, false, false},
+          Case{"as wide, under the glow", 61.5, true, false}}) {
+        SCOPED_TRACE(c.name);
+        m_defaults.set(QStringLiteral("style.aurora"), c.aurora);
+        start();
+        m_clock.advance(c.elapsed);
+        auto r = root();
+        r->resize(400, 60);
+        r->layoutNow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(r.get()));
+        QApplication::processEvents();
+        ASSERT_EQ(bool(r->glow()), c.aurora);
+        QWidget* time = r->collapsedView()->timeLabel();
+        const QString before = r->collapsedView()->text();
+
+        QList<QRect> puts;
+        DirectPaint::setScreen([&puts](QWindow*, const QRect& at, const QImage&) {
+            puts << at;
+            return true;
+        });
+        PaintCounter counter(*r);
+        m_clock.advance(1);
+        r->collapsedView()->tick();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        DirectPaint::setScreen({});
+
+        EXPECT_NE(r->collapsedView()->text(), before);
+        const QRect own(time->mapTo(r.get(), QPoint(0, 0)), time->size());
+        EXPECT_EQ(puts, c.direct ? QList<QRect>{own} : QList<QRect>{});
+        if (c.direct)
+            EXPECT_TRUE(counter.paints.isEmpty()) << counter.paints.size() << " widgets painted";
+        else
+            EXPECT_EQ(counter.paints.value(time), 1);
+        expectShownAsRepainted(*r, own.adjusted(-2, 0, 2, 0));
+        r.reset();
+        store().stop();
     }
 }
 
