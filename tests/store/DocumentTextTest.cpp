@@ -492,9 +492,18 @@ TEST(DocumentText, ReadsALongListInPartsAsInOnePiece)
     for (int i = 0; i < 9000; ++i)
         s.tasks.append(g.task());
     const QByteArray text = DocumentText::write(s);
-    const std::optional<Snapshot> back = DocumentText::read(text, kNow);
+    std::optional<Snapshot> back = DocumentText::read(text, kNow);
     ASSERT_TRUE(back);
     EXPECT_EQ(general(*back), general(Snapshot::decodeGeneral(text, kNow)));
+    {
+        // With the same room at the front as a list read in one piece.
+        QList<Entry> entries = back->entries;
+        back.reset();
+        EXPECT_EQ(entries.capacity(), 12000 + 16 + 12000 / 8);
+        const Entry* history = entries.constData();
+        entries.prepend(Entry());
+        EXPECT_EQ(entries.constData() + 1, history);
+    }
 
     // The top level's lists, not the archive's.
     const qsizetype from = text.indexOf("\n    \"entries\"");
