@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,7 +18,6 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <new>
 #include <string_view>
 #include <sys/mman.h>
 #include <system_error>
@@ -27,9 +25,6 @@
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -566,9 +561,6 @@ public:
         int depth = 0;
         bool any = false;
         for (; p != m_end; ++p) {
-            // Once the array has shown that it holds something, only the bytes that open or
-            // close a string, an array or an object, and the commas, count.
-            if (any && (p = nextStructural(p)) == m_end) break;
             switch (*p) {
             case '"':
                 // A string: to its closing quote, the first after an even run of backslashes.
@@ -604,40 +596,6 @@ public:
             }
         }
         return 0;
-    }
-
-    // The first of `"[]{},` from `p` on, or the end of the text; sixteen bytes at a time where
-    // the processor can.
-    const char* nextStructural(const char* p) const
-    {
-#ifdef __SSE2__
-        const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(',');
-        const __m128i openArray = _mm_set1_epi8('['), closeArray = _mm_set1_epi8(']');
-        const __m128i openObject = _mm_set1_epi8('{'), closeObject = _mm_set1_epi8('}');
-        for (; m_end - p >= 16; p += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hits = _mm_or_si128(
-                _mm_or_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, comma)),
-                    _mm_or_si128(_mm_cmpeq_epi8(v, openArray), _mm_cmpeq_epi8(v, closeArray))),
-                _mm_or_si128(_mm_cmpeq_epi8(v, openObject), _mm_cmpeq_epi8(v, closeObject)));
-            if (const int mask = _mm_movemask_epi8(hits))
-                return p + std::countr_zero(unsigned(mask));
-        }
-#endif
-        for (; p != m_end; ++p)
-            switch (*p) {
-            case '"':
-            case ',':
-            case '[':
-            case ']':
-            case '{':
-            case '}':
-                return p;
-            default:
-                break;
-            }
-        return m_end;
     }
 
     // The quote that closes the string whose text starts at `p`, or the end of the text.
@@ -680,18 +638,9 @@ public:
         r.m_parts = nullptr;
         return r;
     }
-    const char* place() const
-    {
-        return m_p;
-    }
-    void moveTo(const char* place)
-    {
-        m_p = place;
-    }
-    void skipSpace()
-    {
-        space();
-    }
+    const char* place() const { return m_p; }
+    void moveTo(const char* place) { m_p = place; }
+    void skipSpace() { space(); }
     // After an element of an array: past the comma before the next one, or past the end of the
     // array after the last.
     void next(bool last)
@@ -795,10 +744,7 @@ public:
     }
 
 private:
-    char peek() const
-    {
-        return m_p == m_end ? '\0' : *m_p;
-    }
+    char peek() const { return m_p == m_end ? '\0' : *m_p; }
     char take()
     {
         if (m_p == m_end) giveUp();
@@ -971,18 +917,6 @@ int partsFor(qsizetype count)
     return int(std::clamp<qsizetype>(count / leastPart, 1, std::min(cores, mostParts)));
 }
 
-// Gives the room of a long list, made but not yet touched, all its pages at once: page by page,
-// as it is filled, each page costs the program a trip into the system, which on a virtual
-// machine is what filling megabytes costs most. A hint the system may not take.
-void givePages(void* room, size_t size)
-{
-    if (size < (size_t(1) << 20)) return;
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(room) + page - 1) / page * page;
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(room) + size) / page * page;
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-}
-
 // Long lists read in parts, each on a thread of its own, while the rest of the text is read.
 // Each list is kept here, a share of it, until its parts are done: a reading that gives up
 // destroys the records it made, and this is destroyed only after them (see
@@ -994,58 +928,31 @@ public:
     PartsInFlight& operator=(const PartsInFlight&) = delete;
     ~PartsInFlight() { join(); }
 
-    // A list of the `starts.size()` elements of the array at `r`, which ends at `end`, made
-    // and read in partsFor() parts, with `front` records' free room before them; `starts` is
-    // where each element begins. The list counts its records from the start, but each part makes
-    // its own as it reads them, so that no one thread writes the whole list first.
+    // Reads the `starts.size()` elements of the array at `r`, which ends at `end`, into the
+    // records of `list` made ready for them, in partsFor() parts; `starts` is where each
+    // element begins.
     template <typename T>
-    QList<T> start(const TextReader& r, qsizetype front, const std::vector<const char*>& starts,
-                   const char* end)
+    void start(const TextReader& r, QList<T>& list, const std::vector<const char*>& starts,
+               const char* end)
     {
+        T* const into = list.data();
+        auto read = std::make_unique<Read>();
+        read->list = std::make_shared<QList<T>>(list);
         const qsizetype count = qsizetype(starts.size());
         const int parts = partsFor(count);
         const auto first = [&](int k) { return count * k / parts; };
-        auto read = std::make_unique<Read>();
         read->ends.assign(size_t(parts), nullptr);
         read->failures.resize(size_t(parts));
-        for (int k = 0; k < parts; ++k) {
+        for (int k = 0; k < parts; ++k)
             read->meet.push_back(k + 1 < parts ? starts[size_t(first(k + 1))] : end);
-            read->made.push_back(first(k));
-            read->to.push_back(first(k + 1));
-        }
-        auto share = std::make_shared<QList<T>>();
-        m_reads.reserve(m_reads.size() + 1);
-        m_threads.reserve(m_threads.size() + size_t(parts));
-
-        // Nothing below throws until every record is made or is sure to be.
-        auto [header, room] = QTypedArrayData<T>::allocate(front + count);
-        if (!header) throw std::bad_alloc();
-        header->flags |= QArrayData::CapacityReserved;
-        givePages(room, size_t(header->alloc) * sizeof(T));
-        T* const into = room + front;
-        QList<T> list(QArrayDataPointer<T>(header, into, count));
-        *share = list;
-        read->list = std::move(share);
-        // What a part leaves unmade when it gives up (or never begins) is made blank after it,
-        // so that the list, when it goes, finds every record it counts.
-        read->into = into;
-        read->makeBlank = [](void* records, qsizetype from, qsizetype to) {
-            for (qsizetype i = from; i < to; ++i)
-                new (static_cast<T*>(records) + i) T(RecordFields::Described<T>::blank());
-        };
-        Read* const reading = read.get();
-        m_reads.push_back(std::move(read));
         for (int k = 0; k < parts; ++k) {
-            auto readPart = [read = reading, into, k, count,
+            auto readPart = [read = read.get(), into, k, from = first(k), to = first(k + 1), count,
                              part = r.at(starts[size_t(first(k))])]() mutable {
-                qsizetype& i = read->made[size_t(k)];
                 try {
-                    while (i < read->to[size_t(k)]) {
+                    for (qsizetype i = from; i < to; ++i) {
                         part.skipSpace();
-                        T* const record = new (into + i) T(RecordFields::Described<T>::blank());
-                        ++i;
-                        getInto(part, *record);
-                        part.next(i == count);
+                        getInto(part, into[i]);
+                        part.next(i + 1 == count);
                     }
                     read->ends[size_t(k)] = part.place();
                 } catch (...) {
@@ -1058,7 +965,7 @@ public:
                 readPart(); // no thread to be had: read here
             }
         }
-        return list;
+        m_reads.push_back(std::move(read));
     }
 
     // Waits for every part; gives up when a part did or the parts did not meet.
@@ -1081,29 +988,30 @@ private:
         std::vector<const char*> meet;
         std::vector<const char*> ends;
         std::vector<std::exception_ptr> failures;
-        // How far each part has made its records, and where its share ends.
-        std::vector<qsizetype> made;
-        std::vector<qsizetype> to;
-        void* into = nullptr;
-        void (*makeBlank)(void* records, qsizetype from, qsizetype to) = nullptr;
     };
 
-    // Waits for the parts, and makes what a part that gave up left unmade.
     void join()
     {
         for (std::thread& t : m_threads)
             t.join();
         m_threads.clear();
-        for (const std::unique_ptr<Read>& read : m_reads)
-            for (size_t k = 0; k < read->made.size(); ++k) {
-                read->makeBlank(read->into, read->made[k], read->to[k]);
-                read->made[k] = read->to[k];
-            }
     }
 
     std::vector<std::thread> m_threads;
     std::vector<std::unique_ptr<Read>> m_reads;
 };
+
+// Gives the room of a long list, made but not yet touched, all its pages at once: page by page,
+// as it is filled, each page costs the program a trip into the system, which on a virtual
+// machine is what filling megabytes costs most. A hint the system may not take.
+void givePages(void* room, size_t size)
+{
+    if (size < (size_t(1) << 20)) return;
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(room) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(room) + size) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
 
 template <typename T> QList<T> getList(TextReader& r)
 {
@@ -1113,14 +1021,17 @@ template <typename T> QList<T> getList(TextReader& r)
     const char* end = nullptr;
     const qsizetype count = r.count(&starts, &end);
     const qsizetype front = count > 0 ? roomAtFront<T>(count) : 0;
-    if (r.parts() && partsFor(count) > 1 && qsizetype(starts.size()) == count) {
-        QList<T> out = r.parts()->start<T>(r, front, starts, end);
-        r.moveTo(end);
-        return out;
-    }
     QList<T> out;
     out.reserve(front + count);
     givePages(out.data(), size_t(out.capacity()) * sizeof(T));
+    if (r.parts() && partsFor(count) > 1 && qsizetype(starts.size()) == count) {
+        out.resize(front + count, RecordFields::Described<T>::blank());
+        // Taken off the front, the placeholders leave their room there.
+        out.remove(0, front);
+        r.parts()->start(r, out, starts, end);
+        r.moveTo(end);
+        return out;
+    }
     if (front > 0) out.resize(front, RecordFields::Described<T>::blank());
     r.array([&] { getInto(r, out.emplaceBack(RecordFields::Described<T>::blank())); });
     // Taken off the front, the placeholders leave their room there.
