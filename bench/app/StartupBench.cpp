@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
+#include "store/DataFileRead.h"
 #include "store/Store.h"
 #include "support/BenchStore.h"
 
@@ -53,18 +54,24 @@ const Document& document()
     return d;
 }
 
+// What a store of one iteration stands on: a fresh data folder holding the document, its own
+// settings, a fake clock and scheduler.
+struct Ground {
+    QTemporaryDir scratch;
+    QString folder = document().freshFolder(scratch);
+    Defaults defaults{scratch.path() + QStringLiteral("/settings.json")};
+    FakeClock clock{kEnd};
+    FakeScheduler scheduler{clock};
+};
+
 void BM_StoreLoad(benchmark::State& state)
 {
     const Document& doc = document();
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir scratch;
-        const QString folder = doc.freshFolder(scratch);
-        Defaults defaults(scratch.path() + QStringLiteral("/settings.json"));
-        FakeClock clock(kEnd);
-        FakeScheduler scheduler(clock);
+        Ground g;
         state.ResumeTiming();
-        Store store(Store::Deps{folder, defaults, clock, scheduler, AppLanguage::shared()});
+        Store store(Store::Deps{g.folder, g.defaults, g.clock, g.scheduler, AppLanguage::shared()});
         benchmark::DoNotOptimize(store.entries().size());
         state.PauseTiming();
         if (store.entries().size() != TenYear::kEntries)
@@ -74,6 +81,32 @@ void BM_StoreLoad(benchmark::State& state)
     state.counters["MB"] = double(doc.bytes.size()) / 1e6;
 }
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The store as the program's start makes it: the history read as far as the running timer,
+// the rest left for after the launch (untimed here, and checked).
+void BM_StoreLoadFront(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ground g;
+        state.ResumeTiming();
+        Store store(Store::Deps{
+            .dataFolder = g.folder,
+            .defaults = g.defaults,
+            .clock = g.clock,
+            .scheduler = g.scheduler,
+            .language = AppLanguage::shared(),
+            .readAhead =
+                [&] { return DataFileRead::read(Store::dataFileIn(g.folder), kEnd, true); },
+        });
+        benchmark::DoNotOptimize(store.running());
+        state.PauseTiming();
+        if (!store.readingEntries() || store.entries().size() != TenYear::kEntries)
+            state.SkipWithError("the document did not load as far as the timer first");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoreLoadFront)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ProgramStartup(benchmark::State& state)
 {

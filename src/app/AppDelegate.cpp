@@ -46,6 +46,10 @@ namespace {
 // came first) and loads, once, what the first open of a window would otherwise load while the
 // user waits for it.
 constexpr int kWarmUpDelayMs = 2000;
+// How long after the launch the rest of a long history is read, on threads of its own: after
+// the panel's first drawing, which it would otherwise slow on a busy machine, and long before
+// a user's first click.
+constexpr int kRestOfHistoryDelayMs = 200;
 
 // The program's icon, for its windows' title bars and the task bar. Finding it loads the icon
 // theme and its engine, which the panel does not need: it is given in the quiet after the launch,
@@ -377,6 +381,11 @@ void AppDelegate::startUp()
     // because another program had replaced the data file.
     reportUnreadableData();
     reportConflictCopies();
+    // A history found damaged once the rest of it is read is reported as one found at the start.
+    connect(&m_store, &Store::foundDamaged, this, &AppDelegate::reportUnreadableData);
+    // The rest of a long history, read once the panel has been drawn; whatever needs it first
+    // waits for it.
+    QTimer::singleShot(kRestOfHistoryDelayMs, this, [this] { m_store.readRestOfEntries(); });
 
     // 11. Once the program has settled, the copies of the file read and what a window's first
     // open would load.

@@ -59,13 +59,16 @@ int main(int argc, char** argv)
     }
 
     // data.json is read and decoded on a thread of its own while the application connects to
-    // the display and loads its plugins and fonts; the store takes what it found. This thread is
-    // made known to Qt first, so that it stays the main one whatever the reader makes.
+    // the display and loads its plugins and fonts; the store takes what it found. A long
+    // history is decoded only as far as the panel needs (the running timer): the rest is read
+    // once the panel is up (AppDelegate). This thread is made known to Qt first, so that it
+    // stays the main one whatever the reader makes.
     QThread::currentThread();
     std::future<DataFileRead> readAhead =
-        std::async(std::launch::async,
-                   [dataFile = Store::dataFileIn(Startup::dataFolder()),
-                    now = Clock::system().now()] { return DataFileRead::read(dataFile, now); });
+        std::async(std::launch::async, [dataFile = Store::dataFileIn(Startup::dataFolder()),
+                                        now = Clock::system().now()] {
+            return DataFileRead::read(dataFile, now, true);
+        });
     // The font configuration, which the first font needs, is read on another meanwhile.
     Startup::FontConfigurationReading fontConfiguration;
     // The copies of the file read are made in the background; no way out cuts them short.

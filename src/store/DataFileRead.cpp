@@ -3,7 +3,7 @@
 #include "model/Json.h"
 #include "platform/Files.h"
 
-DataFileRead DataFileRead::read(const QString& dataFile, Moment now)
+DataFileRead DataFileRead::read(const QString& dataFile, Moment now, bool later)
 {
     DataFileRead found;
     if (!tav::Files::exists(dataFile)) return found;
@@ -14,7 +14,14 @@ DataFileRead DataFileRead::read(const QString& dataFile, Moment now)
     }
     found.identity = contents->identity();
     try {
-        found.snapshot = Snapshot::decode(contents->bytes(), now);
+        if (later) {
+            std::unique_ptr<DocumentText::LaterEntries> rest;
+            found.snapshot = DocumentText::read(contents->bytes(), now, &rest, contents);
+            if (!found.snapshot) found.snapshot = Snapshot::decodeGeneral(contents->bytes(), now);
+            found.laterEntries = std::move(rest);
+        } else {
+            found.snapshot = Snapshot::decode(contents->bytes(), now);
+        }
         found.outcome = Outcome::decoded;
     } catch (const Json::DecodeError&) {
         found.outcome = Outcome::damaged;

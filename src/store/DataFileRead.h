@@ -2,6 +2,7 @@
 
 #include "platform/FileIdentity.h"
 #include "platform/Moment.h"
+#include "store/DocumentText.h"
 #include "store/Snapshot.h"
 
 #include <QString>
@@ -33,6 +34,9 @@ struct DataFileRead {
     std::optional<tav::Files::Identity> identity;
     // The document of a decoded file; `now` stands for the moments the file leaves out.
     std::optional<Snapshot> snapshot;
+    // With `later` asked for, the entries of a long history past the snapshot's (see
+    // DocumentText::read); the file's contents stay with them.
+    std::shared_ptr<DocumentText::LaterEntries> laterEntries;
 
-    static DataFileRead read(const QString& dataFile, Moment now);
+    static DataFileRead read(const QString& dataFile, Moment now, bool later = false);
 };

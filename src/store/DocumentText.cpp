@@ -494,12 +494,27 @@ template <RecordFields::Record R> void put(TextWriter& w, const R& record)
 
 struct GiveUp {};
 
+// The quote that closes the string whose text starts at `p`, or `end`.
+const char* closingQuote(const char* p, const char* end)
+{
+    for (;;) {
+        const auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+        if (!q) return end;
+        const char* run = q;
+        while (run != p && run[-1] == '\\')
+            --run;
+        if ((q - run) % 2 == 0) return q;
+        p = q + 1;
+    }
+}
+
 [[noreturn]] void giveUp()
 {
     throw GiveUp{};
 }
 
 class PartsInFlight;
+struct Deferral;
 
 class TextReader {
 public:
@@ -514,6 +529,10 @@ public:
     }
 
     PartsInFlight* parts() const { return m_parts; }
+    // Where a long list of entries may leave its rest for later (see Deferral); given to the
+    // first such list only.
+    Deferral* takeDeferral() { return std::exchange(m_deferral, nullptr); }
+    void deferInto(Deferral* deferral) { m_deferral = deferral; }
 
     Moment now() const { return m_now; }
 
@@ -599,18 +618,7 @@ public:
     }
 
     // The quote that closes the string whose text starts at `p`, or the end of the text.
-    const char* closingQuote(const char* p) const
-    {
-        for (;;) {
-            const auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(m_end - p)));
-            if (!q) return m_end;
-            const char* run = q;
-            while (run != p && run[-1] == '\\')
-                --run;
-            if ((q - run) % 2 == 0) return q;
-            p = q + 1;
-        }
-    }
+    const char* closingQuote(const char* p) const { return ::closingQuote(p, m_end); }
 
     template <typename F> void array(F&& element)
     {
@@ -636,6 +644,7 @@ public:
         TextReader r(*this);
         r.m_p = place;
         r.m_parts = nullptr;
+        r.m_deferral = nullptr;
         return r;
     }
     const char* place() const { return m_p; }
@@ -886,6 +895,7 @@ private:
     const char* const m_end;
     Moment m_now;
     PartsInFlight* m_parts;
+    Deferral* m_deferral = nullptr;
 };
 
 template <RecordFields::Record R> R get(TextReader& r);
@@ -1013,8 +1023,243 @@ void givePages(void* room, size_t size)
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
+// Where the entries a reading leaves for later go, and what they are read from.
+struct Deferral {
+    const QByteArray& text;
+    std::shared_ptr<const void> owner;
+    std::unique_ptr<DocumentText::LaterEntries> later;
+};
+
+// What is known of an entry before it is read: when it starts and whether it has ended.
+struct Glance {
+    Moment start;
+    bool open;
+};
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The start and the end of the entry written from `p` (up to `end`), as the reading of the
+// entry would find them; `p` is left after it. Nothing for an entry that is not plainly
+// written: a nested value, a null, a key of other than letters, a repeated start or end, a
+// moment not ours.
+std::optional<Glance> glance(const char*& p, const char* end)
+{
+    const auto space = [&] {
+        while (p != end && isSpace(*p))
+            ++p;
+    };
+    space();
+    if (p == end || *p++ != '{') return std::nullopt;
+    std::optional<Moment> start;
+    bool ended = false;
+    for (;;) {
+        space();
+        if (p == end || *p++ != '"') return std::nullopt;
+        const char* key = p;
+        while (p != end && *p != '"') {
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) return std::nullopt;
+            ++p;
+        }
+        if (p == end) return std::nullopt;
+        const std::string_view name(key, size_t(p++ - key));
+        space();
+        if (p == end || *p++ != ':') return std::nullopt;
+        space();
+        if (p == end) return std::nullopt;
+        if (name == "start" || name == "end") {
+            if (*p++ != '"') return std::nullopt;
+            const char* text = p;
+            while (p != end && *p != '"' && *p != '\\')
+                ++p;
+            if (p == end || *p != '"') return std::nullopt;
+            const std::optional<Moment> m = parseMoment(text, qsizetype(p++ - text));
+            if (!m) return std::nullopt;
+            if (name == "end") {
+                if (ended) return std::nullopt;
+                ended = true;
+            } else {
+                if (start) return std::nullopt;
+                start = m;
+            }
+        } else if (*p == '"') {
+            p = closingQuote(p + 1, end);
+            if (p == end) return std::nullopt;
+            ++p;
+        } else {
+            // A number or a word.
+            while (p != end && *p != ',' && *p != '}' && !isSpace(*p)) {
+                if (*p == '{' || *p == '[' || *p == '"') return std::nullopt;
+                ++p;
+            }
+        }
+        space();
+        if (p == end) return std::nullopt;
+        const char c = *p++;
+        if (c == '}') break;
+        if (c != ',') return std::nullopt;
+    }
+    if (!start) return std::nullopt;
+    return Glance{*start, !ended};
+}
+
+// The entries of a list after its front, read when asked: in parts on threads of their own as
+// at the start, or, when that reading gives up, through the general coding of the whole text.
+class RestOfEntries final : public DocumentText::LaterEntries {
+public:
+    RestOfEntries(const QByteArray& text, std::shared_ptr<const void> owner, Moment now,
+                  std::vector<const char*> starts, const char* end, qsizetype front, qsizetype open)
+        : m_text(text)
+        , m_owner(std::move(owner))
+        , m_now(now)
+        , m_starts(std::move(starts))
+        , m_end(end)
+        , m_front(front)
+        , m_open(open)
+    {
+    }
+    ~RestOfEntries() override
+    {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    qsizetype size() const override { return qsizetype(m_starts.size()); }
+    qsizetype open() const override { return m_open; }
+
+    void start(std::function<void()> done) override
+    {
+        if (m_started) return;
+        m_started = true;
+        auto run = [this, done = std::move(done)] {
+            m_result = readAll();
+            if (done) done();
+        };
+        try {
+            m_thread = std::thread(run);
+        } catch (const std::system_error&) {
+            run(); // no thread to be had: read here
+        }
+    }
+
+    std::optional<QList<Entry>> take() override
+    {
+        start({});
+        if (m_thread.joinable()) m_thread.join();
+        return std::exchange(m_result, std::nullopt);
+    }
+
+private:
+    std::optional<QList<Entry>> readAll() const
+    {
+        const qsizetype count = size();
+        try {
+            // Made first, so that it waits for the parts in flight before any record they fill
+            // goes.
+            PartsInFlight parts;
+            // Room at the front for the entries read at the start, and for the timers started
+            // from then on.
+            const qsizetype room = m_front + roomAtFront<Entry>(m_front + count);
+            QList<Entry> out;
+            out.reserve(room + count);
+            givePages(out.data(), size_t(out.capacity()) * sizeof(Entry));
+            out.resize(room + count, RecordFields::Described<Entry>::blank());
+            out.remove(0, room);
+            const TextReader r(m_text, m_now);
+            parts.start(r, out, m_starts, m_end);
+            parts.finish();
+            return out;
+        } catch (const GiveUp&) {
+        } catch (const std::system_error&) {
+        }
+        // The general coding decides; it reads the same entries in the same order.
+        try {
+            const Snapshot all = Snapshot::decodeGeneral(m_text, m_now);
+            if (all.entries.size() != m_front + count) return std::nullopt;
+            return all.entries.mid(m_front);
+        } catch (const Json::DecodeError&) {
+            return std::nullopt;
+        }
+    }
+
+    const QByteArray m_text;
+    const std::shared_ptr<const void> m_owner;
+    const Moment m_now;
+    const std::vector<const char*> m_starts;
+    const char* const m_end;
+    const qsizetype m_front;
+    const qsizetype m_open;
+    bool m_started = false;
+    std::thread m_thread;
+    std::optional<QList<Entry>> m_result;
+};
+
+// The front of a long list of entries written newest first, the rest left to `deferral`: the
+// entries through the first without an end (the running timer), and at least the first few, so
+// that a timer started before the rest is in goes before entries read. Nothing for a short list
+// or one that is not plainly written newest first: it is read at once. The list is looked
+// through once, entry by entry, for where each begins, when it starts and whether it has ended.
+std::optional<QList<Entry>> readFront(TextReader& r, Deferral& deferral, const char* textEnd)
+{
+    constexpr qsizetype leastFront = 16;
+    constexpr qsizetype leastDeferred = 4096;
+    const char* p = r.place();
+    while (p != textEnd && isSpace(*p))
+        ++p;
+    if (p == textEnd || *p++ != '[') return std::nullopt;
+    std::vector<const char*> starts;
+    std::vector<char> open;
+    std::optional<qsizetype> firstOpen;
+    std::optional<Moment> newer;
+    for (;;) {
+        starts.push_back(p);
+        const std::optional<Glance> g = glance(p, textEnd);
+        if (!g || (newer && g->start > *newer)) return std::nullopt;
+        newer = g->start;
+        if (g->open && !firstOpen) firstOpen = qsizetype(open.size());
+        open.push_back(g->open);
+        while (p != textEnd && isSpace(*p))
+            ++p;
+        if (p == textEnd) return std::nullopt;
+        const char c = *p++;
+        if (c == ']') break;
+        if (c != ',') return std::nullopt;
+    }
+    const char* const end = p;
+    const qsizetype count = qsizetype(starts.size());
+    if (count < leastDeferred) return std::nullopt;
+    const qsizetype front = std::max(leastFront, firstOpen ? *firstOpen + 1 : 0);
+    if (front >= count) return std::nullopt;
+    QList<Entry> out;
+    const qsizetype room = roomAtFront<Entry>(front);
+    out.reserve(room + front);
+    out.resize(room, RecordFields::Described<Entry>::blank());
+    TextReader part = r.at(starts[0]);
+    for (qsizetype i = 0; i < front; ++i) {
+        part.skipSpace();
+        getInto(part, out.emplaceBack(RecordFields::Described<Entry>::blank()));
+        part.next(false);
+    }
+    if (part.place() != starts[size_t(front)]) giveUp();
+    out.remove(0, room);
+    const auto openLater = std::count(open.begin() + front, open.end(), char(1));
+    deferral.later = std::make_unique<RestOfEntries>(
+        deferral.text, deferral.owner, r.now(),
+        std::vector<const char*>(starts.begin() + front, starts.end()), end, front,
+        qsizetype(openLater));
+    r.moveTo(end);
+    return out;
+}
+
 template <typename T> QList<T> getList(TextReader& r)
 {
+    if constexpr (std::is_same_v<T, Entry>) {
+        if (Deferral* deferral = r.takeDeferral())
+            if (std::optional<QList<Entry>> front =
+                    readFront(r, *deferral, deferral->text.constData() + deferral->text.size()))
+                return std::move(*front);
+    }
     // Room for every element at once, so that none is moved while the list grows; records are
     // read in place.
     std::vector<const char*> starts;
@@ -1154,13 +1399,23 @@ void DocumentText::write(const Snapshot& s, const Sink& out)
 
 std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now)
 {
+    return read(text, now, nullptr);
+}
+
+std::optional<Snapshot> DocumentText::read(const QByteArray& text, Moment now,
+                                           std::unique_ptr<LaterEntries>* later,
+                                           std::shared_ptr<const void> owner)
+{
+    Deferral deferral{text, std::move(owner), nullptr};
     // Made first, so that it waits for the parts in flight before any record they fill goes.
     PartsInFlight parts;
     try {
         TextReader r(text, now, &parts);
+        if (later) r.deferInto(&deferral);
         Snapshot s = get<Snapshot>(r);
         r.finish();
         parts.finish();
+        if (later) *later = std::move(deferral.later);
         return s;
     } catch (const GiveUp&) {
         return std::nullopt;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/Entry.h"
 #include "platform/Moment.h"
 
 #include <QByteArray>
+#include <QList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct Snapshot;
@@ -32,5 +35,31 @@ void write(const Snapshot& snapshot, const Sink& out);
 // the general coding, which takes or refuses it. So a result from here is exactly what the
 // general coding would give. `now` is the moment of reading (a task without `created`).
 std::optional<Snapshot> read(const QByteArray& text, Moment now);
+
+// The entries of a long history that a reading left for later: the start of the program needs
+// only the front of the list, and the rest is read on threads of their own once the program
+// is in use.
+class LaterEntries {
+public:
+    virtual ~LaterEntries() = default;
+    // How many entries were left, and how many of them have no end.
+    virtual qsizetype size() const = 0;
+    virtual qsizetype open() const = 0;
+    // Starts reading them away from the caller; `done` is called on the reading's own thread
+    // once they are read. Only the first call starts anything.
+    virtual void start(std::function<void()> done) = 0;
+    // Waits for the reading, which it starts when nothing has: the entries, in the order of the
+    // text, or nothing when the document turns out not to decode after all (the general coding
+    // refuses it too). Once only.
+    virtual std::optional<QList<Entry>> take() = 0;
+};
+
+// As read(), but a long list of entries written newest first is read only through its first
+// entry without an end (and at least its first few), and `later` holds the rest. The text must
+// outlive `later` unless `owner` keeps it. Anything else, and a list that is not plainly
+// written, newest first, is read at once, and `later` stays empty.
+std::optional<Snapshot> read(const QByteArray& text, Moment now,
+                             std::unique_ptr<LaterEntries>* later,
+                             std::shared_ptr<const void> owner = {});
 
 } // namespace DocumentText

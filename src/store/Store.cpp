@@ -25,10 +25,12 @@ Store::Store(const Deps& deps, QObject* parent)
         tav::Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
     DataFileRead read = deps.readAhead ? deps.readAhead() : DataFileRead::read(m_fileURL, now());
     // From here on every announced change schedules the save; loading scheduled none.
-    if (load(read))
-        copyWhatWasRead(std::move(read.contents));
-    else
+    if (!load(read))
         Backups::run(m_fileURL, now());
+    else if (m_laterEntries)
+        m_contentsRead = std::move(read.contents); // copied once the rest has decoded too
+    else
+        copyWhatWasRead(std::move(read.contents));
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
 }
 
@@ -39,6 +41,8 @@ QString Store::dataFileIn(const QString& dataFolder)
 
 Store::~Store()
 {
+    // A reading of the history still going on ends before the store goes.
+    m_laterEntries.reset();
     finishCopies();
     for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
         if (id) m_scheduler.cancel(*id);

@@ -27,8 +27,10 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -128,10 +130,10 @@ public:
     // ---- Published state. Each setter and edit announces the change and schedules the save.
     const QList<Project>& projects() const { return m_projects; }
     void setProjects(QList<Project> v) { assign(Field::projects, m_projects, std::move(v)); }
-    const QList<Entry>& entries() const { return m_entries; }
+    const QList<Entry>& entries() const { return allEntries(); }
     void setEntries(QList<Entry> v)
     {
-        assign(Field::entries, m_entries, std::move(v), [this] { makeRoomForStarts(); });
+        assign(Field::entries, allEntries(), std::move(v), [this] { makeRoomForStarts(); });
     }
     const QString& draftTitle() const { return m_draftTitle; }
     void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
@@ -177,7 +179,7 @@ public:
     template <typename F> void editEntries(F&& edit)
     {
         m_entriesSpan.reset();
-        change(Field::entries, m_entries, edit);
+        change(Field::entries, allEntries(), edit);
     }
     // Where an edit of the entries falls, told by the edit so that the views can follow it
     // without reading every entry again: the `removed` entries from position `at` on are
@@ -191,11 +193,15 @@ public:
     };
     template <typename F> void editEntries(EntriesSpan span, F&& edit)
     {
+        // The front of a history still being read takes an edit that falls within it.
+        if (m_laterEntries && span.at + std::max<qsizetype>(span.removed, 1) > m_entriesHeld.size())
+            finishEntries();
+        if (span.at + span.removed > m_entriesHeld.size()) return;
         span.from = m_entriesRevision;
         m_entriesSpan = span;
         const RunningBefore before = runningBefore(span);
         willChange();
-        edit(m_entries);
+        edit(m_entriesHeld);
         followRunning(span, before);
         didChange(Field::entries);
     }
@@ -218,6 +224,12 @@ public:
     static QString dataFileIn(const QString& dataFolder);
     // True when no data file existed at start.
     bool isFirstLaunch() const { return m_isFirstLaunch; }
+    // A long history is read at the start only as far as the running timer; the rest is read
+    // from here on, on threads of its own, and joins the front on this thread when it is in.
+    // Whatever needs more than the front before then waits for it.
+    void readRestOfEntries();
+    // True while part of the history is still being read.
+    bool readingEntries() const { return m_laterEntries != nullptr; }
     // Where the copy of a data file that could not be decoded was put.
     const std::optional<QString>& damagedDataCopy() const { return m_damagedDataCopy; }
     // Set when data.json is left untouched for this run (see HeldDataFile).
@@ -525,8 +537,36 @@ signals:
     // An operation was refused because its result could not be written to data.json (a date
     // outside the years the file holds, a number that is not finite); nothing changed.
     void refusedUnwritable();
+    // The history read after the start turned out damaged: data.json is handled as a file
+    // damaged at the start is (damagedDataCopy(), heldDataFile()), and the store holds nothing
+    // read from it.
+    void foundDamaged();
 
 private:
+    // The entries, all of them: waits for the rest of a history still being read.
+    const QList<Entry>& allEntries() const
+    {
+        finishEntries();
+        return m_entriesHeld;
+    }
+    QList<Entry>& allEntries()
+    {
+        finishEntries();
+        return m_entriesHeld;
+    }
+    void finishEntries() const
+    {
+        if (m_laterEntries) const_cast<Store*>(this)->joinLaterEntries();
+    }
+    void joinLaterEntries();
+    // Handles a history that did not decode after the start as a file damaged at the start.
+    void dropDamagedHistory();
+    // The entries without an end: the place of the first, and how many.
+    struct OpenEntries {
+        std::optional<qsizetype> first;
+        qsizetype count = 0;
+    };
+    static OpenEntries openEntries(const QList<Entry>& entries);
     void willChange();
     void didChange(Field field)
     {
@@ -620,7 +660,14 @@ private:
     bool m_soundsHushed = false;
 
     QList<Project> m_projects;
-    QList<Entry> m_entries;
+    // The entries; while m_laterEntries is set, only the front of the history (through the
+    // running one), which the timer's own operations work on.
+    QList<Entry> m_entriesHeld;
+    std::shared_ptr<DocumentText::LaterEntries> m_laterEntries;
+    // The file read, for its copies once the whole of it has decoded.
+    std::shared_ptr<const tav::Files::Contents> m_contentsRead;
+    // The rest of the history did not decode; dropDamagedHistory() is due.
+    bool m_damagedLater = false;
     // runningIndex() once found; followed through the edits that tell their span, else
     // looked for again.
     mutable std::optional<std::optional<qsizetype>> m_runningIndex;

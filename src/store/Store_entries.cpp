@@ -25,8 +25,8 @@ void Store::upsert(Entry entry)
     if (entry.end) {
         const std::optional<Moment> lock = closedBefore();
         if (lock && entry.start < *lock) return;
-        const qsizetype at = indexOf(m_entries, entry.id);
-        if (at >= 0 && isClosed(m_entries[at])) return;
+        const qsizetype at = indexOf(allEntries(), entry.id);
+        if (at >= 0 && isClosed(allEntries()[at])) return;
     }
     entry.title = tav::Text::trimmed(entry.title);
     entry.note = tav::Text::trimmed(entry.note);
@@ -47,7 +47,7 @@ void Store::upsert(Entry entry)
 void Store::deleteEntries(const QSet<QUuid>& ids)
 {
     QList<ArchiveItem<Entry>> removed;
-    for (const Entry& e : m_entries)
+    for (const Entry& e : allEntries())
         if (ids.contains(e.id) && !isClosed(e)) removed.append({e, Moment()});
     if (removed.isEmpty()) return;
 
@@ -78,7 +78,7 @@ void Store::deleteEntry(const QUuid& id)
 
 void Store::discardRunning()
 {
-    if (const auto i = runningIndex()) deleteEntries(QSet<QUuid>{m_entries[*i].id});
+    if (const auto i = runningIndex()) deleteEntries(QSet<QUuid>{allEntries()[*i].id});
 }
 
 void Store::restoreEntry(const QUuid& id)
@@ -92,8 +92,8 @@ void Store::restoreEntry(const QUuid& id)
     if (lock && entry.start < *lock) return;
     // A closed entry of the same id in the list would refuse the archived one: keep it
     // archived rather than lose it.
-    const qsizetype stored = indexOf(m_entries, id);
-    if (stored >= 0 && isClosed(m_entries[stored])) return;
+    const qsizetype stored = indexOf(allEntries(), id);
+    if (stored >= 0 && isClosed(allEntries()[stored])) return;
 
     editArchive([&](ArchiveBox& box) {
         box.entries.removeIf([&](const ArchiveItem<Entry>& a) { return a.item.id == id; });
@@ -114,30 +114,30 @@ void Store::eraseEntry(const QUuid& id)
 
 bool Store::contains(const QUuid& id) const
 {
-    return indexOf(m_entries, id) >= 0;
+    return indexOf(allEntries(), id) >= 0;
 }
 
 std::optional<Entry> Store::entry(const std::optional<QUuid>& id) const
 {
     if (!id) return std::nullopt;
-    const qsizetype at = indexOf(m_entries, *id);
+    const qsizetype at = indexOf(allEntries(), *id);
     if (at < 0) return std::nullopt;
-    return m_entries[at];
+    return allEntries()[at];
 }
 
 void Store::setNote(const QString& note, const QUuid& id)
 {
-    const qsizetype at = indexOf(m_entries, id);
-    if (at < 0 || isClosed(m_entries[at])) return;
+    const qsizetype at = indexOf(allEntries(), id);
+    if (at < 0 || isClosed(allEntries()[at])) return;
     editEntries(EntriesSpan{at, 1, 1},
                 [&](QList<Entry>& list) { list[at].note = tav::Text::trimmed(note); });
 }
 
 bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>& secondTitle)
 {
-    const qsizetype index = indexOf(m_entries, id);
+    const qsizetype index = indexOf(allEntries(), id);
     if (index < 0) return false;
-    const Entry before = m_entries[index];
+    const Entry before = allEntries()[index];
     if (!before.end) return false;
     if (!(at > before.start && at < *before.end)) return false;
     if (isClosed(before)) return false;
@@ -172,7 +172,7 @@ bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>&
                   // lost (the second part removed, the first left short) or counted twice.
                   const std::optional<Moment> lock = store.closedBefore();
                   if (lock && before.start < *lock) return;
-                  for (const Entry& e : store.m_entries)
+                  for (const Entry& e : store.allEntries())
                       if ((e.id == before.id || e.id == secondId) && store.isClosed(e)) return;
                   store.editEntries([&](QList<Entry>& list) {
                       list.removeIf([&](const Entry& e) { return e.id == secondId; });
@@ -184,12 +184,12 @@ bool Store::splitEntry(const QUuid& id, Moment at, const std::optional<QString>&
 
 Store::Neighbors Store::neighbors(const QUuid& id) const
 {
-    const qsizetype at = indexOf(m_entries, id);
+    const qsizetype at = indexOf(allEntries(), id);
     if (at < 0) return {};
-    const Moment start = m_entries[at].start;
+    const Moment start = allEntries()[at].start;
     const auto candidate = [&](qsizetype i) -> std::optional<Entry> {
-        if (i < 0 || i >= m_entries.size()) return std::nullopt;
-        const Entry& e = m_entries[i];
+        if (i < 0 || i >= allEntries().size()) return std::nullopt;
+        const Entry& e = allEntries()[i];
         if (!e.end || !Cal::sameDay(e.start, start)) return std::nullopt;
         return e;
     };
@@ -201,17 +201,17 @@ bool Store::canMerge(const QSet<QUuid>& ids) const
     if (ids.size() < 2) return false;
     QList<qsizetype> positions;
     for (const QUuid& id : ids) {
-        const qsizetype at = indexOf(m_entries, id);
+        const qsizetype at = indexOf(allEntries(), id);
         if (at < 0) return false;
-        const Entry& e = m_entries[at];
+        const Entry& e = allEntries()[at];
         if (isClosed(e) || !e.end) return false;
         positions.append(at);
     }
     std::sort(positions.begin(), positions.end());
     if (positions.last() - positions.first() + 1 != positions.size()) return false;
-    const Moment newest = m_entries[positions.first()].start;
+    const Moment newest = allEntries()[positions.first()].start;
     for (const qsizetype at : positions)
-        if (!Cal::sameDay(m_entries[at].start, newest)) return false;
+        if (!Cal::sameDay(allEntries()[at].start, newest)) return false;
     return true;
 }
 
@@ -219,7 +219,7 @@ bool Store::mergeEntries(const QSet<QUuid>& ids)
 {
     if (!canMerge(ids)) return false;
     QList<Entry> parts;
-    for (const Entry& e : m_entries)
+    for (const Entry& e : allEntries())
         if (ids.contains(e.id)) parts.append(e);
     std::stable_sort(parts.begin(), parts.end(),
                      [](const Entry& a, const Entry& b) { return a.start < b.start; });
@@ -250,8 +250,8 @@ bool Store::mergeEntries(const QSet<QUuid>& ids)
                   const std::optional<Moment> lock = store.closedBefore();
                   for (const Entry& p : parts) {
                       if (lock && p.start < *lock) return;
-                      const qsizetype at = indexOf(store.m_entries, p.id);
-                      if (at >= 0 && store.isClosed(store.m_entries[at])) return;
+                      const qsizetype at = indexOf(store.allEntries(), p.id);
+                      if (at >= 0 && store.isClosed(store.allEntries()[at])) return;
                   }
                   for (const Entry& p : parts)
                       store.upsert(p);
@@ -278,12 +278,12 @@ Store::DayIndex Store::dayIndex(const std::optional<QUuid>& projectID, const QSt
             if (p.name.contains(text, Qt::CaseInsensitive)) named.insert(p.id);
 
     DayIndex index;
-    index.positions.reserve(within ? within->size() : size_t(m_entries.size()));
+    index.positions.reserve(within ? within->size() : size_t(allEntries().size()));
     // The day is kept as an interval, so that the calendar is asked once per day rather than
     // once per entry. Only consecutive entries share a day.
     std::optional<Interval> day;
     const auto take = [&](qsizetype at) {
-        const Entry& e = m_entries[at];
+        const Entry& e = allEntries()[at];
         if (projectID && e.projectID != projectID) return;
         if (!text.isEmpty() && !e.title.contains(text, Qt::CaseInsensitive) &&
             !e.note.contains(text, Qt::CaseInsensitive) &&
@@ -300,9 +300,9 @@ Store::DayIndex Store::dayIndex(const std::optional<QUuid>& projectID, const QSt
     };
     if (within) {
         for (qsizetype at : *within)
-            if (at >= 0 && at < m_entries.size()) take(at);
+            if (at >= 0 && at < allEntries().size()) take(at);
     } else {
-        for (qsizetype at = 0; at < m_entries.size(); ++at)
+        for (qsizetype at = 0; at < allEntries().size(); ++at)
             take(at);
     }
     return index;
@@ -317,7 +317,7 @@ QList<DayGroup> Store::dayGroups(const std::optional<QUuid>& projectID, const QS
         QList<Entry> list;
         list.reserve(d.count);
         for (qsizetype i = d.first; i < d.first + d.count; ++i)
-            list.append(m_entries[index.positions[size_t(i)]]);
+            list.append(allEntries()[index.positions[size_t(i)]]);
         groups.append(DayGroup(d.day, std::move(list)));
     }
     return groups;

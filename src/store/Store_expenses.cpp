@@ -62,7 +62,7 @@ void Store::restoreExpense(const QUuid& id)
 ProjectEconomy Store::economy(const QUuid& projectID, Moment now) const
 {
     ProjectEconomy e;
-    for (const Entry& entry : m_entries)
+    for (const Entry& entry : allEntries())
         if (entry.projectID == projectID) e.seconds += entry.duration(now);
     if (const std::optional<Project> p = project(projectID)) {
         if (p->fixedPrice) {

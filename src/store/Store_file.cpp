@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -55,7 +56,93 @@ bool Store::load(DataFileRead& read)
         return false;
     }
     take(std::move(*read.snapshot));
+    if (read.laterEntries) {
+        // The rest of the history comes later: what the timer needs is in the front, which holds
+        // the first entry without an end, and the rest tells how many it has.
+        m_laterEntries = std::move(read.laterEntries);
+        const OpenEntries open = openEntries(m_entriesHeld);
+        m_runningIndex = open.first;
+        m_openEntries = open.count + m_laterEntries->open();
+    }
     return true;
+}
+
+void Store::readRestOfEntries()
+{
+    if (!m_laterEntries) return;
+    // Joined on this thread once read; the store waits for the reading when it goes first.
+    m_laterEntries->start([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { finishEntries(); }, Qt::QueuedConnection);
+    });
+}
+
+void Store::joinLaterEntries()
+{
+    const std::shared_ptr<DocumentText::LaterEntries> later =
+        std::exchange(m_laterEntries, nullptr);
+    std::optional<QList<Entry>> rest = later->take();
+    if (!rest) {
+        // Dropped once nothing holds a place in the front: at the next turn of the event loop,
+        // or by a save that comes first. Until then the front stands for the history.
+        m_damagedLater = true;
+        QMetaObject::invokeMethod(
+            this, [this] { dropDamagedHistory(); }, Qt::QueuedConnection);
+        return;
+    }
+    for (Entry& e : *rest)
+        dropCustomEmoji(e.emoji);
+    // Behind the front, as the timer has left it; the rest keeps room before its first entry.
+    for (qsizetype i = m_entriesHeld.size(); i-- > 0;)
+        rest->prepend(std::move(m_entriesHeld[i]));
+    m_entriesHeld = std::move(*rest);
+    makeRoomForStarts();
+    // The rest was looked through before it was read: newest first behind the front, with the
+    // entries without an end counted then. Found otherwise, the running entry is looked for
+    // again, and the list is put in order at the next turn of the event loop, as an edit the
+    // views follow, once nothing holds a place in it.
+    const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
+    const bool sorted = std::is_sorted(m_entriesHeld.cbegin(), m_entriesHeld.cend(), newerFirst);
+    const OpenEntries open = openEntries(m_entriesHeld);
+    if (!sorted || (m_openEntries && *m_openEntries != open.count) ||
+        (m_runningIndex && *m_runningIndex != open.first)) {
+        tav::Log::line(QStringLiteral("история прочитана не такой, какой была просмотрена: ") +
+                       m_fileURL);
+        m_runningIndex.reset();
+        m_openEntries.reset();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                editEntries([](QList<Entry>& list) {
+                    if (!std::is_sorted(
+                            list.cbegin(), list.cend(),
+                            [](const Entry& a, const Entry& b) { return a.start > b.start; }))
+                        sortNewestFirst(list);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+    if (m_contentsRead) copyWhatWasRead(std::exchange(m_contentsRead, nullptr));
+}
+
+void Store::dropDamagedHistory()
+{
+    if (!std::exchange(m_damagedLater, false)) return;
+    // As a file damaged at the start: copied aside (or left as it is when no copy can be made),
+    // and nothing read from it kept.
+    tav::Log::line(QStringLiteral("файл данных повреждён в середине истории: ") + m_fileURL);
+    m_contentsRead.reset();
+    Backups::run(m_fileURL, now());
+    copyDamagedFile();
+    take(Snapshot{});
+    m_runningIndex = std::optional<qsizetype>();
+    m_openEntries = 0;
+    m_entriesSpan.reset();
+    ++m_entriesRevision;
+    emit changed(Field::projects | Field::entries | Field::draftProjectID | Field::draftDuration |
+                 Field::tasks | Field::notes | Field::pins | Field::archive | Field::expenses |
+                 Field::lockedBefore);
+    emit foundDamaged();
 }
 
 void Store::copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents)
@@ -118,15 +205,15 @@ void Store::take(Snapshot&& s)
     m_projects = std::move(s.projects);
     for (Project& p : m_projects)
         dropCustomEmoji(p.emoji);
-    m_entries = std::move(s.entries);
+    m_entriesHeld = std::move(s.entries);
     m_runningIndex.reset();
     m_openEntries.reset();
-    for (Entry& e : m_entries)
+    for (Entry& e : m_entriesHeld)
         dropCustomEmoji(e.emoji);
     // Newest first, equal starts in file order; a file the store wrote is in order already.
     const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
-    if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), newerFirst))
-        std::stable_sort(m_entries.begin(), m_entries.end(), newerFirst);
+    if (!std::is_sorted(m_entriesHeld.cbegin(), m_entriesHeld.cend(), newerFirst))
+        std::stable_sort(m_entriesHeld.begin(), m_entriesHeld.end(), newerFirst);
     makeRoomForStarts();
     m_draftProjectID = s.draftProjectID;
     m_draftDuration = s.draftDuration;
@@ -144,7 +231,7 @@ Snapshot Store::snapshot() const
 {
     Snapshot s;
     s.projects = m_projects;
-    s.entries = m_entries;
+    s.entries = allEntries();
     s.draftProjectID = m_draftProjectID;
     s.draftDuration = m_draftDuration;
     s.tasks = m_tasks;
@@ -266,6 +353,9 @@ void Store::reportSaveFailure(SaveFailure failure)
 
 bool Store::write()
 {
+    // Nothing is written before the whole history is in, or found damaged and dropped.
+    finishEntries();
+    dropDamagedHistory();
     // The previous copy holds the file as it was before this run's first write.
     finishCopies();
     if (m_heldDataFile) {

@@ -98,7 +98,7 @@ void Store::deleteProject(const QUuid& id)
     editProjects([&](QList<Project>& projects) { projects.removeAt(pos); });
 
     DeletedProject deleted{removed, now(), {}, {}, {}};
-    for (const Entry& e : m_entries)
+    for (const Entry& e : allEntries())
         if (e.projectID == id) deleted.entryIDs.insert(e.id);
     for (const TodoTask& t : m_tasks)
         if (t.projectID == id) deleted.taskIDs.insert(t.id);

@@ -115,7 +115,7 @@ QList<const Entry*> all(const QList<Entry>& entries)
 double Store::total(const Interval& in, Moment now) const
 {
     double sum = 0;
-    for (const Entry& e : m_entries)
+    for (const Entry& e : allEntries())
         sum += e.overlap(in, now);
     return sum;
 }
@@ -123,7 +123,7 @@ double Store::total(const Interval& in, Moment now) const
 QList<ProjectTotal> Store::totals(const Interval& in, Moment now, Given<QUuid> projectID) const
 {
     TitleNumbers titles;
-    return totalsOf(all(m_entries), in, now, Filter{projectID.isGiven(), projectID.value()},
+    return totalsOf(all(allEntries()), in, now, Filter{projectID.isGiven(), projectID.value()},
                     m_language.translate("Без описания"), titles);
 }
 
@@ -142,10 +142,10 @@ QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const
         qsizetype index;
     };
     std::vector<Span> spans;
-    spans.reserve(std::size_t(m_entries.size()));
+    spans.reserve(std::size_t(allEntries().size()));
     double longest = 0;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const Entry& e = m_entries[i];
+    for (qsizetype i = 0; i < allEntries().size(); ++i) {
+        const Entry& e = allEntries()[i];
         const Moment end = e.end.value_or(now);
         spans.push_back({e.start, end, i});
         longest = std::max(longest, end - e.start);
@@ -168,7 +168,7 @@ QList<DayPoint> Store::dailyPoints(const Interval& in, Moment now) const
         std::sort(indexes.begin(), indexes.end());
         dayEntries.clear();
         for (const qsizetype i : indexes)
-            dayEntries.append(&m_entries[i]);
+            dayEntries.append(&allEntries()[i]);
         for (const ProjectTotal& t : totalsOf(dayEntries, day, now, Filter{}, untitled, titles))
             points.append(DayPoint{day.start, t.id(), t.seconds / 3600.0});
         if (!(day.end > cursor)) break; // a calendar that cannot move on
@@ -191,7 +191,7 @@ QList<Recent> Store::recents(int limit) const
         if (!archived.contains(p.id)) archived.insert(p.id, p.isArchived());
 
     QSet<QString> taken;
-    for (const Entry& e : m_entries) {
+    for (const Entry& e : allEntries()) {
         if (!e.end) continue;
         if (e.title.isEmpty() && !e.projectID) continue;
         if (e.projectID && archived.value(*e.projectID, false)) continue;

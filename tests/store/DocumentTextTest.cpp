@@ -533,3 +533,128 @@ TEST(DocumentText, ReadsALongListInPartsAsInOnePiece)
     unknownKey[to + 7] = 'z';
     EXPECT_FALSE(DocumentText::read(unknownKey, kNow));
 }
+
+namespace {
+
+// A long history, newest first, every entry ended but those at `open`.
+QByteArray history(int count, const std::vector<int>& open)
+{
+    Generator g(11);
+    Snapshot s;
+    for (int i = 0; i < count; ++i) {
+        Entry e = g.entry();
+        e.end = e.start;
+        s.entries.append(e);
+    }
+    std::stable_sort(s.entries.begin(), s.entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.start > b.start; });
+    for (int i : open)
+        s.entries[i].end.reset();
+    s.tasks.append(g.task());
+    return DocumentText::write(s);
+}
+
+// Where the `n`-th occurrence of `what` is in the top level's entries (not the archive's).
+qsizetype inEntries(const QByteArray& text, const QByteArray& what, int n)
+{
+    qsizetype at = text.indexOf("\n    \"entries\"");
+    for (int i = 0; i <= n; ++i)
+        at = text.indexOf(what, at + 1);
+    return at;
+}
+
+} // namespace
+
+// A long history written newest first is read at the start only through its first entry
+// without an end; the rest, read later, makes with it what reading the whole gives.
+TEST(DocumentText, LeavesTheRestOfALongHistoryForLater)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> open;
+        qsizetype front;
+        qsizetype openLater;
+    };
+    const Case cases[] = {
+        {"none running", {}, 16, 0},
+        {"the newest running", {0}, 16, 0},
+        {"a timer running under newer entries", {9000}, 9001, 0},
+        {"two without an end", {3, 10000}, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = history(12000, c.open);
+        std::unique_ptr<DocumentText::LaterEntries> later;
+        std::optional<Snapshot> back = DocumentText::read(text, kNow, &later);
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(back->entries.size(), c.front);
+        EXPECT_EQ(later->size(), 12000 - c.front);
+        EXPECT_EQ(later->open(), c.openLater);
+        later->start({});
+        std::optional<QList<Entry>> rest = later->take();
+        ASSERT_TRUE(rest);
+        back->entries += *rest;
+        EXPECT_EQ(general(*back), general(Snapshot::decodeGeneral(text, kNow)));
+    }
+}
+
+// What cannot be looked through before it is read is read at once, as without a later part.
+TEST(DocumentText, ReadsAHistoryAtOnceWhenItsRestCannotWait)
+{
+    const QByteArray text = history(12000, {});
+    QByteArray outOfOrder = text;
+    // Two neighbours' starts swapped, far down the list.
+    const auto moment = [&](int n) {
+        const qsizetype from = inEntries(text, "\"start\": \"", n) + 10;
+        return std::pair(from, text.indexOf('"', from) - from);
+    };
+    const auto [a, aWidth] = moment(9000);
+    const auto [b, bWidth] = moment(9001);
+    outOfOrder.replace(b, bWidth, text.mid(a, aWidth));
+    outOfOrder.replace(a, aWidth, text.mid(b, bWidth));
+    QByteArray nullEnd = text;
+    const qsizetype end = inEntries(text, "\"end\": ", 11000);
+    nullEnd.replace(end + 7, text.indexOf('"', end + 8) + 1 - (end + 7), "null");
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool direct;
+    } cases[] = {
+        {"a short history", history(4000, {}), true},
+        {"not newest first", outOfOrder, true},
+        {"an end of null", nullEnd, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<DocumentText::LaterEntries> later;
+        const std::optional<Snapshot> back = DocumentText::read(c.text, kNow, &later);
+        EXPECT_FALSE(later);
+        EXPECT_EQ(back.has_value(), c.direct);
+        if (back) EXPECT_EQ(general(*back), general(Snapshot::decodeGeneral(c.text, kNow)));
+    }
+}
+
+// The rest is read as the whole would be: by the general reader when it is not plainly
+// written, and not at all when the general reader refuses it too.
+TEST(DocumentText, ReadsTheRestAsTheWholeWouldBe)
+{
+    const QByteArray text = history(12000, {});
+    QByteArray escaped = text;
+    escaped.insert(inEntries(text, "\"title\": \"", 11000) + 10, "\\u0041");
+    QByteArray damaged = text;
+    damaged.insert(inEntries(text, "\"pausedTotal\": ", 11000) + 15, "1.2.");
+    for (const auto& [what, doc, decodes] :
+         {std::tuple{"a \\u escape", escaped, true}, std::tuple{"damaged", damaged, false}}) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<DocumentText::LaterEntries> later;
+        std::optional<Snapshot> back = DocumentText::read(doc, kNow, &later);
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(later);
+        std::optional<QList<Entry>> rest = later->take();
+        ASSERT_EQ(rest.has_value(), decodes);
+        if (!rest) continue;
+        back->entries += *rest;
+        EXPECT_EQ(general(*back), general(Snapshot::decodeGeneral(doc, kNow)));
+    }
+}

@@ -3,9 +3,12 @@
 
 #include "DataFiles.h"
 
+#include "platform/Uuid.h"
 #include "store/DataFileRead.h"
+#include "store/DocumentText.h"
 #include "store/Snapshot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <functional>
 
@@ -151,4 +154,115 @@ TEST_F(StoreCopiesTest, AFileReadAheadIsTakenAsTheStoresOwnReading)
         EXPECT_EQ(store->saveNow(), !c.held);
         EXPECT_FALSE(store->conflictCopy());
     }
+}
+
+namespace {
+
+// An hour a day for five thousand days, newest first; the newest runs when `running`.
+Snapshot longHistory(bool running)
+{
+    Snapshot s;
+    s.projects.append(Project{tav::Uuid::make(), QStringLiteral("Клиент"), ProjectColor()});
+    const Moment newest = utc("2025-03-10T09:00:00Z");
+    for (int day = 0; day < 5000; ++day) {
+        Entry e;
+        e.title = QStringLiteral("работа %1").arg(day);
+        e.start = Moment(newest.secs - day * 86400.0);
+        e.end = Moment(e.start.secs + 3600.0);
+        s.entries.append(e);
+    }
+    if (running) s.entries[0].end.reset();
+    return s;
+}
+
+QStringList ids(const QList<Entry>& entries)
+{
+    QStringList out;
+    for (const Entry& e : entries)
+        out << e.id.toString();
+    return out;
+}
+
+} // namespace
+
+// A long history is read at the start as far as the timer needs; the timer works on that front,
+// and whatever needs more, a save first of all, waits for the rest, which then lies behind it.
+TEST_F(StoreCopiesTest, ALongHistoryIsReadAsFarAsTheTimerAndTheRestWhenNeeded)
+{
+    const Snapshot doc = longHistory(true);
+    writeData(DocumentText::write(doc));
+    const auto readLater = [this] {
+        return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true);
+    };
+    {
+        auto store = openWith(readLater, {});
+        ASSERT_TRUE(store->readingEntries());
+        EXPECT_EQ(store->running()->id, doc.entries[0].id);
+        m_clock.advance(60);
+        store->setTimer(5);
+        store->start(QStringLiteral("новая"), std::nullopt);
+        store->togglePause();
+        EXPECT_TRUE(store->readingEntries());
+        EXPECT_FALSE(exists(previous()));
+        // The save takes the whole history.
+        EXPECT_TRUE(store->saveNow());
+        EXPECT_FALSE(store->readingEntries());
+        const QList<Entry> saved = Snapshot::decode(readData(), m_clock.now()).entries;
+        ASSERT_EQ(saved.size(), doc.entries.size() + 1);
+        EXPECT_EQ(saved[0].title, QStringLiteral("новая"));
+        EXPECT_TRUE(saved[0].isPaused());
+        EXPECT_EQ(saved[1].id, doc.entries[0].id);
+        // Two hours and a minute run, and five minutes more.
+        EXPECT_EQ(saved[1].planned, 7260.0 + 300.0);
+        EXPECT_TRUE(saved[1].end);
+        EXPECT_EQ(ids(saved.mid(2)), ids(doc.entries.mid(1)));
+        // The file read is copied once the whole of it has decoded.
+        EXPECT_EQ(read(previous()), DocumentText::write(doc));
+    }
+    // Anything past the front waits for the rest; read on threads of its own, the rest joins
+    // the front on the store's thread.
+    {
+        writeData(DocumentText::write(doc));
+        auto store = openWith(readLater, {});
+        store->deleteEntry(doc.entries[4000].id);
+        EXPECT_FALSE(store->readingEntries());
+        EXPECT_EQ(store->entries().size(), doc.entries.size() - 1);
+    }
+    {
+        writeData(DocumentText::write(doc));
+        auto store = openWith(readLater, {});
+        store->readRestOfEntries();
+        while (store->readingEntries())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(ids(store->entries()), ids(doc.entries));
+        EXPECT_EQ(store->running()->id, doc.entries[0].id);
+    }
+}
+
+// A history found damaged past the front is handled as a file damaged at the start: copied
+// aside, nothing of it kept, the file left as it is, and the damage announced.
+TEST_F(StoreCopiesTest, AHistoryDamagedPastTheFrontIsHandledAsADamagedFile)
+{
+    QByteArray text = DocumentText::write(longHistory(false));
+    text.insert(text.lastIndexOf("\"pausedTotal\": ") + 15, "1.2.");
+    writeData(text);
+    auto store = openWith(
+        [this] { return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true); },
+        {});
+    ASSERT_TRUE(store->readingEntries());
+    EXPECT_EQ(store->projects().size(), 1);
+    int announced = 0;
+    QObject::connect(store.get(), &Store::foundDamaged, [&] { ++announced; });
+    // Dropped at the next turn of the event loop, once no caller holds a place in the front.
+    EXPECT_FALSE(store->entries().isEmpty());
+    EXPECT_FALSE(store->readingEntries());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(store->entries().isEmpty());
+    EXPECT_TRUE(store->projects().isEmpty());
+    EXPECT_FALSE(store->running());
+    ASSERT_TRUE(store->damagedDataCopy());
+    EXPECT_EQ(read(QFileInfo(*store->damagedDataCopy()).fileName()), text);
+    EXPECT_EQ(readData(), text);
+    EXPECT_FALSE(exists(previous()));
 }
