@@ -70,10 +70,11 @@ stop_program() {
     kill "$app" 2>/dev/null
     wait "$app" 2>/dev/null
 }
-# The onboarding window within a few seconds, or nothing.
+# The onboarding window, or nothing. A first start on a busy machine can take several seconds,
+# so this waits as long as the notch's test does.
 wait_window() {
     local w
-    for _ in $(seq 60); do
+    for _ in $(seq 300); do
         w=$(onboarding_window)
         [ -n "$w" ] && { echo "$w"; return; }
         sleep 0.1
@@ -81,12 +82,23 @@ wait_window() {
 }
 done_in_settings() { grep -q '"onboardingDone": *true' "$home/data/settings.json" 2>/dev/null; }
 
+# Why no window came: the screen, the program still running or how it ended, and its output.
+no_window() {
+    shot "$1-missing"
+    if kill -0 "$app" 2>/dev/null; then
+        fail "$1: no onboarding window (the program is running)"
+    else
+        wait "$app"
+        fail "$1: no onboarding window (the program ended with status $?)"
+    fi
+    cat "$home/log"
+}
+
 # ---- A first start: the window, its two pages, "Start".
 start_program first
 win=$(wait_window)
 if [ -z "$win" ]; then
-    fail "first start: no onboarding window"
-    cat "$scratch/first/log"
+    no_window first
 else
     sleep 1
     shot welcome
@@ -130,7 +142,7 @@ echo '{"style.theme": "dark"}' >"$scratch/dark/data/settings.json"
 start_program dark
 win=$(wait_window)
 if [ -z "$win" ]; then
-    fail "dark: no onboarding window"
+    no_window dark
 else
     sleep 1
     shot dark
