@@ -7,6 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <string_view>
+
 QByteArray Snapshot::encode() const
 {
     return DocumentText::write(*this);
@@ -29,8 +34,154 @@ QByteArray Snapshot::encodeGeneral() const
     return QJsonDocument(Json::encodeRecord(*this, coder)).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
+// Qt's JSON reader takes some text that is not JSON: an unknown escape ("\\x41" reads as
+// "x41"), a control character inside a string, a number ending in a point. Such a file is damaged
+// as any other, so the text is held to the grammar of JSON first. Throws Json::DecodeError.
+class StrictJson {
+public:
+    explicit StrictJson(const QByteArray& text)
+        : m_p(text.constData())
+        , m_begin(text.constData())
+        , m_end(text.constData() + text.size())
+    {
+        // A byte-order mark, which JSON's readers may pass by, is.
+        if (text.startsWith("\xef\xbb\xbf")) m_p += 3;
+        space();
+        value(0);
+        space();
+        if (m_p != m_end) fail();
+    }
+
+private:
+    [[noreturn]] void fail() const
+    {
+        throw Json::DecodeError("not JSON at byte " + std::to_string(m_p - m_begin));
+    }
+    char peek() const { return m_p == m_end ? '\0' : *m_p; }
+    void expect(char c)
+    {
+        if (peek() != c) fail();
+        ++m_p;
+    }
+    void space()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool digits()
+    {
+        const char* start = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        return m_p != start;
+    }
+    void word(std::string_view w)
+    {
+        if (m_end - m_p < qsizetype(w.size()) || std::string_view(m_p, w.size()) != w) fail();
+        m_p += w.size();
+    }
+    void value(int depth)
+    {
+        // Qt's own reader refuses deeper nesting too.
+        if (depth > 1024) fail();
+        switch (peek()) {
+        case '{':
+            container('}', depth, true);
+            return;
+        case '[':
+            container(']', depth, false);
+            return;
+        case '"':
+            string();
+            return;
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            number();
+        }
+    }
+    void container(char close, int depth, bool object)
+    {
+        ++m_p;
+        space();
+        if (peek() == close) {
+            ++m_p;
+            return;
+        }
+        for (;;) {
+            space();
+            if (object) {
+                string();
+                space();
+                expect(':');
+                space();
+            }
+            value(depth + 1);
+            space();
+            if (peek() == close) {
+                ++m_p;
+                return;
+            }
+            expect(',');
+        }
+    }
+    void string()
+    {
+        expect('"');
+        for (;;) {
+            if (m_p == m_end) fail();
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c < 0x20) fail();
+            ++m_p;
+            if (c == '"') return;
+            if (c != '\\') continue;
+            if (m_p == m_end) fail();
+            const char e = *m_p;
+            if (e == 'u') {
+                ++m_p;
+                for (int i = 0; i < 4; ++i, ++m_p)
+                    if (!std::isxdigit(static_cast<unsigned char>(peek()))) fail();
+            } else if (e != '\0' && std::strchr("\"\\/bfnrt", e)) {
+                ++m_p;
+            } else {
+                fail();
+            }
+        }
+    }
+    void number()
+    {
+        if (peek() == '-') ++m_p;
+        if (peek() == '0')
+            ++m_p;
+        else if (!digits())
+            fail();
+        if (peek() == '.') {
+            ++m_p;
+            if (!digits()) fail();
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++m_p;
+            if (peek() == '+' || peek() == '-') ++m_p;
+            if (!digits()) fail();
+        }
+    }
+
+    const char* m_p;
+    const char* const m_begin;
+    const char* const m_end;
+};
+
+} // namespace
+
 Snapshot Snapshot::decodeGeneral(const QByteArray& bytes, Moment now)
 {
+    StrictJson{bytes};
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

@@ -139,8 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         DocumentCase{"notesWrongType", R"({"version":1,"projects":[],"entries":[],"notes":{}})",
                      false},
-        DocumentCase{"notJson", "{\"version\": 1, ", false}, DocumentCase{"empty", "", false},
-        DocumentCase{"array", "[]", false}),
+        DocumentCase{"notJson", "{\"version\": 1, ", false},
+        DocumentCase{"unknownEscape",
+                     entriesDocument(R"({"id":"11111111-1111-1111-1111-111111111111",
+                        "title":"\x41","start":"2025-03-10T08:00:00Z"})"),
+                     false},
+        DocumentCase{"controlByteInText",
+                     entriesDocument("{\"id\":\"11111111-1111-1111-1111-111111111111\","
+                                     "\"title\":\"a\x01b\",\"start\":\"2025-03-10T08:00:00Z\"}"),
+                     false},
+        DocumentCase{"pointWithoutFraction",
+                     entriesDocument(R"({"id":"11111111-1111-1111-1111-111111111111",
+                        "title":"a","start":"2025-03-10T08:00:00Z","pausedTotal":1.})"),
+                     false},
+        DocumentCase{"escapedText", entriesDocument(R"({"id":"11111111-1111-1111-1111-111111111111",
+                        "title":"\u0041\/\t","start":"2025-03-10T08:00:00Z"})"),
+                     true},
+        DocumentCase{"empty", "", false}, DocumentCase{"array", "[]", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, AnyVersionIsSavedBackAsOneAndUnknownKeysAreDropped)
