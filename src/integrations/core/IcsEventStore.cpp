@@ -392,13 +392,14 @@ EventStore::Error IcsEventStore::remake(const Calendar& calendar, QString& setAs
 {
     if (!damaged(calendar.id)) return QStringLiteral("no damaged calendar: ") + calendar.id;
     const QString path = fileOf(calendar.id);
-    // A second name of the damaged file, so that the new one can take its place in one step.
-    const QString stem = m_folder + QLatin1Char('/') + calendar.id + QStringLiteral(".broken-") +
-                         QString::number(qint64(std::floor(m_clock.now().secs)));
+    // A second name of the damaged file, so that the new one can take its place in one step. It
+    // does not end in ".ics": the folder's scan, and a desktop calendar subscribed to the folder,
+    // pass it by.
+    const QString stem =
+        path + QStringLiteral(".broken-") + QString::number(qint64(std::floor(m_clock.now().secs)));
     QString aside;
     for (int n = 0; n < 100 && aside.isEmpty(); ++n) {
-        const QString name =
-            (n == 0 ? stem : stem + QLatin1Char('-') + QString::number(n)) + QStringLiteral(".ics");
+        const QString name = n == 0 ? stem : stem + QLatin1Char('-') + QString::number(n);
         if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
             aside = name;
         else if (errno != EEXIST)

@@ -40,7 +40,7 @@ public:
     QList<Calendar> calendars() override;
     Error saveCalendar(Calendar& calendar) override;
     bool damaged(const QString& id) override;
-    // Keeps the damaged file as "<id>.broken-<seconds>.ics" beside it ("-1", "-2"... when that
+    // Keeps the damaged file as "<id>.ics.broken-<seconds>" beside it ("-1", "-2"... when that
     // name is taken) and replaces it with the calendar in one step.
     Error remake(const Calendar& calendar, QString& setAside) override;
 

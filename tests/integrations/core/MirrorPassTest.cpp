@@ -452,8 +452,8 @@ TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
         EXPECT_EQ(st.st_mode & 0777, 0600u);
 
         // The damaged file as it was, beside it.
-        const QString kept = id + QStringLiteral(".broken-") +
-                             QString::number(qint64(clock.now().secs)) + QStringLiteral(".ics");
+        const QString kept =
+            id + QStringLiteral(".ics.broken-") + QString::number(qint64(clock.now().secs));
         aside << kept;
         QFile f(folder() + u'/' + kept);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -462,7 +462,11 @@ TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
                                      "сохранён как ") +
                                    f.fileName()});
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files, QDir::Name),
-                  QStringList(aside) << id + QStringLiteral(".ics"));
+                  QStringList{id + QStringLiteral(".ics")} << aside);
+        // What the folder's scan (and a desktop calendar on the folder) takes for a calendar is
+        // the calendar alone.
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.ics")}, QDir::Files),
+                  QStringList{id + QStringLiteral(".ics")});
         EXPECT_EQ(ics.calendars().size(), 1);
     }
 
@@ -470,8 +474,7 @@ TEST_F(MirrorPassTest, ADamagedCalendarIsWrittenAgainUnderItsOwnName)
     QFile(calendarFile()).resize(0);
     entries[0].note = u("снова");
     pass();
-    EXPECT_TRUE(
-        QFile::exists(folder() + u'/' + aside.last().chopped(4) + QStringLiteral("-1.ics")));
+    EXPECT_TRUE(QFile::exists(folder() + u'/' + aside.last() + QStringLiteral("-1")));
     EXPECT_EQ(QFileInfo(folder() + u'/' + aside.last()).size(), cases[4].bytes.size());
     EXPECT_EQ(storedTitles(), (QStringList{u("Созвон"), u("Ревью")}));
 
