@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/BackgroundWork.h"
 #include "app/MainMenu.h"
 #include "app/Startup.h"
 #include "export/AutoReportOptions.h"
@@ -37,19 +36,18 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 
 namespace {
 
-// How long after the launch the program makes the copies of the file it read (unless a write
-// came first) and loads, once, what the first open of a window would otherwise load while the
-// user waits for it.
+// How long after the launch the program loads, once, what the first open of a window would
+// otherwise load while the user waits for it.
 constexpr int kWarmUpDelayMs = 2000;
-// How long after the launch the rest of a long history is read, on threads of its own: after
-// the panel's first drawing, which it would otherwise slow on a busy machine, and long before
-// a user's first click.
-constexpr int kRestOfHistoryDelayMs = 200;
+// How long the panel's first drawing is waited for at most (a window system that never shows
+// it) before the store completes its loading all the same.
+constexpr int kFirstDrawingWaitMs = 1000;
 
 // The program's icon, for its windows' title bars and the task bar. Finding it loads the icon
 // theme and its engine, which the panel does not need: it is given in the quiet after the launch,
@@ -66,11 +64,45 @@ void giveWindowsTheProgramIcon()
 // journal's first open finds them loaded, and its fonts, date formats, drawings and rows too.
 void warmUp(Store& store)
 {
-    BackgroundWork::release();
     giveWindowsTheProgramIcon();
     QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     JournalView::warmUp(store);
 }
+
+// Runs `work` once, on the turn after `panel` is first drawn: a widget window is drawn as its
+// first exposure is handled. A panel not on screen (the tray item stands for the program) runs it
+// on the next turn.
+class AfterFirstDrawing : public QObject {
+public:
+    AfterFirstDrawing(QWidget& panel, QObject* parent, std::function<void()> work)
+        : QObject(parent)
+        , m_work(std::move(work))
+    {
+        QWindow* window = panel.isVisible() ? panel.windowHandle() : nullptr;
+        if (window && !window->isExposed()) {
+            window->installEventFilter(this);
+            QTimer::singleShot(kFirstDrawingWaitMs, this, [this] { runSoon(); });
+        } else {
+            runSoon();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            runSoon();
+        return false;
+    }
+
+private:
+    void runSoon()
+    {
+        if (!m_work) return;
+        QTimer::singleShot(0, this, std::exchange(m_work, nullptr));
+    }
+    std::function<void()> m_work;
+};
 
 AppDelegate::AlertPresenter& presenter()
 {
@@ -381,14 +413,17 @@ void AppDelegate::startUp()
     // because another program had replaced the data file.
     reportUnreadableData();
     reportConflictCopies();
-    // A history found damaged once the rest of it is read is reported as one found at the start.
-    connect(&m_store, &Store::foundDamaged, this, &AppDelegate::reportUnreadableData);
-    // The rest of a long history, read once the panel has been drawn; whatever needs it first
-    // waits for it.
-    QTimer::singleShot(kRestOfHistoryDelayMs, this, [this] { m_store.readRestOfEntries(); });
-
-    // 11. Once the program has settled, the copies of the file read and what a window's first
-    // open would load.
+    // A history found damaged once the rest of it is read is told as one found at the start, in
+    // an alert that waits for nothing (it may be found by a save), and not once the program ends.
+    connect(&m_store, &Store::foundDamaged, this, [this] {
+        if (m_quitting) return;
+        const auto [message, informative] = unreadableDataText();
+        if (!message.isEmpty()) tell(message, informative);
+    });
+    // 11. Once the panel has been drawn, the rest of a long history and the copies of the file
+    // read, on threads of their own; whatever needs the history first waits for it.
+    new AfterFirstDrawing(m_notch->panel(), this, [this] { m_store.completeLoading(); });
+    // 12. Once the program has settled, what a window's first open would load.
     QTimer::singleShot(kWarmUpDelayMs, this, [this] { warmUp(m_store); });
 }
 
@@ -402,13 +437,11 @@ void AppDelegate::rebuildMainMenuSoon()
     });
 }
 
-void AppDelegate::reportUnreadableData()
+std::pair<QString, QString> AppDelegate::unreadableDataText() const
 {
     const QString message = L("Не удалось прочитать данные Tavrine");
-    if (const auto& copy = m_store.damagedDataCopy()) {
-        showAlert(message, formatL("Копия файла сохранена, ничего не потеряно: %@", {*copy}));
-        return;
-    }
+    if (const auto& copy = m_store.damagedDataCopy())
+        return {message, formatL("Копия файла сохранена, ничего не потеряно: %@", {*copy})};
     // The file is there but could not be read, or could not be copied aside: the store leaves
     // it untouched for this run, and the user must know that this run's changes are not kept.
     if (const auto& held = m_store.heldDataFile()) {
@@ -416,12 +449,21 @@ void AppDelegate::reportUnreadableData()
             "Файл данных оставлен как есть, изменения до перезапуска в него не запишутся: %@",
             {m_store.fileURL()});
         if (!held->reason.isEmpty()) text += QStringLiteral("\n\n") + held->reason;
-        showAlert(message, text);
+        return {message, text};
     }
+    return {};
+}
+
+void AppDelegate::reportUnreadableData()
+{
+    const auto [message, informative] = unreadableDataText();
+    if (!message.isEmpty()) showAlert(message, informative);
 }
 
 bool AppDelegate::saveBeforeQuit()
 {
+    // What the last save finds is told to nobody: the program is ending.
+    m_quitting = true;
     return m_store.saveNow();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class CalendarSync;
 class Defaults;
@@ -110,6 +111,8 @@ public:
 
 private:
     void rebuildMainMenuSoon();
+    // The alert of a data file that could not be used (damaged, unreadable), or none.
+    std::pair<QString, QString> unreadableDataText() const;
     void reportUnreadableData();
     void reportConflictCopies();
     // What the alert of a conflict copy says: where data.json and the copy are.
@@ -130,6 +133,8 @@ private:
     NotchController* m_notch = nullptr;
     MainMenu* m_mainMenu = nullptr;
     bool m_rebuildQueued = false;
+    // The final save has begun.
+    bool m_quitting = false;
     std::unique_ptr<CalendarSync> m_calendarSync;
     // After the shell they are handed, so they go first.
     std::unique_ptr<JournalWindowController> m_journal;

@@ -44,7 +44,7 @@ void choosePlatform()
 FontConfigurationReading::FontConfigurationReading()
 {
 #ifdef TAV_HAVE_FONTCONFIG
-    m_thread = std::thread([] { FcInit(); });
+    m_reading = tav::Threads::start([] { FcInit(); });
 #endif
 }
 
@@ -55,7 +55,7 @@ FontConfigurationReading::~FontConfigurationReading()
 
 void FontConfigurationReading::finish()
 {
-    if (m_thread.joinable()) m_thread.join();
+    m_reading.wait();
 }
 
 QString dataFolder()

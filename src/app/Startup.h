@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/Threads.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 #include <optional>
-#include <thread>
 
 class QSocketNotifier;
 
@@ -36,7 +37,7 @@ public:
     void finish();
 
 private:
-    std::thread m_thread;
+    tav::Threads::Job m_reading;
 };
 
 // The data folder the store takes: TAVRINE_DATA_DIR, else the program's own folder, or the

@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/BackgroundWork.h"
 #include "app/ClickPlayer.h"
 #include "app/Startup.h"
 #include "diagnostics/DebugSnapshots.h"
@@ -11,6 +10,7 @@
 #include "platform/Language.h"
 #include "platform/Paths.h"
 #include "platform/Scheduler.h"
+#include "platform/Threads.h"
 #include "store/DataFileRead.h"
 #include "store/LegacyMigration.h"
 #include "store/Store.h"
@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -64,15 +63,14 @@ int main(int argc, char** argv)
     // once the panel is up (AppDelegate). This thread is made known to Qt first, so that it
     // stays the main one whatever the reader makes.
     QThread::currentThread();
-    std::future<DataFileRead> readAhead =
-        std::async(std::launch::async, [dataFile = Store::dataFileIn(Startup::dataFolder()),
-                                        now = Clock::system().now()] {
-            return DataFileRead::read(dataFile, now, true);
-        });
+    DataFileRead readAhead;
+    const tav::Threads::Job reading = tav::Threads::start(
+        [&readAhead, dataFile = Store::dataFileIn(Startup::dataFolder()),
+         now = Clock::system().now()] { readAhead = DataFileRead::read(dataFile, now, true); });
     // The font configuration, which the first font needs, is read on another meanwhile.
     Startup::FontConfigurationReading fontConfiguration;
     // The copies of the file read are made in the background; no way out cuts them short.
-    std::at_quick_exit(BackgroundWork::finishAll);
+    std::at_quick_exit(tav::Threads::finishAll);
 
     Startup::choosePlatform();
     QApplication app(argc, argv);
@@ -90,9 +88,6 @@ int main(int argc, char** argv)
     // While the data file is still being read: the fonts, which the panel's first layout loads.
     fontConfiguration.finish();
     QFontMetrics(QApplication::font()).height();
-    // The copies of the file read wait until the program has settled (AppDelegate), or until
-    // something is about to be written.
-    BackgroundWork::hold();
     // Reading data.json; lives until the delegate and every window on it are gone.
     Store store(Store::Deps{
         .dataFolder = Startup::dataFolder(),
@@ -100,8 +95,16 @@ int main(int argc, char** argv)
         .clock = Clock::system(),
         .scheduler = Scheduler::main(),
         .language = language,
-        .readAhead = [&readAhead] { return readAhead.get(); },
-        .background = BackgroundWork::start,
+        .readAhead =
+            [&reading, &readAhead] {
+                reading.wait();
+                return std::move(readAhead);
+            },
+        .background =
+            [](std::function<void()> job) {
+                return std::function<void()>(
+                    [done = tav::Threads::start(std::move(job))] { done.wait(); });
+            },
     });
     // The Google Calendar client: the refresh token in the desktop's Secret Service, or only in
     // memory while the data folder is one of the caller's choosing (tests, demos, the diagnostic

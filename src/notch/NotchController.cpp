@@ -153,7 +153,7 @@ void NotchController::cancel(std::optional<Scheduler::Id>& work)
 
 bool NotchController::running() const
 {
-    return m_store.runningIndex().has_value();
+    return m_store.running().has_value();
 }
 
 bool NotchController::colorPanelVisible() const

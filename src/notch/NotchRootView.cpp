@@ -173,7 +173,7 @@ NotchRootView::State NotchRootView::read() const
 {
     State s;
     s.expanded = m_model.expanded();
-    s.running = m_store.runningIndex().has_value();
+    s.running = m_store.running().has_value();
     s.menuBarMode = m_model.menuBarMode();
     s.creatingProject = m_model.creatingProject();
     s.commentingEntryID = m_model.commentingEntryID();

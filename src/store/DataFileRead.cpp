@@ -15,10 +15,9 @@ DataFileRead DataFileRead::read(const QString& dataFile, Moment now, bool later)
     found.identity = contents->identity();
     try {
         if (later) {
-            std::unique_ptr<DocumentText::LaterEntries> rest;
-            found.snapshot = DocumentText::read(contents->bytes(), now, &rest, contents);
+            found.snapshot =
+                DocumentText::read(contents->bytes(), now, &found.laterEntries, contents);
             if (!found.snapshot) found.snapshot = Snapshot::decodeGeneral(contents->bytes(), now);
-            found.laterEntries = std::move(rest);
         } else {
             found.snapshot = Snapshot::decode(contents->bytes(), now);
         }

@@ -36,7 +36,7 @@ struct DataFileRead {
     std::optional<Snapshot> snapshot;
     // With `later` asked for, the entries of a long history past the snapshot's (see
     // DocumentText::read); the file's contents stay with them.
-    std::shared_ptr<DocumentText::LaterEntries> laterEntries;
+    std::unique_ptr<DocumentText::LaterEntries> laterEntries;
 
     static DataFileRead read(const QString& dataFile, Moment now, bool later = false);
 };

@@ -2,6 +2,7 @@
 
 #include "model/Json.h"
 #include "model/RecordFields.h"
+#include "platform/Threads.h"
 #include "platform/Uuid.h"
 #include "store/Snapshot.h"
 #include "store/SnapshotFields.h"
@@ -20,7 +21,6 @@
 #include <limits>
 #include <string_view>
 #include <sys/mman.h>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
@@ -529,9 +529,8 @@ public:
     }
 
     PartsInFlight* parts() const { return m_parts; }
-    // Where a long list of entries may leave its rest for later (see Deferral); given to the
-    // first such list only.
-    Deferral* takeDeferral() { return std::exchange(m_deferral, nullptr); }
+    // Where the document's list of entries may leave its rest for later (see Deferral).
+    Deferral* deferral() const { return m_deferral; }
     void deferInto(Deferral* deferral) { m_deferral = deferral; }
 
     Moment now() const { return m_now; }
@@ -969,11 +968,7 @@ public:
                     read->failures[size_t(k)] = std::current_exception();
                 }
             };
-            try {
-                m_threads.emplace_back(readPart);
-            } catch (const std::system_error&) {
-                readPart(); // no thread to be had: read here
-            }
+            m_parts.push_back(tav::Threads::start(std::move(readPart)));
         }
         m_reads.push_back(std::move(read));
     }
@@ -1002,12 +997,12 @@ private:
 
     void join()
     {
-        for (std::thread& t : m_threads)
-            t.join();
-        m_threads.clear();
+        for (const tav::Threads::Job& part : m_parts)
+            part.wait();
+        m_parts.clear();
     }
 
-    std::vector<std::thread> m_threads;
+    std::vector<tav::Threads::Job> m_parts;
     std::vector<std::unique_ptr<Read>> m_reads;
 };
 
@@ -1105,55 +1100,44 @@ std::optional<Glance> glance(const char*& p, const char* end)
     return Glance{*start, !ended};
 }
 
-// The entries of a list after its front, read when asked: in parts on threads of their own as
-// at the start, or, when that reading gives up, through the general coding of the whole text.
+// The entries of the document's list after its front, read when asked: in parts on threads of
+// their own as at the start, or, when that reading gives up, through the general coding of the
+// whole text.
 class RestOfEntries final : public DocumentText::LaterEntries {
 public:
     RestOfEntries(const QByteArray& text, std::shared_ptr<const void> owner, Moment now,
-                  std::vector<const char*> starts, const char* end, qsizetype front, qsizetype open)
+                  std::vector<const char*> starts, const char* end, qsizetype front)
         : m_text(text)
         , m_owner(std::move(owner))
         , m_now(now)
         , m_starts(std::move(starts))
         , m_end(end)
         , m_front(front)
-        , m_open(open)
     {
     }
-    ~RestOfEntries() override
-    {
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-    qsizetype size() const override { return qsizetype(m_starts.size()); }
-    qsizetype open() const override { return m_open; }
+    ~RestOfEntries() override { m_reading.wait(); }
 
     void start(std::function<void()> done) override
     {
         if (m_started) return;
         m_started = true;
-        auto run = [this, done = std::move(done)] {
+        m_reading = tav::Threads::start([this, done = std::move(done)] {
             m_result = readAll();
             if (done) done();
-        };
-        try {
-            m_thread = std::thread(run);
-        } catch (const std::system_error&) {
-            run(); // no thread to be had: read here
-        }
+        });
     }
 
     std::optional<QList<Entry>> take() override
     {
         start({});
-        if (m_thread.joinable()) m_thread.join();
+        m_reading.wait();
         return std::exchange(m_result, std::nullopt);
     }
 
 private:
     std::optional<QList<Entry>> readAll() const
     {
-        const qsizetype count = size();
+        const qsizetype count = qsizetype(m_starts.size());
         try {
             // Made first, so that it waits for the parts in flight before any record they fill
             // goes.
@@ -1171,7 +1155,6 @@ private:
             parts.finish();
             return out;
         } catch (const GiveUp&) {
-        } catch (const std::system_error&) {
         }
         // The general coding decides; it reads the same entries in the same order.
         try {
@@ -1189,27 +1172,25 @@ private:
     const std::vector<const char*> m_starts;
     const char* const m_end;
     const qsizetype m_front;
-    const qsizetype m_open;
     bool m_started = false;
-    std::thread m_thread;
+    tav::Threads::Job m_reading;
     std::optional<QList<Entry>> m_result;
 };
 
-// The front of a long list of entries written newest first, the rest left to `deferral`: the
-// entries through the first without an end (the running timer), and at least the first few, so
-// that a timer started before the rest is in goes before entries read. Nothing for a short list
-// or one that is not plainly written newest first: it is read at once. The list is looked
-// through once, entry by entry, for where each begins, when it starts and whether it has ended.
-std::optional<QList<Entry>> readFront(TextReader& r, Deferral& deferral, const char* textEnd)
+// The front of the document's list of entries when the list is long and written newest first,
+// the rest left to `deferral`: the entries through the first without an end (the running
+// timer), which is all the panel shows before the rest is in. Nothing for a short list or one
+// that is not plainly written newest first: it is read at once. The list is looked through once,
+// entry by entry, for where each begins, when it starts and whether it has ended.
+std::optional<QList<Entry>> readFront(TextReader& r, Deferral& deferral)
 {
-    constexpr qsizetype leastFront = 16;
     constexpr qsizetype leastDeferred = 4096;
+    const char* const textEnd = deferral.text.constData() + deferral.text.size();
     const char* p = r.place();
     while (p != textEnd && isSpace(*p))
         ++p;
     if (p == textEnd || *p++ != '[') return std::nullopt;
     std::vector<const char*> starts;
-    std::vector<char> open;
     std::optional<qsizetype> firstOpen;
     std::optional<Moment> newer;
     for (;;) {
@@ -1217,8 +1198,7 @@ std::optional<QList<Entry>> readFront(TextReader& r, Deferral& deferral, const c
         const std::optional<Glance> g = glance(p, textEnd);
         if (!g || (newer && g->start > *newer)) return std::nullopt;
         newer = g->start;
-        if (g->open && !firstOpen) firstOpen = qsizetype(open.size());
-        open.push_back(g->open);
+        if (g->open && !firstOpen) firstOpen = qsizetype(starts.size()) - 1;
         while (p != textEnd && isSpace(*p))
             ++p;
         if (p == textEnd) return std::nullopt;
@@ -1229,7 +1209,7 @@ std::optional<QList<Entry>> readFront(TextReader& r, Deferral& deferral, const c
     const char* const end = p;
     const qsizetype count = qsizetype(starts.size());
     if (count < leastDeferred) return std::nullopt;
-    const qsizetype front = std::max(leastFront, firstOpen ? *firstOpen + 1 : 0);
+    const qsizetype front = firstOpen ? *firstOpen + 1 : 0;
     if (front >= count) return std::nullopt;
     QList<Entry> out;
     const qsizetype room = roomAtFront<Entry>(front);
@@ -1243,23 +1223,15 @@ std::optional<QList<Entry>> readFront(TextReader& r, Deferral& deferral, const c
     }
     if (part.place() != starts[size_t(front)]) giveUp();
     out.remove(0, room);
-    const auto openLater = std::count(open.begin() + front, open.end(), char(1));
     deferral.later = std::make_unique<RestOfEntries>(
         deferral.text, deferral.owner, r.now(),
-        std::vector<const char*>(starts.begin() + front, starts.end()), end, front,
-        qsizetype(openLater));
+        std::vector<const char*>(starts.begin() + front, starts.end()), end, front);
     r.moveTo(end);
     return out;
 }
 
 template <typename T> QList<T> getList(TextReader& r)
 {
-    if constexpr (std::is_same_v<T, Entry>) {
-        if (Deferral* deferral = r.takeDeferral())
-            if (std::optional<QList<Entry>> front =
-                    readFront(r, *deferral, deferral->text.constData() + deferral->text.size()))
-                return std::move(*front);
-    }
     // Room for every element at once, so that none is moved while the list grows; records are
     // read in place.
     std::vector<const char*> starts;
@@ -1361,6 +1333,14 @@ template <RecordFields::Record R> void getInto(TextReader& r, R& out)
         seen |= 1u << field;
         auto read = [&](const auto& f) {
             using M = typename std::decay_t<decltype(f)>::Member;
+            // The document's own list of entries may leave its rest for later.
+            if constexpr (std::is_same_v<R, Snapshot> && std::is_same_v<M, QList<Entry>>) {
+                if (f.member == &Snapshot::entries && r.deferral())
+                    if (std::optional<QList<Entry>> front = readFront(r, *r.deferral())) {
+                        out.*(f.member) = std::move(*front);
+                        return;
+                    }
+            }
             if constexpr (RecordFields::isOptional<M>)
                 out.*(f.member) = getValue<typename M::value_type>(r);
             else

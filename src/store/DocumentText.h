@@ -37,14 +37,10 @@ void write(const Snapshot& snapshot, const Sink& out);
 std::optional<Snapshot> read(const QByteArray& text, Moment now);
 
 // The entries of a long history that a reading left for later: the start of the program needs
-// only the front of the list, and the rest is read on threads of their own once the program
-// is in use.
+// only the front of the list, and the rest is read on threads of their own once the panel is up.
 class LaterEntries {
 public:
     virtual ~LaterEntries() = default;
-    // How many entries were left, and how many of them have no end.
-    virtual qsizetype size() const = 0;
-    virtual qsizetype open() const = 0;
     // Starts reading them away from the caller; `done` is called on the reading's own thread
     // once they are read. Only the first call starts anything.
     virtual void start(std::function<void()> done) = 0;
@@ -54,8 +50,8 @@ public:
     virtual std::optional<QList<Entry>> take() = 0;
 };
 
-// As read(), but a long list of entries written newest first is read only through its first
-// entry without an end (and at least its first few), and `later` holds the rest. The text must
+// As read(), but the document's list of entries, when it is long and written newest first, is
+// read only through its first entry without an end, and `later` holds the rest. The text must
 // outlive `later` unless `owner` keeps it. Anything else, and a list that is not plainly
 // written, newest first, is read at once, and `later` stays empty.
 std::optional<Snapshot> read(const QByteArray& text, Moment now,

@@ -25,12 +25,14 @@ Store::Store(const Deps& deps, QObject* parent)
         tav::Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
     DataFileRead read = deps.readAhead ? deps.readAhead() : DataFileRead::read(m_fileURL, now());
     // From here on every announced change schedules the save; loading scheduled none.
-    if (!load(read))
+    if (load(read)) {
+        m_contentsRead = std::move(read.contents);
+        // Without a background to make them in, the copies are made here; with one, once the
+        // program has settled (completeLoading()).
+        if (!m_background && !m_rest) beginCopies();
+    } else {
         Backups::run(m_fileURL, now());
-    else if (m_laterEntries)
-        m_contentsRead = std::move(read.contents); // copied once the rest has decoded too
-    else
-        copyWhatWasRead(std::move(read.contents));
+    }
     m_hourly = m_scheduler.every(hourlyPeriod, [this] { hourlyTick(); });
 }
 
@@ -41,8 +43,9 @@ QString Store::dataFileIn(const QString& dataFolder)
 
 Store::~Store()
 {
-    // A reading of the history still going on ends before the store goes.
-    m_laterEntries.reset();
+    // A reading of the history still going on ends before the store goes. A file read whole is
+    // copied before the store goes, whether it wrote or not; one whose rest was never read, not.
+    if (std::exchange(m_rest, nullptr)) m_contentsRead.reset();
     finishCopies();
     for (const auto& id : {m_pendingSave, m_hourly, m_undoWork})
         if (id) m_scheduler.cancel(*id);
@@ -55,6 +58,7 @@ Moment Store::now() const
 
 void Store::willChange()
 {
+    completeHistory();
     emit aboutToChange();
     if (m_pendingSave) m_scheduler.cancel(*m_pendingSave);
     m_pendingSave = m_scheduler.after(saveDelay, [this] {

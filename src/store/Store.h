@@ -49,6 +49,12 @@ class Contents;
 // data.json when it is made and saves it 400 ms after the last change, every hour (with the
 // daily backup and the automatic report) and when the shell calls saveNow() at the end.
 //
+// A long history is read at the start only as far as the running timer (the front); the rest is
+// read once the panel is up (completeLoading()). Until it is in, the front serves only the
+// panel's drawing: running() and the current title, emoji and project. Every other reader of the
+// entries and every change, the timer's own included, first waits for the rest, so nothing is
+// changed before the history is whole or found damaged.
+//
 // Every write of a published property, by a store operation or from outside, is announced by
 // aboutToChange() before it takes effect (that announcement schedules the save) and by
 // changed() with the fields written once it has.
@@ -72,8 +78,9 @@ public:
         // What read data.json ahead of the store (the program's start reads it on a thread of
         // its own); waits for it when it is not done yet. Empty: the store reads the file itself.
         std::function<DataFileRead()> readAhead = {};
-        // Where the copies of the file read are made (the previous copy and the day's backup).
-        // Empty: at once.
+        // Where the copies of the file read are made (the previous copy and the day's backup),
+        // begun once the program has settled (completeLoading()). Empty: here, as the file is
+        // read (a long history's once the rest of it is in).
         Background background = {};
     };
 
@@ -178,8 +185,9 @@ public:
     template <typename F> void editProjects(F&& edit) { change(Field::projects, m_projects, edit); }
     template <typename F> void editEntries(F&& edit)
     {
+        if (!completeHistory()) return;
         m_entriesSpan.reset();
-        change(Field::entries, allEntries(), edit);
+        change(Field::entries, m_entries, edit);
     }
     // Where an edit of the entries falls, told by the edit so that the views can follow it
     // without reading every entry again: the `removed` entries from position `at` on are
@@ -193,15 +201,12 @@ public:
     };
     template <typename F> void editEntries(EntriesSpan span, F&& edit)
     {
-        // The front of a history still being read takes an edit that falls within it.
-        if (m_laterEntries && span.at + std::max<qsizetype>(span.removed, 1) > m_entriesHeld.size())
-            finishEntries();
-        if (span.at + span.removed > m_entriesHeld.size()) return;
+        if (!completeHistory()) return;
         span.from = m_entriesRevision;
         m_entriesSpan = span;
         const RunningBefore before = runningBefore(span);
         willChange();
-        edit(m_entriesHeld);
+        edit(m_entries);
         followRunning(span, before);
         didChange(Field::entries);
     }
@@ -224,12 +229,14 @@ public:
     static QString dataFileIn(const QString& dataFolder);
     // True when no data file existed at start.
     bool isFirstLaunch() const { return m_isFirstLaunch; }
-    // A long history is read at the start only as far as the running timer; the rest is read
-    // from here on, on threads of its own, and joins the front on this thread when it is in.
-    // Whatever needs more than the front before then waits for it.
-    void readRestOfEntries();
+    // Completes the start's reading away from the caller: the rest of a long history is read on
+    // threads of its own and joins the front on this thread when it is in, and the copies of the
+    // file read are made once the whole of it has decoded. The program calls it once the panel
+    // has first been drawn; whatever needs the history or writes before then completes it at
+    // once.
+    void completeLoading();
     // True while part of the history is still being read.
-    bool readingEntries() const { return m_laterEntries != nullptr; }
+    bool readingEntries() const { return m_rest != nullptr; }
     // Where the copy of a data file that could not be decoded was put.
     const std::optional<QString>& damagedDataCopy() const { return m_damagedDataCopy; }
     // Set when data.json is left untouched for this run (see HeldDataFile).
@@ -279,7 +286,9 @@ public:
 
     // ==== Timer (Store_timer.cpp) ====
     // The running timer is the first entry of entries() without an end. Asked every second by
-    // the views: found once after each change of the entries, then kept.
+    // the views: found once after each change of the entries, then kept. runningIndex(), a place
+    // in entries(), waits for the whole history as entries() does; running() is read from the
+    // front while the rest is still being read.
     std::optional<qsizetype> runningIndex() const;
     std::optional<Entry> running() const;
 
@@ -539,34 +548,44 @@ signals:
     void refusedUnwritable();
     // The history read after the start turned out damaged: data.json is handled as a file
     // damaged at the start is (damagedDataCopy(), heldDataFile()), and the store holds nothing
-    // read from it.
+    // read from it, only what was done since. Announced at the next turn of the event loop,
+    // after changed() with every field.
     void foundDamaged();
 
 private:
     // The entries, all of them: waits for the rest of a history still being read.
     const QList<Entry>& allEntries() const
     {
-        finishEntries();
-        return m_entriesHeld;
+        completeHistory();
+        return m_entries;
     }
     QList<Entry>& allEntries()
     {
-        finishEntries();
-        return m_entriesHeld;
+        completeHistory();
+        return m_entries;
     }
-    void finishEntries() const
-    {
-        if (m_laterEntries) const_cast<Store*>(this)->joinLaterEntries();
-    }
-    void joinLaterEntries();
-    // Handles a history that did not decode after the start as a file damaged at the start.
-    void dropDamagedHistory();
+    // Waits for the rest of a history still being read and puts it behind the front, or, when it
+    // does not decode, handles data.json as a file damaged at the start (dropHistory()). False
+    // when it did the latter just now: whatever a caller worked out on what the store held is
+    // then out of date. Const because the history is whole from the start for every reader;
+    // only its reading is put off.
+    bool completeHistory() const { return !m_rest || const_cast<Store*>(this)->joinRest(); }
+    bool joinRest();
+    // Copies data.json aside and empties the store. What it held stays in memory until the next
+    // turn of the event loop, where the change is announced: a caller further up that still
+    // holds one of its lists or records reads on undisturbed.
+    void dropHistory();
+    // The running entry's place in what the store holds now, the front of a history still being
+    // read included.
+    std::optional<qsizetype> heldRunningIndex() const;
     // The entries without an end: the place of the first, and how many.
     struct OpenEntries {
         std::optional<qsizetype> first;
         qsizetype count = 0;
     };
     static OpenEntries openEntries(const QList<Entry>& entries);
+    // Before every write of a published property: completes the history, announces the change
+    // and schedules the save.
     void willChange();
     void didChange(Field field)
     {
@@ -601,8 +620,10 @@ private:
     // New timers go to the front of the entries: room is made there once, when a list of
     // entries is taken, so that a start never moves ten years of entries along.
     void makeRoomForStarts();
+    // An edit worked out on a history that completing it has just dropped is not made.
     template <typename T, typename F> void change(Field field, T& member, F& edit)
     {
+        if (!completeHistory()) return;
         willChange();
         edit(member);
         didChange(field);
@@ -621,9 +642,10 @@ private:
 
     // Takes what reading data.json at creation found; true when it decoded.
     bool load(DataFileRead& read);
-    // Copies the file read to data.previous.json and, when today has none, to the day's backup.
-    void copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents);
-    // Waits for the copies of the file read: data.json is not written before they are made.
+    // Begins the copies of the file read, once: data.previous.json and, when today has none, the
+    // day's backup.
+    void beginCopies();
+    // Begins the copies and waits for them: data.json is not written before they are made.
     void finishCopies();
     // The save; true when data.json was written.
     bool write();
@@ -660,14 +682,12 @@ private:
     bool m_soundsHushed = false;
 
     QList<Project> m_projects;
-    // The entries; while m_laterEntries is set, only the front of the history (through the
-    // running one), which the timer's own operations work on.
-    QList<Entry> m_entriesHeld;
-    std::shared_ptr<DocumentText::LaterEntries> m_laterEntries;
-    // The file read, for its copies once the whole of it has decoded.
+    // The entries; while m_rest is set, only the front of the history (through the running one),
+    // which nothing changes.
+    QList<Entry> m_entries;
+    std::unique_ptr<DocumentText::LaterEntries> m_rest;
+    // The file read, until its copies are begun (once the whole of it has decoded).
     std::shared_ptr<const tav::Files::Contents> m_contentsRead;
-    // The rest of the history did not decode; dropDamagedHistory() is due.
-    bool m_damagedLater = false;
     // runningIndex() once found; followed through the edits that tell their span, else
     // looked for again.
     mutable std::optional<std::optional<qsizetype>> m_runningIndex;

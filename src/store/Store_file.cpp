@@ -56,97 +56,82 @@ bool Store::load(DataFileRead& read)
         return false;
     }
     take(std::move(*read.snapshot));
-    if (read.laterEntries) {
-        // The rest of the history comes later: what the timer needs is in the front, which holds
-        // the first entry without an end, and the rest tells how many it has.
-        m_laterEntries = std::move(read.laterEntries);
-        const OpenEntries open = openEntries(m_entriesHeld);
-        m_runningIndex = open.first;
-        m_openEntries = open.count + m_laterEntries->open();
-    }
+    // The rest of a long history comes later: the front holds the running entry, if any.
+    m_rest = std::move(read.laterEntries);
+    if (m_rest) m_runningIndex = openEntries(m_entries).first;
     return true;
 }
 
-void Store::readRestOfEntries()
+void Store::completeLoading()
 {
-    if (!m_laterEntries) return;
-    // Joined on this thread once read; the store waits for the reading when it goes first.
-    m_laterEntries->start([this] {
+    if (!m_rest) {
+        beginCopies();
+        return;
+    }
+    // Read on threads of its own and joined on this thread, unless something needs it first.
+    m_rest->start([this] {
         QMetaObject::invokeMethod(
-            this, [this] { finishEntries(); }, Qt::QueuedConnection);
+            this, [this] { completeHistory(); }, Qt::QueuedConnection);
     });
 }
 
-void Store::joinLaterEntries()
+bool Store::joinRest()
 {
-    const std::shared_ptr<DocumentText::LaterEntries> later =
-        std::exchange(m_laterEntries, nullptr);
-    std::optional<QList<Entry>> rest = later->take();
+    std::optional<QList<Entry>> rest = std::exchange(m_rest, nullptr)->take();
     if (!rest) {
-        // Dropped once nothing holds a place in the front: at the next turn of the event loop,
-        // or by a save that comes first. Until then the front stands for the history.
-        m_damagedLater = true;
-        QMetaObject::invokeMethod(
-            this, [this] { dropDamagedHistory(); }, Qt::QueuedConnection);
-        return;
+        dropHistory();
+        return false;
     }
     for (Entry& e : *rest)
         dropCustomEmoji(e.emoji);
-    // Behind the front, as the timer has left it; the rest keeps room before its first entry.
-    for (qsizetype i = m_entriesHeld.size(); i-- > 0;)
-        rest->prepend(std::move(m_entriesHeld[i]));
-    m_entriesHeld = std::move(*rest);
+    // Behind the front, which nothing has changed; the rest keeps room before its first entry.
+    for (qsizetype i = m_entries.size(); i-- > 0;)
+        rest->prepend(std::move(m_entries[i]));
+    m_entries = std::move(*rest);
     makeRoomForStarts();
-    // The rest was looked through before it was read: newest first behind the front, with the
-    // entries without an end counted then. Found otherwise, the running entry is looked for
-    // again, and the list is put in order at the next turn of the event loop, as an edit the
-    // views follow, once nothing holds a place in it.
-    const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
-    const bool sorted = std::is_sorted(m_entriesHeld.cbegin(), m_entriesHeld.cend(), newerFirst);
-    const OpenEntries open = openEntries(m_entriesHeld);
-    if (!sorted || (m_openEntries && *m_openEntries != open.count) ||
-        (m_runningIndex && *m_runningIndex != open.first)) {
-        tav::Log::line(QStringLiteral("история прочитана не такой, какой была просмотрена: ") +
-                       m_fileURL);
-        m_runningIndex.reset();
-        m_openEntries.reset();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                editEntries([](QList<Entry>& list) {
-                    if (!std::is_sorted(
-                            list.cbegin(), list.cend(),
-                            [](const Entry& a, const Entry& b) { return a.start > b.start; }))
-                        sortNewestFirst(list);
-                });
-            },
-            Qt::QueuedConnection);
-    }
-    if (m_contentsRead) copyWhatWasRead(std::exchange(m_contentsRead, nullptr));
+    const OpenEntries open = openEntries(m_entries);
+    m_runningIndex = open.first;
+    m_openEntries = open.count;
+    beginCopies();
+    return true;
 }
 
-void Store::dropDamagedHistory()
+void Store::dropHistory()
 {
-    if (!std::exchange(m_damagedLater, false)) return;
     // As a file damaged at the start: copied aside (or left as it is when no copy can be made),
     // and nothing read from it kept.
     tav::Log::line(QStringLiteral("файл данных повреждён в середине истории: ") + m_fileURL);
     m_contentsRead.reset();
     Backups::run(m_fileURL, now());
     copyDamagedFile();
+    auto held = std::make_shared<Snapshot>();
+    held->projects = std::exchange(m_projects, {});
+    held->entries = std::exchange(m_entries, {});
+    held->tasks = std::exchange(m_tasks, {});
+    held->notes = std::exchange(m_notes, {});
+    held->pins = std::exchange(m_pins, {});
+    held->archive = std::exchange(m_archive, {});
+    held->expenses = std::exchange(m_expenses, {});
     take(Snapshot{});
     m_runningIndex = std::optional<qsizetype>();
     m_openEntries = 0;
     m_entriesSpan.reset();
     ++m_entriesRevision;
-    emit changed(Field::projects | Field::entries | Field::draftProjectID | Field::draftDuration |
-                 Field::tasks | Field::notes | Field::pins | Field::archive | Field::expenses |
-                 Field::lockedBefore);
-    emit foundDamaged();
+    QMetaObject::invokeMethod(
+        this,
+        [this, held] {
+            emit changed(Field::projects | Field::entries | Field::draftProjectID |
+                         Field::draftDuration | Field::tasks | Field::notes | Field::pins |
+                         Field::archive | Field::expenses | Field::lockedBefore);
+            emit foundDamaged();
+        },
+        Qt::QueuedConnection);
 }
 
-void Store::copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents)
+void Store::beginCopies()
 {
+    const std::shared_ptr<const tav::Files::Contents> contents = std::exchange(m_contentsRead, {});
+    if (!contents) return;
     // Made from the file still open, whatever has become of data.json since; a failure here
     // only costs a copy. The two copies are made side by side.
     std::function<void()> copies[] = {
@@ -165,6 +150,9 @@ void Store::copyWhatWasRead(std::shared_ptr<const tav::Files::Contents> contents
 
 void Store::finishCopies()
 {
+    // Never while part of the history is unread: the file is copied once the whole of it has
+    // decoded.
+    if (!m_rest) beginCopies();
     for (const std::function<void()>& wait : std::exchange(m_copiesMade, {}))
         wait();
 }
@@ -205,15 +193,15 @@ void Store::take(Snapshot&& s)
     m_projects = std::move(s.projects);
     for (Project& p : m_projects)
         dropCustomEmoji(p.emoji);
-    m_entriesHeld = std::move(s.entries);
+    m_entries = std::move(s.entries);
     m_runningIndex.reset();
     m_openEntries.reset();
-    for (Entry& e : m_entriesHeld)
+    for (Entry& e : m_entries)
         dropCustomEmoji(e.emoji);
     // Newest first, equal starts in file order; a file the store wrote is in order already.
     const auto newerFirst = [](const Entry& a, const Entry& b) { return a.start > b.start; };
-    if (!std::is_sorted(m_entriesHeld.cbegin(), m_entriesHeld.cend(), newerFirst))
-        std::stable_sort(m_entriesHeld.begin(), m_entriesHeld.end(), newerFirst);
+    if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), newerFirst))
+        std::stable_sort(m_entries.begin(), m_entries.end(), newerFirst);
     makeRoomForStarts();
     m_draftProjectID = s.draftProjectID;
     m_draftDuration = s.draftDuration;
@@ -354,8 +342,7 @@ void Store::reportSaveFailure(SaveFailure failure)
 bool Store::write()
 {
     // Nothing is written before the whole history is in, or found damaged and dropped.
-    finishEntries();
-    dropDamagedHistory();
+    completeHistory();
     // The previous copy holds the file as it was before this run's first write.
     finishCopies();
     if (m_heldDataFile) {

@@ -30,7 +30,7 @@ void Store::applySmartInputToRunning(Moment at)
     const auto i = runningIndex();
     if (!i) return;
     const SmartInput::Parsed parsed =
-        SmartInput::parse(m_entriesHeld[*i].title, activeProjects(), false, at);
+        SmartInput::parse(m_entries[*i].title, activeProjects(), false, at);
     if (!parsed.projectID && !parsed.minutes) return;
 
     editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {

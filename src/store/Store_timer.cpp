@@ -26,10 +26,17 @@ void Store::sortNewestFirst(QList<Entry>& entries)
 
 std::optional<qsizetype> Store::runningIndex() const
 {
+    completeHistory();
+    return heldRunningIndex();
+}
+
+std::optional<qsizetype> Store::heldRunningIndex() const
+{
+    // Known from the start while the rest of the history is being read: the front holds it.
     if (m_runningIndex) return *m_runningIndex;
     // Read through once after an edit that did not tell its span; the edits that tell it keep
     // the place and the count of open entries from then on.
-    const OpenEntries open = openEntries(allEntries());
+    const OpenEntries open = openEntries(m_entries);
     m_runningIndex = open.first;
     m_openEntries = open.count;
     return open.first;
@@ -51,9 +58,9 @@ void Store::makeRoomForStarts()
     // A list grown at its front keeps free room there (half of what it grew by); one that has
     // room already only moves its start and back. A list still shared with its giver is copied
     // here rather than by the first edit.
-    if (m_entriesHeld.isEmpty()) return;
-    m_entriesHeld.prepend(Entry());
-    m_entriesHeld.removeFirst();
+    if (m_entries.isEmpty()) return;
+    m_entries.prepend(Entry());
+    m_entries.removeFirst();
 }
 
 namespace {
@@ -70,16 +77,16 @@ qsizetype openIn(const QList<Entry>& entries, qsizetype at, qsizetype count)
 
 Store::RunningBefore Store::runningBefore(const EntriesSpan& span) const
 {
-    return {m_runningIndex, m_openEntries ? openIn(m_entriesHeld, span.at, span.removed) : 0};
+    return {m_runningIndex, m_openEntries ? openIn(m_entries, span.at, span.removed) : 0};
 }
 
 void Store::followRunning(const EntriesSpan& span, const RunningBefore& before)
 {
     if (m_openEntries)
-        *m_openEntries += openIn(m_entriesHeld, span.at, span.added) - before.openRemoved;
+        *m_openEntries += openIn(m_entries, span.at, span.added) - before.openRemoved;
     std::optional<qsizetype> added;
-    for (qsizetype i = span.at; i < span.at + span.added && i < m_entriesHeld.size() && !added; ++i)
-        if (!m_entriesHeld[i].end) added = i;
+    for (qsizetype i = span.at; i < span.at + span.added && i < m_entries.size() && !added; ++i)
+        if (!m_entries[i].end) added = i;
     m_runningIndex.reset();
     if (m_openEntries && *m_openEntries == 0) {
         m_runningIndex = std::optional<qsizetype>();
@@ -101,9 +108,9 @@ void Store::followRunning(const EntriesSpan& span, const RunningBefore& before)
 
 std::optional<Entry> Store::running() const
 {
-    const auto i = runningIndex();
+    const auto i = heldRunningIndex();
     if (!i) return std::nullopt;
-    return m_entriesHeld[*i];
+    return m_entries[*i];
 }
 
 void Store::requestSound(Sound sound)
@@ -134,18 +141,11 @@ void Store::insertRunning(const QString& title, std::optional<QUuid> projectID,
     e.planned = planned;
     e.emoji = std::move(emoji);
     // Placed before the first entry that starts at or before it, so that an entry lying in the
-    // future keeps the list newest first (normally that is the front, which is there while the
-    // rest of the history is still being read).
-    const auto place = [&] {
-        return std::find_if(m_entriesHeld.cbegin(), m_entriesHeld.cend(),
-                            [&](const Entry& other) { return other.start <= e.start; }) -
-               m_entriesHeld.cbegin();
-    };
-    qsizetype at = place();
-    if (at == m_entriesHeld.size() && readingEntries()) {
-        finishEntries();
-        at = place();
-    }
+    // future keeps the list newest first (normally that is the front).
+    const QList<Entry>& entries = allEntries();
+    const qsizetype at = std::find_if(entries.cbegin(), entries.cend(),
+                                      [&](const Entry& other) { return other.start <= e.start; }) -
+                         entries.cbegin();
     editEntries(EntriesSpan{at, 0, 1}, [&](QList<Entry>& list) { list.insert(at, std::move(e)); });
 }
 
@@ -164,6 +164,8 @@ void Store::start(const QString& title, std::optional<QUuid> projectID, Given<do
 
 void Store::start()
 {
+    // The drafts and the projects they are read against are those of the whole document.
+    completeHistory();
     QString title = m_draftTitle;
     std::optional<QUuid> projectID = m_draftProjectID;
     std::optional<int> minutes;
@@ -211,7 +213,7 @@ void Store::stop()
     if (!i) return;
     requestSound(Sound::stop);
     const Moment at = now();
-    Entry ended = m_entriesHeld[*i];
+    Entry ended = m_entries[*i];
     ended.pausedTotal = ended.paused(at);
     ended.pausedAt.reset();
     ended.end = at;
@@ -266,7 +268,7 @@ std::optional<Entry> Store::finishIfDue(Moment at)
 {
     const auto i = runningIndex();
     if (!i) return std::nullopt;
-    const Entry& e = m_entriesHeld[*i];
+    const Entry& e = m_entries[*i];
     if (!e.planned) return std::nullopt;
     if (e.duration(at) < *e.planned) return std::nullopt;
     editEntries(EntriesSpan{*i, 1, 1}, [&](QList<Entry>& list) {
@@ -276,13 +278,13 @@ std::optional<Entry> Store::finishIfDue(Moment at)
         due.title = tav::Text::trimmed(due.title);
         due.note = tav::Text::trimmed(due.note);
     });
-    return m_entriesHeld[*i];
+    return m_entries[*i];
 }
 
 QString Store::currentTitle() const
 {
-    const auto i = runningIndex();
-    return i ? m_entriesHeld[*i].title : m_draftTitle;
+    const auto i = heldRunningIndex();
+    return i ? m_entries[*i].title : m_draftTitle;
 }
 
 void Store::setCurrentTitle(const QString& title)
@@ -295,8 +297,8 @@ void Store::setCurrentTitle(const QString& title)
 
 std::optional<QString> Store::currentEmoji() const
 {
-    const auto i = runningIndex();
-    return i ? m_entriesHeld[*i].emoji : m_draftEmoji;
+    const auto i = heldRunningIndex();
+    return i ? m_entries[*i].emoji : m_draftEmoji;
 }
 
 void Store::setCurrentEmoji(std::optional<QString> emoji)
@@ -310,8 +312,8 @@ void Store::setCurrentEmoji(std::optional<QString> emoji)
 
 std::optional<QUuid> Store::currentProjectID() const
 {
-    const auto i = runningIndex();
-    return i ? m_entriesHeld[*i].projectID : m_draftProjectID;
+    const auto i = heldRunningIndex();
+    return i ? m_entries[*i].projectID : m_draftProjectID;
 }
 
 void Store::setCurrentProjectID(std::optional<QUuid> projectID)

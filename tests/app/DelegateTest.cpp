@@ -11,7 +11,10 @@
 #include "platform/Language.h"
 #include "platform/Scheduler.h"
 #include "platform/Settings.h"
+#include "store/DataFileRead.h"
+#include "store/DocumentText.h"
 #include "store/Store.h"
+#include "support/LongHistory.h"
 
 #include "Printing.h"
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -225,6 +229,53 @@ TEST_F(DelegateTest, ADamagedDataFileIsReportedOnceAndLast)
     EXPECT_NE(alerts[0], QStringLiteral("Не удалось прочитать данные Tavrine"));
     EXPECT_TRUE(alerts[1].endsWith(*store.damagedDataCopy())) << alerts[1].toStdString();
     EXPECT_FALSE(alerts[1].contains(QStringLiteral("%@")));
+}
+
+// A history found damaged once the panel is up is told as a damaged file at the start, in an
+// alert that waits for nothing; found by the final save, it is told to nobody: the program is
+// ending, and an alert there would keep it from ending.
+TEST_F(DelegateTest, AHistoryFoundDamagedLaterIsToldUnlessTheProgramIsEnding)
+{
+    const QByteArray text =
+        damagedAt(DocumentText::write(longHistory(5000, true)), 4000, QByteArray("title"));
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "found by the final save" : "found once the panel is up");
+        m_delegate.reset();
+        m_store.reset();
+        QDir(folder()).removeRecursively();
+        writeData(text);
+        alerts.clear();
+        m_store = std::make_unique<Store>(Store::Deps{
+            .dataFolder = folder(),
+            .defaults = Defaults::standard(),
+            .clock = m_clock,
+            .scheduler = m_scheduler,
+            .language = AppLanguage::shared(),
+            .readAhead =
+                [this] {
+                    return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true);
+                },
+        });
+        ASSERT_TRUE(m_store->readingEntries());
+        AppDelegate& delegate = makeDelegate(*m_store);
+        delegate.startUp();
+        EXPECT_TRUE(alerts.isEmpty());
+        if (ending) {
+            delegate.saveBeforeQuit();
+            ASSERT_TRUE(m_store->damagedDataCopy());
+            for (int turn = 0; turn < 10; ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 30000));
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(alerts.size(), 2);
+        EXPECT_EQ(alerts[0], L("Не удалось прочитать данные Tavrine"));
+        ASSERT_TRUE(m_store->damagedDataCopy());
+        EXPECT_TRUE(alerts[1].endsWith(*m_store->damagedDataCopy()));
+    }
 }
 
 TEST_F(DelegateTest, AReadableDataFileRaisesNoAlert)

@@ -1,14 +1,20 @@
 #include "app/Startup.h"
+#include "model/Json.h"
+#include "store/DocumentText.h"
+#include "store/Snapshot.h"
 
 #include "Printing.h"
+#include "support/LongHistory.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -137,6 +143,24 @@ protected:
         return false;
     }
     // Waits until the program has read its data file (it then refreshes the previous copy).
+    // Waits until the program catches SIGTERM (it does so first thing): a signal from then on
+    // ends it in order.
+    static bool waitForSignalsCaught(const QProcess& p)
+    {
+        QElapsedTimer t;
+        t.start();
+        const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
+        while (t.elapsed() < 15000) {
+            QFile f(status);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : f.readAll().split('\n'))
+                    if (line.startsWith("SigCgt:") &&
+                        line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1)))
+                        return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
     bool waitForLoad(const QProcess& p) const
     {
         return waitForLock(p) && waitForFile(data.filePath(QStringLiteral("data.previous.json")));
@@ -523,4 +547,86 @@ TEST_F(ProgramTest, ADiagnosticModeRefusesAFolderWhoseFilesAreTheUsers)
         EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   missing ? QStringList() : QStringList{QStringLiteral("data.json")});
     }
+}
+
+namespace {
+
+// The document data.json holds, in the general coding's terms, or nothing.
+std::optional<QByteArray> documentIn(const QByteArray& bytes)
+{
+    try {
+        return Snapshot::decode(bytes, Moment(0)).encodeGeneral();
+    } catch (const Json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+// SIGTERM while a long history is being read, at moments from the start to well after the panel:
+// the program ends at once with its final save, and data.json holds what it held, or, when the
+// history turns out damaged, the run's empty document with the damaged file beside it byte for
+// byte. No alert waits for an answer on the way out.
+TEST_F(ProgramTest, ASignalWhileALongHistoryIsReadEndsTheProgramAndKeepsItsData)
+{
+    const QByteArray whole = DocumentText::write(longHistory(12000, true));
+    const struct {
+        int afterMs;
+        const char* damage;
+    } cases[] = {
+        {0, nullptr}, {60, nullptr},  {200, nullptr}, {500, nullptr}, {1500, nullptr},
+        {0, "title"}, {60, "escape"}, {200, "byte"},  {500, "id"},    {1500, "title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.afterMs) + " ms, damaged: " + (c.damage ? c.damage : "no"));
+        for (const QString& name : QDir(data.path()).entryList(QDir::Files))
+            QFile::remove(data.filePath(name));
+        const QByteArray text = c.damage ? damagedAt(whole, 9000, c.damage) : whole;
+        writeDataFile(text);
+        QProcess program;
+        start(program);
+        ASSERT_TRUE(waitForSignalsCaught(program));
+        QThread::msleep(c.afterMs);
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(30000)) << "still running after SIGTERM";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+        const QByteArray saved = readFile(data.filePath(QStringLiteral("data.json")));
+        if (!c.damage) {
+            EXPECT_EQ(documentIn(saved), documentIn(whole));
+            continue;
+        }
+        EXPECT_EQ(documentIn(saved), Snapshot().encodeGeneral());
+        const QStringList copies = QDir(data.path()).entryList({QStringLiteral("data.broken-*")});
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(readFile(data.filePath(copies[0])), text);
+    }
+}
+
+// A timer started as the program starts, before the rest of a long history is read: the history
+// turns out damaged, and the run goes on from an empty document with the timer in it, saved to
+// data.json, while the damaged file is kept beside it.
+TEST_F(ProgramTest, ATimerStartedBeforeADamagedRestIsFoundIsKept)
+{
+    const QByteArray text = damagedAt(DocumentText::write(longHistory(12000, true)), 9000, "title");
+    writeDataFile(text);
+    QTemporaryDir out;
+    QProcess program;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TAVRINE_TICKTEST"), out.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TAVRINE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    EXPECT_TRUE(program.readAllStandardOutput().contains("TICKTEST lockFrame"));
+    const Snapshot saved =
+        Snapshot::decode(readFile(data.filePath(QStringLiteral("data.json"))), Moment(0));
+    ASSERT_EQ(saved.entries.size(), 1);
+    EXPECT_EQ(saved.entries[0].title, QStringLiteral("Тест"));
+    EXPECT_FALSE(saved.entries[0].end);
+    EXPECT_TRUE(saved.projects.isEmpty());
+    const QStringList copies = QDir(data.path()).entryList({QStringLiteral("data.broken-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(data.filePath(copies[0])), text);
 }

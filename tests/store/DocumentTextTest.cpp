@@ -268,8 +268,6 @@ TEST(DocumentText, LeavesUnusualFormsToTheGeneralReader)
         R"({"version":1,"projects":[],"entries":[],"pins":[{"id":"22222222-2222-2222-2222-222222222222","title":"\u0041"}]})",
         "\xef\xbb\xbf{\"version\":1,\"projects\":[],\"entries\":[]}",
         R"({"version":1,"version":2,"projects":[],"entries":[]})",
-        "{\"version\":1,\"projects\":[],\"entries\":[],\"pins\":[{\"id\":\"22222222-2222-2222-2222-"
-        "222222222222\",\"title\":\"a\x01\"}]}",
     };
     for (const QByteArray& text : forms) {
         SCOPED_TRACE(text.constData());
@@ -573,13 +571,12 @@ TEST(DocumentText, LeavesTheRestOfALongHistoryForLater)
         const char* what;
         std::vector<int> open;
         qsizetype front;
-        qsizetype openLater;
     };
     const Case cases[] = {
-        {"none running", {}, 16, 0},
-        {"the newest running", {0}, 16, 0},
-        {"a timer running under newer entries", {9000}, 9001, 0},
-        {"two without an end", {3, 10000}, 16, 1},
+        {"none running", {}, 0},
+        {"the newest running", {0}, 1},
+        {"a timer running under newer entries", {9000}, 9001},
+        {"two without an end", {3, 10000}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -589,11 +586,10 @@ TEST(DocumentText, LeavesTheRestOfALongHistoryForLater)
         ASSERT_TRUE(back);
         ASSERT_TRUE(later);
         EXPECT_EQ(back->entries.size(), c.front);
-        EXPECT_EQ(later->size(), 12000 - c.front);
-        EXPECT_EQ(later->open(), c.openLater);
         later->start({});
         std::optional<QList<Entry>> rest = later->take();
         ASSERT_TRUE(rest);
+        EXPECT_EQ(rest->size(), 12000 - c.front);
         back->entries += *rest;
         EXPECT_EQ(general(*back), general(Snapshot::decodeGeneral(text, kNow)));
     }
@@ -636,16 +632,24 @@ TEST(DocumentText, ReadsAHistoryAtOnceWhenItsRestCannotWait)
 }
 
 // The rest is read as the whole would be: by the general reader when it is not plainly
-// written, and not at all when the general reader refuses it too.
+// written, and not at all when the general reader refuses it too, as it refuses text that is
+// not JSON.
 TEST(DocumentText, ReadsTheRestAsTheWholeWouldBe)
 {
     const QByteArray text = history(12000, {});
+    const qsizetype title = inEntries(text, "\"title\": \"", 11000) + 10;
     QByteArray escaped = text;
-    escaped.insert(inEntries(text, "\"title\": \"", 11000) + 10, "\\u0041");
+    escaped.insert(title, "\\u0041");
     QByteArray damaged = text;
     damaged.insert(inEntries(text, "\"pausedTotal\": ", 11000) + 15, "1.2.");
+    QByteArray unknownEscape = text;
+    unknownEscape.insert(title, "\\x41");
+    QByteArray controlByte = text;
+    controlByte.insert(title, "\x01");
     for (const auto& [what, doc, decodes] :
-         {std::tuple{"a \\u escape", escaped, true}, std::tuple{"damaged", damaged, false}}) {
+         {std::tuple{"a \\u escape", escaped, true}, std::tuple{"damaged", damaged, false},
+          std::tuple{"an unknown escape", unknownEscape, false},
+          std::tuple{"a control byte", controlByte, false}}) {
         SCOPED_TRACE(what);
         std::unique_ptr<DocumentText::LaterEntries> later;
         std::optional<Snapshot> back = DocumentText::read(doc, kNow, &later);

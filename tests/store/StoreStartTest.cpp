@@ -2,6 +2,7 @@
 // copies of what was read are made in the background.
 
 #include "DataFiles.h"
+#include "support/LongHistory.h"
 
 #include "platform/Uuid.h"
 #include "store/DataFileRead.h"
@@ -13,6 +14,9 @@
 #include <functional>
 
 namespace {
+
+// Every moment a test's entries take.
+constexpr Interval kEver{Moment(-1e11), Moment(1e11)};
 
 const QByteArray kOneEntry =
     R"({"version": 1, "projects": [], "entries": [{"id": "11111111-1111-1111-1111-111111111111",
@@ -36,6 +40,12 @@ protected:
             .readAhead = std::move(readAhead),
             .background = std::move(background),
         });
+    }
+    // What the program's start reads: a long history only as far as the running timer.
+    std::function<DataFileRead()> readLater()
+    {
+        return
+            [this] { return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true); };
     }
     std::unique_ptr<Store> openDeferred()
     {
@@ -158,23 +168,6 @@ TEST_F(StoreCopiesTest, AFileReadAheadIsTakenAsTheStoresOwnReading)
 
 namespace {
 
-// An hour a day for five thousand days, newest first; the newest runs when `running`.
-Snapshot longHistory(bool running)
-{
-    Snapshot s;
-    s.projects.append(Project{tav::Uuid::make(), QStringLiteral("Клиент"), ProjectColor()});
-    const Moment newest = utc("2025-03-10T09:00:00Z");
-    for (int day = 0; day < 5000; ++day) {
-        Entry e;
-        e.title = QStringLiteral("работа %1").arg(day);
-        e.start = Moment(newest.secs - day * 86400.0);
-        e.end = Moment(e.start.secs + 3600.0);
-        s.entries.append(e);
-    }
-    if (running) s.entries[0].end.reset();
-    return s;
-}
-
 QStringList ids(const QList<Entry>& entries)
 {
     QStringList out;
@@ -185,84 +178,155 @@ QStringList ids(const QList<Entry>& entries)
 
 } // namespace
 
-// A long history is read at the start as far as the timer needs; the timer works on that front,
-// and whatever needs more, a save first of all, waits for the rest, which then lies behind it.
-TEST_F(StoreCopiesTest, ALongHistoryIsReadAsFarAsTheTimerAndTheRestWhenNeeded)
+// A long history is read at the start as far as the running timer, which the panel shows from
+// that front; every change, the timer's own first, waits for the rest, and the file read is
+// copied only once the whole of it has decoded.
+TEST_F(StoreCopiesTest, ALongHistoryIsWholeBeforeAnythingChanges)
 {
-    const Snapshot doc = longHistory(true);
-    writeData(DocumentText::write(doc));
-    const auto readLater = [this] {
-        return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true);
+    const Snapshot doc = longHistory(5000, true);
+    const QByteArray text = DocumentText::write(doc);
+    struct Case {
+        const char* what;
+        std::function<void(Store&)> change;
     };
-    {
-        auto store = openWith(readLater, {});
+    const Case cases[] = {
+        {"timer", [](Store& s) { s.setTimer(5); }},
+        {"start", [](Store& s) { s.start(QStringLiteral("новая"), std::nullopt); }},
+        {"task", [](Store& s) { s.addTask(QStringLiteral("задача")); }},
+        {"draft", [](Store& s) { s.setDraftTitle(QStringLiteral("черновик")); }},
+        {"save", [](Store& s) { EXPECT_TRUE(s.saveNow()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        writeData(text);
+        auto store = openWith(readLater(), {});
         ASSERT_TRUE(store->readingEntries());
         EXPECT_EQ(store->running()->id, doc.entries[0].id);
-        m_clock.advance(60);
-        store->setTimer(5);
-        store->start(QStringLiteral("новая"), std::nullopt);
-        store->togglePause();
+        EXPECT_EQ(store->currentTitle(), doc.entries[0].title);
         EXPECT_TRUE(store->readingEntries());
         EXPECT_FALSE(exists(previous()));
-        // The save takes the whole history.
+        c.change(*store);
+        EXPECT_FALSE(store->readingEntries());
+        EXPECT_EQ(read(previous()), text);
+        // The change is made on the whole history and saved with it.
         EXPECT_TRUE(store->saveNow());
-        EXPECT_FALSE(store->readingEntries());
         const QList<Entry> saved = Snapshot::decode(readData(), m_clock.now()).entries;
-        ASSERT_EQ(saved.size(), doc.entries.size() + 1);
-        EXPECT_EQ(saved[0].title, QStringLiteral("новая"));
-        EXPECT_TRUE(saved[0].isPaused());
-        EXPECT_EQ(saved[1].id, doc.entries[0].id);
-        // Two hours and a minute run, and five minutes more.
-        EXPECT_EQ(saved[1].planned, 7260.0 + 300.0);
-        EXPECT_TRUE(saved[1].end);
-        EXPECT_EQ(ids(saved.mid(2)), ids(doc.entries.mid(1)));
-        // The file read is copied once the whole of it has decoded.
-        EXPECT_EQ(read(previous()), DocumentText::write(doc));
+        const bool started = QByteArray(c.what) == "start";
+        ASSERT_EQ(saved.size(), doc.entries.size() + (started ? 1 : 0));
+        EXPECT_EQ(ids(saved.mid(started ? 2 : 1)), ids(doc.entries.mid(1)));
+        if (started) EXPECT_EQ(saved[0].title, QStringLiteral("новая"));
     }
-    // Anything past the front waits for the rest; read on threads of its own, the rest joins
-    // the front on the store's thread.
+}
+
+// Reading the rest once the panel is up: on threads of its own, joined on the store's thread;
+// every reader of the history but the panel's waits for it when it comes first.
+TEST_F(StoreCopiesTest, TheRestOfALongHistoryIsReadInTheBackgroundOrWhenNeeded)
+{
+    const Snapshot doc = longHistory(5000, true);
+    writeData(DocumentText::write(doc));
     {
-        writeData(DocumentText::write(doc));
-        auto store = openWith(readLater, {});
-        store->deleteEntry(doc.entries[4000].id);
-        EXPECT_FALSE(store->readingEntries());
-        EXPECT_EQ(store->entries().size(), doc.entries.size() - 1);
-    }
-    {
-        writeData(DocumentText::write(doc));
-        auto store = openWith(readLater, {});
-        store->readRestOfEntries();
+        auto store = openWith(readLater(), {});
+        store->completeLoading();
         while (store->readingEntries())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(ids(store->entries()), ids(doc.entries));
-        EXPECT_EQ(store->running()->id, doc.entries[0].id);
+        EXPECT_EQ(store->runningIndex(), 0);
+        EXPECT_EQ(read(previous()), DocumentText::write(doc));
+    }
+    const std::function<qsizetype(Store&)> readers[] = {
+        [](Store& s) { return s.entries().size(); },
+        [](Store& s) { return s.runningIndex().value_or(-1); },
+        [this](Store& s) { return qsizetype(s.total(kEver, m_clock.now()) > 0); },
+    };
+    for (const auto& reader : readers) {
+        auto store = openWith(readLater(), {});
+        reader(*store);
+        EXPECT_FALSE(store->readingEntries());
+        EXPECT_EQ(ids(store->entries()), ids(doc.entries));
     }
 }
 
 // A history found damaged past the front is handled as a file damaged at the start: copied
-// aside, nothing of it kept, the file left as it is, and the damage announced.
-TEST_F(StoreCopiesTest, AHistoryDamagedPastTheFrontIsHandledAsADamagedFile)
+// aside byte for byte, and the run goes on from an empty document with what was done in it.
+TEST_F(StoreCopiesTest, AHistoryDamagedPastTheFrontKeepsWhatTheRunDid)
 {
-    QByteArray text = DocumentText::write(longHistory(false));
+    QByteArray text = DocumentText::write(longHistory(5000, true));
     text.insert(text.lastIndexOf("\"pausedTotal\": ") + 15, "1.2.");
     writeData(text);
-    auto store = openWith(
-        [this] { return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true); },
-        {});
+    auto store = openWith(readLater(), {});
     ASSERT_TRUE(store->readingEntries());
+    ASSERT_TRUE(store->running());
     EXPECT_EQ(store->projects().size(), 1);
     int announced = 0;
+    Store::Fields told;
     QObject::connect(store.get(), &Store::foundDamaged, [&] { ++announced; });
-    // Dropped at the next turn of the event loop, once no caller holds a place in the front.
-    EXPECT_FALSE(store->entries().isEmpty());
+    QObject::connect(store.get(), &Store::changed, [&](Store::Fields f) { told |= f; });
+
+    // The start ends the running entry, which is found damaged first: the new timer runs on
+    // the empty document.
+    store->start(QStringLiteral("новая"), std::nullopt);
     EXPECT_FALSE(store->readingEntries());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(announced, 1);
-    EXPECT_TRUE(store->entries().isEmpty());
+    ASSERT_EQ(store->entries().size(), 1);
+    EXPECT_EQ(store->running()->title, QStringLiteral("новая"));
     EXPECT_TRUE(store->projects().isEmpty());
-    EXPECT_FALSE(store->running());
     ASSERT_TRUE(store->damagedDataCopy());
     EXPECT_EQ(read(QFileInfo(*store->damagedDataCopy()).fileName()), text);
     EXPECT_EQ(readData(), text);
+    EXPECT_EQ(announced, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(told.testFlag(Store::Field::projects));
+    EXPECT_TRUE(told.testFlag(Store::Field::tasks));
+
+    EXPECT_TRUE(store->saveNow());
+    const Snapshot saved = Snapshot::decode(readData(), m_clock.now());
+    ASSERT_EQ(saved.entries.size(), 1);
+    EXPECT_EQ(saved.entries[0].title, QStringLiteral("новая"));
+    EXPECT_FALSE(saved.entries[0].end);
+    EXPECT_TRUE(saved.projects.isEmpty());
+    EXPECT_EQ(read(QFileInfo(*store->damagedDataCopy()).fileName()), text);
     EXPECT_FALSE(exists(previous()));
+    EXPECT_EQ(announced, 1);
+}
+
+// Found damaged by a reader, the history is dropped at once: the entries are empty from then on,
+// while a caller that still holds a list of the document dropped reads on undisturbed; an edit
+// worked out on the dropped document is not made.
+TEST_F(StoreCopiesTest, AHistoryDroppedUnderACallerLeavesItsListsReadable)
+{
+    Snapshot doc = longHistory(5000, false);
+    for (int i = 0; i < 3; ++i)
+        doc.projects.append(
+            Project{tav::Uuid::make(), QStringLiteral("П%1").arg(i), ProjectColor()});
+    doc.tasks.append(TodoTask{});
+    QByteArray text = DocumentText::write(doc);
+    text.insert(text.lastIndexOf("\"title\": \"работа") + 10, "\\x41");
+    writeData(text);
+    {
+        auto store = openWith(readLater(), {});
+        ASSERT_TRUE(store->readingEntries());
+        QStringList names;
+        for (const Project& p : store->projects()) {
+            names << p.name;
+            EXPECT_EQ(store->total(kEver, m_clock.now()), 0.0);
+        }
+        EXPECT_EQ(names.size(), 4);
+        EXPECT_FALSE(store->readingEntries());
+        EXPECT_TRUE(store->entries().isEmpty());
+        EXPECT_TRUE(store->projects().isEmpty());
+        ASSERT_TRUE(store->damagedDataCopy());
+    }
+    {
+        writeData(text);
+        auto store = openWith(readLater(), {});
+        ASSERT_EQ(store->tasks().size(), 1);
+        bool edited = false;
+        store->editTasks([&](QList<TodoTask>& tasks) {
+            edited = true;
+            tasks[0].title = QStringLiteral("x");
+        });
+        EXPECT_FALSE(edited);
+        EXPECT_TRUE(store->tasks().isEmpty());
+    }
 }
