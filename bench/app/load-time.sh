@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Measures the real program's start on a document, from its start to the end of its launch
-# sequence (the panel shown): the program runs under Xvfb in its countdown diagnostic mode, which
-# prints a line right after the launch sequence and then ends the process. The time to that line
-# is what a user waits for; the time to the process's end (the copies of the file read finished,
-# the process gone) is printed beside it. Beside them, as yardsticks of the same run, the time
-# `cat` takes to read the file and, given a timewarrior database of the same intervals, the time
-# `timew export` takes. Each run times them one after the other, so all see the same load. Prints
-# one line per run and the medians: wall-clock and processor time of each, and the ratios of the
-# medians (of the time to the panel).
+# Measures the real program's start on a document, from its start to its panel drawn on the
+# screen (bench/app/panel-probe.py watches for the panel's first pixels): what a user waits for.
+# The program is then ended with SIGTERM, and the time to its end (the rest of the history read,
+# the copies of the file read made, the final save done, the process gone) is printed beside it.
+# Beside them, as yardsticks of the same run, the time `cat` takes to read the file and, given a
+# timewarrior database of the same intervals, the time `timew export` takes. Each run times them
+# one after the other, so all see the same load. Prints one line per run and the medians:
+# wall-clock and processor time of each, and the ratios of the medians (of the time to the panel).
 #
 #   bench/app/load-time.sh <tavrine> <document> [runs] [timewarrior database]
 #
@@ -51,18 +50,12 @@ timed() {
     awk -v a="$t0" -v b="$t1" -v c="$cpu" 'BEGIN { printf "%d %d\n", (b - a) * 1000, c }'
 }
 
-# "<ms to the line> <ms to the end> <cpu ms>" of the program, its output dropped.
+# "<ms to the panel drawn> <ms to the end> <cpu ms>" of the program (panel-probe.py).
 timed_program() {
-    local t0 t1 cpu TIMEFORMAT='%U %S'
-    rm -f "$scratch/shown"
-    t0=$EPOCHREALTIME
-    cpu=$({ time "$program" 2>/dev/null |
-        { IFS= read -r _ && echo "$EPOCHREALTIME" >"$scratch/shown"; cat >/dev/null; }; } 2>&1 |
-        awk '{printf "%d", ($1 + $2) * 1000}')
-    t1=$EPOCHREALTIME
-    [ -s "$scratch/shown" ] || { echo "the program printed no line" >&2; return 1; }
-    awk -v a="$t0" -v s="$(cat "$scratch/shown")" -v b="$t1" -v c="$cpu" \
-        'BEGIN { printf "%d %d %d\n", (s - a) * 1000, (b - a) * 1000, c }'
+    local line
+    line=$(python3 "$(dirname "$0")/panel-probe.py" "$program")
+    [ "${line%% *}" != -1 ] || { echo "the program drew no panel" >&2; return 1; }
+    echo "$line"
 }
 
 results=$scratch/results
@@ -72,7 +65,7 @@ for run in $(seq "$runs"); do
     cp "$scratch/doc/data.json" "$scratch/data/data.json"
     printf '{"display.mode": "notch", "onboardingDone": true}\n' >"$scratch/data/settings.json"
     read -r cat_wall cat_cpu < <(timed cat "$scratch/data/data.json")
-    read -r wall end cpu < <(TAVRINE_DATA_DIR=$scratch/data TAVRINE_ADDTEST= timed_program)
+    read -r wall end cpu < <(TAVRINE_DATA_DIR=$scratch/data timed_program)
     timew_wall=0 timew_cpu=0
     if [ -n "$timew_db" ]; then
         read -r timew_wall timew_cpu < <(TIMEWARRIORDB=$timew_db timed timew export)
