@@ -10,6 +10,7 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Paths.h"
+#include "platform/QtTexts.h"
 #include "platform/Scheduler.h"
 #include "store/DataFileRead.h"
 #include "store/LegacyMigration.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv)
     // is handed them.
     AppLanguage& language = AppLanguage::shared();
     language.reload(Defaults::standard());
+    // Qt's own texts (file dialogs, an alert's buttons, a text field's menu) in that language
+    // too, from the first window on and after every change of it.
+    QtTexts qtTexts(language);
     // While the data file is still being read: the fonts, which the panel's first layout loads.
     fontConfiguration.finish();
     QFontMetrics(QApplication::font()).height();
