@@ -17,7 +17,6 @@
 #include "store/Store.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QSessionManager>
@@ -114,6 +113,10 @@ int main(int argc, char** argv)
     const auto keychain = tav::Paths::dataDirOverride() ? std::unique_ptr<KeychainSecretStore>()
                                                         : std::make_unique<KeychainSecretStore>();
     GoogleTokenStore googleTokens(Defaults::standard(), keychain.get());
+    // The sign-in page opens as everything the program opens, through the delegate's opener
+    // (made below, long before a sign-in can start); a browser that turns out not to have
+    // opened it leaves the address to be opened by hand.
+    Opener* opener = nullptr;
     GoogleCalendar google(GoogleCalendar::Deps{
         .settings = Defaults::standard(),
         .clock = Clock::system(),
@@ -123,11 +126,16 @@ int main(int argc, char** argv)
         .config = GoogleOAuthConfig::current(),
         .fake = GoogleOAuthConfig::environment().fake,
         .endpoints = GoogleEndpoints::google(),
-        .openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        .openUrl =
+            [&opener, &google](const QUrl& url) {
+                return opener &&
+                       opener->open(url, [&google, url] { google.addressNotOpened(url); });
+            },
         .random = GooglePkce::systemRandom,
         .watchSleep = true,
     });
     AppDelegate delegate(store, &google);
+    opener = &delegate.opener();
     // Started by the launch sequence once the notch exists, before a damaged data file is
     // reported.
     delegate.launch().diagnostics = [&delegate] { DebugSnapshots::runIfRequested(delegate); };
