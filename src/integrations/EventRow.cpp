@@ -30,8 +30,8 @@ constexpr int noteTop = 2;
 constexpr int noteGap = 6;
 constexpr int fieldHeight = 24;
 constexpr int fieldBottom = 6;
-// The width the row is measured for before it has one of its own: the open panel's content.
-constexpr int usualWidth = 484;
+// The width the row is measured for before it has one of its own: the tab's in the open panel.
+constexpr int usualWidth = 452;
 
 QFont titleFont(bool ongoing)
 {
@@ -290,16 +290,23 @@ int AddressRow::heightForWidth(int width) const
 
 QSize AddressRow::sizeHint() const
 {
+    // Never wider than the panel gives it (the panel's tab takes its content's hint as its
+    // least width): the note wraps and the address is cut short instead.
     const int width = this->width() > 0 && isVisible() ? this->width() : usualWidth;
-    return QSize(usualWidth, heightForWidth(width));
+    return QSize(int(2 * pad), heightForWidth(width));
+}
+
+QSize AddressRow::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void AddressRow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     m_field->setGeometry(fieldRect(width()));
-    // A width that wraps the note otherwise asks for another height.
-    if (height() != heightForWidth(width())) updateGeometry();
+    // The hint's height was measured at the width before, which may wrap the note otherwise.
+    if (e->oldSize().width() != width()) updateGeometry();
 }
 
 void AddressRow::paintEvent(QPaintEvent*)

@@ -121,9 +121,12 @@ public:
     const QString& note() const { return m_note; }
     QLineEdit* field() const;
 
+    // As high as the note and the field need at the row's width (measured again when the width
+    // changes); as wide as it is made.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-    bool hasHeightForWidth() const override { return true; }
+    QSize minimumSizeHint() const override;
+    // The height the row needs at `width`. Not offered to layouts as a height for width: they
+    // would ask it for the width of the hints, not the width the panel gives.
     int heightForWidth(int width) const override;
 
 protected:

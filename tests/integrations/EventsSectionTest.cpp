@@ -69,6 +69,8 @@ TEST_F(EventsTabTest, TheSignInAddressShowsUnderTheWaitingRowWhenTheBrowserDidNo
         SCOPED_TRACE(int(visit));
         google->browser.visit = visit;
         open();
+        const int tabWidth = section->width();
+        const int tabHeight = section->sizeHint().height();
         EXPECT_FALSE(section->shownAddress());
         QTest::mouseClick(section->connectRow(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([this] { return calendar().server(); }));
@@ -91,7 +93,15 @@ TEST_F(EventsTabTest, TheSignInAddressShowsUnderTheWaitingRowWhenTheBrowserDidNo
         EXPECT_TRUE(section->addressRow()->field()->isReadOnly());
         EXPECT_EQ(section->addressRow()->note(),
                   u8("Браузер не открылся. Чтобы войти, откройте этот адрес в браузере:"));
-        // The note wraps to the tab's width and the field shows below it, whole.
+        // The note wraps to the tab's width and the field shows below it, whole; the address
+        // makes the tab no wider than the panel gives it.
+        EXPECT_LE(section->sizeHint().width(), tabWidth);
+        EXPECT_LE(section->minimumSizeHint().width(), tabWidth);
+        EXPECT_EQ(section->width(), tabWidth);
+        // Exactly as much higher as the row needs at its width.
+        settle();
+        EXPECT_EQ(section->sizeHint().height(),
+                  tabHeight + 1 + section->addressRow()->heightForWidth(tabWidth));
         AddressRow* row = section->addressRow();
         EXPECT_GE(row->height(), row->heightForWidth(row->width()));
         EXPECT_LE(row->field()->geometry().bottom(), row->height());
