@@ -69,8 +69,9 @@ bool Opener::open(const QUrl& url, Failed failed)
     Request* const outer = std::exchange(g_request, &request);
     const bool handed = QDesktopServices::openUrl(url);
     g_request = outer;
-    // Otherwise a test's handler took it, or Qt its own way (nothing took QDesktopServices's
-    // opens): neither says more than whether it started.
+    // An Opener's handler answers whether the desktop's opener started; a test's handler, or
+    // Qt's own way (when no handler took QDesktopServices's opens), says only that it was handed
+    // on.
     return request.taken ? request.started : handed;
 }
 
