@@ -176,11 +176,15 @@ QString nearestFolder(QString path)
     return path;
 }
 
-// Shows a folder in the file manager, and tells the user where it is when nothing opened it.
+// Shows a folder in the file manager, and tells the user where it is when nothing opened it:
+// there is no file manager at all, or the desktop's opener found none after all (it tells
+// later, on a turn of its own).
 void openFolder(Opener& opener, const QString& path)
 {
-    if (!opener.open(path))
+    const auto tellWhere = [path] {
         showAlertWithoutWaiting(L("Не удалось открыть папку"), QDir::toNativeSeparators(path));
+    };
+    if (!opener.open(path, tellWhere)) tellWhere();
 }
 
 } // namespace
@@ -193,7 +197,11 @@ void AppDelegate::setAlertPresenter(AlertPresenter p)
 AppDelegate::AppDelegate(Store& store, GoogleCalendar* google)
     : m_store(store)
     , m_google(google)
+    , m_opener(store.scheduler())
 {
+    // Every address the windows open goes through the one opener, which learns whether it
+    // opened.
+    m_opener.takeDesktopOpens();
     // Every way into the journal window: the notch's more menu, header button and tab footers,
     // the tray item's panel, the main menu's settings item (Ctrl+,).
     m_shell.showJournal = [this](std::optional<SidebarItem> page) { journal().show(page); };

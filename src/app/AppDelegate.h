@@ -60,7 +60,9 @@ public:
     Launch& launch() { return m_launch; }
     // The file dialogs and file alerts of the windows' sheets.
     FileDialogs& fileDialogs() { return m_fileDialogs; }
-    // Opens what the sheets wrote (an exported PDF) in the desktop's application for it.
+    // Opens what the sheets wrote (an exported PDF), the calendars' folder and the Google
+    // sign-in page in the desktop's application for it, and whatever the windows open through
+    // QDesktopServices.
     Opener& opener() { return m_opener; }
     // Created by the launch sequence, before any diagnostic mode runs.
     NotchController* notch() const { return m_notch; }

@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/Language.h"
 #include "platform/Paths.h"
+#include "platform/QtTexts.h"
 #include "platform/Scheduler.h"
 #include "platform/Threads.h"
 #include "store/DataFileRead.h"
@@ -16,7 +17,6 @@
 #include "store/Store.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QSessionManager>
@@ -85,6 +85,9 @@ int main(int argc, char** argv)
     // is handed them.
     AppLanguage& language = AppLanguage::shared();
     language.reload(Defaults::standard());
+    // Qt's own texts (file dialogs, an alert's buttons, a text field's menu) in that language
+    // too, from the first window on and after every change of it.
+    QtTexts qtTexts(language);
     // While the data file is still being read: the fonts, which the panel's first layout loads.
     fontConfiguration.finish();
     QFontMetrics(QApplication::font()).height();
@@ -113,6 +116,10 @@ int main(int argc, char** argv)
     const auto keychain = tav::Paths::dataDirOverride() ? std::unique_ptr<KeychainSecretStore>()
                                                         : std::make_unique<KeychainSecretStore>();
     GoogleTokenStore googleTokens(Defaults::standard(), keychain.get());
+    // The sign-in page opens as everything the program opens, through the delegate's opener
+    // (made below, long before a sign-in can start); a browser that turns out not to have
+    // opened it leaves the address to be opened by hand.
+    Opener* opener = nullptr;
     GoogleCalendar google(GoogleCalendar::Deps{
         .settings = Defaults::standard(),
         .clock = Clock::system(),
@@ -122,11 +129,16 @@ int main(int argc, char** argv)
         .config = GoogleOAuthConfig::current(),
         .fake = GoogleOAuthConfig::environment().fake,
         .endpoints = GoogleEndpoints::google(),
-        .openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        .openUrl =
+            [&opener, &google](const QUrl& url) {
+                return opener &&
+                       opener->open(url, [&google, url] { google.addressNotOpened(url); });
+            },
         .random = GooglePkce::systemRandom,
         .watchSleep = true,
     });
     AppDelegate delegate(store, &google);
+    opener = &delegate.opener();
     // Started by the launch sequence once the notch exists, before a damaged data file is
     // reported.
     delegate.launch().diagnostics = [&delegate] { DebugSnapshots::runIfRequested(delegate); };

@@ -358,9 +358,14 @@ void ExportSheet::exportReport()
         cannotSave(reason);
         return;
     }
-    // The file is written either way; without a viewer the user is told where it is.
-    if (pdf && !m_deps.opener.open(*path))
-        m_deps.files.alert(L("Файл сохранён, но открыть его не удалось"),
-                           QDir::toNativeSeparators(*path), this);
+    // The file is written either way; without a viewer the user is told where it is: at once,
+    // or when the desktop's opener found none after all, once the sheet has gone.
+    if (pdf) {
+        FileDialogs& files = m_deps.files;
+        const auto tellWhere = [&files, where = QDir::toNativeSeparators(*path)] {
+            files.tell(L("Файл сохранён, но открыть его не удалось"), where);
+        };
+        if (!m_deps.opener.open(*path, tellWhere)) tellWhere();
+    }
     accept();
 }

@@ -3,12 +3,14 @@
 #include "kit/AppIcon.h"
 #include "kit/Shapes.h"
 #include "kit/Theme.h"
+#include "notch/PanelFields.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QUrl>
 
 #include <cmath>
 #include <utility>
@@ -23,6 +25,13 @@ constexpr double gap = 9;
 constexpr double joinSide = 18;
 // The least room between the title and the play glyph.
 constexpr double minSpace = 8;
+// The address row: the note's lines, then the field on its faint ground.
+constexpr int noteTop = 2;
+constexpr int noteGap = 6;
+constexpr int fieldHeight = 24;
+constexpr int fieldBottom = 6;
+// The width the row is measured for before it has one of its own: the tab's in the open panel.
+constexpr int usualWidth = 452;
 
 QFont titleFont(bool ongoing)
 {
@@ -231,4 +240,82 @@ void ConnectRow::paintEvent(QPaintEvent*)
     p.setPen(Theme::color(Role::NotchInk, this, textOpacity()));
     p.drawText(QRectF(x, 0, w, r.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                QFontMetrics(font()).elidedText(text(), Qt::ElideRight, int(w)));
+}
+
+AddressRow::AddressRow(const AppLanguage& language, QWidget* parent)
+    : QWidget(parent)
+    , m_field(new PanelLineField("", 12, 0.4, language, this))
+{
+    setFont(Theme::font(12));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_field->setReadOnly(true);
+    m_field->setTextMargins(6, 0, 6, 0);
+}
+
+QLineEdit* AddressRow::field() const
+{
+    return m_field;
+}
+
+void AddressRow::setAddress(const QString& note, const QUrl& address)
+{
+    const QString text = address.toString(QUrl::FullyEncoded);
+    if (note == m_note && text == m_field->text()) return;
+    m_note = note;
+    m_field->setAccessibleName(note);
+    m_field->setText(text);
+    m_field->setCursorPosition(0);
+    updateGeometry();
+    update();
+}
+
+QRect AddressRow::noteRect(int width) const
+{
+    const int w = std::max(0, width - 2 * int(pad));
+    const QRect bound = QFontMetrics(font()).boundingRect(QRect(0, 0, w, 10000),
+                                                          Qt::TextWordWrap | Qt::AlignLeft, m_note);
+    return QRect(int(pad), noteTop, w, bound.height());
+}
+
+QRect AddressRow::fieldRect(int width) const
+{
+    const QRect note = noteRect(width);
+    return QRect(int(pad), note.bottom() + 1 + noteGap, note.width(), fieldHeight);
+}
+
+int AddressRow::heightForWidth(int width) const
+{
+    return fieldRect(width).bottom() + 1 + fieldBottom;
+}
+
+QSize AddressRow::sizeHint() const
+{
+    // Never wider than the panel gives it (the panel's tab takes its content's hint as its
+    // least width): the note wraps and the address is cut short instead.
+    const int width = this->width() > 0 && isVisible() ? this->width() : usualWidth;
+    return QSize(int(2 * pad), heightForWidth(width));
+}
+
+QSize AddressRow::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void AddressRow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    m_field->setGeometry(fieldRect(width()));
+    // The hint's height was measured at the width before, which may wrap the note otherwise.
+    if (e->oldSize().width() != width()) updateGeometry();
+}
+
+void AddressRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
+    p.setPen(Theme::color(Role::NotchInk, this, 0.5));
+    p.drawText(noteRect(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_note);
+    p.fillPath(roundedPath(QRectF(fieldRect(width())), 6),
+               Theme::color(Role::NotchInk, this, 0.07));
 }

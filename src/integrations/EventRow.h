@@ -6,6 +6,11 @@
 #include <QWidget>
 #include <optional>
 
+class AppLanguage;
+class PanelLineField;
+class QLineEdit;
+class QUrl;
+
 // One event of the notch's events tab: the calendar's colour dot, the start time, the title and
 // the play glyph, which start a timer from the event, and for an event with a video meeting the
 // camera glyph, which joins it. Painted in one piece, 28 points high; it repaints only when what
@@ -101,4 +106,38 @@ protected:
 
 private:
     bool m_waiting = false;
+};
+
+// The events tab's lines under the waiting row while the browser could not be opened for the
+// sign-in: a note that says so, wrapped to the row's width, and the sign-in address in a
+// read-only field of the panel, to be selected and copied into a browser by hand.
+class AddressRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddressRow(const AppLanguage& language, QWidget* parent = nullptr);
+
+    // Shows the note (already translated) and the address.
+    void setAddress(const QString& note, const QUrl& address);
+    const QString& note() const { return m_note; }
+    QLineEdit* field() const;
+
+    // As high as the note and the field need at the row's width (measured again when the width
+    // changes); as wide as it is made.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The height the row needs at `width`. Not offered to layouts as a height for width: they
+    // would ask it for the width of the hints, not the width the panel gives.
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // The note's rectangle, and the field's, in a row `width` wide.
+    QRect noteRect(int width) const;
+    QRect fieldRect(int width) const;
+
+    QString m_note;
+    PanelLineField* m_field;
 };

@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ EventsSection::EventsSection(Deps deps, QWidget* parent)
     , m_deps(std::move(deps))
     , m_column(new QVBoxLayout(this))
     , m_connect(new ConnectRow)
+    , m_address(new AddressRow(m_deps.language))
     , m_hintBox(new QWidget)
     , m_hint(new TextLine)
 {
@@ -28,6 +30,8 @@ EventsSection::EventsSection(Deps deps, QWidget* parent)
 
     m_column->addWidget(m_connect);
     connect(m_connect, &QAbstractButton::clicked, this, &EventsSection::connectOrCancel);
+    m_address->hide();
+    m_column->addWidget(m_address);
 
     m_hint->setFont(Theme::font(12));
     m_hint->setTint(Tint::of(Role::NotchInk, 0.35));
@@ -76,6 +80,12 @@ bool EventsSection::showsConnectRow() const
     return !m_connect->isHidden();
 }
 
+std::optional<QString> EventsSection::shownAddress() const
+{
+    if (m_address->isHidden()) return std::nullopt;
+    return m_address->field()->text();
+}
+
 std::optional<QString> EventsSection::hint() const
 {
     if (m_hintBox->isHidden()) return std::nullopt;
@@ -99,6 +109,14 @@ void EventsSection::refresh()
                                     : m_deps.language.translate("Подключить Google Календарь"),
                             waiting);
         m_connect->setVisible(true);
+        // The browser could not be opened: the address is there to be copied into one.
+        const std::optional<QUrl> address = m_deps.google.unopenedAddress();
+        if (address)
+            m_address->setAddress(
+                m_deps.language.translate(
+                    "Браузер не открылся. Чтобы войти, откройте этот адрес в браузере:"),
+                *address);
+        m_address->setVisible(address.has_value());
         m_hintBox->setVisible(false);
         for (EventRow* row : m_rows)
             row->setVisible(false);
@@ -108,6 +126,7 @@ void EventsSection::refresh()
         return;
     }
     m_connect->setVisible(false);
+    m_address->setVisible(false);
     if (!m_listShown) {
         // The list begins now: its moment moves on from here.
         m_listShown = true;

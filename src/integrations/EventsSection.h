@@ -21,7 +21,8 @@ class QVBoxLayout;
 // The events tab of the expanded notch panel: what is left of today's Google Calendar events,
 // four at most, each of which starts a timer counting down to the event's end, joins its video
 // meeting or opens it in Google Calendar. Without a connected account it shows one row that
-// starts the sign-in, or gives up a sign-in that waits for the browser.
+// starts the sign-in, or gives up a sign-in that waits for the browser; under it, while the
+// browser could not be opened for that sign-in, the address to open by hand.
 //
 // It shows the Google client's state and changes nothing of it but asking for a refresh and
 // starting or ending a sign-in; the store changes only by a timer's start.
@@ -56,6 +57,10 @@ public:
     // The connect (or waiting) row shows in place of the list.
     bool showsConnectRow() const;
     ConnectRow* connectRow() const { return m_connect; }
+    // The sign-in address shown to be copied, while the browser could not be opened for the
+    // sign-in that waits; none otherwise.
+    std::optional<QString> shownAddress() const;
+    AddressRow* addressRow() const { return m_address; }
     // The hint of an empty list; none while events are listed or the connect row shows.
     std::optional<QString> hint() const;
     // The rows that show, in order, and the events they show.
@@ -93,6 +98,7 @@ private:
     Deps m_deps;
     QVBoxLayout* m_column;
     ConnectRow* m_connect;
+    AddressRow* m_address;
     QWidget* m_hintBox;
     TextLine* m_hint;
     QList<EventRow*> m_rows;

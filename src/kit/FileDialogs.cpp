@@ -120,6 +120,20 @@ void FileDialogs::alert(const QString& message, const QString& informative, QWid
     box.exec();
 }
 
+void FileDialogs::tell(const QString& message, const QString& informative)
+{
+    if (m_alertSink) {
+        m_alertSink(message, informative);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavrine"), message, QMessageBox::Ok);
+    if (!informative.isEmpty()) box->setInformativeText(informative);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 void FileDialogs::answerNext(std::optional<QString> answer)
 {
     m_answers.append(std::move(answer));

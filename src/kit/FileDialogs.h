@@ -10,7 +10,8 @@ class QWidget;
 
 // The file dialogs and the file alert of the program's sheets: saving a file of a kind under a
 // proposed name, choosing a folder, opening an image, and telling the user that a file could
-// not be written. The application makes one and hands it to the views that save or open files.
+// not be written or opened. The application makes one and hands it to the views that save or open
+// files.
 //
 // Each dialog opens in the folder of the last choice made through it (a chosen folder, or the
 // folder of a chosen file) while that folder exists, and otherwise in the user's home folder.
@@ -39,6 +40,9 @@ public:
 
     // A modal warning with a message and, when not empty, an informative text.
     void alert(const QString& message, const QString& informative, QWidget* parent = nullptr);
+    // The same warning without waiting for its answer: it stays until dismissed while the work
+    // that raised it goes on, and no loop of its own runs inside that work.
+    void tell(const QString& message, const QString& informative);
 
     // ---- Tests.
     // The next dialog answers `answer` at once instead of showing itself; answers are used in the

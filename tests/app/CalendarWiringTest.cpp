@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 
 #include "journal/JournalStore.h"
+#include "support/StandInOpener.h"
 
 #include "Printing.h"
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -206,6 +208,36 @@ TEST_F(CalendarWiringTest, OpeningTheCalendarWithoutAFileManagerSaysWhereTheFold
     EXPECT_EQ(delegate->opener().opened(), QStringList{calendars()});
     EXPECT_EQ(told, (QStringList{QStringLiteral("Не удалось открыть папку"),
                                  QDir::toNativeSeparators(calendars())}));
+}
+
+// With xdg-open there but no file manager for it to start (it ends with 3), "Открыть Календарь"
+// says so and where the folder is once the helper has ended: after the click, and once.
+TEST_F(CalendarWiringTest, AFileManagerTheDesktopCannotStartIsSaidAfterTheClick)
+{
+    StandInOpener standIn(3);
+    ASSERT_TRUE(standIn.ready());
+    QStringList told;
+    AppDelegate::setAlertPresenter([&told](const QString& message, const QString& informative) {
+        told << message << informative;
+    });
+    struct Quiet {
+        ~Quiet() { AppDelegate::setAlertPresenter({}); }
+    } quiet;
+    QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
+    item(delegate->notch()->moreMenu(), "Показывать в Календаре")->run();
+    awaitPass(ended, 1);
+    const NotchMenu menu = delegate->notch()->moreMenu();
+    const NotchMenuItem* open = item(menu, "Открыть Календарь");
+    ASSERT_TRUE(open);
+    open->run();
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 20000));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Не удалось открыть папку"),
+                                 QDir::toNativeSeparators(calendars())}));
+    EXPECT_EQ(standIn.calls(), QStringList{calendars()});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return delegate->opener().running() == 0; }, 20000));
+    QApplication::processEvents();
+    EXPECT_EQ(told.size(), 2);
 }
 
 TEST_F(CalendarWiringTest, AFolderThatCannotBeMadeBringsTheAlert)

@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "support/FakeGoogleClient.h"
 #include "support/GoogleItems.h"
+#include "support/StandInOpener.h"
 
 #include "journal/JournalStore.h"
 #include "notch/PanelPicture.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -60,10 +62,20 @@ protected:
     static Moment at(int h, int m = 0) { return *Cal::date(2026, 3, 12, h, m); }
 
     // The program on the store, with a Google client on the fake Google (configured or not).
-    void launch(bool configured = true)
+    // The sign-in page opens in the fake browser, or `byDesktop` as the program opens it: with
+    // the delegate's opener, which tells the client when the browser did not open it after all.
+    void launch(bool configured = true, bool byDesktop = false)
     {
+        GoogleSignIn::UrlOpener openUrl;
+        if (byDesktop)
+            openUrl = [this](const QUrl& url) {
+                return delegate && delegate->opener().open(url, [this, url] {
+                    google->calendar.addressNotOpened(url);
+                });
+            };
         google = std::make_unique<FakeGoogleClient>(js.defaults, js.clock, js.scheduler,
-                                                    AppLanguage::shared(), configured);
+                                                    AppLanguage::shared(), configured,
+                                                    std::move(openUrl));
         FakeGoogleServer& account = google->server;
         account.calendarItems = {
             GoogleItems::calendar("me@example.com", "Я", "#039be5", true, true)};
@@ -290,4 +302,42 @@ TEST_F(GoogleWiringTest, WritesPicturesOfTheEventsTabInEachState)
     ASSERT_TRUE(google->signIn());
     shoot(QStringLiteral("connected"));
     Motion::setAnimationsEnabled(true);
+}
+
+// With xdg-open there but no browser for it to start (it ends with 3), a sign-in begun in the
+// settings shows its address to copy, in the settings section and in the panel's events tab,
+// under the waiting row; cancelling takes it away from both.
+TEST_F(GoogleWiringTest, ABrowserTheDesktopCannotStartLeavesTheAddressToCopyInBothPlaces)
+{
+    StandInOpener standIn(3);
+    ASSERT_TRUE(standIn.ready());
+    launch(true, true);
+    Settings::set(js.defaults, Settings::notchTab, NotchTabs::events);
+    QPointer<GoogleCalendarSettings> settings = section();
+    ASSERT_TRUE(settings);
+    QPointer<EventsSection> tab = eventsTab();
+    ASSERT_TRUE(tab);
+
+    settings->button()->click();
+    ASSERT_TRUE(waitUntil([this] { return google->calendar.unopenedAddress().has_value(); }));
+    settle();
+    const QString address = google->calendar.unopenedAddress()->toString(QUrl::FullyEncoded);
+    EXPECT_EQ(standIn.calls(), QStringList{address});
+    EXPECT_TRUE(address.contains(QStringLiteral("redirect_uri=http://127.0.0.1:")));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->layout(), GoogleCalendarSettings::Layout::connecting);
+    ASSERT_TRUE(settings->addressField());
+    EXPECT_TRUE(settings->addressField()->isVisible());
+    EXPECT_EQ(settings->addressField()->text(), address);
+    ASSERT_TRUE(tab) << "the panel closed";
+    EXPECT_TRUE(tab->connectRow()->isWaiting());
+    EXPECT_EQ(tab->shownAddress(), address);
+
+    settings->button()->click();
+    settle();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->layout(), GoogleCalendarSettings::Layout::disconnected);
+    EXPECT_FALSE(settings->addressField());
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->shownAddress());
 }

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 
 #include "SheetStore.h"
+#include "support/StandInOpener.h"
 #include "support/Text.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <sys/stat.h>
 
@@ -152,6 +154,34 @@ TEST_F(SheetTest, APdfNoViewerOpensIsSaidWithItsPath)
     EXPECT_EQ(s.alerts[0].first, ru("Файл сохранён, но открыть его не удалось"));
     EXPECT_EQ(s.alerts[0].second, QDir::toNativeSeparators(path));
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+// With xdg-open there but no viewer for it to start (it ends with 3), the written file is said
+// with its path once the helper has ended: after the sheet has closed and gone, and once.
+TEST_F(SheetTest, APdfTheDesktopCannotOpenIsSaidWhenItsOpenerHasEnded)
+{
+    StandInOpener standIn(3);
+    ASSERT_TRUE(standIn.ready());
+    s.opener.catchOpens({});
+    s.opener.takeDesktopOpens();
+    s.setExtra(Extra::clientReport, true);
+    auto sheet = s.sheet();
+    const QString path = out.filePath(QStringLiteral("march.pdf"));
+    s.files.answerNext(path);
+    sheet->exportReport();
+    EXPECT_TRUE(readFile(path).startsWith("%PDF-"));
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_TRUE(s.alerts.isEmpty());
+    sheet.reset();
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !s.alerts.isEmpty(); }, 20000));
+    ASSERT_EQ(s.alerts.size(), 1);
+    EXPECT_EQ(s.alerts[0].first, ru("Файл сохранён, но открыть его не удалось"));
+    EXPECT_EQ(s.alerts[0].second, QDir::toNativeSeparators(path));
+    EXPECT_EQ(standIn.calls(), QStringList{path});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return s.opener.running() == 0; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.alerts.size(), 1);
 }
 
 TEST_F(SheetTest, ACancelledDialogWritesNothingAndTheSheetStays)

@@ -4,6 +4,9 @@
 
 #include "model/Feature.h"
 
+#include <QDir>
+#include <QLineEdit>
+
 namespace {
 
 std::optional<double> runningPlan(Store& store)
@@ -55,6 +58,64 @@ TEST_F(EventsTabTest, TheWaitingRowGivesUpTheSignInWithoutAMessage)
     EXPECT_EQ(section->connectRow()->text(), u8("Подключить Google Календарь"));
     EXPECT_FALSE(section->connectRow()->isWaiting());
     EXPECT_FALSE(calendar().errorMessage());
+}
+
+// A browser that could not be opened for the sign-in, at once or as the desktop's opener says
+// later, leaves the sign-in address under the waiting row, to be copied into a browser by hand;
+// it goes with the waiting row. An address of an earlier sign-in changes nothing.
+TEST_F(EventsTabTest, TheSignInAddressShowsUnderTheWaitingRowWhenTheBrowserDidNotOpen)
+{
+    for (const FakeBrowser::Visit visit : {FakeBrowser::Visit::none, FakeBrowser::Visit::stay}) {
+        SCOPED_TRACE(int(visit));
+        google->browser.visit = visit;
+        open();
+        const int tabWidth = section->width();
+        const int tabHeight = section->sizeHint().height();
+        EXPECT_FALSE(section->shownAddress());
+        QTest::mouseClick(section->connectRow(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return calendar().server(); }));
+        settle();
+        if (visit == FakeBrowser::Visit::stay) {
+            // The browser was started; until the desktop says otherwise it opened the page.
+            ASSERT_EQ(google->browser.opened.size(), 1);
+            EXPECT_FALSE(section->shownAddress());
+            calendar().addressNotOpened(QUrl(QStringLiteral("https://example.com/earlier")));
+            settle();
+            EXPECT_FALSE(section->shownAddress());
+            calendar().addressNotOpened(google->browser.opened.constLast());
+            settle();
+        }
+        const std::optional<QUrl> address = calendar().unopenedAddress();
+        ASSERT_TRUE(address);
+        EXPECT_EQ(section->shownAddress(), address->toString(QUrl::FullyEncoded));
+        EXPECT_TRUE(section->connectRow()->isWaiting());
+        ASSERT_TRUE(section->addressRow()->field()->isVisible());
+        EXPECT_TRUE(section->addressRow()->field()->isReadOnly());
+        EXPECT_EQ(section->addressRow()->note(),
+                  u8("Браузер не открылся. Чтобы войти, откройте этот адрес в браузере:"));
+        // The note wraps to the tab's width and the field shows below it, whole; the address
+        // makes the tab no wider than the panel gives it.
+        EXPECT_LE(section->sizeHint().width(), tabWidth);
+        EXPECT_LE(section->minimumSizeHint().width(), tabWidth);
+        EXPECT_EQ(section->width(), tabWidth);
+        // Exactly as much higher as the row needs at its width.
+        settle();
+        EXPECT_EQ(section->sizeHint().height(),
+                  tabHeight + 1 + section->addressRow()->heightForWidth(tabWidth));
+        AddressRow* row = section->addressRow();
+        EXPECT_GE(row->height(), row->heightForWidth(row->width()));
+        EXPECT_LE(row->field()->geometry().bottom(), row->height());
+        if (visit == FakeBrowser::Visit::none)
+            section->grab().save(qEnvironmentVariable("TAVRINE_PNG_DIR", QDir::tempPath()) +
+                                 QStringLiteral("/events-tab-no-browser.png"));
+
+        QTest::mouseClick(section->connectRow(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil(
+            [this] { return calendar().status() == GoogleCalendar::Status::disconnected; }));
+        settle();
+        EXPECT_FALSE(section->shownAddress());
+        delete section.data();
+    }
 }
 
 TEST_F(EventsTabTest, RowsShowTheTimeTheTitleAndWhetherTheEventIsUnderWay)

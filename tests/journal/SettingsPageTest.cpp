@@ -275,6 +275,41 @@ TEST(SettingsDisplayMode, ChoosingTheTraySwitchesTheControllerAtOnce)
     d.remove(Settings::displayMode.key());
 }
 
+// "Авто" takes the tray item wherever the desktop runs a tray and the notch otherwise: the
+// display mode's description says so in every language, Russian included, whose key was written
+// for screens with a notch.
+TEST_F(SettingsFixture, TheDisplayModeDescriptionSaysWhatAutoDoesHere)
+{
+    struct Case {
+        const char* code;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ru", "Авто: значок в\u00A0трее, если у\u00A0рабочего стола есть трей, иначе Notch"},
+        {"en", "Auto: the tray icon where the desktop has a tray, else the notch panel"},
+    };
+    // The page's lines read the program's language, from the source tree's tables.
+    AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
+    struct Restore {
+        ~Restore()
+        {
+            AppLanguage::setTableFolder(QString());
+            AppLanguage::shared().reload(Defaults::standard());
+        }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        AppLanguage::shared().setCode(QString::fromUtf8(c.code));
+        const std::unique_ptr<SettingsPage> p = page();
+        ASSERT_TRUE(p->displayModePicker());
+        // The label of the picker's row.
+        auto* label = p->displayModePicker()->parentWidget()->findChild<SettingLabel*>();
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(label->subtitleLine());
+        EXPECT_EQ(label->subtitleLine()->text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(SettingsKit, GoalRingSwitchAndLabels)
 {
     for (auto [progress, share] :

@@ -14,14 +14,17 @@ class Scheduler;
 
 // The Google client the program would make, on a local fake Google: a fake browser that follows
 // the sign-in, a Secret Service in memory, and the settings, clock, scheduler and language the
-// test gives. Without `configured` no OAuth client is, and Google Calendar is not offered.
+// test gives. Without `configured` no OAuth client is, and Google Calendar is not offered. The
+// sign-in page opens in the fake browser, or with `openUrl` when one is given.
 struct FakeGoogleClient {
     FakeGoogleClient(Defaults& settings, const Clock& clock, Scheduler& scheduler,
-                     const AppLanguage& language, bool configured = true)
+                     const AppLanguage& language, bool configured = true,
+                     GoogleSignIn::UrlOpener openUrl = {})
         : tokens(settings, &secrets)
         , calendar(GoogleCalendar::Deps{settings, clock, scheduler, language, tokens,
                                         configured ? std::optional(server.config()) : std::nullopt,
-                                        false, server.endpoints(), browser.opener()})
+                                        false, server.endpoints(),
+                                        openUrl ? std::move(openUrl) : browser.opener()})
     {
     }
 

@@ -36,7 +36,7 @@ struct ReportStore : TestStore {
 
     std::unique_ptr<Store> store = open();
     FileDialogs files;
-    Opener opener;
+    Opener opener{scheduler};
     QList<std::pair<QString, QString>> alerts;
 
     Store& operator*() { return *store; }

@@ -105,6 +105,9 @@ public:
     void signIn();
     // Gives up a sign-in that waits for the browser, quietly.
     void cancelSignIn();
+    // The desktop's opener, which took the sign-in address `address`, could not open it after
+    // all: while its sign-in waits, unopenedAddress() offers it to be opened by hand.
+    void addressNotOpened(const QUrl& address) { m_signIn.addressNotOpened(address); }
     // Revokes the stored refresh token (not waiting for the answer) and forgets the account.
     void signOut();
     // One refresh pass; `done` runs when it is over (not when a sign-out dropped it). Does

@@ -17,6 +17,7 @@ bool GoogleSignIn::start(const QString& clientID, Finished finished)
     const auto verifier = GooglePkce::randomURLSafe(48, m_deps.random);
     const auto state = GooglePkce::randomURLSafe(24, m_deps.random);
     if (!verifier || !state) return false;
+    m_address.clear();
     m_unopenedAddress.reset();
     const QString challenge = GooglePkce::challenge(*verifier);
 
@@ -63,9 +64,17 @@ void GoogleSignIn::openAuthorisation(const QString& clientID, quint16 port,
     });
     QUrl address = m_deps.endpoints.auth;
     address.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    m_address = address;
     // The receiver waits either way, and the user can cancel; without a browser the address is
-    // offered to be opened by hand.
+    // offered to be opened by hand (also when the browser turns out later not to have opened:
+    // addressNotOpened()).
     if (m_deps.openUrl && m_deps.openUrl(address)) return;
+    addressNotOpened(address);
+}
+
+void GoogleSignIn::addressNotOpened(const QUrl& address)
+{
+    if (!m_server || address != m_address || m_unopenedAddress) return;
     tav::Log::line(QStringLiteral("вход в Google: браузер не открылся"));
     m_unopenedAddress = address;
     emit addressUnopened();

@@ -49,6 +49,10 @@ public:
     bool start(const QString& clientID, Finished finished);
     // Gives up a sign-in that waits for the browser: it finishes as cancelled.
     void cancel();
+    // The desktop took `address` (openUrl answered true) but could not open it after all: while
+    // the sign-in that made it waits, it is offered to be opened by hand. An address of an
+    // earlier sign-in changes nothing.
+    void addressNotOpened(const QUrl& address);
     // The receiver of a sign-in that waits for the browser; none otherwise.
     OAuthLoopbackServer* server() const { return m_server; }
     // The authorisation address the desktop could not open a browser with, for the user to open
@@ -65,5 +69,7 @@ private:
 
     Deps m_deps;
     OAuthLoopbackServer* m_server = nullptr;
+    // The authorisation address of the sign-in that waits.
+    QUrl m_address;
     std::optional<QUrl> m_unopenedAddress;
 };
