@@ -114,10 +114,12 @@ void FileDialogs::alert(const QString& message, const QString& informative, QWid
         m_alertSink(message, informative);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrine"), message, QMessageBox::Ok,
-                    hostOf(parent));
-    if (!informative.isEmpty()) box.setInformativeText(informative);
-    box.exec();
+    // Over its window until answered, without a loop of its own inside the click that raised it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavrine"), message,
+                                QMessageBox::Ok, hostOf(parent));
+    if (!informative.isEmpty()) box->setInformativeText(informative);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void FileDialogs::tell(const QString& message, const QString& informative)

@@ -38,7 +38,9 @@ public:
     std::optional<QString> chooseFolder(QWidget* parent = nullptr);
     std::optional<QString> openImage(QWidget* parent = nullptr);
 
-    // A modal warning with a message and, when not empty, an informative text.
+    // A warning with a message and, when not empty, an informative text, over `parent`'s window
+    // (the active window when none is given) until answered. It is shown without a loop of its
+    // own: the click that raised it ends at once.
     void alert(const QString& message, const QString& informative, QWidget* parent = nullptr);
     // The same warning without waiting for its answer: it stays until dismissed while the work
     // that raised it goes on, and no loop of its own runs inside that work.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,34 @@ TEST(FileDialogs, AlertsGoToTheSink)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].first, QStringLiteral("Не удалось сохранить файл"));
     EXPECT_EQ(alerts[0].second, QStringLiteral("Permission denied"));
+}
+
+// Without a sink the alert shows over its window and the call returns at once: no loop of its
+// own runs inside the click that raised it.
+TEST(FileDialogs, AnAlertShowsOverItsWindowWithoutWaiting)
+{
+    QWidget window;
+    window.show();
+    FileDialogs dialogs;
+    // Would end a loop run by the alert, and tell.
+    bool waited = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        waited = true;
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    rescue.start(3000);
+    dialogs.alert(QStringLiteral("Не удалось сохранить файл"), QStringLiteral("Permission denied"),
+                  &window);
+    EXPECT_FALSE(waited);
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->text(), QStringLiteral("Не удалось сохранить файл"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Permission denied"));
+    box->close();
 }
 
 TEST(FileDialogs, FiltersAndSuffixesOfTheKinds)
