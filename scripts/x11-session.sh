@@ -14,9 +14,16 @@
 x11_pids=()
 x11_log=
 
-# A display number of its own: several runs may share the machine.
+# A display number of its own: several runs may share the machine. TAVRINE_X11_DISPLAY (":560")
+# names one to use instead, for a machine whose users share out the numbers.
 x11_free_display() {
     local n d
+    if [ -n "${TAVRINE_X11_DISPLAY:-}" ]; then
+        d=${TAVRINE_X11_DISPLAY#:}
+        [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && return 1
+        echo ":$d"
+        return 0
+    fi
     for n in $(seq 0 40); do
         d=$((120 + (RANDOM + n) % 400))
         [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
