@@ -1,24 +1,32 @@
 #include "journal/TaskBoardView.h"
 
 #include "journal/TaskCard.h"
+#include "journal/TaskCardPaint.h"
 #include "kit/AppIcon.h"
 #include "kit/LocalizedLine.h"
 #include "kit/ProjectColors.h"
 #include "model/Cal.h"
+#include "model/Extra.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "store/Store.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 QColor columnDotColor(const ColumnDot& dot, const QWidget* w)
 {
@@ -151,6 +159,245 @@ void BoardAddField::focusOutEvent(QFocusEvent* e)
     emit focusLost();
 }
 
+// ---- TaskColumnCards
+
+namespace {
+// The gap between two cards.
+constexpr int cardGap = 6;
+} // namespace
+
+TaskColumnCards::TaskColumnCards(Store& store, TaskLayout layout, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_layout(layout)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(0);
+}
+
+void TaskColumnCards::setTasks(const QList<TodoTask>& tasks)
+{
+    m_model.setTasks(tasks);
+    QList<TaskCard*> gone;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        const int card = m_model.card(it.key());
+        if (card >= 0) {
+            (*it)->setTask(m_model.task(card));
+            ++it;
+            continue;
+        }
+        gone << *it;
+        it = m_made.erase(it);
+    }
+    for (TaskCard* card : gone)
+        drop(card);
+    m_placed.clear();
+    relayout();
+}
+
+void TaskColumnCards::drop(TaskCard* card)
+{
+    card->hide();
+    // A card that is being dragged (its task dropped elsewhere) goes once its drag is over.
+    if (card != m_dragged) card->deleteLater();
+}
+
+void TaskColumnCards::setCardWidth(int width)
+{
+    if (width == m_width) return;
+    m_width = width;
+    relayout();
+}
+
+QRect TaskColumnCards::cardRect(int card) const
+{
+    return QRect(0, m_model.top(card), m_width, m_model.height(card));
+}
+
+TaskCard* TaskColumnCards::card(const QUuid& id)
+{
+    const int card = m_model.card(id);
+    return card < 0 ? nullptr : make(card);
+}
+
+QList<TaskCard*> TaskColumnCards::cards()
+{
+    QList<TaskCard*> out;
+    for (int i = 0; i < m_model.count(); ++i)
+        out << make(i);
+    return out;
+}
+
+TaskCard* TaskColumnCards::make(int index)
+{
+    const TodoTask& task = m_model.task(index);
+    if (TaskCard* made = m_made.value(task.id)) return made;
+    auto* card = new TaskCard(m_store, task, m_layout, this);
+    card->installEventFilter(this);
+    connect(card, &TaskCard::dragStarted, this,
+            [this, card](const QPoint& at) { startDrag(card, at); });
+    m_made.insert(task.id, card);
+    card->setGeometry(cardRect(index));
+    card->show();
+    relayout();
+    return card;
+}
+
+bool TaskColumnCards::isBusy(const TaskCard* card) const
+{
+    return card->isHovered() || card->isChecking() || card->renameDialog() || card == m_dragged;
+}
+
+void TaskColumnCards::workAt(const QPoint& at)
+{
+    const int index = m_model.cardAt(at.y());
+    TaskCard* here = nullptr;
+    if (index >= 0) {
+        here = make(index);
+        here->setHovered(true);
+    }
+    // The column itself has the pointer: no other card is under it.
+    for (TaskCard* card : std::as_const(m_made))
+        if (card != here) card->setHovered(false);
+    sweep();
+}
+
+void TaskColumnCards::sweep()
+{
+    m_sweepQueued = false;
+    // A menu of a card runs on: its card stays until it is over.
+    if (m_dragged || QApplication::activePopupWidget()) return;
+    bool gone = false;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        TaskCard* card = *it;
+        if (isBusy(card)) {
+            ++it;
+            continue;
+        }
+        it = m_made.erase(it);
+        card->hide();
+        card->deleteLater();
+        gone = true;
+    }
+    if (gone) {
+        m_placed.clear();
+        relayout();
+    }
+}
+
+void TaskColumnCards::sweepLater()
+{
+    if (m_sweepQueued) return;
+    m_sweepQueued = true;
+    QTimer::singleShot(0, this, &TaskColumnCards::sweep);
+}
+
+void TaskColumnCards::startDrag(TaskCard* card, const QPoint& at)
+{
+    QPointer<TaskColumnCards> self(this);
+    m_dragged = card;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(TaskViews::dragData(card->task().id));
+    drag->setPixmap(card->grab());
+    drag->setHotSpot(at);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    if (!self) return;
+    drag->deleteLater();
+    // A card whose task went elsewhere during the drag goes now.
+    if (m_dragged && !m_made.values().contains(m_dragged.data())) m_dragged->deleteLater();
+    m_dragged = nullptr;
+    sweepLater();
+}
+
+void TaskColumnCards::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    if (e->buttons() == Qt::NoButton) workAt(e->position().toPoint());
+}
+
+void TaskColumnCards::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    sweepLater();
+}
+
+void TaskColumnCards::wheelEvent(QWheelEvent* e)
+{
+    // The scroll area moves the cards under a still pointer: the card now under it becomes the
+    // one worked on once the board has moved.
+    e->ignore();
+    QPointer<TaskColumnCards> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        if (self->underMouse())
+            self->workAt(self->mapFromGlobal(QCursor::pos()));
+        else
+            self->sweep();
+    });
+}
+
+bool TaskColumnCards::event(QEvent* e)
+{
+    // A card changed its height (its hover leaves its title less room): the cards below move.
+    if (e->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(e);
+}
+
+void TaskColumnCards::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        m_placed.clear();
+        relayout();
+    }
+}
+
+bool TaskColumnCards::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Leave && qobject_cast<TaskCard*>(watched)) sweepLater();
+    return QWidget::eventFilter(watched, e);
+}
+
+void TaskColumnCards::relayout()
+{
+    const TaskCardContext context(
+        m_store, m_layout, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
+    std::vector<int> heights(size_t(m_model.count()) + 1);
+    for (int i = 0; i < m_model.count(); ++i) {
+        const TodoTask& task = m_model.task(i);
+        const TaskCard* made = m_made.value(task.id);
+        heights[size_t(i)] =
+            TaskCardPaint::height(made ? made->look() : context.look(task, false, false), m_width);
+    }
+    heights.back() = m_width;
+    // When no height changed, nothing moves.
+    if (heights == m_placed) return;
+    m_placed = std::move(heights);
+    m_model.place(m_placed, cardGap);
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        (*it)->setGeometry(cardRect(m_model.card(it.key())));
+    setFixedHeight(m_model.contentHeight());
+    // Without cards the column leaves no room for them.
+    setVisible(m_model.count() > 0);
+    update();
+}
+
+void TaskColumnCards::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect dirty = e->rect();
+    const int first = m_model.firstFrom(dirty.top());
+    if (first >= m_model.count() || m_model.top(first) > dirty.bottom()) return;
+    const TaskCardContext context(
+        m_store, m_layout, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
+    for (int i = first; i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
+        const TodoTask& task = m_model.task(i);
+        if (m_made.contains(task.id)) continue;
+        TaskCardPaint::paint(p, context.look(task, false, false), cardRect(i), this);
+    }
+}
+
 // ---- TaskColumnView
 
 TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayout layout,
@@ -161,7 +408,6 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
     , m_layout(layout)
 {
     setAcceptDrops(true);
-    setFixedWidth(width);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_panel = new QWidget(this);
@@ -182,9 +428,8 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
     header->addWidget(m_count);
     header->addStretch(1);
     box->addLayout(header);
-    m_cardBox = new QVBoxLayout;
-    m_cardBox->setSpacing(6);
-    box->addLayout(m_cardBox);
+    m_cards = new TaskColumnCards(store, layout, m_panel);
+    box->addWidget(m_cards);
 
     m_ghost = new BoardGhostButton(m_panel);
     box->addWidget(m_ghost);
@@ -207,7 +452,15 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
         commit();
         closeField();
     });
+    setColumnWidth(width);
     setColumn(column);
+}
+
+void TaskColumnView::setColumnWidth(int w)
+{
+    setFixedWidth(w);
+    // The panel's padding on either side.
+    m_cards->setCardWidth(w - 16);
 }
 
 void TaskColumnView::setColumn(const TaskColumn& column)
@@ -215,32 +468,7 @@ void TaskColumnView::setColumn(const TaskColumn& column)
     m_column = column;
     static_cast<ColumnPill*>(m_pill)->set(column);
     m_count->setText(countText());
-    QSet<QUuid> listed;
-    for (const TodoTask& t : column.tasks)
-        listed.insert(t.id);
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_cardBox->removeWidget(*it);
-        (*it)->hide();
-        (*it)->deleteLater();
-        it = m_cards.erase(it);
-    }
-    int index = 0;
-    for (const TodoTask& t : column.tasks) {
-        TaskCard* card = m_cards.value(t.id);
-        if (card) {
-            card->setTask(t);
-            m_cardBox->removeWidget(card);
-        } else {
-            card = new TaskCard(m_store, t, m_layout, m_panel);
-            m_cards.insert(t.id, card);
-        }
-        m_cardBox->insertWidget(index++, card);
-        card->show();
-    }
+    m_cards->setTasks(column.tasks);
     const bool adds = bool(column.add);
     m_ghost->setVisible(adds && !m_adding);
     m_field->setVisible(adds && m_adding);
@@ -249,10 +477,12 @@ void TaskColumnView::setColumn(const TaskColumn& column)
 
 QList<TaskCard*> TaskColumnView::cards() const
 {
-    QList<TaskCard*> out;
-    for (int i = 0; i < m_cardBox->count(); ++i)
-        if (auto* card = qobject_cast<TaskCard*>(m_cardBox->itemAt(i)->widget())) out << card;
-    return out;
+    return m_cards->cards();
+}
+
+TaskCard* TaskColumnView::card(const QUuid& id) const
+{
+    return m_cards->card(id);
 }
 
 QString TaskColumnView::countText() const
@@ -538,7 +768,7 @@ void TaskBoardView::shareWidth()
 {
     const int w = columnWidth(m_scroll->viewport()->width(), int(m_order.size()), m_emptyList);
     for (const QString& id : std::as_const(m_order))
-        if (TaskColumnView* view = m_columns.value(id)) view->setFixedWidth(w);
+        if (TaskColumnView* view = m_columns.value(id)) view->setColumnWidth(w);
 }
 
 bool TaskBoardView::eventFilter(QObject* watched, QEvent* event)
@@ -566,7 +796,9 @@ QList<EmptyColumnRow*> TaskBoardView::emptyRows() const
 
 TaskCard* TaskBoardView::card(const QUuid& id) const
 {
-    for (const QString& c : m_order)
-        if (TaskCard* card = m_columns.value(c)->card(id)) return card;
+    for (const QString& c : m_order) {
+        TaskColumnView* column = m_columns.value(c);
+        if (column->cardList()->model().card(id) >= 0) return column->card(id);
+    }
     return nullptr;
 }

@@ -4,10 +4,8 @@
 
 #include <QHash>
 #include <QList>
-#include <QPixmap>
 #include <QUuid>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,12 +79,6 @@ private:
     void sweepLater();
     bool isBusy(const TaskListRow* row) const;
     void startDrag(TaskListRow* row);
-    // The height a painted row of the task takes.
-    int paintedHeight(const TodoTask& task, bool dueOn);
-    // The row widget that paints every open, or done, row that is no widget of its own.
-    TaskListRow* stamp(bool done);
-    // The stamp shows a task at a size (at no size: only measured).
-    static void dress(TaskListRow* stamp, const TodoTask& task, QSize size);
     // Places every row and part again, and repaints what moved.
     void relayout();
 
@@ -95,10 +87,6 @@ private:
     QWidget* m_newRow = nullptr;
     QWidget* m_doneHeader = nullptr;
     QHash<QUuid, TaskListRow*> m_made;
-    std::unique_ptr<TaskListRow> m_stamps[2];
-    QPixmap m_picture;
-    // A painted row's height by what it shows (see paintedHeight).
-    QHash<int, int> m_heights;
     std::vector<int> m_placed;
     std::optional<int> m_marker;
     bool m_dragging = false;
