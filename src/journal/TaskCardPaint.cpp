@@ -87,8 +87,8 @@ struct Measures {
     QFont base;
     QFont title;
     int oneLine = 0; // a line of the title
-    int most = 0; // three lines of the title: a longer one is cut
-    int due = 0; // the due caption's line
+    int most = 0;    // three lines of the title: a longer one is cut
+    int due = 0;     // the due caption's line
 };
 
 const Measures& measures()

@@ -825,8 +825,7 @@ TEST_F(TasksFixture, AColumnOfThousandsPaintsItsCardsAndMakesOnlyTheOneWorkedOn)
     EXPECT_EQ(board.findChildren<TaskCard*>().size(), 0);
 
     // The add row follows the last card; the count follows the column.
-    const QRect ghost(todo->ghostButton()->mapTo(todo, QPoint(0, 0)),
-                      todo->ghostButton()->size());
+    const QRect ghost(todo->ghostButton()->mapTo(todo, QPoint(0, 0)), todo->ghostButton()->size());
     const QRect list(cards->mapTo(todo, QPoint(0, 0)), cards->size());
     EXPECT_EQ(ghost.top(), list.bottom() + 1 + 8);
     js->deleteTask(cards->model().task(0).id);
