@@ -17,8 +17,10 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -176,14 +178,70 @@ QList<ChipPaint> chipsOf(const TaskCardLook& look, const QWidget* scheme)
     return out;
 }
 
+// Where items of fixed widths, `spacing` apart and followed by room to spare, sit in `space`, as
+// a box layout places them: at their widths while they fit, else cut from the widest down (a
+// chip then keeps its width and the next one covers its end).
+QList<std::pair<int, int>> rowPlaces(const QList<int>& widths, int space, int spacing)
+{
+    const int n = int(widths.size());
+    QList<int> sizes = widths;
+    const int sumSpacing = spacing * std::max(0, n - 1);
+    const int least = std::accumulate(widths.cbegin(), widths.cend(), 0);
+    if (space < least + sumSpacing) {
+        // The room to spare is an item too, of no width.
+        QList<int> sorted = widths;
+        sorted << 0;
+        std::sort(sorted.begin(), sorted.end());
+        const int count = n + 1;
+        const int left = space - sumSpacing;
+        int sum = 0, index = 0, used = 0, current = 0;
+        while (index < count && used < left) {
+            current = sorted[index];
+            used = sum + current * (count - index);
+            sum += current;
+            ++index;
+        }
+        --index;
+        const int items = count - index;
+        const int deficit = used - left;
+        const int most = current - deficit / items;
+        int rest = 0;
+        for (int i = 0; i < n; ++i) {
+            int cut = most;
+            rest += deficit % items;
+            if (rest >= items) {
+                --cut;
+                rest -= items;
+            }
+            sizes[i] = std::max(0, std::min(widths[i], cut));
+        }
+    }
+    QList<std::pair<int, int>> out;
+    int x = 0;
+    for (int i = 0; i < n; ++i) {
+        out.append({x, sizes[i]});
+        x += sizes[i] + spacing;
+    }
+    return out;
+}
+
 void paintChips(QPainter& p, const TaskCardLook& look, const QRect& row, const QWidget* scheme)
 {
     const QFont font = chipFont();
     const QFontMetrics metrics(font);
-    int x = row.left();
-    for (const ChipPaint& chip : chipsOf(look, scheme)) {
-        const QRect r(x, row.top() + (row.height() - chipHeight) / 2,
-                      metrics.horizontalAdvance(chip.text) + 12, chipHeight);
+    const QList<ChipPaint> chips = chipsOf(look, scheme);
+    const QString due = look.dueText();
+    QList<int> widths;
+    for (const ChipPaint& chip : chips)
+        widths << metrics.horizontalAdvance(chip.text) + 12;
+    if (!due.isEmpty()) widths << int(std::ceil(QFontMetricsF(dueFont()).horizontalAdvance(due)));
+    const QList<std::pair<int, int>> at = rowPlaces(widths, row.width(), chipSpacing);
+    p.save();
+    p.setClipRect(row, Qt::IntersectClip);
+    for (int i = 0; i < chips.size(); ++i) {
+        const ChipPaint& chip = chips[i];
+        const QRect r(row.left() + at[i].first, row.top() + (row.height() - chipHeight) / 2,
+                      widths[i], chipHeight);
         p.setRenderHint(QPainter::Antialiasing);
         QColor fill = chip.tint;
         fill.setAlphaF(fill.alphaF() * 0.2);
@@ -192,15 +250,20 @@ void paintChips(QPainter& p, const TaskCardLook& look, const QRect& row, const Q
         p.setPen(Theme::color(Role::Primary, scheme));
         p.drawText(QRectF(r).adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextSingleLine,
                    chip.text);
-        x = r.right() + 1 + chipSpacing;
     }
-    if (!look.due) return;
-    // The due caption as a label draws it: left and centred in the row, no antialiasing.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(dueFont());
-    p.setPen(dueColor(*look.due, look.dueMinutes, look.now, scheme));
-    p.drawText(QRect(x, row.top(), std::max(0, row.right() + 1 - x), row.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, look.dueText());
+    if (!due.isEmpty()) {
+        // The due caption as a label draws it: left and centred in the row, cut at its room, no
+        // antialiasing.
+        const QRect r(row.left() + at.last().first, row.top(), at.last().second, row.height());
+        p.setClipRect(r, Qt::IntersectClip);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setFont(dueFont());
+        p.setPen(dueColor(*look.due, look.dueMinutes, look.now, scheme));
+        p.drawText(
+            QRect(r.left(), r.top(), std::max(r.width(), row.right() + 1 - r.left()), r.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, due);
+    }
+    p.restore();
 }
 
 void paintBody(QPainter& p, const TaskCardLook& look, const QRectF& card, const QWidget* scheme)
