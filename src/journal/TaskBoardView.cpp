@@ -304,8 +304,13 @@ void TaskColumnCards::startDrag(TaskCard* card, const QPoint& at)
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     if (!self) return;
     drag->deleteLater();
-    // A card whose task went elsewhere during the drag goes now.
-    if (m_dragged && !m_made.values().contains(m_dragged.data())) m_dragged->deleteLater();
+    if (m_dragged) {
+        // The pointer left the card during the drag without telling it.
+        const QPoint at = m_dragged->mapFromGlobal(QCursor::pos());
+        m_dragged->setHovered(m_dragged->isVisible() && m_dragged->rect().contains(at));
+        // A card whose task went elsewhere during the drag goes now.
+        if (!m_made.values().contains(m_dragged.data())) m_dragged->deleteLater();
+    }
     m_dragged = nullptr;
     sweepLater();
 }
