@@ -192,8 +192,7 @@ void TaskColumnCards::setTasks(const QList<TodoTask>& tasks)
     }
     for (TaskCard* card : gone)
         drop(card);
-    m_placed.clear();
-    relayout();
+    measure();
 }
 
 void TaskColumnCards::drop(TaskCard* card)
@@ -207,7 +206,7 @@ void TaskColumnCards::setCardWidth(int width)
 {
     if (width == m_width) return;
     m_width = width;
-    relayout();
+    measure();
 }
 
 QRect TaskColumnCards::cardRect(int card) const
@@ -352,10 +351,7 @@ bool TaskColumnCards::event(QEvent* e)
 void TaskColumnCards::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-        m_placed.clear();
-        relayout();
-    }
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measure();
 }
 
 bool TaskColumnCards::eventFilter(QObject* watched, QEvent* e)
@@ -364,18 +360,25 @@ bool TaskColumnCards::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void TaskColumnCards::measure()
+{
+    m_context.emplace(m_store, m_layout,
+                      Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
+    m_painted.resize(size_t(m_model.count()));
+    for (int i = 0; i < m_model.count(); ++i)
+        m_painted[size_t(i)] =
+            TaskCardPaint::height(m_context->look(m_model.task(i), false, false), m_width);
+    m_placed.clear();
+    relayout();
+}
+
 void TaskColumnCards::relayout()
 {
-    const TaskCardContext context(
-        m_store, m_layout, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
-    std::vector<int> heights(size_t(m_model.count()) + 1);
-    for (int i = 0; i < m_model.count(); ++i) {
-        const TodoTask& task = m_model.task(i);
-        const TaskCard* made = m_made.value(task.id);
-        heights[size_t(i)] =
-            TaskCardPaint::height(made ? made->look() : context.look(task, false, false), m_width);
-    }
-    heights.back() = m_width;
+    if (m_painted.size() != size_t(m_model.count())) return;
+    std::vector<int> heights = m_painted;
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        heights[size_t(m_model.card(it.key()))] = TaskCardPaint::height((*it)->look(), m_width);
+    heights.push_back(m_width);
     // When no height changed, nothing moves.
     if (heights == m_placed) return;
     m_placed = std::move(heights);
@@ -390,16 +393,14 @@ void TaskColumnCards::relayout()
 
 void TaskColumnCards::paintEvent(QPaintEvent* e)
 {
+    if (!m_context) return;
     QPainter p(this);
     const QRect dirty = e->rect();
-    const int first = m_model.firstFrom(dirty.top());
-    if (first >= m_model.count() || m_model.top(first) > dirty.bottom()) return;
-    const TaskCardContext context(
-        m_store, m_layout, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
-    for (int i = first; i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
+    for (int i = m_model.firstFrom(dirty.top());
+         i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
         const TodoTask& task = m_model.task(i);
         if (m_made.contains(task.id)) continue;
-        TaskCardPaint::paint(p, context.look(task, false, false), cardRect(i), this);
+        TaskCardPaint::paint(p, m_context->look(task, false, false), cardRect(i), this);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/TaskCardPaint.h"
 #include "journal/core/TaskBoard.h"
 #include "journal/core/TaskColumnModel.h"
 #include "kit/PaintedButton.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -91,12 +93,17 @@ private:
     bool isBusy(const TaskCard* card) const;
     void startDrag(TaskCard* card, const QPoint& at);
     void drop(TaskCard* card);
-    // Measures every card again, places them and repaints what moved.
+    // Measures every painted card again: the store, the width or the font changed.
+    void measure();
+    // Places the cards, the live ones at their own heights, and repaints what moved.
     void relayout();
 
     Store& m_store;
     TaskLayout m_layout;
     TaskColumnModel m_model;
+    // What the cards share, read when the tasks came; the painted cards' heights.
+    std::optional<TaskCardContext> m_context;
+    std::vector<int> m_painted;
     QHash<QUuid, TaskCard*> m_made;
     std::vector<int> m_placed;
     int m_width = 0;

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -75,22 +76,14 @@ QTextDocument& cachedTitle(const QString& text, int width, bool done)
     return **found;
 }
 
-// A line of text in the title's own font that fits the width: one line, as high as any such.
-bool fitsOneLine(const QFont& font, const QString& text, int width)
-{
-    const QFontMetricsF metrics(font);
-    for (const QChar c : text)
-        if (c.isSurrogate() || c == u'\n' || c == u'\t' || !metrics.inFont(c)) return false;
-    return metrics.horizontalAdvance(text) <= width - 1;
-}
-
 // The measures every card shares, taken again when the application's font changes.
 struct Measures {
     QFont base;
     QFont title;
-    int oneLine = 0; // a line of the title
-    int most = 0;    // three lines of the title: a longer one is cut
-    int due = 0;     // the due caption's line
+    QFontMetricsF metrics{QFont()}; // the title's
+    int oneLine = 0;                // a line of the title
+    int most = 0;                   // three lines of the title: a longer one is cut
+    int due = 0;                    // the due caption's line
 };
 
 const Measures& measures()
@@ -100,17 +93,75 @@ const Measures& measures()
     if (m.oneLine > 0 && m.base == base) return m;
     m.base = base;
     m.title = titleFont(false);
+    m.metrics = QFontMetricsF(m.title);
     m.most = QFontMetrics(m.title).lineSpacing() * 3;
     m.oneLine = int(std::ceil(titleDocument(QStringLiteral("Ag"), 1000, false)->size().height()));
     m.due = QFontMetrics(Theme::font(11)).height();
     return m;
 }
 
+// A line of text in the title's own font that fits the width: one line, as high as any such.
+// Short texts fit by the widest character alone, without being shaped.
+bool fitsOneLine(const Measures& m, const QString& text, int width)
+{
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c == u'\n' || c == u'\t' || !m.metrics.inFont(c)) return false;
+        sum += m.metrics.horizontalAdvance(c);
+    }
+    if (m.metrics.maxWidth() * text.size() <= width - 1) return true;
+    // The characters' own advances, with room for what kerning could add to them.
+    if (sum + 2 <= width - 1) return true;
+    return m.metrics.horizontalAdvance(text) <= width - 1;
+}
+
+// The title laid out line by line as its document lays it out, its emoji in the colour font,
+// without the document: measuring thousands of titles so costs a tenth. Up to four lines: the
+// fourth is cut anyway.
+int laidOutHeight(const Measures& m, const QString& text, int width)
+{
+    QTextLayout layout(text, m.title);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QTextLayout::FormatRange> emoji;
+    for (const EmojiPaint::Range& r : EmojiPaint::emojiRanges(text)) {
+        QTextLayout::FormatRange range;
+        range.start = r.start;
+        range.length = r.length;
+        range.format.setFontFamilies({EmojiPaint::emojiFamily()});
+        emoji << range;
+    }
+    layout.setFormats(emoji);
+    layout.beginLayout();
+    qreal height = 0;
+    for (int lines = 0; lines < 4; ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
+
 int titleHeight(const QString& text, int width)
 {
     const Measures& m = measures();
-    if (fitsOneLine(m.title, text, width)) return std::min(m.oneLine, m.most);
-    return std::min(int(std::ceil(cachedTitle(text, width, false).size().height())), m.most);
+    if (fitsOneLine(m, text, width)) return std::min(m.oneLine, m.most);
+    // Titles measured lately: a change in the store measures a column's cards again.
+    static QHash<QString, int> known;
+    const QString key = QString::number(width) + QChar(0x1F) + text;
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return *found;
+    // Line feeds start blocks of their own in the document.
+    const int height =
+        text.contains(u'\n')
+            ? std::min(int(std::ceil(cachedTitle(text, width, false).size().height())), m.most)
+            : std::min(laidOutHeight(m, text, width), m.most);
+    if (known.size() >= 20000) known.clear();
+    known.insert(key, height);
+    return height;
 }
 
 void drawTitle(QPainter& p, const QString& text, const QRect& rect, bool done, const QColor& color,
@@ -272,8 +323,17 @@ void paintBody(QPainter& p, const TaskCardLook& look, const QRectF& card, const 
     const QRectF r = card.adjusted(0.5, 0.5, -0.5, -1.5);
     const QPainterPath path = roundedPath(r, 8);
     // The shadow: a faint copy one point lower, only where it shows past the card (the card
-    // itself is translucent).
-    p.fillPath(roundedPath(r.translated(0, 1), 8).subtracted(path),
+    // itself is translucent). Cards of a column share a few sizes: each shadow is cut once.
+    static QHash<QPair<double, double>, QPainterPath> shadows;
+    const QPair<double, double> size(r.width(), r.height());
+    auto shadow = shadows.constFind(size);
+    if (shadow == shadows.constEnd()) {
+        if (shadows.size() >= 64) shadows.clear();
+        const QRectF at(QPointF(0.5, 0.5), r.size());
+        shadow = shadows.insert(size,
+                                roundedPath(at.translated(0, 1), 8).subtracted(roundedPath(at, 8)));
+    }
+    p.fillPath(shadow->translated(r.topLeft() - QPointF(0.5, 0.5)),
                Theme::color(Role::Shadow, scheme, 0.12));
     p.fillPath(path, Theme::color(Role::Primary, scheme, look.hover ? 0.12 : 0.07));
     if (look.running) {
@@ -374,6 +434,17 @@ TaskCardLook TaskCardContext::look(const TodoTask& task, bool checking, bool hov
 }
 
 // ---- TaskCardPaint
+
+int TaskCardPaint::titleHeight(const QString& title, int width)
+{
+    return ::titleHeight(title, width);
+}
+
+int TaskCardPaint::titleDocumentHeight(const QString& title, int width)
+{
+    return std::min(int(std::ceil(titleDocument(title, width, false)->size().height())),
+                    measures().most);
+}
 
 int TaskCardPaint::height(const TaskCardLook& look, int width)
 {

@@ -59,6 +59,10 @@ private:
 
 namespace TaskCardPaint {
 
+// The height of a title in a card's room `width` wide (three lines at most), and the same as the
+// title's document, which draws it, lays it out: slower, and always the same.
+int titleHeight(const QString& title, int width);
+int titleDocumentHeight(const QString& title, int width);
 // The height of a card `width` wide.
 int height(const TaskCardLook& look, int width);
 // Where hover button `index` of buttons() sits on a card of `size`.

@@ -83,8 +83,7 @@ void TaskListArea::setTasks(const QList<TodoTask>& open, const QList<TodoTask>& 
         row->hide();
         row->deleteLater();
     }
-    m_placed.clear();
-    relayout();
+    measure();
 }
 
 QRect TaskListArea::rowRect(int row) const
@@ -202,18 +201,24 @@ void TaskListArea::startDrag(TaskListRow* row)
 
 // ---- Places and paint
 
+void TaskListArea::measure()
+{
+    m_context.emplace(m_store, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
+    m_painted.resize(size_t(m_model.count()));
+    for (int i = 0; i < m_model.count(); ++i)
+        m_painted[size_t(i)] = TaskRowPaint::height(m_context->look(m_model.task(i)));
+    m_placed.clear();
+    relayout();
+}
+
 void TaskListArea::relayout()
 {
-    const bool dueOn = Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]);
+    if (m_painted.size() != size_t(m_model.count())) return;
     // The heights of the rows, then of the parts, then the width: when none changed, nothing
     // moves.
-    const TaskRowContext context(m_store, dueOn);
-    std::vector<int> heights(size_t(m_model.count()));
-    for (int i = 0; i < m_model.count(); ++i) {
-        const TodoTask& task = m_model.task(i);
-        TaskListRow* made = m_made.value(task.id);
-        heights[size_t(i)] = TaskRowPaint::height(made ? made->look() : context.look(task));
-    }
+    std::vector<int> heights = m_painted;
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        heights[size_t(m_model.row(it.key()))] = TaskRowPaint::height((*it)->look());
     const int newRowHeight = layoutHeight(m_newRow);
     const int doneHeaderHeight = layoutHeight(m_doneHeader);
     heights.insert(heights.end(), {newRowHeight, doneHeaderHeight, width()});
@@ -257,10 +262,8 @@ void TaskListArea::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
-        e->type() == QEvent::PaletteChange) {
-        m_placed.clear();
-        relayout();
-    }
+        e->type() == QEvent::PaletteChange)
+        measure();
 }
 
 bool TaskListArea::eventFilter(QObject* watched, QEvent* e)
@@ -285,16 +288,13 @@ void TaskListArea::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QRect dirty = e->rect();
-    const int first = m_model.firstRowFrom(dirty.top());
-    if (first < m_model.count() && m_model.top(first) <= dirty.bottom()) {
-        const TaskRowContext context(
-            m_store, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
-        for (int i = first; i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
+    if (m_context)
+        for (int i = m_model.firstRowFrom(dirty.top());
+             i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
             const TodoTask& task = m_model.task(i);
             if (m_made.contains(task.id)) continue;
-            TaskRowPaint::paint(p, context.look(task), rowRect(i), this);
+            TaskRowPaint::paint(p, m_context->look(task), rowRect(i), this);
         }
-    }
     if (m_marker)
         p.fillRect(QRectF(0, *m_marker - 1, width(), 2), Theme::color(Role::Accent, this));
 }

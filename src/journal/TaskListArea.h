@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/TaskRowPaint.h"
 #include "journal/core/TaskListModel.h"
 
 #include <QHash>
@@ -79,7 +80,10 @@ private:
     void sweepLater();
     bool isBusy(const TaskListRow* row) const;
     void startDrag(TaskListRow* row);
-    // Places every row and part again, and repaints what moved.
+    // Measures every painted row again: the tasks or the font changed.
+    void measure();
+    // Places every row and part again, the live rows at their own heights, and repaints what
+    // moved.
     void relayout();
 
     Store& m_store;
@@ -87,6 +91,9 @@ private:
     QWidget* m_newRow = nullptr;
     QWidget* m_doneHeader = nullptr;
     QHash<QUuid, TaskListRow*> m_made;
+    // What the rows share, read when the tasks came; the painted rows' heights.
+    std::optional<TaskRowContext> m_context;
+    std::vector<int> m_painted;
     std::vector<int> m_placed;
     std::optional<int> m_marker;
     bool m_dragging = false;

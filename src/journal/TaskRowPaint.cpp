@@ -11,6 +11,7 @@
 #include "tasks/TaskCheckmark.h"
 #include "tasks/TaskEmoji.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <cmath>
 
@@ -35,6 +36,25 @@ QFont titleFont(bool done)
 QFont projectFont()
 {
     return Theme::font(11);
+}
+
+// The heights of the title's line and of the project's, taken again when the application's
+// font changes: a list of thousands asks for them for every row.
+struct LineHeights {
+    QFont base;
+    int title = 0;
+    int project = 0;
+};
+
+const LineHeights& lineHeights()
+{
+    static LineHeights h;
+    const QFont base = QApplication::font();
+    if (h.title > 0 && h.base == base) return h;
+    h.base = base;
+    h.title = QFontMetrics(titleFont(false)).height();
+    h.project = QFontMetrics(projectFont()).height();
+    return h;
 }
 
 const DueLabel::Look& dueLook()
@@ -89,13 +109,13 @@ TaskRowLook TaskRowContext::look(const TodoTask& task, bool hover, bool checking
 TaskRowPaint::Places TaskRowPaint::places(const TaskRowLook& look, int width)
 {
     Places at;
-    const int titleHeight = QFontMetrics(titleFont(look.done)).height();
+    const int titleHeight = lineHeights().title;
     QSize project;
     if (look.projectShown) {
         const QFont font = projectFont();
         const QString text = ProjectMenuButton::textOf(false, look.project);
         project = QSize((look.project ? 12 : 0) + int(std::ceil(EmojiPaint::width(font, text))) + 1,
-                        QFontMetrics(font).height());
+                        lineHeights().project);
     }
     const QSize due = look.dueShown ? DueLabel::size(dueLook(), look.dueText()) : QSize();
     const int block = titleHeight + (look.projectShown ? titleGap + project.height() : 0);
@@ -132,8 +152,8 @@ TaskRowPaint::Places TaskRowPaint::places(const TaskRowLook& look, int width)
 
 int TaskRowPaint::height(const TaskRowLook& look)
 {
-    const int block = QFontMetrics(titleFont(false)).height() +
-                      (look.projectShown ? titleGap + QFontMetrics(projectFont()).height() : 0);
+    const int block =
+        lineHeights().title + (look.projectShown ? titleGap + lineHeights().project : 0);
     return padding + std::max({checkFrame, block, buttonFrame}) + padding;
 }
 

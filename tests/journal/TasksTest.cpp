@@ -10,6 +10,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/TaskBoardView.h"
 #include "journal/TaskCard.h"
+#include "journal/TaskCardPaint.h"
 #include "journal/TaskListArea.h"
 #include "journal/TaskListRow.h"
 #include "journal/TasksPage.h"
@@ -916,6 +917,33 @@ TEST_F(TasksFixture, PaintedCardsAndRowsLookAsTheirWidgetsDo)
         EXPECT_EQ(row->geometry(), place);
         EXPECT_EQ(drawn(list, place), painted);
         moveMouse(list, QPoint(2, 2));
+    }
+}
+
+// A card's title is measured without its document, as thousands are; the document draws it, and
+// both agree on its height for every kind of title and room.
+TEST(TaskCardTitle, IsMeasuredAsItsDocumentLaysItOut)
+{
+    const QStringList titles = {
+        QStringLiteral("Почта"),
+        QStringLiteral("Задача 4998"),
+        QStringLiteral("Созвон с командой по поводу нового макета главной страницы"),
+        QStringLiteral("Averyveryverylongwordwithoutanyspacesatallthatmustbreakanywhere"),
+        QStringLiteral("📌 План на неделю"),
+        QStringLiteral("📌 План на неделю с длинным названием, которое переносится на строки"),
+        QStringLiteral("Отчёт ⚠️ и ✅ итог 👩‍💻 за месяц с несколькими эмодзи в середине "
+                       "строки"),
+        QStringLiteral("  пробелы по краям  "),
+        QStringLiteral(
+            "Очень длинное название задачи, которое не помещается в одну строку карточки "
+            "и переносится на несколько строк, а потом ещё и обрезается на третьей"),
+    };
+    for (const int width : {60, 126, 188, 236, 400}) {
+        for (const QString& title : titles) {
+            SCOPED_TRACE(testing::Message() << width << " " << title.toStdString());
+            EXPECT_EQ(TaskCardPaint::titleHeight(title, width),
+                      TaskCardPaint::titleDocumentHeight(title, width));
+        }
     }
 }
 
