@@ -540,11 +540,17 @@ void TaskColumnView::setTargeted(bool targeted)
     update();
 }
 
-void TaskColumnView::paintEvent(QPaintEvent*)
+void TaskColumnView::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(m_panel->geometry());
+    // The panel of a column of thousands is far taller than the screen: it is drawn only a
+    // little beyond what is repainted, where its cut ends and their corners are not seen.
+    QRectF r = QRectF(m_panel->geometry());
+    const QRectF near = QRectF(e->rect()).adjusted(0, -24, 0, 24);
+    r.setTop(std::max(r.top(), near.top()));
+    r.setBottom(std::min(r.bottom(), near.bottom()));
+    if (r.height() <= 0) return;
     const QPainterPath path = roundedPath(r, 10);
     p.fillPath(path, faded(tintOf(m_column, this), m_targeted ? 0.14 : 0.05));
     if (m_targeted) {

@@ -39,7 +39,7 @@ TaskCard::TaskCard(Store& store, const TodoTask& task, TaskLayout layout, QWidge
 TaskCardLook TaskCard::look() const
 {
     TaskCardLook look =
-        TaskCardContext(m_store, m_layout, dueOn()).look(m_task, isChecking(), m_hover);
+        TaskCardContext(m_store, m_layout, dueOn(), false).look(m_task, isChecking(), m_hover);
     const QList<IconButton*> shown =
         look.done ? QList<IconButton*>{m_reopen} : QList<IconButton*>{m_startStop, m_complete};
     for (int i = 0; i < shown.size(); ++i)

@@ -396,9 +396,11 @@ QStringList TaskCardLook::buttons() const
 
 // ---- TaskCardContext
 
-TaskCardContext::TaskCardContext(const Store& store, TaskLayout layout, bool dueOn)
+TaskCardContext::TaskCardContext(const Store& store, TaskLayout layout, bool dueOn, bool manyCards)
     : m_layout(layout)
     , m_dueOn(dueOn)
+    , m_store(&store)
+    , m_indexed(manyCards)
     , m_now(store.now())
     , m_language(&store.language())
 {
@@ -406,7 +408,7 @@ TaskCardContext::TaskCardContext(const Store& store, TaskLayout layout, bool due
         m_runningTitle = running->title;
         m_runningProject = running->projectID;
     }
-    if (layout != TaskLayout::project)
+    if (layout != TaskLayout::project && manyCards)
         for (const Project& p : store.projects())
             m_projects.insert(p.id, p);
 }
@@ -420,8 +422,12 @@ TaskCardLook TaskCardContext::look(const TodoTask& task, bool checking, bool hov
     look.running =
         m_runningTitle && *m_runningTitle == task.title && m_runningProject == task.projectID;
     if (m_layout != TaskLayout::project && task.projectID) {
-        const auto found = m_projects.constFind(*task.projectID);
-        if (found != m_projects.constEnd()) look.project = *found;
+        if (!m_indexed) {
+            look.project = m_store->project(task.projectID);
+        } else {
+            const auto found = m_projects.constFind(*task.projectID);
+            if (found != m_projects.constEnd()) look.project = *found;
+        }
     }
     look.priority = m_layout == TaskLayout::priority ? 0 : task.priority;
     if (m_layout != TaskLayout::due && m_dueOn && !task.done) {

@@ -44,7 +44,9 @@ struct TaskCardLook {
 // projects and the moment. Read once for a column, it makes each card's look.
 class TaskCardContext {
 public:
-    TaskCardContext(const Store& store, TaskLayout layout, bool dueOn);
+    // `manyCards`: the projects are indexed once, for a column's looks; one card's look finds
+    // its project in the store.
+    TaskCardContext(const Store& store, TaskLayout layout, bool dueOn, bool manyCards = true);
     TaskCardLook look(const TodoTask& task, bool checking, bool hover) const;
 
 private:
@@ -52,6 +54,8 @@ private:
     bool m_dueOn;
     std::optional<QString> m_runningTitle;
     std::optional<QUuid> m_runningProject;
+    const Store* m_store;
+    bool m_indexed;
     QHash<QUuid, Project> m_projects;
     Moment m_now;
     const AppLanguage* m_language;

@@ -3,7 +3,6 @@
 #include "kit/EmojiPaint.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
-#include "kit/TextLine.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 #include "tasks/DueLabel.h"
@@ -12,8 +11,6 @@
 #include "tasks/TaskEmoji.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -140,7 +137,7 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
 
 TaskRowLook TaskListRow::look() const
 {
-    TaskRowLook look = TaskRowContext(m_store, dueOn())
+    TaskRowLook look = TaskRowContext(m_store, dueOn(), false)
                            .look(m_task, m_hover, isChecking(), m_pickingEmoji, m_pickingDue);
     look.ringScale = m_check->ringScale();
     look.ringOpacity = m_check->ringOpacity();

@@ -10,7 +10,6 @@
 
 class Store;
 class TaskCheckmark;
-class TextLine;
 class Popover;
 class DueLabel;
 class DuePicker;

@@ -72,13 +72,16 @@ QString TaskRowLook::dueText() const
 
 // ---- TaskRowContext
 
-TaskRowContext::TaskRowContext(const Store& store, bool dueOn)
+TaskRowContext::TaskRowContext(const Store& store, bool dueOn, bool manyRows)
     : m_dueOn(dueOn)
+    , m_store(&store)
+    , m_indexed(manyRows)
     , m_now(store.now())
     , m_language(&store.language())
 {
-    for (const Project& p : store.projects())
-        m_projects.insert(p.id, p);
+    if (manyRows)
+        for (const Project& p : store.projects())
+            m_projects.insert(p.id, p);
 }
 
 TaskRowLook TaskRowContext::look(const TodoTask& task, bool hover, bool checking, bool pickingEmoji,
@@ -89,7 +92,9 @@ TaskRowLook TaskRowContext::look(const TodoTask& task, bool hover, bool checking
     look.done = task.done;
     look.checked = task.done || checking;
     look.priority = task.priority;
-    if (task.projectID) {
+    if (task.projectID && !m_indexed) {
+        look.project = m_store->project(task.projectID);
+    } else if (task.projectID) {
         const auto found = m_projects.constFind(*task.projectID);
         if (found != m_projects.constEnd()) look.project = *found;
     }

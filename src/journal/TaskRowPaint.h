@@ -46,13 +46,17 @@ struct TaskRowLook {
 // once for the list, it makes each row's look.
 class TaskRowContext {
 public:
-    TaskRowContext(const Store& store, bool dueOn);
+    // `manyRows`: the projects are indexed once, for the list's looks; one row's look finds its
+    // project in the store.
+    TaskRowContext(const Store& store, bool dueOn, bool manyRows = true);
     // A row's look in its state: under the pointer, its completion waiting, a picker open.
     TaskRowLook look(const TodoTask& task, bool hover = false, bool checking = false,
                      bool pickingEmoji = false, bool pickingDue = false) const;
 
 private:
     bool m_dueOn;
+    const Store* m_store;
+    bool m_indexed;
     QHash<QUuid, Project> m_projects;
     Moment m_now;
     const AppLanguage* m_language;
