@@ -202,11 +202,11 @@ void TaskColumnCards::drop(TaskCard* card)
     if (card != m_dragged) card->deleteLater();
 }
 
-void TaskColumnCards::setCardWidth(int width)
+void TaskColumnCards::setCardWidth(int width, bool measureNow)
 {
     if (width == m_width) return;
     m_width = width;
-    measure();
+    if (measureNow) measure();
 }
 
 QRect TaskColumnCards::cardRect(int card) const
@@ -362,6 +362,13 @@ bool TaskColumnCards::eventFilter(QObject* watched, QEvent* e)
 
 void TaskColumnCards::measure()
 {
+    // A column not shown yet is measured once it shows, at the width its board gives it then.
+    if (!isVisible()) {
+        m_stale = true;
+        setVisible(m_model.count() > 0);
+        if (!isVisible()) return;
+    }
+    m_stale = false;
     m_context.emplace(m_store, m_layout,
                       Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
     m_painted.resize(size_t(m_model.count()));
@@ -391,9 +398,24 @@ void TaskColumnCards::relayout()
     update();
 }
 
+void TaskColumnCards::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_stale) return;
+    // Once the board has laid itself out and shared its width.
+    QPointer<TaskColumnCards> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_stale) self->measure();
+        },
+        Qt::QueuedConnection);
+}
+
 void TaskColumnCards::paintEvent(QPaintEvent* e)
 {
-    if (!m_context) return;
+    if (m_stale) measure();
+    if (!m_context || m_stale) return;
     QPainter p(this);
     const QRect dirty = e->rect();
     for (int i = m_model.firstFrom(dirty.top());
@@ -407,7 +429,7 @@ void TaskColumnCards::paintEvent(QPaintEvent* e)
 // ---- TaskColumnView
 
 TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayout layout,
-                               QWidget* parent)
+                               QWidget* parent, int columnWidth)
     : QWidget(parent)
     , m_store(store)
     , m_column(column)
@@ -439,6 +461,22 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
 
     m_ghost = new BoardGhostButton(m_panel);
     box->addWidget(m_ghost);
+    m_box = box;
+    connect(m_ghost, &QAbstractButton::clicked, this, &TaskColumnView::beginAdding);
+    setColumnWidth(columnWidth, false);
+    setColumn(column);
+}
+
+void TaskColumnView::setColumnWidth(int w, bool measure)
+{
+    setFixedWidth(w);
+    // The panel's padding on either side.
+    m_cards->setCardWidth(w - 16, measure);
+}
+
+void TaskColumnView::makeField()
+{
+    if (m_field) return;
     m_field = new BoardAddField(m_panel);
     m_field->setPlaceholderText(L("Название задачи"));
     m_field->setFrame(false);
@@ -449,8 +487,7 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
     fp.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(fp);
     m_field->hide();
-    box->addWidget(m_field);
-    connect(m_ghost, &QAbstractButton::clicked, this, &TaskColumnView::beginAdding);
+    m_box->addWidget(m_field);
     connect(m_field, &QLineEdit::returnPressed, this, &TaskColumnView::commit);
     connect(m_field, &BoardAddField::escaped, this, &TaskColumnView::cancelAdding);
     connect(m_field, &BoardAddField::focusLost, this, [this] {
@@ -458,15 +495,6 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
         commit();
         closeField();
     });
-    setColumnWidth(width);
-    setColumn(column);
-}
-
-void TaskColumnView::setColumnWidth(int w)
-{
-    setFixedWidth(w);
-    // The panel's padding on either side.
-    m_cards->setCardWidth(w - 16);
 }
 
 void TaskColumnView::setColumn(const TaskColumn& column)
@@ -477,7 +505,7 @@ void TaskColumnView::setColumn(const TaskColumn& column)
     m_cards->setTasks(column.tasks);
     const bool adds = bool(column.add);
     m_ghost->setVisible(adds && !m_adding);
-    m_field->setVisible(adds && m_adding);
+    if (m_field) m_field->setVisible(adds && m_adding);
     update();
 }
 
@@ -499,6 +527,7 @@ QString TaskColumnView::countText() const
 void TaskColumnView::beginAdding()
 {
     if (!m_column.add) return;
+    makeField();
     m_adding = true;
     m_ghost->hide();
     m_field->show();
@@ -511,6 +540,7 @@ void TaskColumnView::beginAdding()
 
 void TaskColumnView::commit()
 {
+    if (!m_field) return;
     const QString draft = m_field->text();
     if (tav::Text::isBlank(draft) || !m_column.add) return;
     m_column.add(m_store, draft);
@@ -526,9 +556,11 @@ void TaskColumnView::cancelAdding()
 void TaskColumnView::closeField()
 {
     m_closing = true;
-    m_field->clear();
     m_adding = false;
-    m_field->hide();
+    if (m_field) {
+        m_field->clear();
+        m_field->hide();
+    }
     m_ghost->setVisible(bool(m_column.add));
     m_closing = false;
 }
@@ -732,13 +764,17 @@ void TaskBoardView::refresh()
     }
     m_order.clear();
     int index = 0;
+    // The width each column gets, known before its cards are measured.
+    const int share =
+        columnWidth(m_scroll->viewport()->width(), int(shown.size()), !empty.isEmpty());
     for (const TaskColumn& c : shown) {
         TaskColumnView* view = m_columns.value(c.id);
         if (view) {
+            view->setColumnWidth(share, false);
             view->setColumn(c);
             m_rowBox->removeWidget(view);
         } else {
-            view = new TaskColumnView(m_store, c, m_layout, m_row);
+            view = new TaskColumnView(m_store, c, m_layout, m_row, share);
             m_columns.insert(c.id, view);
         }
         m_rowBox->insertWidget(index++, view);

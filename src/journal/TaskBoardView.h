@@ -63,8 +63,9 @@ public:
     // others go.
     void setTasks(const QList<TodoTask>& tasks);
     const TaskColumnModel& model() const { return m_model; }
-    // The width the cards are laid out for.
-    void setCardWidth(int width);
+    // The width the cards are laid out for; they are measured for it unless `measure` is false
+    // (new tasks follow).
+    void setCardWidth(int width, bool measure = true);
     // The card of a listed task as a widget, made now when it was only painted; null for a task
     // that is not listed.
     TaskCard* card(const QUuid& id);
@@ -76,6 +77,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -109,6 +111,8 @@ private:
     int m_width = 0;
     QPointer<TaskCard> m_dragged;
     bool m_sweepQueued = false;
+    // Cards not measured yet: a column not on screen waits for its width.
+    bool m_stale = false;
 };
 
 // One column of the board: its header, its cards, and, where the column adds tasks, the ghost
@@ -116,8 +120,9 @@ private:
 class TaskColumnView : public QWidget {
     Q_OBJECT
 public:
+    // `columnWidth`: the width the board gives it (see setColumnWidth).
     TaskColumnView(Store& store, const TaskColumn& column, TaskLayout layout,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, int columnWidth = width);
 
     // The column as the model built it now; cards of tasks still listed are kept.
     void setColumn(const TaskColumn& column);
@@ -126,12 +131,14 @@ public:
     QList<TaskCard*> cards() const;
     TaskCard* card(const QUuid& id) const;
     TaskColumnCards* cardList() const { return m_cards; }
-    // The width the board gives the column.
-    void setColumnWidth(int width);
+    // The width the board gives the column; its cards are measured again for it unless
+    // `measure` is false (a new column follows).
+    void setColumnWidth(int width, bool measure = true);
     QString countText() const;
     bool isTargeted() const { return m_targeted; }
     bool isAdding() const { return m_adding; }
     BoardGhostButton* ghostButton() const { return m_ghost; }
+    // The add row's field, made when the column first adds; null before.
     BoardAddField* addField() const { return m_field; }
 
     // What the add row does.
@@ -153,6 +160,7 @@ protected:
 
 private:
     void setTargeted(bool targeted);
+    void makeField();
     void closeField();
 
     Store& m_store;
@@ -166,7 +174,8 @@ private:
     TextLine* m_count;
     TaskColumnCards* m_cards;
     BoardGhostButton* m_ghost;
-    BoardAddField* m_field;
+    QVBoxLayout* m_box;
+    BoardAddField* m_field = nullptr;
 };
 
 // One empty column in the list of empty columns: its dot and title, a drop target.

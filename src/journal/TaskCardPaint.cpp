@@ -102,16 +102,34 @@ const Measures& measures()
 
 // A line of text in the title's own font that fits the width: one line, as high as any such.
 // Short texts fit by the widest character alone, without being shaped.
+// A character's advance in the title's font, or -1 when the font lacks it; asked of the font once.
+qreal advance(const Measures& m, QChar c)
+{
+    static QHash<char16_t, qreal> known;
+    static QFont of;
+    if (of != m.title) {
+        known.clear();
+        of = m.title;
+    }
+    auto found = known.constFind(c.unicode());
+    if (found == known.constEnd())
+        found =
+            known.insert(c.unicode(), m.metrics.inFont(c) ? m.metrics.horizontalAdvance(c) : -1);
+    return *found;
+}
+
 bool fitsOneLine(const Measures& m, const QString& text, int width)
 {
     qreal sum = 0;
     for (const QChar c : text) {
-        if (c.isSurrogate() || c == u'\n' || c == u'\t' || !m.metrics.inFont(c)) return false;
-        sum += m.metrics.horizontalAdvance(c);
+        if (c.isSurrogate() || c == u'\n' || c == u'\t') return false;
+        const qreal a = advance(m, c);
+        if (a < 0) return false;
+        sum += a;
     }
-    if (m.metrics.maxWidth() * text.size() <= width - 1) return true;
     // The characters' own advances, with room for what kerning could add to them.
     if (sum + 2 <= width - 1) return true;
+    if (sum > 1.2 * width) return false;
     return m.metrics.horizontalAdvance(text) <= width - 1;
 }
 
