@@ -401,15 +401,8 @@ void TaskColumnCards::relayout()
 void TaskColumnCards::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!m_stale) return;
-    // Once the board has laid itself out and shared its width.
-    QPointer<TaskColumnCards> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->m_stale) self->measure();
-        },
-        Qt::QueuedConnection);
+    // Its board has laid itself out and shared its width before its columns show.
+    if (m_stale) measure();
 }
 
 void TaskColumnCards::paintEvent(QPaintEvent* e)

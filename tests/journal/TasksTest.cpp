@@ -834,6 +834,35 @@ TEST_F(TasksFixture, AColumnOfThousandsPaintsItsCardsAndMakesOnlyTheOneWorkedOn)
     EXPECT_EQ(cards->model().count(), 1999);
 }
 
+// A board shown in the journal is laid out by the time the window has shown: its columns
+// measured at their width, a card made before (hovered) in its place, the add row under it.
+TEST_F(TasksFixture, ABoardIsLaidOutAsTheJournalShowsIt)
+{
+    for (const char* t : {"Один", "Два", "Три"})
+        add(t);
+    Settings::set(js.defaults, Settings::tasksLayout, QStringLiteral("kanban"));
+    JournalNav nav;
+    nav.setSelection(SidebarItem(SidebarItem::tasks));
+    js.defaults.set(QStringLiteral("feature.tasks"), true);
+    JournalView view(*js, js.defaults, nav);
+    auto* page = qobject_cast<TasksPage*>(view.pane());
+    ASSERT_TRUE(page && page->board());
+    TaskColumnView* todo = page->board()->columnView(QStringLiteral("todo"));
+    ASSERT_TRUE(todo);
+    TaskColumnCards* cards = todo->cardList();
+    TaskCard* card = page->board()->card(cards->model().task(1).id);
+    card->setHovered(true);
+    view.resize(900, 520);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_GT(cards->cardRect(1).top(), 0);
+    EXPECT_EQ(card->geometry(), cards->cardRect(1));
+    EXPECT_EQ(cards->height(), cards->model().contentHeight());
+    const QRect ghost(todo->ghostButton()->mapTo(todo, QPoint(0, 0)), todo->ghostButton()->size());
+    const QRect list(cards->mapTo(todo, QPoint(0, 0)), cards->size());
+    EXPECT_EQ(ghost.top(), list.bottom() + 1 + 8);
+}
+
 // A card of a painted column is dragged as its task's id: the card under the pointer is the
 // model's, and dropped on another column it moves there and leaves no widget behind.
 TEST_F(TasksFixture, ADragOfAPaintedCardMovesItsTaskBetweenColumns)
@@ -931,8 +960,8 @@ TEST(TaskCardTitle, IsMeasuredAsItsDocumentLaysItOut)
         QStringLiteral("Averyveryverylongwordwithoutanyspacesatallthatmustbreakanywhere"),
         QStringLiteral("📌 План на неделю"),
         QStringLiteral("📌 План на неделю с длинным названием, которое переносится на строки"),
-        QStringLiteral("Отчёт ⚠️ и ✅ итог 👩‍💻 за месяц с несколькими эмодзи в середине "
-                       "строки"),
+        QStringLiteral("Отчёт ⚠️ и ✅ итог 👩‍💻 за месяц") +
+            QStringLiteral(" с несколькими эмодзи в середине строки"),
         QStringLiteral("  пробелы по краям  "),
         QStringLiteral(
             "Очень длинное название задачи, которое не помещается в одну строку карточки "
