@@ -14,11 +14,18 @@
 x11_pids=()
 x11_log=
 
-# A display number of its own: several runs may share the machine.
+# A display number of its own: several runs may share the machine. TAVRINE_X11_DISPLAY names the
+# numbers to choose from instead of any, one (":560") or a range ("560-569"), for a machine whose
+# users share them out.
 x11_free_display() {
-    local n d
+    local n d low=120 count=400 range=${TAVRINE_X11_DISPLAY:-}
+    if [ -n "$range" ]; then
+        range=${range#:}
+        low=${range%-*}
+        count=$((${range#*-} - low + 1))
+    fi
     for n in $(seq 0 40); do
-        d=$((120 + (RANDOM + n) % 400))
+        d=$((low + (RANDOM + n) % count))
         [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
         echo ":$d"
         return 0

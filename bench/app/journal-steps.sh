@@ -9,7 +9,12 @@
 #   - drag:     the scroll bar's thumb dragged from the top of the list to its end in 60 moves,
 #               16 ms apart (a second's drag through ten years);
 #   - notes:    a click on the sidebar's "Заметки" (2,000 notes), tasks: on "Задачи" (5,000
-#               tasks), journal: on "Журнал" again.
+#               tasks);
+#   - board:    the tasks page's "Канбан" chosen from its list (3,333 open and 1,667 done cards);
+#               bwheel: one notch of the wheel over the board, five of them; priority, project
+#               and due: the other boards chosen in turn; board2: "Канбан" again;
+#   - journal:  a click on "Журнал" again, and saved: on "Задачи" once more, which opens on the
+#               board, the layout saved; five more wheel notches over it (bwheel).
 # For each step, counted from just before the input leaves (for the drag: after its last move):
 #   - drawn: when the window's last drawing of the step reached the X server (its DAMAGE events;
 #     a text caret's blink and the toolbar's "Список | Календарь" control, whose pill slides on
@@ -33,6 +38,10 @@
 # the median of each step over the runs against its goal.
 #
 #   bench/app/journal-steps.sh <tavrine> <document> [runs] [screenshot folder]
+#
+# With TAV_STEPS=tasks only the steps of the tasks page and its boards run (the journal's list,
+# calendar and notes are left out). TAVRINE_X11_DISPLAY names the display to use (see
+# scripts/x11-session.sh).
 #
 # <document> is the project's ten-year writer (tav_write_ten_year), a data.json or a generator
 # of one (see bench_document in app-windows.sh).
@@ -91,8 +100,9 @@ for run in $(seq "$runs"); do
     rm -rf "$scratch/data"
     mkdir -p "$scratch/data"
     cp "$scratch/ten-years.json" "$scratch/data/data.json"
-    printf '{"display.mode": "notch", "onboardingDone": true, "journal.mode": "Список"}\n' \
-        >"$scratch/data/settings.json"
+    # Due dates on: the boards include the one by due day.
+    printf '{"display.mode": "notch", "onboardingDone": true, "journal.mode": "Список", %s}\n' \
+        '"extra.dueDates": true' >"$scratch/data/settings.json"
     TAVRINE_DATA_DIR=$scratch/data "$program" >"$scratch/log" 2>&1 &
     app=$!
     x11_pids+=("$app")
@@ -120,46 +130,83 @@ for run in $(seq "$runs"); do
     x11_pids+=("$probe_PID")
     # The pointer rests on the page's title, away from the list's rows and their hover.
     send move $((jx + 300)) $((jy + 20))
-    send key ctrl+f
-    sleep 1
-    for letter in r e v i e w; do
-        step key before key "$letter"
-    done
-    shot search
-    step clear before key Escape
+    if [ "${TAV_STEPS:-all}" != tasks ]; then
+        send key ctrl+f
+        sleep 1
+        for letter in r e v i e w; do
+            step key before key "$letter"
+        done
+        shot search
+        step clear before key Escape
 
-    # The segments' pill slides on for a third of a second after the switch.
-    ask ignore 640 28 180 42
-    send move $((jx + 761)) $((jy + 54))
-    sleep 0.5
-    step calendar before click 1
-    shot calendar
-    send move $((jx + 682)) $((jy + 54))
-    sleep 0.5
-    step list before click 1
+        # The segments' pill slides on for a third of a second after the switch.
+        ask ignore 640 28 180 42
+        send move $((jx + 761)) $((jy + 54))
+        sleep 0.5
+        step calendar before click 1
+        shot calendar
+        send move $((jx + 682)) $((jy + 54))
+        sleep 0.5
+        step list before click 1
 
-    # Scrolling: wheel notches at the top, the thumb dragged to the end in a second (60 moves
-    # 16 ms apart), wheel notches there.
-    send move $((jx + 500)) $((jy + 400))
-    sleep 0.5
-    for _ in 1 2 3 4 5; do step wheel before click 5; done
-    step drag after drag $((jx + 933)) $((jy + 152)) $((jy + 650)) 60 16
-    shot scrolled
-    send move $((jx + 500)) $((jy + 400))
-    sleep 0.5
-    for _ in 1 2 3 4 5; do step wheel before click 4; done
+        # Scrolling: wheel notches at the top, the thumb dragged to the end in a second (60
+        # moves 16 ms apart), wheel notches there.
+        send move $((jx + 500)) $((jy + 400))
+        sleep 0.5
+        for _ in 1 2 3 4 5; do step wheel before click 5; done
+        step drag after drag $((jx + 933)) $((jy + 152)) $((jy + 650)) 60 16
+        shot scrolled
+        send move $((jx + 500)) $((jy + 400))
+        sleep 0.5
+        for _ in 1 2 3 4 5; do step wheel before click 4; done
 
-    send move $((jx + 52)) $((jy + 97))
-    sleep 0.5
-    step notes before click 1
-    shot notes
+        send move $((jx + 52)) $((jy + 97))
+        sleep 0.5
+        step notes before click 1
+        shot notes
+    fi
     send move $((jx + 49)) $((jy + 67))
     sleep 0.5
     step tasks before click 1
     shot tasks
+
+    # The boards: the layout switch's segments sit 32 apart from "Список" on, in the page's
+    # header; its pill slides on after a choice, as the entries page's does.
+    ask ignore 640 28 300 42
+    segment() { send move $((jx + 779 + 32 * $1)) $((jy + 54)); }
+    segment 1
+    sleep 0.5
+    step board before click 1
+    shot board
+    # Over the middle column's cards: the card under the pointer is worked on as the board
+    # moves under it.
+    send move $((jx + 560)) $((jy + 400))
+    sleep 0.5
+    for _ in 1 2 3 4 5; do step bwheel before click 5; done
+    segment 2
+    sleep 0.5
+    step priority before click 1
+    segment 3
+    sleep 0.5
+    step project before click 1
+    segment 4
+    sleep 0.5
+    step due before click 1
+    shot due
+    segment 1
+    sleep 0.5
+    step board2 before click 1
+
     send move $((jx + 50)) $((jy + 37))
     sleep 0.5
     step journal before click 1
+    send move $((jx + 49)) $((jy + 67))
+    sleep 0.5
+    step saved before click 1
+    shot saved
+    send move $((jx + 560)) $((jy + 400))
+    sleep 0.5
+    for _ in 1 2 3 4 5; do step bwheel before click 5; done
 
     eval "exec ${probe[1]}>&-"
     wait "$probe_PID" 2>/dev/null || true
@@ -174,12 +221,15 @@ echo "brackets; drag: drawn and settled after the last move, cpu per move, its w
 echo "longest wait from a move to the next drawing; load now $(cut -d' ' -f1-3 /proc/loadavg):"
 goal() {
     case $1 in
-    key) echo "30" ;; clear) echo "50" ;; calendar | list) echo "100" ;; wheel | drag) echo "16" ;;
-    notes | tasks | journal) echo "150" ;;
+    key) echo "30" ;; clear) echo "50" ;; calendar | list) echo "100" ;;
+    wheel | drag | bwheel) echo "16" ;;
+    *) echo "150" ;;
     esac
 }
 column() { awk -v n="$1" -v c="$2" '$1 == n {print $c}' "$results"; }
-for name in key clear calendar list wheel drag notes tasks journal; do
+names="key clear calendar list wheel drag notes"
+[ "${TAV_STEPS:-all}" = tasks ] && names=
+for name in $names tasks board bwheel priority project due board2 journal saved; do
     drawn=$(column "$name" 4 | median)
     drawn_worst=$(column "$name" 4 | sort -n | tail -1)
     settled=$(column "$name" 2 | median)

@@ -3,7 +3,8 @@
 // the page and its subtitle, the first paint of the whole window with the system's fonts
 // through fontconfig), a keystroke of search and clearing it, switching to the day calendar,
 // scrolling the whole list, the running entry's second, a timer started and stopped with the
-// journal open, the notes and tasks pages, and the memory the open window takes.
+// journal open, the notes and tasks pages, the tasks board opened and scrolled, and the memory
+// the open window takes.
 //
 // The tasks page is measured on the project's document (about 400 open tasks) and, when
 // TAV_BENCH_DOCUMENT names a data.json (the shared generator's ten years: 3,333 open tasks), on
@@ -20,6 +21,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/NoteEditor.h"
 #include "journal/NotesPage.h"
+#include "journal/TaskBoardView.h"
 #include "journal/TasksPage.h"
 #include "kit/Shell.h"
 #include "platform/Language.h"
@@ -36,6 +38,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -438,6 +441,58 @@ void tasksKeystroke(benchmark::State& state)
     state.counters["open_tasks"] = double(d->store->openTasks().size());
 }
 BENCHMARK(tasksKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The tasks page opened on its board ("Канбан" the saved layout): the window shown on it, its
+// columns laid out and painted.
+void openBoard(benchmark::State& state)
+{
+    Data* d = dataOf(state);
+    if (!d) return;
+    Settings::set(d->defaults, Settings::tasksLayout, QStringLiteral("kanban"));
+    for (auto _ : state) {
+        auto c = d->open(SidebarItem::tasks);
+        benchmark::DoNotOptimize(c.get());
+        closeUntimed(state, c);
+    }
+    Settings::set(d->defaults, Settings::tasksLayout, QStringLiteral("list"));
+    state.counters["cards"] = double(d->store->tasks().size());
+}
+BENCHMARK(openBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One notch of the wheel over the board (120 points of the scroll bar's 20 a line, as the
+// scroll area takes it), the window repainted: a frame of scrolling the board.
+Q_NEVER_INLINE void stepBoardWheel(QScrollBar* bar, JournalWindowController& c)
+{
+    bar->setValue(bar->value() + 3 * bar->singleStep());
+    c.window()->repaint();
+    QApplication::processEvents();
+}
+
+void boardWheel(benchmark::State& state)
+{
+    Data* d = dataOf(state);
+    if (!d) return;
+    Settings::set(d->defaults, Settings::tasksLayout, QStringLiteral("kanban"));
+    auto c = d->open(SidebarItem::tasks);
+    auto* page = qobject_cast<TasksPage*>(c->view()->pane());
+    auto* scroll = page && page->board() ? page->board()->findChild<QScrollArea*>() : nullptr;
+    if (!scroll) {
+        state.SkipWithError("the tasks page shows no board");
+        return;
+    }
+    QScrollBar* bar = scroll->verticalScrollBar();
+    double worst = 0;
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum()) bar->setValue(0);
+        const double before = threadMilliseconds();
+        stepBoardWheel(bar, *c);
+        worst = std::max(worst, threadMilliseconds() - before);
+    }
+    state.counters["worst_step_cpu_ms"] = worst;
+    c.reset();
+    Settings::set(d->defaults, Settings::tasksLayout, QStringLiteral("list"));
+}
+BENCHMARK(boardWheel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's memory: the program with the store loaded, then with the journal open and its
 // list scrolled to the end. Measured in a process of its own, so that what the other

@@ -1,24 +1,32 @@
 #include "journal/TaskBoardView.h"
 
 #include "journal/TaskCard.h"
+#include "journal/TaskCardPaint.h"
 #include "kit/AppIcon.h"
 #include "kit/LocalizedLine.h"
 #include "kit/ProjectColors.h"
 #include "model/Cal.h"
+#include "model/Extra.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "store/Store.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 QColor columnDotColor(const ColumnDot& dot, const QWidget* w)
 {
@@ -151,17 +159,276 @@ void BoardAddField::focusOutEvent(QFocusEvent* e)
     emit focusLost();
 }
 
+// ---- TaskColumnCards
+
+namespace {
+// The gap between two cards.
+constexpr int cardGap = 6;
+} // namespace
+
+TaskColumnCards::TaskColumnCards(Store& store, TaskLayout layout, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_layout(layout)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(0);
+}
+
+void TaskColumnCards::setTasks(const QList<TodoTask>& tasks)
+{
+    m_model.setTasks(tasks);
+    QList<TaskCard*> gone;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        const int card = m_model.card(it.key());
+        if (card >= 0) {
+            (*it)->setTask(m_model.task(card));
+            ++it;
+            continue;
+        }
+        gone << *it;
+        it = m_made.erase(it);
+    }
+    for (TaskCard* card : gone)
+        drop(card);
+    measure();
+}
+
+void TaskColumnCards::drop(TaskCard* card)
+{
+    card->hide();
+    // A card that is being dragged (its task dropped elsewhere) goes once its drag is over.
+    if (card != m_dragged) card->deleteLater();
+}
+
+void TaskColumnCards::setCardWidth(int width, bool measureNow)
+{
+    if (width == m_width) return;
+    m_width = width;
+    if (measureNow) measure();
+}
+
+QRect TaskColumnCards::cardRect(int card) const
+{
+    return QRect(0, m_model.top(card), m_width, m_model.height(card));
+}
+
+TaskCard* TaskColumnCards::card(const QUuid& id)
+{
+    const int card = m_model.card(id);
+    return card < 0 ? nullptr : make(card);
+}
+
+QList<TaskCard*> TaskColumnCards::cards()
+{
+    QList<TaskCard*> out;
+    for (int i = 0; i < m_model.count(); ++i)
+        out << make(i);
+    return out;
+}
+
+TaskCard* TaskColumnCards::make(int index)
+{
+    const TodoTask& task = m_model.task(index);
+    if (TaskCard* made = m_made.value(task.id)) return made;
+    auto* card = new TaskCard(m_store, task, m_layout, this);
+    card->installEventFilter(this);
+    connect(card, &TaskCard::dragStarted, this,
+            [this, card](const QPoint& at) { startDrag(card, at); });
+    m_made.insert(task.id, card);
+    card->setGeometry(cardRect(index));
+    card->show();
+    relayout();
+    return card;
+}
+
+bool TaskColumnCards::isBusy(const TaskCard* card) const
+{
+    return card->isHovered() || card->isChecking() || card->renameDialog() || card == m_dragged;
+}
+
+void TaskColumnCards::workAt(const QPoint& at)
+{
+    const int index = m_model.cardAt(at.y());
+    TaskCard* here = nullptr;
+    if (index >= 0) {
+        here = make(index);
+        here->setHovered(true);
+    }
+    // The column itself has the pointer: no other card is under it.
+    for (TaskCard* card : std::as_const(m_made))
+        if (card != here) card->setHovered(false);
+    sweep();
+}
+
+void TaskColumnCards::sweep()
+{
+    m_sweepQueued = false;
+    // A menu of a card runs on: its card stays until it is over.
+    if (m_dragged || QApplication::activePopupWidget()) return;
+    bool gone = false;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        TaskCard* card = *it;
+        if (isBusy(card)) {
+            ++it;
+            continue;
+        }
+        it = m_made.erase(it);
+        card->hide();
+        card->deleteLater();
+        gone = true;
+    }
+    if (gone) {
+        m_placed.clear();
+        relayout();
+    }
+}
+
+void TaskColumnCards::sweepLater()
+{
+    if (m_sweepQueued) return;
+    m_sweepQueued = true;
+    QTimer::singleShot(0, this, &TaskColumnCards::sweep);
+}
+
+void TaskColumnCards::startDrag(TaskCard* card, const QPoint& at)
+{
+    QPointer<TaskColumnCards> self(this);
+    m_dragged = card;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(TaskViews::dragData(card->task().id));
+    drag->setPixmap(card->grab());
+    drag->setHotSpot(at);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    if (!self) return;
+    drag->deleteLater();
+    if (m_dragged) {
+        // The pointer left the card during the drag without telling it.
+        const QPoint at = m_dragged->mapFromGlobal(QCursor::pos());
+        m_dragged->setHovered(m_dragged->isVisible() && m_dragged->rect().contains(at));
+        // A card whose task went elsewhere during the drag goes now.
+        if (!m_made.values().contains(m_dragged.data())) m_dragged->deleteLater();
+    }
+    m_dragged = nullptr;
+    sweepLater();
+}
+
+void TaskColumnCards::mouseMoveEvent(QMouseEvent* e)
+{
+    QWidget::mouseMoveEvent(e);
+    if (e->buttons() == Qt::NoButton) workAt(e->position().toPoint());
+}
+
+void TaskColumnCards::leaveEvent(QEvent* e)
+{
+    QWidget::leaveEvent(e);
+    sweepLater();
+}
+
+void TaskColumnCards::wheelEvent(QWheelEvent* e)
+{
+    // The scroll area moves the cards under a still pointer: the card now under it becomes the
+    // one worked on once the board has moved.
+    e->ignore();
+    QPointer<TaskColumnCards> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        if (self->underMouse())
+            self->workAt(self->mapFromGlobal(QCursor::pos()));
+        else
+            self->sweep();
+    });
+}
+
+bool TaskColumnCards::event(QEvent* e)
+{
+    // A card changed its height (its hover leaves its title less room): the cards below move.
+    if (e->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(e);
+}
+
+void TaskColumnCards::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measure();
+}
+
+bool TaskColumnCards::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Leave && qobject_cast<TaskCard*>(watched)) sweepLater();
+    return QWidget::eventFilter(watched, e);
+}
+
+void TaskColumnCards::measure()
+{
+    // A column not shown yet is measured once it shows, at the width its board gives it then.
+    if (!isVisible()) {
+        m_stale = true;
+        setVisible(m_model.count() > 0);
+        if (!isVisible()) return;
+    }
+    m_stale = false;
+    m_context.emplace(m_store, m_layout,
+                      Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
+    m_painted.resize(size_t(m_model.count()));
+    for (int i = 0; i < m_model.count(); ++i)
+        m_painted[size_t(i)] =
+            TaskCardPaint::height(m_context->look(m_model.task(i), false, false), m_width);
+    m_placed.clear();
+    relayout();
+}
+
+void TaskColumnCards::relayout()
+{
+    if (m_painted.size() != size_t(m_model.count())) return;
+    std::vector<int> heights = m_painted;
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        heights[size_t(m_model.card(it.key()))] = TaskCardPaint::height((*it)->look(), m_width);
+    heights.push_back(m_width);
+    // When no height changed, nothing moves.
+    if (heights == m_placed) return;
+    m_placed = std::move(heights);
+    m_model.place(m_placed, cardGap);
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        (*it)->setGeometry(cardRect(m_model.card(it.key())));
+    setFixedHeight(m_model.contentHeight());
+    // Without cards the column leaves no room for them.
+    setVisible(m_model.count() > 0);
+    update();
+}
+
+void TaskColumnCards::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Its board has laid itself out and shared its width before its columns show.
+    if (m_stale) measure();
+}
+
+void TaskColumnCards::paintEvent(QPaintEvent* e)
+{
+    if (m_stale) measure();
+    if (!m_context || m_stale) return;
+    QPainter p(this);
+    const QRect dirty = e->rect();
+    for (int i = m_model.firstFrom(dirty.top());
+         i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
+        const TodoTask& task = m_model.task(i);
+        if (m_made.contains(task.id)) continue;
+        TaskCardPaint::paint(p, m_context->look(task, false, false), cardRect(i), this);
+    }
+}
+
 // ---- TaskColumnView
 
 TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayout layout,
-                               QWidget* parent)
+                               QWidget* parent, int columnWidth)
     : QWidget(parent)
     , m_store(store)
     , m_column(column)
     , m_layout(layout)
 {
     setAcceptDrops(true);
-    setFixedWidth(width);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_panel = new QWidget(this);
@@ -182,12 +449,27 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
     header->addWidget(m_count);
     header->addStretch(1);
     box->addLayout(header);
-    m_cardBox = new QVBoxLayout;
-    m_cardBox->setSpacing(6);
-    box->addLayout(m_cardBox);
+    m_cards = new TaskColumnCards(store, layout, m_panel);
+    box->addWidget(m_cards);
 
     m_ghost = new BoardGhostButton(m_panel);
     box->addWidget(m_ghost);
+    m_box = box;
+    connect(m_ghost, &QAbstractButton::clicked, this, &TaskColumnView::beginAdding);
+    setColumnWidth(columnWidth, false);
+    setColumn(column);
+}
+
+void TaskColumnView::setColumnWidth(int w, bool measure)
+{
+    setFixedWidth(w);
+    // The panel's padding on either side.
+    m_cards->setCardWidth(w - 16, measure);
+}
+
+void TaskColumnView::makeField()
+{
+    if (m_field) return;
     m_field = new BoardAddField(m_panel);
     m_field->setPlaceholderText(L("Название задачи"));
     m_field->setFrame(false);
@@ -198,8 +480,7 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
     fp.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(fp);
     m_field->hide();
-    box->addWidget(m_field);
-    connect(m_ghost, &QAbstractButton::clicked, this, &TaskColumnView::beginAdding);
+    m_box->addWidget(m_field);
     connect(m_field, &QLineEdit::returnPressed, this, &TaskColumnView::commit);
     connect(m_field, &BoardAddField::escaped, this, &TaskColumnView::cancelAdding);
     connect(m_field, &BoardAddField::focusLost, this, [this] {
@@ -207,7 +488,6 @@ TaskColumnView::TaskColumnView(Store& store, const TaskColumn& column, TaskLayou
         commit();
         closeField();
     });
-    setColumn(column);
 }
 
 void TaskColumnView::setColumn(const TaskColumn& column)
@@ -215,44 +495,21 @@ void TaskColumnView::setColumn(const TaskColumn& column)
     m_column = column;
     static_cast<ColumnPill*>(m_pill)->set(column);
     m_count->setText(countText());
-    QSet<QUuid> listed;
-    for (const TodoTask& t : column.tasks)
-        listed.insert(t.id);
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_cardBox->removeWidget(*it);
-        (*it)->hide();
-        (*it)->deleteLater();
-        it = m_cards.erase(it);
-    }
-    int index = 0;
-    for (const TodoTask& t : column.tasks) {
-        TaskCard* card = m_cards.value(t.id);
-        if (card) {
-            card->setTask(t);
-            m_cardBox->removeWidget(card);
-        } else {
-            card = new TaskCard(m_store, t, m_layout, m_panel);
-            m_cards.insert(t.id, card);
-        }
-        m_cardBox->insertWidget(index++, card);
-        card->show();
-    }
+    m_cards->setTasks(column.tasks);
     const bool adds = bool(column.add);
     m_ghost->setVisible(adds && !m_adding);
-    m_field->setVisible(adds && m_adding);
+    if (m_field) m_field->setVisible(adds && m_adding);
     update();
 }
 
 QList<TaskCard*> TaskColumnView::cards() const
 {
-    QList<TaskCard*> out;
-    for (int i = 0; i < m_cardBox->count(); ++i)
-        if (auto* card = qobject_cast<TaskCard*>(m_cardBox->itemAt(i)->widget())) out << card;
-    return out;
+    return m_cards->cards();
+}
+
+TaskCard* TaskColumnView::card(const QUuid& id) const
+{
+    return m_cards->card(id);
 }
 
 QString TaskColumnView::countText() const
@@ -263,6 +520,7 @@ QString TaskColumnView::countText() const
 void TaskColumnView::beginAdding()
 {
     if (!m_column.add) return;
+    makeField();
     m_adding = true;
     m_ghost->hide();
     m_field->show();
@@ -275,6 +533,7 @@ void TaskColumnView::beginAdding()
 
 void TaskColumnView::commit()
 {
+    if (!m_field) return;
     const QString draft = m_field->text();
     if (tav::Text::isBlank(draft) || !m_column.add) return;
     m_column.add(m_store, draft);
@@ -290,9 +549,11 @@ void TaskColumnView::cancelAdding()
 void TaskColumnView::closeField()
 {
     m_closing = true;
-    m_field->clear();
     m_adding = false;
-    m_field->hide();
+    if (m_field) {
+        m_field->clear();
+        m_field->hide();
+    }
     m_ghost->setVisible(bool(m_column.add));
     m_closing = false;
 }
@@ -304,11 +565,17 @@ void TaskColumnView::setTargeted(bool targeted)
     update();
 }
 
-void TaskColumnView::paintEvent(QPaintEvent*)
+void TaskColumnView::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(m_panel->geometry());
+    // The panel of a column of thousands is far taller than the screen: it is drawn only a
+    // little beyond what is repainted, where its cut ends and their corners are not seen.
+    QRectF r = QRectF(m_panel->geometry());
+    const QRectF near = QRectF(e->rect()).adjusted(0, -24, 0, 24);
+    r.setTop(std::max(r.top(), near.top()));
+    r.setBottom(std::min(r.bottom(), near.bottom()));
+    if (r.height() <= 0) return;
     const QPainterPath path = roundedPath(r, 10);
     p.fillPath(path, faded(tintOf(m_column, this), m_targeted ? 0.14 : 0.05));
     if (m_targeted) {
@@ -490,13 +757,17 @@ void TaskBoardView::refresh()
     }
     m_order.clear();
     int index = 0;
+    // The width each column gets, known before its cards are measured.
+    const int share =
+        columnWidth(m_scroll->viewport()->width(), int(shown.size()), !empty.isEmpty());
     for (const TaskColumn& c : shown) {
         TaskColumnView* view = m_columns.value(c.id);
         if (view) {
+            view->setColumnWidth(share, false);
             view->setColumn(c);
             m_rowBox->removeWidget(view);
         } else {
-            view = new TaskColumnView(m_store, c, m_layout, m_row);
+            view = new TaskColumnView(m_store, c, m_layout, m_row, share);
             m_columns.insert(c.id, view);
         }
         m_rowBox->insertWidget(index++, view);
@@ -538,7 +809,7 @@ void TaskBoardView::shareWidth()
 {
     const int w = columnWidth(m_scroll->viewport()->width(), int(m_order.size()), m_emptyList);
     for (const QString& id : std::as_const(m_order))
-        if (TaskColumnView* view = m_columns.value(id)) view->setFixedWidth(w);
+        if (TaskColumnView* view = m_columns.value(id)) view->setColumnWidth(w);
 }
 
 bool TaskBoardView::eventFilter(QObject* watched, QEvent* event)
@@ -566,7 +837,9 @@ QList<EmptyColumnRow*> TaskBoardView::emptyRows() const
 
 TaskCard* TaskBoardView::card(const QUuid& id) const
 {
-    for (const QString& c : m_order)
-        if (TaskCard* card = m_columns.value(c)->card(id)) return card;
+    for (const QString& c : m_order) {
+        TaskColumnView* column = m_columns.value(c);
+        if (column->cardList()->model().card(id) >= 0) return column->card(id);
+    }
     return nullptr;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "journal/TaskCardPaint.h"
 #include "journal/core/TaskBoard.h"
+#include "journal/core/TaskColumnModel.h"
 #include "kit/PaintedButton.h"
 #include "kit/TextLine.h"
 
 #include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 class QScrollArea;
 class QHBoxLayout;
@@ -45,23 +50,95 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
+// The cards of a column, one below the other. They are painted from the column's model of
+// places; a card becomes a live TaskCard only where the user works on it (under the pointer,
+// while its menu, rename, completion or drag lasts, or when asked for), and goes back to paint
+// once the work is over, so a column of thousands costs what its visible cards cost.
+class TaskColumnCards : public QWidget {
+    Q_OBJECT
+public:
+    TaskColumnCards(Store& store, TaskLayout layout, QWidget* parent = nullptr);
+
+    // The tasks listed, in order. A card made for a task still listed shows it again; the
+    // others go.
+    void setTasks(const QList<TodoTask>& tasks);
+    const TaskColumnModel& model() const { return m_model; }
+    // The width the cards are laid out for; they are measured for it unless `measure` is false
+    // (new tasks follow).
+    void setCardWidth(int width, bool measure = true);
+    // The card of a listed task as a widget, made now when it was only painted; null for a task
+    // that is not listed.
+    TaskCard* card(const QUuid& id);
+    // Every card as a widget, in order.
+    QList<TaskCard*> cards();
+    // The cards that are widgets now.
+    int madeCards() const { return int(m_made.size()); }
+    QRect cardRect(int card) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TaskCard* make(int card);
+    // The card under a point becomes a widget and hovered; the cards no one works on go back
+    // to paint.
+    void workAt(const QPoint& at);
+    void sweep();
+    void sweepLater();
+    bool isBusy(const TaskCard* card) const;
+    void startDrag(TaskCard* card, const QPoint& at);
+    void drop(TaskCard* card);
+    // Measures every painted card again: the store, the width or the font changed.
+    void measure();
+    // Places the cards, the live ones at their own heights, and repaints what moved.
+    void relayout();
+
+    Store& m_store;
+    TaskLayout m_layout;
+    TaskColumnModel m_model;
+    // What the cards share, read when the tasks came; the painted cards' heights.
+    std::optional<TaskCardContext> m_context;
+    std::vector<int> m_painted;
+    QHash<QUuid, TaskCard*> m_made;
+    std::vector<int> m_placed;
+    int m_width = 0;
+    QPointer<TaskCard> m_dragged;
+    bool m_sweepQueued = false;
+    // Cards not measured yet: a column not on screen waits for its width.
+    bool m_stale = false;
+};
+
 // One column of the board: its header, its cards, and, where the column adds tasks, the ghost
 // button that turns into a field. The whole column's height takes drops of task ids.
 class TaskColumnView : public QWidget {
     Q_OBJECT
 public:
+    // `columnWidth`: the width the board gives it (see setColumnWidth).
     TaskColumnView(Store& store, const TaskColumn& column, TaskLayout layout,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, int columnWidth = width);
 
     // The column as the model built it now; cards of tasks still listed are kept.
     void setColumn(const TaskColumn& column);
     const TaskColumn& column() const { return m_column; }
+    // Every card as a widget (see TaskColumnCards::cards), and one card.
     QList<TaskCard*> cards() const;
-    TaskCard* card(const QUuid& id) const { return m_cards.value(id); }
+    TaskCard* card(const QUuid& id) const;
+    TaskColumnCards* cardList() const { return m_cards; }
+    // The width the board gives the column; its cards are measured again for it unless
+    // `measure` is false (a new column follows).
+    void setColumnWidth(int width, bool measure = true);
     QString countText() const;
     bool isTargeted() const { return m_targeted; }
     bool isAdding() const { return m_adding; }
     BoardGhostButton* ghostButton() const { return m_ghost; }
+    // The add row's field, made when the column first adds; null before.
     BoardAddField* addField() const { return m_field; }
 
     // What the add row does.
@@ -83,6 +160,7 @@ protected:
 
 private:
     void setTargeted(bool targeted);
+    void makeField();
     void closeField();
 
     Store& m_store;
@@ -94,10 +172,10 @@ private:
     QWidget* m_panel;
     QWidget* m_pill;
     TextLine* m_count;
-    QVBoxLayout* m_cardBox;
-    QHash<QUuid, TaskCard*> m_cards;
+    TaskColumnCards* m_cards;
     BoardGhostButton* m_ghost;
-    BoardAddField* m_field;
+    QVBoxLayout* m_box;
+    BoardAddField* m_field = nullptr;
 };
 
 // One empty column in the list of empty columns: its dot and title, a drop target.

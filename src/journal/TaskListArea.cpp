@@ -1,12 +1,12 @@
 #include "journal/TaskListArea.h"
 
 #include "journal/TaskListRow.h"
+#include "journal/TaskRowPaint.h"
 #include "kit/Theme.h"
 #include "model/Extra.h"
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
 #include "store/Store.h"
-#include "tasks/TaskCheckmark.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QShowEvent>
 #include <QTimer>
 #include <QWidgetItem>
 
@@ -33,12 +32,6 @@ int layoutHeight(QWidget* w)
     if (!w) return 0;
     QWidgetItem item(w);
     return item.isEmpty() ? 0 : item.sizeHint().height();
-}
-
-// The height a box layout gives a row, shown or not.
-int rowHeight(const QWidget* row)
-{
-    return row->sizeHint().expandedTo(row->minimumSizeHint()).height();
 }
 
 // Sets a widget's place as a box layout would, within its size limits.
@@ -90,8 +83,7 @@ void TaskListArea::setTasks(const QList<TodoTask>& open, const QList<TodoTask>& 
         row->hide();
         row->deleteLater();
     }
-    m_placed.clear();
-    relayout();
+    measure();
 }
 
 QRect TaskListArea::rowRect(int row) const
@@ -113,7 +105,8 @@ TaskListRow* TaskListArea::make(int index)
     row->installEventFilter(this);
     connect(row, &TaskListRow::dragStarted, this, [this, row] { startDrag(row); });
     m_made.insert(task.id, row);
-    place(row, rowRect(index));
+    // Placed before it shows, so that no pointer meets it where it is not.
+    row->setGeometry(rowRect(index));
     row->show();
     relayout();
     return row;
@@ -208,65 +201,24 @@ void TaskListArea::startDrag(TaskListRow* row)
 
 // ---- Places and paint
 
-TaskListRow* TaskListArea::stamp(bool done)
+void TaskListArea::measure()
 {
-    std::unique_ptr<TaskListRow>& stamp = m_stamps[done ? 1 : 0];
-    if (!stamp) {
-        // A window of its own that is never shown: drawn while hidden, a widget lays out its
-        // own window first, and this one is only the row. Its parts show as in a shown row
-        // until the row hides some of them.
-        TodoTask first;
-        first.done = done;
-        stamp = std::make_unique<TaskListRow>(m_store, first);
-        stamp->setPalette(palette());
-        stamp->setFont(font());
-        for (QWidget* part : stamp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            part->show();
-        // A check shown done for the first time draws no ring, as a done task's check does;
-        // the stamp of the done tasks only ever shows done ones, so it never flashes.
-        QShowEvent shown;
-        if (done) QCoreApplication::sendEvent(stamp->check(), &shown);
-    }
-    return stamp.get();
-}
-
-void TaskListArea::dress(TaskListRow* stamp, const TodoTask& task, QSize size)
-{
-    stamp->setTask(task);
-    // Hidden, it learns of its parts shown or hidden from no event: its layouts, the nested
-    // ones too, measure again.
-    stamp->layout()->invalidate();
-    stamp->layout()->activate();
-    if (size.height() <= 0) return;
-    if (stamp->size() != size) stamp->resize(size);
-    stamp->layout()->setGeometry(stamp->rect());
-}
-
-int TaskListArea::paintedHeight(const TodoTask& task, bool dueOn)
-{
-    // What a row not worked on shows below its title or beside it: its project, its due day.
-    const int kind =
-        (task.projectID ? 1 : 0) | (dueOn && !task.done && task.due ? 2 : 0) | (task.done ? 4 : 0);
-    const auto known = m_heights.constFind(kind);
-    if (known != m_heights.constEnd()) return *known;
-    TaskListRow* s = stamp(task.done);
-    dress(s, task, QSize(width(), 0));
-    const int h = rowHeight(s);
-    m_heights.insert(kind, h);
-    return h;
+    m_context.emplace(m_store, Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]));
+    m_painted.resize(size_t(m_model.count()));
+    for (int i = 0; i < m_model.count(); ++i)
+        m_painted[size_t(i)] = TaskRowPaint::height(m_context->look(m_model.task(i)));
+    m_placed.clear();
+    relayout();
 }
 
 void TaskListArea::relayout()
 {
-    const bool dueOn = Settings::get(m_store.defaults(), Settings::extra[Extra::dueDates]);
+    if (m_painted.size() != size_t(m_model.count())) return;
     // The heights of the rows, then of the parts, then the width: when none changed, nothing
     // moves.
-    std::vector<int> heights(size_t(m_model.count()));
-    for (int i = 0; i < m_model.count(); ++i) {
-        const TodoTask& task = m_model.task(i);
-        TaskListRow* made = m_made.value(task.id);
-        heights[size_t(i)] = made ? rowHeight(made) : paintedHeight(task, dueOn);
-    }
+    std::vector<int> heights = m_painted;
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        heights[size_t(m_model.row(it.key()))] = TaskRowPaint::height((*it)->look());
     const int newRowHeight = layoutHeight(m_newRow);
     const int doneHeaderHeight = layoutHeight(m_doneHeader);
     heights.insert(heights.end(), {newRowHeight, doneHeaderHeight, width()});
@@ -310,16 +262,8 @@ void TaskListArea::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
-        e->type() == QEvent::PaletteChange) {
-        for (const std::unique_ptr<TaskListRow>& stamp : m_stamps) {
-            if (!stamp) continue;
-            stamp->setPalette(palette());
-            stamp->setFont(font());
-        }
-        m_heights.clear();
-        m_placed.clear();
-        relayout();
-    }
+        e->type() == QEvent::PaletteChange)
+        measure();
 }
 
 bool TaskListArea::eventFilter(QObject* watched, QEvent* e)
@@ -344,24 +288,13 @@ void TaskListArea::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QRect dirty = e->rect();
-    for (int i = m_model.firstRowFrom(dirty.top());
-         i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
-        const TodoTask& task = m_model.task(i);
-        if (m_made.contains(task.id)) continue;
-        TaskListRow* s = stamp(task.done);
-        const QRect r = rowRect(i);
-        dress(s, task, r.size());
-        // Drawn on a picture of its own first: drawn straight into this painter, a widget's
-        // parts are placed by the painter's device, not by the row.
-        const qreal dpr = devicePixelRatioF();
-        if (m_picture.size() != r.size() * dpr || m_picture.devicePixelRatio() != dpr) {
-            m_picture = QPixmap(r.size() * dpr);
-            m_picture.setDevicePixelRatio(dpr);
+    if (m_context)
+        for (int i = m_model.firstRowFrom(dirty.top());
+             i < m_model.count() && m_model.top(i) <= dirty.bottom(); ++i) {
+            const TodoTask& task = m_model.task(i);
+            if (m_made.contains(task.id)) continue;
+            TaskRowPaint::paint(p, m_context->look(task), rowRect(i), this);
         }
-        m_picture.fill(Qt::transparent);
-        s->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        p.drawPixmap(r.topLeft(), m_picture);
-    }
     if (m_marker)
         p.fillRect(QRectF(0, *m_marker - 1, width(), 2), Theme::color(Role::Accent, this));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "journal/TaskRowPaint.h"
 #include "journal/core/TaskListModel.h"
 
 #include <QHash>
 #include <QList>
-#include <QPixmap>
 #include <QUuid>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,13 +80,10 @@ private:
     void sweepLater();
     bool isBusy(const TaskListRow* row) const;
     void startDrag(TaskListRow* row);
-    // The height a painted row of the task takes.
-    int paintedHeight(const TodoTask& task, bool dueOn);
-    // The row widget that paints every open, or done, row that is no widget of its own.
-    TaskListRow* stamp(bool done);
-    // The stamp shows a task at a size (at no size: only measured).
-    static void dress(TaskListRow* stamp, const TodoTask& task, QSize size);
-    // Places every row and part again, and repaints what moved.
+    // Measures every painted row again: the tasks or the font changed.
+    void measure();
+    // Places every row and part again, the live rows at their own heights, and repaints what
+    // moved.
     void relayout();
 
     Store& m_store;
@@ -95,10 +91,9 @@ private:
     QWidget* m_newRow = nullptr;
     QWidget* m_doneHeader = nullptr;
     QHash<QUuid, TaskListRow*> m_made;
-    std::unique_ptr<TaskListRow> m_stamps[2];
-    QPixmap m_picture;
-    // A painted row's height by what it shows (see paintedHeight).
-    QHash<int, int> m_heights;
+    // What the rows share, read when the tasks came; the painted rows' heights.
+    std::optional<TaskRowContext> m_context;
+    std::vector<int> m_painted;
     std::vector<int> m_placed;
     std::optional<int> m_marker;
     bool m_dragging = false;

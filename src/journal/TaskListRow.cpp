@@ -3,7 +3,6 @@
 #include "kit/EmojiPaint.h"
 #include "kit/Popover.h"
 #include "kit/ProjectColors.h"
-#include "kit/TextLine.h"
 #include "platform/Language.h"
 #include "store/Store.h"
 #include "tasks/DueLabel.h"
@@ -12,8 +11,6 @@
 #include "tasks/TaskEmoji.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -40,9 +37,14 @@ void ProjectMenuButton::set(const std::optional<Project>& project)
 
 QString ProjectMenuButton::text() const
 {
-    if (!m_project) return L("Проект");
+    return textOf(m_capsule, m_project);
+}
+
+QString ProjectMenuButton::textOf(bool capsule, const std::optional<Project>& project)
+{
+    if (!project) return L("Проект");
     // The new-task row names the project alone; a task's row puts its emoji first.
-    return m_capsule ? m_project->name : EmojiText::text(m_project->emoji, m_project->name);
+    return capsule ? project->name : EmojiText::text(project->emoji, project->name);
 }
 
 QSize ProjectMenuButton::sizeHint() const
@@ -67,20 +69,29 @@ void ProjectMenuButton::changeEvent(QEvent* e)
 void ProjectMenuButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, QRectF(rect()), m_capsule, m_project, this);
+}
+
+void ProjectMenuButton::paint(QPainter& p, const QRectF& rect, bool capsule,
+                              const std::optional<Project>& project, const QWidget* scheme)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    double x = 0;
-    if (m_capsule) {
-        p.fillPath(capsulePath(QRectF(rect())), Theme::color(Role::Primary, this, 0.07));
-        x = 10;
+    double x = rect.left();
+    if (capsule) {
+        p.fillPath(capsulePath(rect), Theme::color(Role::Primary, scheme, 0.07));
+        x += 10;
     }
-    if (m_project) {
+    if (project) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ProjectColorGui::color(m_project->color));
-        p.drawEllipse(QRectF(x, (height() - 7) / 2.0, 7, 7));
+        p.setBrush(ProjectColorGui::color(project->color));
+        p.drawEllipse(QRectF(x, rect.top() + (rect.height() - 7) / 2.0, 7, 7));
         x += 12;
     }
-    p.setPen(Theme::color(Role::Secondary, this));
-    EmojiPaint::draw(p, QRectF(x, 0, width() - x, height()), Qt::AlignVCenter, text());
+    p.setPen(Theme::color(Role::Secondary, scheme));
+    EmojiPaint::draw(p, QRectF(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignVCenter,
+                     textOf(capsule, project));
+    p.restore();
 }
 
 void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor)
@@ -101,32 +112,19 @@ void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor)
 TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     : TaskItem(store, task, completionDelay, parent)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 6, 0, 6);
-    row->setSpacing(10);
     m_check = new TaskCheckmark(task.priority, task.done, 18, Theme::color(Role::Secondary, this),
                                 Theme::system(SystemColor::Gray), this);
     m_check->setFixedSize(28, 28);
-    row->addWidget(m_check);
-
-    auto* block = new QVBoxLayout;
-    block->setSpacing(2);
-    // A long title ends in an ellipsis rather than widening the list.
-    m_title = new TextLine(QString(), this);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    block->addWidget(m_title);
     m_project = new ProjectMenuButton(false, 11, this);
-    block->addWidget(m_project, 0, Qt::AlignLeft);
-    row->addLayout(block, 1);
-
     m_due = new DueLabel(DueLabel::journal(13), store.language(), this);
-    row->addWidget(m_due);
     m_emoji = new TaskViews::IconButton(QStringLiteral("smile"), 13, QSize(22, 22), this);
     m_emoji->setToolTip(L("Эмодзи"));
-    row->addWidget(m_emoji);
     m_start = new TaskViews::IconButton(QStringLiteral("play"), 11, QSize(22, 22), this);
     m_start->setToolTip(L("Начать"));
-    row->addWidget(m_start);
+    // The row draws them all, with the rest of itself.
+    for (PaintedButton* b :
+         std::initializer_list<PaintedButton*>{m_check, m_project, m_due, m_emoji, m_start})
+        b->setDrawnByParent(true);
 
     connect(m_check, &QAbstractButton::clicked, this, &TaskListRow::clickCheck);
     connect(m_project, &QAbstractButton::clicked, this,
@@ -134,8 +132,35 @@ TaskListRow::TaskListRow(Store& store, const TodoTask& task, QWidget* parent)
     connect(m_due, &QAbstractButton::clicked, this, &TaskListRow::pickDue);
     connect(m_emoji, &QAbstractButton::clicked, this, &TaskListRow::pickEmoji);
     connect(m_start, &QAbstractButton::clicked, this, &TaskListRow::start);
-    // The check's colours are set here: set again in a new theme.
-    Theme::follow(this, [this] { refresh(); });
+    refresh();
+}
+
+TaskRowLook TaskListRow::look() const
+{
+    TaskRowLook look = TaskRowContext(m_store, dueOn(), false)
+                           .look(m_task, m_hover, isChecking(), m_pickingEmoji, m_pickingDue);
+    look.ringScale = m_check->ringScale();
+    look.ringOpacity = m_check->ringOpacity();
+    using Part = TaskRowLook::Part;
+    const std::pair<PaintedButton*, Part> parts[] = {{m_check, Part::check},
+                                                     {m_project, Part::project},
+                                                     {m_due, Part::due},
+                                                     {m_emoji, Part::emoji},
+                                                     {m_start, Part::start}};
+    for (const auto& [button, part] : parts)
+        if (button->isHovered() && button->isVisibleTo(this)) look.hovered = part;
+    return look;
+}
+
+QSize TaskListRow::sizeHint() const
+{
+    const TaskRowLook shown = look();
+    return QSize(TaskRowPaint::naturalWidth(shown), TaskRowPaint::height(shown));
+}
+
+QSize TaskListRow::minimumSizeHint() const
+{
+    return QSize(0, TaskRowPaint::height(look()));
 }
 
 void TaskListRow::refresh()
@@ -147,12 +172,6 @@ void TaskListRow::refresh()
                                : Theme::system(SystemColor::Gray));
     m_check->setDone(m_task.done || isChecking());
 
-    QFont f = Theme::font(15);
-    f.setStrikeOut(m_task.done);
-    m_title->setFont(f);
-    m_title->setText(titleText());
-    m_title->setTint(Tint::of(m_task.done ? Role::Secondary : Role::Primary));
-
     m_project->set(project);
     m_project->setVisible(m_task.projectID || m_hover);
     m_due->set(m_task.due, m_task.dueMinutes, m_store.now());
@@ -160,6 +179,31 @@ void TaskListRow::refresh()
     m_emoji->setFaded(!(m_hover || m_pickingEmoji));
     m_start->setVisible(!m_task.done);
     m_start->setFaded(!m_hover);
+    placeParts();
+    updateGeometry();
+    update();
+}
+
+void TaskListRow::placeParts()
+{
+    const TaskRowPaint::Places at = TaskRowPaint::places(look(), width());
+    m_check->setGeometry(at.check);
+    if (!at.project.isEmpty()) m_project->setGeometry(at.project);
+    if (!at.due.isEmpty()) m_due->setGeometry(at.due);
+    m_emoji->setGeometry(at.emoji);
+    if (!at.start.isEmpty()) m_start->setGeometry(at.start);
+}
+
+void TaskListRow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeParts();
+}
+
+void TaskListRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    TaskRowPaint::paint(p, look(), rect(), this);
 }
 
 void TaskListRow::dragFrom(const QPoint& at)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/TaskItem.h"
+#include "journal/TaskRowPaint.h"
 #include "model/Project.h"
 #include "model/TodoTask.h"
 
@@ -9,7 +10,6 @@
 
 class Store;
 class TaskCheckmark;
-class TextLine;
 class Popover;
 class DueLabel;
 class DuePicker;
@@ -25,6 +25,13 @@ public:
     void set(const std::optional<Project>& project);
     QString text() const;
     QSize sizeHint() const override;
+
+    // The text a button shows for a project, or without one.
+    static QString textOf(bool capsule, const std::optional<Project>& project);
+    // Draws what a button shows in `rect`: the capsule, the project's dot and the text, in the
+    // painter's font and `scheme`'s colours.
+    static void paint(QPainter& p, const QRectF& rect, bool capsule,
+                      const std::optional<Project>& project, const QWidget* scheme);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -42,7 +49,8 @@ private:
 void popUpTaskMenuBelow(const QList<TaskMenuItem>& items, QWidget* anchor);
 
 // One task of the tasks page's list: its check, its title with its project under it, and at its
-// end the due, emoji and start buttons. A double click renames the task.
+// end the due, emoji and start buttons. A double click renames the task. It draws itself as the
+// list paints the rows no one works on (TaskRowPaint); its buttons only take the pointer.
 class TaskListRow : public TaskItem {
     Q_OBJECT
 public:
@@ -57,6 +65,10 @@ public:
     QList<TaskMenuItem> projectMenuItems();
 
     // ---- What it shows.
+    // The row's look now: its task, its state and the store's projects.
+    TaskRowLook look() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool isPickingEmoji() const { return m_pickingEmoji; }
     bool isPickingDue() const { return m_pickingDue; }
     TaskCheckmark* check() const { return m_check; }
@@ -77,12 +89,15 @@ protected:
     void refresh() override;
     void dragFrom(const QPoint& at) override;
     QList<TaskMenuItem> moreMenuItems() override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void placeParts();
+
     bool m_pickingEmoji = false;
     bool m_pickingDue = false;
     TaskCheckmark* m_check;
-    TextLine* m_title;
     ProjectMenuButton* m_project;
     DueLabel* m_due;
     TaskViews::IconButton* m_emoji;

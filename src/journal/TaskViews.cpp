@@ -106,15 +106,21 @@ void IconButton::setFaded(bool faded)
     update();
 }
 
+void IconButton::paintIcon(QPainter& p, const QRectF& frame, const QString& icon, double size,
+                           bool hovered, const QWidget* scheme)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppIcon::Image& img = AppIcon::image(icon, size);
+    QRectF box(QPointF(), img.size());
+    box.moveCenter(frame.center());
+    img.paint(p, box, Theme::color(Role::Secondary, scheme, hovered ? 1.0 : 0.85));
+}
+
 void IconButton::paintEvent(QPaintEvent*)
 {
     if (m_faded) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const AppIcon::Image& img = AppIcon::image(m_icon, m_size);
-    QRectF box(QPointF(), img.size());
-    box.moveCenter(QRectF(rect()).center());
-    img.paint(p, box, Theme::color(Role::Secondary, this, isHovered() ? 1.0 : 0.85));
+    paintIcon(p, QRectF(rect()), m_icon, m_size, isHovered(), this);
 }
 
 } // namespace TaskViews

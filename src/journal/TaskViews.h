@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPainter;
 class QMimeData;
 class Store;
 
@@ -52,6 +53,10 @@ public:
     void setFaded(bool faded);
     bool isFaded() const { return m_faded; }
     QSize sizeHint() const override { return m_frame; }
+    // An icon of the set centred in `frame`, in the secondary style of `scheme`'s palette,
+    // brighter while the pointer is over its button.
+    static void paintIcon(QPainter& p, const QRectF& frame, const QString& icon, double size,
+                          bool hovered, const QWidget* scheme);
 
 protected:
     void paintEvent(QPaintEvent*) override;

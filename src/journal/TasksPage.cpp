@@ -68,10 +68,12 @@ TasksPage::TasksPage(Store& store, Defaults& defaults, QWidget* parent)
     connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
         if (!Settings::extra[Extra::dueDates].is(key) && !Settings::tasksLayout.is(key)) return;
         buildSegments();
-        buildContent();
-        // Rows and cards show due dates only while the extra is on.
-        if (m_list) refreshList();
-        if (m_board) m_board->refresh();
+        // Rows and cards show due dates only while the extra is on: a list or a board made
+        // before shows them again; one made now shows them already.
+        if (!buildContent()) {
+            if (m_list) refreshList();
+            if (m_board) m_board->refresh();
+        }
         emit headerChanged();
     });
 }
@@ -129,10 +131,10 @@ void TasksPage::buildSegments()
             [this](const QVariant& v) { chooseLayout(TaskLayout(v.toInt())); });
 }
 
-void TasksPage::buildContent()
+bool TasksPage::buildContent()
 {
     const TaskLayout layout = current();
-    if (m_content && m_shown == layout) return;
+    if (m_content && m_shown == layout) return false;
     if (m_content) {
         static_cast<QVBoxLayout*>(this->layout())->removeWidget(m_content);
         m_content->hide();
@@ -151,6 +153,7 @@ void TasksPage::buildContent()
         m_content = m_board;
     }
     static_cast<QVBoxLayout*>(this->layout())->addWidget(m_content);
+    return true;
 }
 
 void TasksPage::buildList()

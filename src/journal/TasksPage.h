@@ -91,7 +91,8 @@ public:
 private:
     bool dueOn() const;
     void buildSegments();
-    void buildContent();
+    // Shows the layout in effect; false when it showed already.
+    bool buildContent();
     void buildList();
     void buildListArea();
     void buildNewRow();

@@ -33,3 +33,9 @@ bool PaintedButton::hitButton(const QPoint& pos) const
 {
     return inShape(QPointF(pos));
 }
+
+bool PaintedButton::event(QEvent* e)
+{
+    if (e->type() == QEvent::Paint && m_drawnByParent) return true;
+    return QAbstractButton::event(e);
+}

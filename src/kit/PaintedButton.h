@@ -11,8 +11,14 @@ class PaintedButton : public QAbstractButton {
 public:
     explicit PaintedButton(QWidget* parent = nullptr);
     bool isHovered() const { return m_hover; }
+    // A button whose look its parent draws with the rest of itself: it takes the pointer, its
+    // clicks and its tooltip, and paints nothing. Its changes of hover still repaint it, and so
+    // the parent beneath it.
+    void setDrawnByParent(bool drawn) { m_drawnByParent = drawn; }
+    bool isDrawnByParent() const { return m_drawnByParent; }
 
 protected:
+    bool event(QEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     // Whether a point is inside the hit shape; the whole rectangle by default.
@@ -21,4 +27,5 @@ protected:
 
 private:
     bool m_hover = false;
+    bool m_drawnByParent = false;
 };

@@ -61,23 +61,41 @@ QColor DueLabel::textColor() const
 
 QSize DueLabel::sizeHint() const
 {
-    const int w = m_due ? fontMetrics().horizontalAdvance(text()) + m_look.pad : 0;
-    return QSize(std::max(m_look.least.width(), w), m_look.least.height());
+    return size(m_look, text());
+}
+
+QSize DueLabel::size(const Look& look, const QString& text)
+{
+    const int w =
+        text.isEmpty()
+            ? 0
+            : QFontMetrics(Theme::font(look.fontSize, QFont::Medium)).horizontalAdvance(text) +
+                  look.pad;
+    return QSize(std::max(look.least.width(), w), look.least.height());
 }
 
 void DueLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, QRectF(rect()), m_look, text(), textColor());
+}
+
+void DueLabel::paint(QPainter& p, const QRectF& rect, const Look& look, const QString& text,
+                     const QColor& color)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (!m_due) {
-        const AppIcon::Image& img = AppIcon::image(QStringLiteral("calendar"), m_look.iconSize);
+    if (text.isEmpty()) {
+        const AppIcon::Image& img = AppIcon::image(QStringLiteral("calendar"), look.iconSize);
         QRectF box(0, 0, img.side(), img.side());
-        box.moveCenter(QRectF(rect()).center());
-        img.paint(p, box, textColor());
-        return;
+        box.moveCenter(rect.center());
+        img.paint(p, box, color);
+    } else {
+        p.setFont(Theme::font(look.fontSize, QFont::Medium));
+        p.setPen(color);
+        p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
-    p.setPen(textColor());
-    p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+    p.restore();
 }
 
 QColor dueColor(Moment due, std::optional<int> minutes, Moment now, const QWidget* w)

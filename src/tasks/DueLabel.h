@@ -7,6 +7,7 @@
 #include <optional>
 
 class AppLanguage;
+class QPainter;
 
 // A task's due as a small caption ("Сегодня 14:30"), or the calendar icon when the task has
 // none; brighter while the picker it opens is open. It reads the time it is given and keeps no
@@ -44,6 +45,13 @@ public:
     bool isRed() const;
     QColor textColor() const;
     QSize sizeHint() const override;
+
+    // The size of a label of `look` showing `text` (empty: the calendar icon).
+    static QSize size(const Look& look, const QString& text);
+    // Draws what a label of `look` shows in `rect`: `text` in `color`, or without a text the
+    // calendar icon in it.
+    static void paint(QPainter& p, const QRectF& rect, const Look& look, const QString& text,
+                      const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent*) override;

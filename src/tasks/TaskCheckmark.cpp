@@ -117,22 +117,34 @@ void TaskCheckmark::updateAccessibleName()
     }
 }
 
+TaskCheckmark::Look TaskCheckmark::look() const
+{
+    return {m_priority, m_done, m_side, m_ink, m_doneColor, ringScale(), ringOpacity()};
+}
+
 void TaskCheckmark::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, QRectF(rect()), look(), this);
+}
+
+void TaskCheckmark::paint(QPainter& p, const QRectF& frame, const Look& look, const QWidget* scheme)
+{
+    p.save();
+    p.setClipRect(frame, Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing);
-    QRectF circle(0, 0, m_side, m_side);
-    circle.moveCenter(QRectF(rect()).center());
-    const QColor t = tint();
-    if (m_done) {
+    QRectF circle(0, 0, look.side, look.side);
+    circle.moveCenter(frame.center());
+    const QColor t = tint(look.priority, look.doneColor);
+    if (look.done) {
         p.setPen(Qt::NoPen);
         p.setBrush(t);
         p.drawEllipse(circle);
-        const AppIcon::Image& check = AppIcon::image(QStringLiteral("check"), m_side * 0.72);
+        const AppIcon::Image& check = AppIcon::image(QStringLiteral("check"), look.side * 0.72);
         QRectF box(0, 0, check.side(), check.side());
         box.moveCenter(circle.center());
-        check.paint(p, box, Theme::color(Role::OnAccent, this));
-    } else if (m_priority > 0) {
+        check.paint(p, box, Theme::color(Role::OnAccent, scheme));
+    } else if (look.priority > 0) {
         QColor fill = t;
         fill.setAlphaF(t.alphaF() * 0.18);
         p.setPen(Qt::NoPen);
@@ -143,19 +155,19 @@ void TaskCheckmark::paintEvent(QPaintEvent*)
         p.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
     } else {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(m_ink, 1.5));
+        p.setPen(QPen(look.ink, 1.5));
         p.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
     }
-    const double opacity = ringOpacity();
-    if (opacity > 0) {
+    if (look.ringOpacity > 0) {
         QColor ring = t;
-        ring.setAlphaF(t.alphaF() * opacity);
-        QRectF r(0, 0, m_side * ringScale(), m_side * ringScale());
+        ring.setAlphaF(t.alphaF() * look.ringOpacity);
+        QRectF r(0, 0, look.side * look.ringScale, look.side * look.ringScale);
         r.moveCenter(circle.center());
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ring, 1.5));
         p.drawEllipse(r);
     }
+    p.restore();
 }
 
 TaskMenuItem PriorityPicker::menu(const TodoTask& task, Store& store)

@@ -7,6 +7,7 @@
 #include <QColor>
 
 class Store;
+class QPainter;
 class QVariantAnimation;
 
 // A task's completion mark: a small circle tinted by the priority, filled with a white check
@@ -31,6 +32,21 @@ public:
     // The colour of a done mark and of an open mark's ring with priority: the priority's
     // colour, else the done colour.
     static QColor tint(int priority, const QColor& doneColor);
+    // What a mark shows: the whole of its look, for a host that draws it with the rest of
+    // itself (a painted list row) as the mark draws itself.
+    struct Look {
+        int priority = 0;
+        bool done = false;
+        double side = 18;
+        QColor ink;
+        QColor doneColor;
+        double ringScale = 1;
+        double ringOpacity = 0;
+    };
+    Look look() const;
+    // Draws a mark centred in `frame`, in the colours of `scheme`'s palette; its ring is cut at
+    // the frame's edges.
+    static void paint(QPainter& p, const QRectF& frame, const Look& look, const QWidget* scheme);
     QColor tint() const { return tint(m_priority, m_doneColor); }
     // The ring: whether the flash has played, its scale and its opacity now.
     bool flash() const { return m_flash; }

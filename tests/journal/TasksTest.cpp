@@ -10,6 +10,7 @@
 #include "journal/JournalWindowController.h"
 #include "journal/TaskBoardView.h"
 #include "journal/TaskCard.h"
+#include "journal/TaskCardPaint.h"
 #include "journal/TaskListArea.h"
 #include "journal/TaskListRow.h"
 #include "journal/TasksPage.h"
@@ -743,6 +744,237 @@ TEST_F(TasksFixture, WritesPicturesOfTheListAndTheBoards)
 }
 
 } // namespace
+
+// ---- The painted board: a column of thousands paints its cards and makes a card a widget only
+// where the user works on it.
+
+namespace {
+
+// `open` open tasks titled "Задача N", every third with a project, and `done` done ones.
+void fillTasks(Store& store, int open, int done, const std::optional<QUuid>& project)
+{
+    QList<TodoTask> tasks;
+    for (int i = 0; i < open + done; ++i) {
+        TodoTask t;
+        t.id = tav::Uuid::make();
+        t.title = QStringLiteral("Задача %1").arg(i);
+        t.done = i >= open;
+        t.priority = i % 4;
+        if (i % 3 == 0) t.projectID = project;
+        tasks << t;
+    }
+    store.setTasks(tasks);
+}
+
+void moveMouse(QWidget* w, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QApplication::processEvents();
+}
+
+// The pixels a widget draws over a region of itself, its children included, on white.
+QImage drawn(QWidget* w, const QRect& part)
+{
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    w->render(&image, QPoint(), QRegion(part), QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+TEST_F(TasksFixture, AColumnOfThousandsPaintsItsCardsAndMakesOnlyTheOneWorkedOn)
+{
+    const Project client = js.project("Клиент");
+    fillTasks(*js, 2000, 30, client.id);
+    TaskBoardView board(*js, TaskLayout::kanban);
+    board.resize(900, 500);
+    board.show();
+    QApplication::processEvents();
+    TaskColumnView* todo = board.columnView(QStringLiteral("todo"));
+    ASSERT_TRUE(todo);
+    EXPECT_EQ(todo->countText(), QStringLiteral("2000"));
+    TaskColumnCards* cards = todo->cardList();
+    EXPECT_EQ(cards->model().count(), 2000);
+    EXPECT_EQ(board.findChildren<TaskCard*>().size(), 0);
+    // Every card has its place, and the column is as tall as all of them.
+    EXPECT_EQ(cards->height(), cards->model().contentHeight());
+    EXPECT_GT(cards->height(), 2000 * 40);
+
+    // The pointer over the third card makes it, and it alone, a widget in its place.
+    moveMouse(cards, cards->cardRect(2).center());
+    ASSERT_EQ(cards->madeCards(), 1);
+    TaskCard* third = board.findChild<TaskCard*>();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->task().id, cards->model().task(2).id);
+    EXPECT_TRUE(third->isHovered());
+    EXPECT_EQ(third->geometry(), cards->cardRect(2));
+    // Over the gap below the last card and then off the cards, nothing is worked on.
+    moveMouse(cards, QPoint(10, cards->cardRect(10).top() - 3));
+    EXPECT_EQ(cards->madeCards(), 0);
+    moveMouse(cards, cards->cardRect(1999).center());
+    EXPECT_EQ(cards->madeCards(), 1);
+    // The pointer leaves the card, then the column.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(board.findChild<TaskCard*>(), &leave);
+    QApplication::sendEvent(cards, &leave);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cards->madeCards(), 0);
+    EXPECT_EQ(board.findChildren<TaskCard*>().size(), 0);
+
+    // The add row follows the last card; the count follows the column.
+    const QRect ghost(todo->ghostButton()->mapTo(todo, QPoint(0, 0)), todo->ghostButton()->size());
+    const QRect list(cards->mapTo(todo, QPoint(0, 0)), cards->size());
+    EXPECT_EQ(ghost.top(), list.bottom() + 1 + 8);
+    js->deleteTask(cards->model().task(0).id);
+    EXPECT_EQ(todo->countText(), QStringLiteral("1999"));
+    EXPECT_EQ(cards->model().count(), 1999);
+}
+
+// A board shown in the journal is laid out by the time the window has shown: its columns
+// measured at their width, a card made before (hovered) in its place, the add row under it.
+TEST_F(TasksFixture, ABoardIsLaidOutAsTheJournalShowsIt)
+{
+    for (const char* t : {"Один", "Два", "Три"})
+        add(t);
+    Settings::set(js.defaults, Settings::tasksLayout, QStringLiteral("kanban"));
+    JournalNav nav;
+    nav.setSelection(SidebarItem(SidebarItem::tasks));
+    js.defaults.set(QStringLiteral("feature.tasks"), true);
+    JournalView view(*js, js.defaults, nav);
+    auto* page = qobject_cast<TasksPage*>(view.pane());
+    ASSERT_TRUE(page && page->board());
+    TaskColumnView* todo = page->board()->columnView(QStringLiteral("todo"));
+    ASSERT_TRUE(todo);
+    TaskColumnCards* cards = todo->cardList();
+    TaskCard* card = page->board()->card(cards->model().task(1).id);
+    card->setHovered(true);
+    view.resize(900, 520);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_GT(cards->cardRect(1).top(), 0);
+    EXPECT_EQ(card->geometry(), cards->cardRect(1));
+    EXPECT_EQ(cards->height(), cards->model().contentHeight());
+    const QRect ghost(todo->ghostButton()->mapTo(todo, QPoint(0, 0)), todo->ghostButton()->size());
+    const QRect list(cards->mapTo(todo, QPoint(0, 0)), cards->size());
+    EXPECT_EQ(ghost.top(), list.bottom() + 1 + 8);
+}
+
+// A card of a painted column is dragged as its task's id: the card under the pointer is the
+// model's, and dropped on another column it moves there and leaves no widget behind.
+TEST_F(TasksFixture, ADragOfAPaintedCardMovesItsTaskBetweenColumns)
+{
+    fillTasks(*js, 300, 0, std::nullopt);
+    TaskBoardView board(*js, TaskLayout::priority);
+    board.resize(1200, 600);
+    board.show();
+    QApplication::processEvents();
+    TaskColumnView* high = board.columnView(QStringLiteral("p3"));
+    TaskColumnView* none = board.columnView(QStringLiteral("p0"));
+    ASSERT_TRUE(high && none);
+    TaskColumnCards* cards = high->cardList();
+    moveMouse(cards, cards->cardRect(4).center());
+    TaskCard* card = board.findChild<TaskCard*>();
+    ASSERT_TRUE(card);
+    const TodoTask task = cards->model().task(4);
+    EXPECT_EQ(card->task().id, task.id);
+    EXPECT_EQ(card->task().priority, 3);
+    std::unique_ptr<QMimeData> data(TaskViews::dragData(card->task().id));
+    EXPECT_TRUE(dropOn(none, data.get(), QPoint(20, none->height() - 20)));
+    EXPECT_EQ(stored(task.id).priority, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(cards->model().card(task.id), -1);
+    EXPECT_GE(none->cardList()->model().card(task.id), 0);
+    EXPECT_EQ(high->countText(), QString::number(cards->model().count()));
+    EXPECT_EQ(none->countText(), QString::number(none->cardList()->model().count()));
+    EXPECT_EQ(cards->madeCards(), 0);
+    EXPECT_EQ(none->cardList()->madeCards(), 0);
+}
+
+// A card and a row draw the same painted as they do as widgets, in each state a painted one
+// shows: open, done, with chips, with a due day, with an emoji, long enough to wrap.
+TEST_F(TasksFixture, PaintedCardsAndRowsLookAsTheirWidgetsDo)
+{
+    const Project client = js.project("Клиент", QStringLiteral("🚀"));
+    const TodoTask plain = add("Почта");
+    const TodoTask chips = add("Созвон", 3, client.id);
+    js->setDue(today(), 20 * 60, chips.id);
+    TodoTask marked = add("План на неделю с длинным названием, которое переносится на строки");
+    marked.emoji = QStringLiteral("📌");
+    js->updateTask(marked);
+    const TodoTask done = add("Старый отчёт", 2, client.id);
+    js->toggleTask(done.id);
+    js->setUndoOffer(std::nullopt);
+
+    TaskBoardView board(*js, TaskLayout::kanban);
+    board.resize(900, 600);
+    board.show();
+    QApplication::processEvents();
+    for (const TodoTask& t : {plain, chips, marked, done}) {
+        SCOPED_TRACE(t.title.toStdString());
+        TaskColumnCards* cards = nullptr;
+        for (TaskColumnView* c : board.columnViews())
+            if (c->cardList()->model().card(t.id) >= 0) cards = c->cardList();
+        ASSERT_TRUE(cards);
+        const QRect place = cards->cardRect(cards->model().card(t.id));
+        ASSERT_EQ(cards->madeCards(), 0);
+        const QImage painted = drawn(cards, place);
+        TaskCard* card = cards->card(t.id);
+        QApplication::processEvents();
+        EXPECT_EQ(card->geometry(), place);
+        EXPECT_EQ(drawn(cards, place), painted);
+        moveMouse(cards, QPoint(-5, -5));
+    }
+
+    TasksPage page(*js, js.defaults);
+    page.resize(700, 500);
+    page.show();
+    page.toggleDone();
+    QApplication::processEvents();
+    TaskListArea* list = page.list();
+    for (const TodoTask& t : {plain, chips, marked, done}) {
+        SCOPED_TRACE(t.title.toStdString());
+        const QRect place = list->rowRect(list->model().row(t.id));
+        ASSERT_EQ(list->madeRows(), 0);
+        const QImage painted = drawn(list, place);
+        TaskListRow* row = page.row(t.id);
+        QApplication::processEvents();
+        EXPECT_FALSE(row->isHovered());
+        EXPECT_EQ(row->geometry(), place);
+        EXPECT_EQ(drawn(list, place), painted);
+        moveMouse(list, QPoint(2, 2));
+    }
+}
+
+// A card's title is measured without its document, as thousands are; the document draws it, and
+// both agree on its height for every kind of title and room.
+TEST(TaskCardTitle, IsMeasuredAsItsDocumentLaysItOut)
+{
+    const QStringList titles = {
+        QStringLiteral("Почта"),
+        QStringLiteral("Задача 4998"),
+        QStringLiteral("Созвон с командой по поводу нового макета главной страницы"),
+        QStringLiteral("Averyveryverylongwordwithoutanyspacesatallthatmustbreakanywhere"),
+        QStringLiteral("📌 План на неделю"),
+        QStringLiteral("📌 План на неделю с длинным названием, которое переносится на строки"),
+        QStringLiteral("Отчёт ⚠️ и ✅ итог 👩‍💻 за месяц") +
+            QStringLiteral(" с несколькими эмодзи в середине строки"),
+        QStringLiteral("  пробелы по краям  "),
+        QStringLiteral(
+            "Очень длинное название задачи, которое не помещается в одну строку карточки "
+            "и переносится на несколько строк, а потом ещё и обрезается на третьей"),
+    };
+    for (const int width : {60, 126, 188, 236, 400}) {
+        for (const QString& title : titles) {
+            SCOPED_TRACE(testing::Message() << width << " " << title.toStdString());
+            EXPECT_EQ(TaskCardPaint::titleHeight(title, width),
+                      TaskCardPaint::titleDocumentHeight(title, width));
+        }
+    }
+}
 
 // ---- Emoji in colour.
 
