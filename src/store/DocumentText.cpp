@@ -1,4 +1,5 @@
 #include "store/DocumentText.h"
+#include "store/JsonCursor.h"
 
 #include "model/Json.h"
 #include "model/RecordFields.h"
@@ -516,13 +517,12 @@ const char* closingQuote(const char* p, const char* end)
 class PartsInFlight;
 struct Deferral;
 
-class TextReader {
+class TextReader : public JsonCursor {
 public:
     // With `parts`, long lists are read in parts on threads of their own while the reading goes
     // on (see PartsInFlight).
     TextReader(const QByteArray& text, Moment now, PartsInFlight* parts = nullptr)
-        : m_p(text.constData())
-        , m_end(text.constData() + text.size())
+        : JsonCursor(text.constData(), text.constData() + text.size())
         , m_now(now)
         , m_parts(parts)
     {
@@ -646,7 +646,6 @@ public:
         r.m_deferral = nullptr;
         return r;
     }
-    const char* place() const { return m_p; }
     void moveTo(const char* place) { m_p = place; }
     void skipSpace() { space(); }
     // After an element of an array: past the comma before the next one, or past the end of the
@@ -698,22 +697,7 @@ public:
     {
         const char* start = m_p;
         bool integral = true;
-        if (peek() == '-') ++m_p;
-        if (peek() == '0')
-            ++m_p;
-        else if (!digits())
-            giveUp();
-        if (peek() == '.') {
-            ++m_p;
-            integral = false;
-            if (!digits()) giveUp();
-        }
-        if (peek() == 'e' || peek() == 'E') {
-            ++m_p;
-            integral = false;
-            if (peek() == '+' || peek() == '-') ++m_p;
-            if (!digits()) giveUp();
-        }
+        if (!JsonCursor::number(&integral)) giveUp();
         // A whole number that fits 64 bits is read as an integer, as the JSON values do.
         if (integral) {
             qint64 n = 0;
@@ -752,7 +736,6 @@ public:
     }
 
 private:
-    char peek() const { return m_p == m_end ? '\0' : *m_p; }
     char take()
     {
         if (m_p == m_end) giveUp();
@@ -761,25 +744,6 @@ private:
     void expect(char c)
     {
         if (take() != c) giveUp();
-    }
-    void space()
-    {
-        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
-    }
-    bool digits()
-    {
-        const char* start = m_p;
-        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
-            ++m_p;
-        return m_p != start;
-    }
-    bool literal(std::string_view word)
-    {
-        if (m_end - m_p < qsizetype(word.size()) || std::string_view(m_p, word.size()) != word)
-            return false;
-        m_p += word.size();
-        return true;
     }
     // The bytes of a text without escapes (a UUID, a moment); other texts are not ours.
     std::string_view plainText()
@@ -890,8 +854,6 @@ private:
         }
     }
 
-    const char* m_p;
-    const char* const m_end;
     Moment m_now;
     PartsInFlight* m_parts;
     Deferral* m_deferral = nullptr;

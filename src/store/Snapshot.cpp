@@ -2,6 +2,7 @@
 
 #include "model/JsonRecord.h"
 #include "store/DocumentText.h"
+#include "store/JsonCursor.h"
 #include "store/SnapshotFields.h"
 
 #include <QJsonDocument>
@@ -10,7 +11,6 @@
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 QByteArray Snapshot::encode() const
 {
@@ -39,12 +39,11 @@ namespace {
 // Qt's JSON reader takes some text that is not JSON: an unknown escape ("\\x41" reads as
 // "x41"), a control character inside a string, a number ending in a point. Such a file is damaged
 // as any other, so the text is held to the grammar of JSON first. Throws Json::DecodeError.
-class StrictJson {
+class StrictJson : JsonCursor {
 public:
     explicit StrictJson(const QByteArray& text)
-        : m_p(text.constData())
+        : JsonCursor(text.constData(), text.constData() + text.size())
         , m_begin(text.constData())
-        , m_end(text.constData() + text.size())
     {
         // A byte-order mark, which JSON's readers may pass by, is.
         if (text.startsWith("\xef\xbb\xbf")) m_p += 3;
@@ -59,28 +58,10 @@ private:
     {
         throw Json::DecodeError("not JSON at byte " + std::to_string(m_p - m_begin));
     }
-    char peek() const { return m_p == m_end ? '\0' : *m_p; }
     void expect(char c)
     {
         if (peek() != c) fail();
         ++m_p;
-    }
-    void space()
-    {
-        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
-    }
-    bool digits()
-    {
-        const char* start = m_p;
-        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
-            ++m_p;
-        return m_p != start;
-    }
-    void word(std::string_view w)
-    {
-        if (m_end - m_p < qsizetype(w.size()) || std::string_view(m_p, w.size()) != w) fail();
-        m_p += w.size();
     }
     void value(int depth)
     {
@@ -96,14 +77,8 @@ private:
         case '"':
             string();
             return;
-        case 't':
-            return word("true");
-        case 'f':
-            return word("false");
-        case 'n':
-            return word("null");
         default:
-            number();
+            if (!literal("true") && !literal("false") && !literal("null") && !number()) fail();
         }
     }
     void container(char close, int depth, bool object)
@@ -154,27 +129,8 @@ private:
             }
         }
     }
-    void number()
-    {
-        if (peek() == '-') ++m_p;
-        if (peek() == '0')
-            ++m_p;
-        else if (!digits())
-            fail();
-        if (peek() == '.') {
-            ++m_p;
-            if (!digits()) fail();
-        }
-        if (peek() == 'e' || peek() == 'E') {
-            ++m_p;
-            if (peek() == '+' || peek() == '-') ++m_p;
-            if (!digits()) fail();
-        }
-    }
 
-    const char* m_p;
     const char* const m_begin;
-    const char* const m_end;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "journal/core/TaskColumnModel.h"
 
+#include "journal/core/Places.h"
+
 #include <algorithm>
 
 void TaskColumnModel::setTasks(QList<TodoTask> tasks)
@@ -31,21 +33,10 @@ void TaskColumnModel::place(const std::vector<int>& heights, int gap)
 
 int TaskColumnModel::firstFrom(int y) const
 {
-    // The cards' bottoms rise with the cards: the first one past `y`.
-    int lo = 0, hi = count();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (m_tops[size_t(mid)] + m_heights[size_t(mid)] <= y)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    return Places::firstFrom(m_tops, m_heights, y);
 }
 
 int TaskColumnModel::cardAt(int y) const
 {
-    const int card = firstFrom(y);
-    if (card >= count() || y < m_tops[size_t(card)]) return -1;
-    return card;
+    return Places::at(m_tops, m_heights, y);
 }

@@ -1,5 +1,7 @@
 #include "journal/core/TaskListModel.h"
 
+#include "journal/core/Places.h"
+
 #include <algorithm>
 
 void TaskListModel::setTasks(QList<TodoTask> open, QList<TodoTask> done)
@@ -50,23 +52,12 @@ void TaskListModel::place(int top, const std::vector<int>& rowHeights, int newRo
 
 int TaskListModel::firstRowFrom(int y) const
 {
-    // The rows' bottoms rise with the rows: the first one past `y`.
-    int lo = 0, hi = count();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (m_tops[size_t(mid)] + m_heights[size_t(mid)] <= y)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    return Places::firstFrom(m_tops, m_heights, y);
 }
 
 int TaskListModel::rowAt(int y) const
 {
-    const int row = firstRowFrom(y);
-    if (row >= count() || y < m_tops[size_t(row)]) return -1;
-    return row;
+    return Places::at(m_tops, m_heights, y);
 }
 
 int TaskListModel::destination(int y) const
