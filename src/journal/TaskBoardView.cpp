@@ -71,6 +71,10 @@ public:
     }
     void set(const TaskColumn& column)
     {
+        // The board sets every column again at each change of the store: a title is measured
+        // when it changes (an emoji in it has the font's fallbacks looked through each time).
+        if (m_titleWidth < 0 || column.title != m_title)
+            m_titleWidth = fontMetrics().horizontalAdvance(column.title);
         m_title = column.title;
         m_dot = column.dot;
         m_tint = tintOf(column, this);
@@ -81,7 +85,7 @@ public:
     QSize sizeHint() const override
     {
         const int dot = m_dot ? 7 + 5 : 0;
-        return QSize(8 + dot + fontMetrics().horizontalAdvance(m_title) + 8, 22);
+        return QSize(8 + dot + std::max(0, m_titleWidth) + 8, 22);
     }
 
 protected:
@@ -104,6 +108,7 @@ protected:
 
 private:
     QString m_title;
+    int m_titleWidth = -1;
     std::optional<ColumnDot> m_dot;
     QColor m_tint;
     QColor m_dotColor;

@@ -14,6 +14,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -310,15 +311,16 @@ void paintChips(QPainter& p, const TaskCardLook& look, const QRect& row, const Q
     for (int i = 0; i < chips.size(); ++i) {
         const ChipPaint& chip = chips[i];
         const QRect r(row.left() + at[i].first, row.top() + (row.height() - chipHeight) / 2,
-                      widths[i], chipHeight);
+                      at[i].second, chipHeight);
         p.setRenderHint(QPainter::Antialiasing);
         QColor fill = chip.tint;
         fill.setAlphaF(fill.alphaF() * 0.2);
         p.fillPath(roundedPath(QRectF(r), 4), fill);
         p.setFont(font);
         p.setPen(Theme::color(Role::Primary, scheme));
+        // A chip squeezed by a narrow card cuts its text rather than writing over its neighbour.
         p.drawText(QRectF(r).adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                   chip.text);
+                   metrics.elidedText(chip.text, Qt::ElideRight, r.width() - 12));
     }
     if (!due.isEmpty()) {
         // The due caption as a label draws it: left and centred in the row, cut at its room, no
@@ -335,33 +337,80 @@ void paintChips(QPainter& p, const TaskCardLook& look, const QRect& row, const Q
     p.restore();
 }
 
-void paintBody(QPainter& p, const TaskCardLook& look, const QRectF& card, const QWidget* scheme)
+// The card's body as it is drawn over whatever lies below: a faint shadow one point lower,
+// only where it shows past the card (the card itself is translucent), the card and its edge.
+void drawBody(QPainter& p, QSizeF size, const QColor& shadow, const QColor& fill, const QPen& edge,
+              bool running)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = card.adjusted(0.5, 0.5, -0.5, -1.5);
+    const QRectF r = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -1.5);
     const QPainterPath path = roundedPath(r, 8);
-    // The shadow: a faint copy one point lower, only where it shows past the card (the card
-    // itself is translucent). Cards of a column share a few sizes: each shadow is cut once.
+    // Cards of a column share a few sizes: each shadow is cut once.
     static QHash<QPair<double, double>, QPainterPath> shadows;
-    const QPair<double, double> size(r.width(), r.height());
-    auto shadow = shadows.constFind(size);
-    if (shadow == shadows.constEnd()) {
+    const QPair<double, double> key(r.width(), r.height());
+    auto cut = shadows.constFind(key);
+    if (cut == shadows.constEnd()) {
         if (shadows.size() >= 64) shadows.clear();
-        const QRectF at(QPointF(0.5, 0.5), r.size());
-        shadow = shadows.insert(size,
-                                roundedPath(at.translated(0, 1), 8).subtracted(roundedPath(at, 8)));
+        cut = shadows.insert(key, roundedPath(r.translated(0, 1), 8).subtracted(path));
     }
-    p.fillPath(shadow->translated(r.topLeft() - QPointF(0.5, 0.5)),
-               Theme::color(Role::Shadow, scheme, 0.12));
-    p.fillPath(path, Theme::color(Role::Primary, scheme, look.hover ? 0.12 : 0.07));
-    if (look.running) {
-        const QRectF inner = r.adjusted(0.75, 0.75, -0.75, -0.75);
-        p.setPen(QPen(Theme::color(Role::Accent, scheme), 1.5));
-        p.drawPath(roundedPath(inner, 7.25));
-    } else {
-        p.setPen(QPen(Theme::color(Role::Primary, scheme, look.hover ? 0.16 : 0.09), 1));
-        p.drawPath(path);
+    p.fillPath(*cut, shadow);
+    p.fillPath(path, fill);
+    p.setPen(edge);
+    p.drawPath(running ? roundedPath(r.adjusted(0.75, 0.75, -0.75, -0.75), 7.25) : path);
+}
+
+// A body drawn once and copied after that, for a painter that puts it on whole pixels.
+struct Body {
+    QSize size;
+    qreal ratio;
+    QRgb shadow, fill, edge;
+    bool running;
+    bool operator==(const Body&) const = default;
+};
+
+void paintBody(QPainter& p, const TaskCardLook& look, const QRect& card, const QWidget* scheme)
+{
+    const QColor shadow = Theme::color(Role::Shadow, scheme, 0.12);
+    const QColor fill = Theme::color(Role::Primary, scheme, look.hover ? 0.12 : 0.07);
+    const QPen edge = look.running
+                          ? QPen(Theme::color(Role::Accent, scheme), 1.5)
+                          : QPen(Theme::color(Role::Primary, scheme, look.hover ? 0.16 : 0.09), 1);
+    // A column shows cards of a few sizes and looks: each body is drawn once into a picture and
+    // copied from it after that. Drawn anew, its antialiased edges cost far more than the copy
+    // (the raster engine hands the spans of every fill that size to other threads and waits).
+    // The copy is taken where the painter puts the card on whole pixels of its device.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QTransform& at = p.deviceTransform();
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    if (at.type() > QTransform::TxScale || at.m11() != ratio || at.m22() != ratio ||
+        !whole(ratio) || !whole(at.dx()) || !whole(at.dy())) {
+        p.save();
+        p.translate(card.topLeft());
+        drawBody(p, card.size(), shadow, fill, edge, look.running);
+        p.restore();
+        return;
     }
+    static QList<std::pair<Body, QImage>> bodies;
+    const Body key{.size = card.size(),
+                   .ratio = ratio,
+                   .shadow = shadow.rgba(),
+                   .fill = fill.rgba(),
+                   .edge = edge.color().rgba(),
+                   .running = look.running};
+    auto found = std::find_if(bodies.begin(), bodies.end(),
+                              [&](const auto& body) { return body.first == key; });
+    if (found == bodies.end()) {
+        if (bodies.size() >= 64) bodies.removeFirst();
+        QImage body(card.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        body.setDevicePixelRatio(ratio);
+        body.fill(Qt::transparent);
+        QPainter draw(&body);
+        drawBody(draw, card.size(), shadow, fill, edge, look.running);
+        draw.end();
+        bodies.append({key, body});
+        found = bodies.end() - 1;
+    }
+    p.drawImage(card.topLeft(), found->second);
 }
 
 void paintButtons(QPainter& p, const TaskCardLook& look, const QRect& card, const QWidget* scheme)
@@ -488,7 +537,7 @@ void TaskCardPaint::paint(QPainter& p, const TaskCardLook& look, const QRect& re
                           const QWidget* scheme)
 {
     p.save();
-    paintBody(p, look, QRectF(rect), scheme);
+    paintBody(p, look, rect, scheme);
     const int room = titleRoom(look, rect.width());
     const QRect title(rect.left() + sideInset, rect.top() + topInset, room,
                       titleHeight(look.title, room));

@@ -32,6 +32,7 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -949,6 +950,79 @@ TEST_F(TasksFixture, PaintedCardsAndRowsLookAsTheirWidgetsDo)
     }
 }
 
+// A card's body is drawn once for each size and look and copied after that: every look a card can
+// take (hover, a running timer, the dark scheme) draws its own body, whatever was drawn before it.
+// The card's left edge, below its top corner and above its bottom one, shows only the body.
+TEST(TaskCardBody, EachLookDrawsItsOwnBodyAtEverySize)
+{
+    QWidget light, dark;
+    light.setPalette(Theme::lightPalette());
+    dark.setPalette(Theme::darkPalette());
+    TaskCardLook plain;
+    plain.title = QStringLiteral("Почта");
+    // The left strip of a card of `height` drawn at (10, 10) on grey.
+    const auto edge = [](const TaskCardLook& look, const QWidget& scheme, int height) {
+        QImage image(240, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(128, 128, 128));
+        QPainter p(&image);
+        TaskCardPaint::paint(p, look, QRect(10, 10, 200, height), &scheme);
+        p.end();
+        return image.copy(8, 20, 6, 30);
+    };
+    TaskCardLook hover = plain;
+    hover.hover = true;
+    TaskCardLook running = plain;
+    running.running = true;
+    const QImage base = edge(plain, light, 50);
+    EXPECT_EQ(edge(plain, light, 60), base);
+    const struct {
+        const char* name;
+        const TaskCardLook& look;
+        const QWidget& scheme;
+    } looks[] = {{"hover", hover, light}, {"running", running, light}, {"dark", plain, dark}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        const QImage at50 = edge(look.look, look.scheme, 50);
+        EXPECT_NE(at50, base);
+        EXPECT_EQ(edge(look.look, look.scheme, 70), at50);
+    }
+    EXPECT_EQ(edge(plain, light, 50), base);
+}
+
+// Chips that a narrow card cannot hold side by side are each cut to their share of the row, with a
+// gap between them, rather than drawn whole over one another.
+TEST(TaskCardBody, ChipsSqueezedByANarrowCardKeepTheirGap)
+{
+    QWidget light;
+    light.setPalette(Theme::lightPalette());
+    TaskCardLook look;
+    look.title = QStringLiteral("Почта");
+    Project client;
+    client.name = QStringLiteral("Очень длинное название проекта клиента");
+    look.project = client;
+    look.priority = 3;
+    for (const int width : {130, 160, 400}) {
+        SCOPED_TRACE(width);
+        const int height = TaskCardPaint::height(look, width);
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        TaskCardPaint::paint(p, look, image.rect(), &light);
+        p.end();
+        // Two points below the chips' top edge, where no text is drawn.
+        const int y = height - 9 - 18 + 2;
+        const QRgb body = image.pixel(5, y);
+        QList<int> chip;
+        for (int x = 10; x < width - 10; ++x)
+            if (image.pixel(x, y) != body) chip << x;
+        ASSERT_FALSE(chip.isEmpty());
+        int gaps = 0;
+        for (int i = 1; i < chip.size(); ++i)
+            if (chip[i] - chip[i - 1] > 2) ++gaps;
+        EXPECT_EQ(gaps, 1);
+    }
+}
+
 // A card's title is measured without its document, as thousands are; the document draws it, and
 // both agree on its height for every kind of title and room.
 TEST(TaskCardTitle, IsMeasuredAsItsDocumentLaysItOut)
@@ -1121,8 +1195,9 @@ TEST_F(TasksFixture, AtTheLeastWindowSizeEveryBoardShowsItsColumnsOrItsScrollBar
                 << shown.bottom() << " of " << window->height();
             EXPECT_GE(shown.height(), 6);
         }
-        if (QString::fromLatin1(layout) == QStringLiteral("kanban"))
+        if (QString::fromLatin1(layout) == QStringLiteral("kanban")) {
             EXPECT_TRUE(scroll->viewport()->rect().contains(last.topRight()))
                 << last.right() << " of " << scroll->viewport()->width();
+        }
     }
 }
