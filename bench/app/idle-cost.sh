@@ -43,7 +43,7 @@ source "$(dirname "$0")/app-windows.sh"
 trap 'x11_stop; rm -rf "$scratch"' EXIT
 
 x11_start || { echo "no X server" >&2; exit 1; }
-[ "$wm" = 1 ] && x11_openbox
+if [ "$wm" = 1 ]; then x11_openbox || { echo "openbox did not start" >&2; exit 1; }; fi
 if [ "$mode" = menuBar ]; then
     trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
     x11_pids+=($!)

@@ -62,7 +62,7 @@ source "$(dirname "$0")/app-windows.sh"
 trap 'x11_stop; rm -rf "$scratch"' EXIT
 
 x11_start || { echo "no X server" >&2; exit 1; }
-x11_openbox
+x11_openbox || { echo "openbox did not start" >&2; exit 1; }
 sleep 1
 [ -n "$shots" ] && mkdir -p "$shots"
 

@@ -140,8 +140,7 @@ start_program() {
     done
 }
 stop_program() {
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
+    x11_end_program "$app" || fail "the program did not end within 30 s of SIGTERM"
 }
 
 # ---- Notch mode, with and without a compositor.
@@ -199,8 +198,7 @@ notch_round() {
     stop_program
 }
 
-x11_openbox
-sleep 0.5
+x11_openbox || { echo "SKIP: openbox did not start"; exit $skip; }
 notch_round notch-plain
 xcompmgr >/dev/null 2>&1 &
 comp=$!

@@ -34,8 +34,7 @@ case $? in
 1) echo "SKIP: no free display"; exit $skip ;;
 2) echo "SKIP: Xvfb did not start"; cat "$x11_log"; exit $skip ;;
 esac
-x11_openbox
-sleep 0.5
+x11_openbox || { echo "SKIP: openbox did not start"; exit $skip; }
 
 failures=0
 fail() {
@@ -67,14 +66,13 @@ start_program() {
     x11_pids+=("$app")
 }
 stop_program() {
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
+    x11_end_program "$app" || fail "the program did not end within 30 s of SIGTERM"
 }
 # The onboarding window, or nothing. A first start on a busy machine can take several seconds,
-# so this waits as long as the notch's test does.
+# so this waits up to thirty.
 wait_window() {
-    local w
-    for _ in $(seq 300); do
+    local w end=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$end" ]; do
         w=$(onboarding_window)
         [ -n "$w" ] && { echo "$w"; return; }
         sleep 0.1
@@ -149,7 +147,7 @@ else
     read -r x y w h < <(geometry_of "$win")
     [ "$(pixel "$out/onboarding-x11-dark.png" $((x + 6)) $((y + h - 6)))" = 0,0,0 ] ||
         fail "dark: the window is not black in the dark theme"
-    xdotool windowactivate --sync "$win" key Return
+    timeout 15 xdotool windowactivate --sync "$win" key Return || fail "dark: the window was not activated"
     sleep 1
     shot dark-customize
     # The smart input row's info button, from the window's top left corner.
@@ -163,7 +161,7 @@ else
     sleep 0.8
     [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -eq "$windows" ] ||
         fail "dark: the card stayed after the pointer left"
-    xdotool windowactivate --sync "$win" key alt+F4
+    timeout 15 xdotool windowactivate --sync "$win" key alt+F4 || fail "dark: the window was not activated for Alt+F4"
     sleep 1
     [ -z "$(onboarding_window)" ] || fail "dark: Alt+F4 did not close the window"
     done_in_settings || fail "dark: closing by the window manager did not write onboardingDone"
