@@ -51,6 +51,10 @@ protected:
         WiringTest::SetUp();
         js.entry("Созвон", 1, 10, 0, 30);
         js.entry("Ревью", 2, 11, 0, 45);
+        // What the program itself tells (WiringTest's tear-down puts the silent presenter back).
+        AppDelegate::setAlertPresenter([this](const QString& message, const QString& informative) {
+            told << message << informative;
+        });
         delegate = std::make_unique<AppDelegate>(*js);
         if (catchAlerts)
             delegate->calendarSync().setAlertPresenter([this](const CalendarSync::Alert& a) {
@@ -89,6 +93,14 @@ protected:
         while (ended.count() < count)
             ASSERT_TRUE(ended.wait(60000));
     }
+    // Turns the mirror on from the notch's more menu and waits for its first pass, after which
+    // the menu holds "Открыть Календарь".
+    void turnOnFromTheMenu()
+    {
+        QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
+        item(delegate->notch()->moreMenu(), "Показывать в Календаре")->run();
+        awaitPass(ended, 1);
+    }
     SwitchControl* calendarSwitch()
     {
         delegate->shell().settings();
@@ -109,6 +121,8 @@ protected:
     JournalStore js;
     std::unique_ptr<AppDelegate> delegate;
     QStringList alerts;
+    // The program's own alerts: message, then informative text.
+    QStringList told;
     bool openFromAlert = false;
     // Off: the program's own alert shows.
     bool catchAlerts = true;
@@ -190,17 +204,8 @@ TEST_F(CalendarWiringTest, TheMoreMenuTurnsTheMirrorOnOpensTheFolderAndTurnsItOf
 // With no file manager to show it, "Открыть Календарь" says so and where the folder is.
 TEST_F(CalendarWiringTest, OpeningTheCalendarWithoutAFileManagerSaysWhereTheFolderIs)
 {
-    QStringList told;
-    AppDelegate::setAlertPresenter([&told](const QString& message, const QString& informative) {
-        told << message << informative;
-    });
-    struct Quiet {
-        ~Quiet() { AppDelegate::setAlertPresenter({}); }
-    } quiet;
     delegate->opener().catchOpens([](const QString&) { return false; });
-    QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
-    item(delegate->notch()->moreMenu(), "Показывать в Календаре")->run();
-    awaitPass(ended, 1);
+    turnOnFromTheMenu();
     const NotchMenu menu = delegate->notch()->moreMenu();
     const NotchMenuItem* open = item(menu, "Открыть Календарь");
     ASSERT_TRUE(open);
@@ -216,22 +221,13 @@ TEST_F(CalendarWiringTest, AFileManagerTheDesktopCannotStartIsSaidAfterTheClick)
 {
     StandInOpener standIn(3);
     ASSERT_TRUE(standIn.ready());
-    QStringList told;
-    AppDelegate::setAlertPresenter([&told](const QString& message, const QString& informative) {
-        told << message << informative;
-    });
-    struct Quiet {
-        ~Quiet() { AppDelegate::setAlertPresenter({}); }
-    } quiet;
-    QSignalSpy ended(&delegate->calendarSync(), &CalendarSync::passEnded);
-    item(delegate->notch()->moreMenu(), "Показывать в Календаре")->run();
-    awaitPass(ended, 1);
+    turnOnFromTheMenu();
     const NotchMenu menu = delegate->notch()->moreMenu();
     const NotchMenuItem* open = item(menu, "Открыть Календарь");
     ASSERT_TRUE(open);
     open->run();
     EXPECT_TRUE(told.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !told.isEmpty(); }, 20000));
     EXPECT_EQ(told, (QStringList{QStringLiteral("Не удалось открыть папку"),
                                  QDir::toNativeSeparators(calendars())}));
     EXPECT_EQ(standIn.calls(), QStringList{calendars()});
