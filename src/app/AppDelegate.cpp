@@ -256,41 +256,64 @@ QString AppDelegate::conflictText(const QString& dataFile, const QString& copy)
                    {dataFile, copy});
 }
 
-void AppDelegate::reportConflictCopies()
+void AppDelegate::tellUntilAnswered(const QStringList& copies,
+                                    const Settings::Setting<QStringList>& answered,
+                                    const QString& message,
+                                    const std::function<QString(const QString&)>& where)
 {
     Defaults& settings = m_store.defaults();
-    const QStringList copies = m_store.conflictCopies();
     QStringList names;
     for (const QString& copy : copies)
         names << QFileInfo(copy).fileName();
-    // A dismissal is kept only while its copy is there.
-    const QStringList dismissed = Settings::get(settings, Settings::dismissedConflicts);
+    // An answer is kept only while its copy is there.
+    const QStringList before = Settings::get(settings, answered);
     QStringList kept;
-    for (const QString& name : dismissed)
+    for (const QString& name : before)
         if (names.contains(name)) kept << name;
-    if (kept != dismissed) Settings::set(settings, Settings::dismissedConflicts, kept);
-    // Each copy an earlier run saved to is told of until the user has answered its alert once:
-    // the entries of that run are only there.
-    for (const QString& copy : copies) {
-        const QString name = QFileInfo(copy).fileName();
-        if (kept.contains(name)) continue;
-        showAlertWithoutWaiting(
-            L("Файл данных изменён другой программой"), conflictText(m_store.fileURL(), copy),
-            [self = QPointer<AppDelegate>(this), name] {
-                if (!self) return;
-                Defaults& settings = self->m_store.defaults();
-                QStringList now = Settings::get(settings, Settings::dismissedConflicts);
-                if (now.contains(name)) return;
-                now << name;
-                Settings::set(settings, Settings::dismissedConflicts, now);
-            });
-    }
+    if (kept != before) Settings::set(settings, answered, kept);
+    for (const QString& copy : copies)
+        if (!kept.contains(QFileInfo(copy).fileName()))
+            showAlertWithoutWaiting(message, where(copy), answerRecorder(answered, copy));
 }
 
-void AppDelegate::tell(const QString& message, const QString& informative)
+std::function<void()> AppDelegate::answerRecorder(const Settings::Setting<QStringList>& answered,
+                                                  const QString& copy)
 {
-    QTimer::singleShot(0, this,
-                       [message, informative] { showAlertWithoutWaiting(message, informative); });
+    return [self = QPointer<AppDelegate>(this), answered, name = QFileInfo(copy).fileName()] {
+        if (!self) return;
+        Defaults& settings = self->m_store.defaults();
+        QStringList now = Settings::get(settings, answered);
+        if (now.contains(name)) return;
+        now << name;
+        Settings::set(settings, answered, now);
+    };
+}
+
+void AppDelegate::reportCopies()
+{
+    // Each copy an earlier run saved to, because another program had replaced data.json: the
+    // entries of that run are only there.
+    tellUntilAnswered(m_store.conflictCopies(), Settings::dismissedConflicts,
+                      L("Файл данных изменён другой программой"), [this](const QString& copy) {
+                          return conflictText(m_store.fileURL(), copy);
+                      });
+    // Each copy of a damaged data file, this run's or an earlier one's (which may have found the
+    // damage while it ended, and could tell nobody): the history it held is only there.
+    tellUntilAnswered(m_store.damagedCopies(), Settings::dismissedDamaged,
+                      L("Не удалось прочитать данные Tavrine"), damagedCopyText);
+}
+
+QString AppDelegate::damagedCopyText(const QString& copy)
+{
+    return formatL("Копия файла сохранена, ничего не потеряно: %@", {copy});
+}
+
+void AppDelegate::tell(const QString& message, const QString& informative,
+                       std::function<void()> answered)
+{
+    QTimer::singleShot(0, this, [this, message, informative, answered = std::move(answered)] {
+        if (!m_quitting) showAlertWithoutWaiting(message, informative, answered);
+    });
 }
 
 QString AppDelegate::saveFailureReason(int error, const QString& systemText)
@@ -417,16 +440,20 @@ void AppDelegate::startUp()
     // 9. The diagnostic mode, when one was asked for.
     if (m_launch.diagnostics) m_launch.diagnostics();
 
-    // 10. Last, a data file that could not be used, and the copies earlier runs saved to
-    // because another program had replaced the data file.
+    // 10. Last, a data file that could not be used, and the copies of the data file that are
+    // told of at every start until their alert is answered.
     reportUnreadableData();
-    reportConflictCopies();
+    reportCopies();
     // A history found damaged once the rest of it is read is told as one found at the start, in
-    // an alert that waits for nothing (it may be found by a save), and not once the program ends.
+    // an alert that waits for nothing (it may be found by a save), and not once the program ends:
+    // its copy is then told at the next start.
     connect(&m_store, &Store::foundDamaged, this, [this] {
         if (m_quitting) return;
-        const auto [message, informative] = unreadableDataText();
-        if (!message.isEmpty()) tell(message, informative);
+        if (const auto& copy = m_store.damagedDataCopy())
+            tell(L("Не удалось прочитать данные Tavrine"), damagedCopyText(*copy),
+                 answerRecorder(Settings::dismissedDamaged, *copy));
+        else if (const auto [message, informative] = heldDataText(); !message.isEmpty())
+            tell(message, informative);
     });
     // 11. Once the panel has been drawn, the rest of a long history and the copies of the file
     // read, on threads of their own; whatever needs the history first waits for it.
@@ -445,13 +472,12 @@ void AppDelegate::rebuildMainMenuSoon()
     });
 }
 
-std::pair<QString, QString> AppDelegate::unreadableDataText() const
+std::pair<QString, QString> AppDelegate::heldDataText() const
 {
     const QString message = L("Не удалось прочитать данные Tavrine");
-    if (const auto& copy = m_store.damagedDataCopy())
-        return {message, formatL("Копия файла сохранена, ничего не потеряно: %@", {*copy})};
     // The file is there but could not be read, or could not be copied aside: the store leaves
     // it untouched for this run, and the user must know that this run's changes are not kept.
+    // (A file copied aside is told with its copy.)
     if (const auto& held = m_store.heldDataFile()) {
         QString text = formatL(
             "Файл данных оставлен как есть, изменения до перезапуска в него не запишутся: %@",
@@ -464,7 +490,7 @@ std::pair<QString, QString> AppDelegate::unreadableDataText() const
 
 void AppDelegate::reportUnreadableData()
 {
-    const auto [message, informative] = unreadableDataText();
+    const auto [message, informative] = heldDataText();
     if (!message.isEmpty()) showAlert(message, informative);
 }
 

@@ -4,9 +4,11 @@
 #include "kit/Opener.h"
 #include "kit/Shell.h"
 #include "platform/Moment.h"
+#include "platform/Settings.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -113,15 +115,30 @@ public:
 
 private:
     void rebuildMainMenuSoon();
-    // The alert of a data file that could not be used (damaged, unreadable), or none.
-    std::pair<QString, QString> unreadableDataText() const;
+    // The alert of a data file left as it is for this run (unreadable, or damaged and not copied
+    // aside), or none.
+    std::pair<QString, QString> heldDataText() const;
     void reportUnreadableData();
-    void reportConflictCopies();
+    // Tells each copy beside the data file whose alert was never answered: another program's
+    // conflicts and damaged data files, this run's and earlier runs'.
+    void reportCopies();
+    // Shows an alert for each of `copies` whose name `answered` does not hold, and keeps the
+    // names of those there (an answer is forgotten with its copy).
+    void tellUntilAnswered(const QStringList& copies,
+                           const Settings::Setting<QStringList>& answered, const QString& message,
+                           const std::function<QString(const QString&)>& where);
+    // Adds the name of `copy` to `answered`: what an alert's answer runs.
+    std::function<void()> answerRecorder(const Settings::Setting<QStringList>& answered,
+                                         const QString& copy);
+    // What the alert of a damaged data file's copy says: where the copy is.
+    static QString damagedCopyText(const QString& copy);
     // What the alert of a conflict copy says: where data.json and the copy are.
     static QString conflictText(const QString& dataFile, const QString& copy);
     // Tells the user what the store announced about its data file while the program runs: in
     // an alert shown on the next turn of the event loop, which waits for no answer.
-    void tell(const QString& message, const QString& informative);
+    // `answered` runs once the user has answered it.
+    void tell(const QString& message, const QString& informative,
+              std::function<void()> answered = {});
     void connectStoreNotices();
     void makeCalendarSync();
     void makeAutoReport();

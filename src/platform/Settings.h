@@ -120,6 +120,7 @@ template <class E, class T> struct PerCase {
     X(googleKnown,         QStringList, "googleCalendar.known", nullptr,              exact)       \
     X(googleLegacyImported, bool,       "googleCalendar.legacyImported", false,       coerced)       \
     X(dismissedConflicts,  QStringList, "dataFile.dismissedConflictCopies", nullptr,  exact)       \
+    X(dismissedDamaged,    QStringList, "dataFile.dismissedDamagedCopies", nullptr,   exact)       \
     X(reportPeriod,        Period,      "reportPeriod",         "Неделя",             exact)
 // clang-format on
 

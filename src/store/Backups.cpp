@@ -50,6 +50,22 @@ QString Backups::directory(const QString& dataFile)
     return QFileInfo(dataFile).dir().filePath(QStringLiteral("backups"));
 }
 
+void Backups::removeStaleWrites(const QString& dataFile)
+{
+    const QDir folder(directory(dataFile));
+    // "data-<day>.json.XXXXXX": one sweep for each day a copy was cut short on.
+    const QStringList names = folder.entryList({QStringLiteral("data-*.json.??????")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    QStringList swept;
+    for (const QString& name : names) {
+        const QString backup = name.chopped(7);
+        if (dayOf(backup).isValid() && !swept.contains(backup)) {
+            swept << backup;
+            tav::Files::removeStaleWrites(folder.filePath(backup));
+        }
+    }
+}
+
 QString Backups::dayText(Moment m)
 {
     const auto ms = qint64(std::floor(m.secs * 1000.0));

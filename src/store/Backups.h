@@ -24,6 +24,9 @@ void run(const QString& dataFile, Moment now, const tav::Files::Contents& read);
 void runOnWritten(const QString& dataFile, Moment now);
 // The backups folder of a data file.
 QString directory(const QString& dataFile);
+// Removes what copies cut short by the end of an earlier run left in the backups folder: the
+// new files of "data-<day>.json" that were never renamed to it.
+void removeStaleWrites(const QString& dataFile);
 // The day part of a backup's name: "yyyy-MM-dd" of the moment in the system's time zone.
 QString dayText(Moment m);
 

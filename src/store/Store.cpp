@@ -23,6 +23,7 @@ Store::Store(const Deps& deps, QObject* parent)
     // A save or a copy cut short by the end of an earlier run leaves its new file behind.
     for (const QString& name : {QStringLiteral("data.json"), QStringLiteral("data.previous.json")})
         tav::Files::removeStaleWrites(QDir(m_dataFolder).filePath(name));
+    Backups::removeStaleWrites(m_fileURL);
     DataFileRead read = deps.readAhead ? deps.readAhead() : DataFileRead::read(m_fileURL, now());
     // From here on every announced change schedules the save; loading scheduled none.
     if (load(read)) {

@@ -140,7 +140,7 @@ public:
     const QList<Entry>& entries() const { return allEntries(); }
     void setEntries(QList<Entry> v)
     {
-        assign(Field::entries, allEntries(), std::move(v), [this] { makeRoomForStarts(); });
+        assign(Field::entries, m_entries, std::move(v), [this] { makeRoomForStarts(); });
     }
     const QString& draftTitle() const { return m_draftTitle; }
     void setDraftTitle(QString v) { assign(Field::draftTitle, m_draftTitle, std::move(v)); }
@@ -246,7 +246,10 @@ public:
     // ("data.conflict-<seconds>.json") from then on.
     const std::optional<QString>& conflictCopy() const { return m_conflictCopy; }
     // The conflict copies beside data.json now, this run's and earlier runs', oldest first.
-    QStringList conflictCopies() const;
+    QStringList conflictCopies() const { return copiesBeside(QStringLiteral("conflict")); }
+    // The copies of a damaged data.json beside it now ("data.broken-<seconds>.json"), this run's
+    // and earlier runs', oldest first: the history each held is there and nowhere else.
+    QStringList damagedCopies() const { return copiesBeside(QStringLiteral("broken")); }
     // The failure of the last save; none after a save that worked.
     const std::optional<SaveFailure>& saveFailure() const { return m_saveFailure; }
 
@@ -607,10 +610,13 @@ private:
     };
     RunningBefore runningBefore(const EntriesSpan& span) const;
     void followRunning(const EntriesSpan& span, const RunningBefore& before);
+    // A value worked out on a history that completing it has just dropped is not stored, as an
+    // edit is not (change()).
     template <typename T, typename After = void (*)()>
     void assign(
         Field field, T& member, T&& value, After after = [] {})
     {
+        if (!completeHistory()) return;
         if (field == Field::entries) m_entriesSpan.reset();
         willChange();
         member = std::move(value);
@@ -655,6 +661,8 @@ private:
     // A free name beside data.json, "data.<stem>-<seconds>.json" or with "-1", "-2"… after the
     // seconds; empty when none of a hundred is free.
     QString freeSibling(const QString& stem) const;
+    // The files beside data.json that freeSibling() names for `stem`, oldest first.
+    QStringList copiesBeside(const QString& stem) const;
     // True when data.json is no longer the file this store last read or wrote.
     bool replacedByAnother() const;
     // From now on saves go to a conflict copy; false when no name is free for one.

@@ -285,12 +285,13 @@ bool Store::replacedByAnother() const
     return !m_known || *present != *m_known;
 }
 
-QStringList Store::conflictCopies() const
+QStringList Store::copiesBeside(const QString& stem) const
 {
-    // "data.conflict-<seconds>.json", or "-1", "-2"… after the seconds.
+    // "data.<stem>-<seconds>.json", or "-1", "-2"… after the seconds.
     const QFileInfo info(m_fileURL);
-    const QRegularExpression name(QStringLiteral("^%1\\.conflict-(\\d+)(?:-(\\d+))?\\.json$")
-                                      .arg(QRegularExpression::escape(info.completeBaseName())));
+    const QRegularExpression name(QStringLiteral("^%1\\.%2-(\\d+)(?:-(\\d+))?\\.json$")
+                                      .arg(QRegularExpression::escape(info.completeBaseName()),
+                                           QRegularExpression::escape(stem)));
     struct Found {
         qint64 seconds;
         int n;

@@ -53,6 +53,7 @@ protected:
         WiringTest::TearDown();
         Defaults::standard().remove(QStringLiteral("style.theme"));
         Defaults::standard().remove(QStringLiteral("onboardingDone"));
+        Defaults::standard().remove(QStringLiteral("dataFile.dismissedDamagedCopies"));
         Appearance::shared().setForced(std::nullopt);
     }
 
@@ -68,6 +69,23 @@ protected:
     {
         m_store = std::make_unique<Store>(Store::Deps{folder(), Defaults::standard(), m_clock,
                                                       m_scheduler, AppLanguage::shared()});
+        return *m_store;
+    }
+    // The store as the program's start makes it: a long history is read as far as its running
+    // timer, the rest once the panel is up or something needs it.
+    Store& openStoreLikeTheProgram()
+    {
+        m_store = std::make_unique<Store>(Store::Deps{
+            .dataFolder = folder(),
+            .defaults = Defaults::standard(),
+            .clock = m_clock,
+            .scheduler = m_scheduler,
+            .language = AppLanguage::shared(),
+            .readAhead =
+                [this] {
+                    return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true);
+                },
+        });
         return *m_store;
     }
     // A delegate on the store whose launch work records itself.
@@ -245,17 +263,7 @@ TEST_F(DelegateTest, AHistoryFoundDamagedLaterIsToldUnlessTheProgramIsEnding)
         QDir(folder()).removeRecursively();
         writeData(text);
         alerts.clear();
-        m_store = std::make_unique<Store>(Store::Deps{
-            .dataFolder = folder(),
-            .defaults = Defaults::standard(),
-            .clock = m_clock,
-            .scheduler = m_scheduler,
-            .language = AppLanguage::shared(),
-            .readAhead =
-                [this] {
-                    return DataFileRead::read(Store::dataFileIn(folder()), m_clock.now(), true);
-                },
-        });
+        openStoreLikeTheProgram();
         ASSERT_TRUE(m_store->readingEntries());
         AppDelegate& delegate = makeDelegate(*m_store);
         delegate.startUp();
@@ -497,4 +505,113 @@ TEST_F(DelegateTest, AConflictCopyOfAnEarlierRunIsToldAtStartUntilDismissed)
     EXPECT_EQ(Settings::get(Defaults::standard(), Settings::dismissedConflicts),
               QStringList{QFileInfo(copy).fileName()});
     Defaults::standard().remove(QStringLiteral("dataFile.dismissedConflictCopies"));
+}
+
+namespace {
+
+// The alerts on the screen now, as the user sees them: no test presenter.
+QList<QMessageBox*> shownAlerts()
+{
+    QList<QMessageBox*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) out << box;
+    return out;
+}
+
+// What the program's quit does to every window left open.
+void closeAlerts()
+{
+    for (QMessageBox* box : shownAlerts())
+        box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// The copy aside of a damaged data file holds the history, and only there: it is told at every
+// start while it is there, until its alert has been answered once, whether the damage was found at
+// the start, once the rest of a long history was read, or by the final save (which tells nobody).
+// An alert the quit closes is no answer.
+TEST_F(DelegateTest, ADamagedFilesCopyIsToldAtEveryStartUntilAnswered)
+{
+    enum class Found { atStart, later, byTheFinalSave };
+    struct Case {
+        Found found;
+        bool answered; // the alert of the run that found it
+        bool toldAtTheNextStart;
+    };
+    const Case cases[] = {
+        {Found::atStart, true, false},       {Found::atStart, false, true},
+        {Found::later, true, false},         {Found::later, false, true},
+        {Found::byTheFinalSave, true, true}, {Found::byTheFinalSave, false, true},
+    };
+    const QByteArray damagedRest =
+        damagedAt(DocumentText::write(longHistory(5000, true)), 4000, QByteArray("title"));
+    AppDelegate::setAlertPresenter({});
+    // A start of the program on the data folder, reading a long history as the program does.
+    const auto run = [this] {
+        openStoreLikeTheProgram();
+        // Its alerts are up when the launch ends, those of a damaged rest once it is read.
+        makeDelegate(*m_store).startUp();
+    };
+    const auto quit = [this] {
+        m_delegate->saveBeforeQuit();
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        closeAlerts();
+        m_delegate.reset();
+        m_store.reset();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "found " << int(c.found) << ", answered " << c.answered);
+        Defaults::standard().remove(QStringLiteral("dataFile.dismissedDamagedCopies"));
+        QDir(folder()).removeRecursively();
+        writeData(c.found == Found::atStart ? QByteArray("{ this is not json") : damagedRest);
+
+        // The run that finds the damage.
+        run();
+        if (c.found == Found::later)
+            ASSERT_TRUE(QTest::qWaitFor([] { return !shownAlerts().isEmpty(); }, 30000));
+        if (c.found == Found::byTheFinalSave) {
+            EXPECT_TRUE(shownAlerts().isEmpty());
+            m_delegate->saveBeforeQuit();
+            for (int turn = 0; turn < 10; ++turn)
+                QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(m_store->damagedDataCopy());
+        const QString copy = *m_store->damagedDataCopy();
+        const QList<QMessageBox*> first = shownAlerts();
+        ASSERT_EQ(first.size(), c.found == Found::byTheFinalSave ? 0 : 1);
+        if (!first.isEmpty()) {
+            EXPECT_TRUE(first[0]->informativeText().endsWith(copy));
+            if (c.answered) first[0]->button(QMessageBox::Ok)->click();
+        }
+        quit();
+
+        // The next start, and the one after it.
+        run();
+        const QList<QMessageBox*> next = shownAlerts();
+        ASSERT_EQ(next.size(), c.toldAtTheNextStart ? 1 : 0);
+        if (!next.isEmpty()) {
+            EXPECT_EQ(next[0]->text(), L("Не удалось прочитать данные Tavrine"));
+            EXPECT_TRUE(next[0]->informativeText().endsWith(copy))
+                << next[0]->informativeText().toStdString();
+            quit();
+            run();
+            ASSERT_EQ(shownAlerts().size(), 1);
+            shownAlerts()[0]->button(QMessageBox::Ok)->click();
+        }
+        quit();
+        run();
+        EXPECT_TRUE(shownAlerts().isEmpty());
+        quit();
+        EXPECT_EQ(Settings::get(Defaults::standard(), Settings::dismissedDamaged),
+                  QStringList{QFileInfo(copy).fileName()});
+    }
+    // An answer is forgotten with its copy.
+    for (const QString& name : QDir(folder()).entryList({QStringLiteral("data.broken-*")}))
+        ASSERT_TRUE(QFile::remove(QDir(folder()).filePath(name)));
+    run();
+    quit();
+    EXPECT_TRUE(Settings::get(Defaults::standard(), Settings::dismissedDamaged).isEmpty());
 }

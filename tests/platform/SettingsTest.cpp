@@ -144,6 +144,8 @@ QList<Row> expectedRows()
         {QStringLiteral("googleCalendar.legacyImported"), boolean, false, R::coerced},
         {QStringLiteral("dataFile.dismissedConflictCopies"), QStringLiteral("texts"), QJsonArray(),
          R::exact},
+        {QStringLiteral("dataFile.dismissedDamagedCopies"), QStringLiteral("texts"), QJsonArray(),
+         R::exact},
         {QStringLiteral("reportPeriod"), choice, QString::fromUtf8("Неделя"), R::exact},
     };
 }

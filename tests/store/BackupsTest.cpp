@@ -102,3 +102,30 @@ TEST_F(BackupsTest, FailedWriteIsLoggedAndNothingIsPruned)
         m_log.front().startsWith(QStringLiteral("Tavrine: не удалось сохранить копию данных: ")));
     EXPECT_EQ(read(QStringLiteral("backups")), "in the way");
 }
+
+// A copy cut short by the end of an earlier run (a hard kill) leaves its new file beside the
+// backup it was to become; the next start removes those and nothing else, not even what a link
+// of that form points to.
+TEST_F(BackupsTest, TheStartRemovesTheCopiesAnEarlierRunCutShort)
+{
+    const QStringList cutShort =
+        names({"data-2025-03-09.json.aB3xY9", "data-2025-03-10.json.Qw12e0",
+               "data-2025-03-10.json.000000"});
+    const QStringList kept =
+        names({"data-2025-03-09.json", "notes.txt.aB3xY9", "data-2025-03-09.json.abc",
+               "data-2025-03-09.json.ab-d_f", "data-yesterday.json.aB3xY9",
+               "data-2025-03-09.json.aB3xY9.json", "data.json.aB3xY9", "target.json"});
+    for (const QString& name : cutShort + kept)
+        addBackup(name);
+    QDir().mkpath(backups() + QStringLiteral("/data-2025-03-08.json.Folder"));
+    ASSERT_TRUE(QFile::link(backups() + QStringLiteral("/target.json"),
+                            backups() + QStringLiteral("/data-2025-03-08.json.Link00")));
+    writeData("{}");
+    auto store = open();
+
+    QStringList expected = kept + names({"data-2025-03-08.json.Folder",
+                                         "data-2025-03-08.json.Link00", "data-2025-03-10.json"});
+    expected.sort();
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(read(QStringLiteral("backups/target.json")), "{}");
+}

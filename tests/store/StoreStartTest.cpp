@@ -292,7 +292,7 @@ TEST_F(StoreCopiesTest, AHistoryDamagedPastTheFrontKeepsWhatTheRunDid)
 
 // Found damaged by a reader, the history is dropped at once: the entries are empty from then on,
 // while a caller that still holds a list of the document dropped reads on undisturbed; an edit
-// worked out on the dropped document is not made.
+// or a new value worked out on the dropped document is not made.
 TEST_F(StoreCopiesTest, AHistoryDroppedUnderACallerLeavesItsListsReadable)
 {
     Snapshot doc = longHistory(5000, false);
@@ -328,5 +328,34 @@ TEST_F(StoreCopiesTest, AHistoryDroppedUnderACallerLeavesItsListsReadable)
         });
         EXPECT_FALSE(edited);
         EXPECT_TRUE(store->tasks().isEmpty());
+    }
+    // A list handed to a setter: the tasks, the projects and the entries, each read before the
+    // history was completed.
+    for (int field = 0; field < 3; ++field) {
+        SCOPED_TRACE(field);
+        writeData(text);
+        auto store = openWith(readLater(), {});
+        int changes = 0;
+        QObject::connect(store.get(), &Store::aboutToChange, [&] { ++changes; });
+        if (field == 0) {
+            QList<TodoTask> tasks = store->tasks();
+            ASSERT_EQ(tasks.size(), 1);
+            tasks[0].title = QStringLiteral("x");
+            store->setTasks(tasks);
+        } else if (field == 1) {
+            QList<Project> projects = store->projects();
+            ASSERT_EQ(projects.size(), 4);
+            projects.removeLast();
+            store->setProjects(projects);
+        } else {
+            store->setEntries({Entry{}});
+        }
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(store->tasks().isEmpty());
+        EXPECT_TRUE(store->projects().isEmpty());
+        EXPECT_TRUE(store->entries().isEmpty());
+        // After it, the store takes values again.
+        store->setProjects({Project{tav::Uuid::make(), QStringLiteral("Новый"), ProjectColor()}});
+        EXPECT_EQ(store->projects().size(), 1);
     }
 }
