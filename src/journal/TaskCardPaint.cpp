@@ -33,6 +33,8 @@ constexpr int hoverRoom = 48;
 constexpr int chipsGap = 7;
 constexpr int chipHeight = 18;
 constexpr int chipSpacing = 5;
+// The room on each side of a chip's text.
+constexpr int chipPadding = 6;
 // The hover buttons: 24 x 22 each, in a frame 5 from the top and trailing edges.
 constexpr QSize buttonSize(24, 22);
 constexpr int groupInset = 5;
@@ -248,42 +250,40 @@ QList<ChipPaint> chipsOf(const TaskCardLook& look, const QWidget* scheme)
     return out;
 }
 
-// Where items of fixed widths, `spacing` apart and followed by room to spare, sit in `space`, as
-// a box layout places them: at their widths while they fit, else cut from the widest down (a
-// chip then keeps its width and the next one covers its end).
+// Where items of fixed widths, `spacing` apart, sit in `space`: at their widths while they fit,
+// else cut from the widest down to one level (a pixel above it for the first few, so that the row
+// is filled), never past the row's end.
 QList<std::pair<int, int>> rowPlaces(const QList<int>& widths, int space, int spacing)
 {
     const int n = int(widths.size());
     QList<int> sizes = widths;
     const int sumSpacing = spacing * std::max(0, n - 1);
     const int least = std::accumulate(widths.cbegin(), widths.cend(), 0);
-    if (space < least + sumSpacing) {
-        // The room to spare is an item too, of no width.
-        QList<int> sorted = widths;
-        sorted << 0;
-        std::sort(sorted.begin(), sorted.end());
-        const int count = n + 1;
-        const int left = space - sumSpacing;
-        int sum = 0, index = 0, used = 0, current = 0;
-        while (index < count && used < left) {
-            current = sorted[index];
-            used = sum + current * (count - index);
-            sum += current;
-            ++index;
+    if (n > 0 && space < least + sumSpacing) {
+        const int left = std::max(0, space - sumSpacing);
+        const auto upTo = [&widths](int level) {
+            int sum = 0;
+            for (const int w : widths)
+                sum += std::min(w, level);
+            return sum;
+        };
+        // The highest level the cut items can keep.
+        int level = 0;
+        int high = *std::max_element(widths.cbegin(), widths.cend());
+        while (level < high) {
+            const int mid = (level + high + 1) / 2;
+            if (upTo(mid) <= left)
+                level = mid;
+            else
+                high = mid - 1;
         }
-        --index;
-        const int items = count - index;
-        const int deficit = used - left;
-        const int most = current - deficit / items;
-        int rest = 0;
+        int spare = left - upTo(level);
         for (int i = 0; i < n; ++i) {
-            int cut = most;
-            rest += deficit % items;
-            if (rest >= items) {
-                --cut;
-                rest -= items;
+            sizes[i] = std::min(widths[i], level);
+            if (widths[i] > level && spare > 0) {
+                ++sizes[i];
+                --spare;
             }
-            sizes[i] = std::max(0, std::min(widths[i], cut));
         }
     }
     QList<std::pair<int, int>> out;
@@ -295,37 +295,62 @@ QList<std::pair<int, int>> rowPlaces(const QList<int>& widths, int space, int sp
     return out;
 }
 
+// The chips and the due caption of a card's row: each chip at its whole width while the row holds
+// every item so, else each cut to its share, its text ended with "…".
+struct RowPaint {
+    QList<TaskCardPaint::ChipPlace> chips;
+    QRect due; // empty without a due caption
+};
+
+RowPaint rowPaint(const TaskCardLook& look, const QRect& row)
+{
+    const QFontMetricsF metrics(chipFont());
+    const QStringList texts = look.chipTexts();
+    const QString due = look.dueText();
+    // Whole pixels that hold the text as it is drawn, fractions of a pixel included.
+    QList<int> widths;
+    for (const QString& text : texts)
+        widths << int(std::ceil(metrics.horizontalAdvance(text))) + 2 * chipPadding;
+    if (!due.isEmpty()) widths << int(std::ceil(QFontMetricsF(dueFont()).horizontalAdvance(due)));
+    const QList<std::pair<int, int>> at = rowPlaces(widths, row.width(), chipSpacing);
+    RowPaint out;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRect r(row.left() + at[i].first, row.top() + (row.height() - chipHeight) / 2,
+                      at[i].second, chipHeight);
+        // A chip squeezed by a narrow card cuts its text rather than writing over its neighbour.
+        const QString text =
+            at[i].second >= widths[i]
+                ? texts[i]
+                : metrics.elidedText(texts[i], Qt::ElideRight, r.width() - 2 * chipPadding);
+        out.chips.append({r, text});
+    }
+    if (!due.isEmpty())
+        out.due = QRect(row.left() + at.last().first, row.top(), at.last().second, row.height());
+    return out;
+}
+
 void paintChips(QPainter& p, const TaskCardLook& look, const QRect& row, const QWidget* scheme)
 {
     const QFont font = chipFont();
-    const QFontMetrics metrics(font);
     const QList<ChipPaint> chips = chipsOf(look, scheme);
-    const QString due = look.dueText();
-    QList<int> widths;
-    for (const ChipPaint& chip : chips)
-        widths << metrics.horizontalAdvance(chip.text) + 12;
-    if (!due.isEmpty()) widths << int(std::ceil(QFontMetricsF(dueFont()).horizontalAdvance(due)));
-    const QList<std::pair<int, int>> at = rowPlaces(widths, row.width(), chipSpacing);
+    const RowPaint places = rowPaint(look, row);
     p.save();
     p.setClipRect(row, Qt::IntersectClip);
     for (int i = 0; i < chips.size(); ++i) {
-        const ChipPaint& chip = chips[i];
-        const QRect r(row.left() + at[i].first, row.top() + (row.height() - chipHeight) / 2,
-                      at[i].second, chipHeight);
+        const QRect& r = places.chips[i].rect;
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = chip.tint;
+        QColor fill = chips[i].tint;
         fill.setAlphaF(fill.alphaF() * 0.2);
         p.fillPath(roundedPath(QRectF(r), 4), fill);
         p.setFont(font);
         p.setPen(Theme::color(Role::Primary, scheme));
-        // A chip squeezed by a narrow card cuts its text rather than writing over its neighbour.
-        p.drawText(QRectF(r).adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                   metrics.elidedText(chip.text, Qt::ElideRight, r.width() - 12));
+        p.drawText(QRectF(r).adjusted(chipPadding, 0, -chipPadding, 0),
+                   Qt::AlignCenter | Qt::TextSingleLine, places.chips[i].text);
     }
-    if (!due.isEmpty()) {
+    if (const QString due = look.dueText(); !due.isEmpty()) {
         // The due caption as a label draws it: left and centred in the row, cut at its room, no
         // antialiasing.
-        const QRect r(row.left() + at.last().first, row.top(), at.last().second, row.height());
+        const QRect& r = places.due;
         p.setClipRect(r, Qt::IntersectClip);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setFont(dueFont());
@@ -533,6 +558,16 @@ QRect TaskCardPaint::buttonRect(const TaskCardLook& look, QSize size, int index)
     return QRect(QPoint(left + buttonSize.width() * index, groupInset), buttonSize);
 }
 
+int TaskCardPaint::chipsRowWidth(int width)
+{
+    return width - 2 * sideInset;
+}
+
+QList<TaskCardPaint::ChipPlace> TaskCardPaint::chips(const TaskCardLook& look, int width)
+{
+    return rowPaint(look, QRect(0, 0, chipsRowWidth(width), chipsHeight(look))).chips;
+}
+
 void TaskCardPaint::paint(QPainter& p, const TaskCardLook& look, const QRect& rect,
                           const QWidget* scheme)
 {
@@ -547,7 +582,7 @@ void TaskCardPaint::paint(QPainter& p, const TaskCardLook& look, const QRect& re
     if (chips > 0)
         paintChips(p, look,
                    QRect(rect.left() + sideInset, title.bottom() + 1 + chipsGap,
-                         rect.width() - 2 * sideInset, chips),
+                         chipsRowWidth(rect.width()), chips),
                    scheme);
     paintButtons(p, look, rect, scheme);
     p.restore();

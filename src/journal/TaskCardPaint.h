@@ -74,4 +74,15 @@ QRect buttonRect(const TaskCardLook& look, QSize size, int index);
 // Draws the card into `rect` in the colours of `scheme`'s palette.
 void paint(QPainter& p, const TaskCardLook& look, const QRect& rect, const QWidget* scheme);
 
+// A chip as a card draws it: its place in the chips row and its text, ended with "…" where the
+// row cannot hold every chip and the due caption at their whole widths.
+struct ChipPlace {
+    QRect rect;
+    QString text;
+};
+// The width of the chips row of a card `width` wide.
+int chipsRowWidth(int width);
+// The chips of a card `width` wide, in the coordinates of its chips row.
+QList<ChipPlace> chips(const TaskCardLook& look, int width);
+
 } // namespace TaskCardPaint

@@ -20,6 +20,7 @@
 #include "notch/NotchFixture.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
+#include "support/SourceTables.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -289,14 +290,7 @@ TEST_F(SettingsFixture, TheDisplayModeDescriptionSaysWhatAutoDoesHere)
         {"en", "Auto: the tray icon where the desktop has a tray, else the notch panel"},
     };
     // The page's lines read the program's language, from the source tree's tables.
-    AppLanguage::setTableFolder(QStringLiteral(TAVRINE_SOURCE_DIR "/resources/translations"));
-    struct Restore {
-        ~Restore()
-        {
-            AppLanguage::setTableFolder(QString());
-            AppLanguage::shared().reload(Defaults::standard());
-        }
-    } restore;
+    const SourceTables tables;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         AppLanguage::shared().setCode(QString::fromUtf8(c.code));

@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "platform/Uuid.h"
 #include "support/Input.h"
+#include "support/SourceTables.h"
 #include "support/Text.h"
 #include "tasks/DueLabel.h"
 #include "tasks/TaskCheckmark.h"
@@ -37,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -1021,6 +1023,84 @@ TEST(TaskCardBody, ChipsSqueezedByANarrowCardKeepTheirGap)
             if (chip[i] - chip[i - 1] > 2) ++gaps;
         EXPECT_EQ(gaps, 1);
     }
+}
+
+// A chip keeps its whole text wherever the card's row holds every chip and the due caption at
+// their widths, measured with the fonts that draw them; only a row too short for them cuts a chip,
+// whose text then ends in "…". Every language's chip texts, on cards whose row just holds them,
+// is a pixel short, and across the widths a board gives its cards.
+TEST(TaskCardBody, ChipsAreCutOnlyWhereTheRowIsTooShort)
+{
+    const SourceTables tables;
+    const QFontMetricsF chipFont(Theme::font(11, QFont::Medium));
+    const QFontMetricsF dueFont(Theme::font(11));
+    const QStringList projects = {QStringLiteral("Проект 1"), QStringLiteral("Клиент"),
+                                  QStringLiteral("Website redesign"), QStringLiteral("网站改版"),
+                                  QStringLiteral("Очень длинное название проекта клиента")};
+    const Moment now(1768467600.0); // 2026-01-15 09:00 UTC
+    int whole = 0, cut = 0;
+    for (const QString& code : AppLanguage::codes()) {
+        AppLanguage::shared().setCode(code);
+        for (int shape = 0; shape < 2 * 2 * 4 * int(projects.size() + 1); ++shape) {
+            TaskCardLook look;
+            look.title = QStringLiteral("Почта");
+            look.language = &AppLanguage::shared();
+            look.now = now;
+            look.running = shape % 2;
+            if (shape / 2 % 2) look.due = now + 8 * 3600;
+            look.priority = shape / 4 % 4;
+            if (const int p = shape / 16; p < projects.size()) {
+                Project project;
+                project.name = projects[p];
+                look.project = project;
+            }
+            const QStringList texts = look.chipTexts();
+            if (texts.isEmpty()) continue;
+            // What the row must hold: each item on the whole pixels that hold its text, a chip
+            // with its padding, 5 between them.
+            int least = 5 * int(texts.size() - (look.due ? 0 : 1));
+            for (const QString& text : texts)
+                least += int(std::ceil(chipFont.horizontalAdvance(text))) + 12;
+            if (look.due) least += int(std::ceil(dueFont.horizontalAdvance(look.dueText())));
+            const int narrowest = TaskColumnView::leastWidth - 16;
+            const int widest = TaskColumnView::width - 16;
+            const int holding = least + narrowest - TaskCardPaint::chipsRowWidth(narrowest);
+            QList<int> widths = {holding - 1, holding, holding + 1};
+            for (int width = narrowest; width <= widest; width += 7)
+                widths << width;
+            for (const int width : widths) {
+                if (width < narrowest || width > widest) continue;
+                const int row = TaskCardPaint::chipsRowWidth(width);
+                const QList<TaskCardPaint::ChipPlace> chips = TaskCardPaint::chips(look, width);
+                ASSERT_EQ(chips.size(), texts.size());
+                for (int i = 0; i < chips.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << code.toStdString() << " " << width << " "
+                                                    << texts[i].toStdString());
+                    const bool shownWhole = chips[i].text == texts[i];
+                    EXPECT_LT(chips[i].rect.right(), row);
+                    if (i > 0) {
+                        EXPECT_LT(chips[i - 1].rect.right(), chips[i].rect.left());
+                    }
+                    if (shownWhole) {
+                        // Its text fits the room it is drawn in.
+                        EXPECT_LE(chipFont.horizontalAdvance(texts[i]), chips[i].rect.width() - 12);
+                        ++whole;
+                    } else {
+                        EXPECT_LT(row, least) << "cut in a row that holds it";
+                        EXPECT_TRUE(chips[i].text.endsWith(QStringLiteral("…")) ||
+                                    chips[i].text.isEmpty())
+                            << chips[i].text.toStdString();
+                        EXPECT_LE(chipFont.horizontalAdvance(chips[i].text),
+                                  chips[i].rect.width() - 12);
+                        ++cut;
+                    }
+                }
+            }
+        }
+    }
+    // Both kinds of rows were met.
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(cut, 0);
 }
 
 // A card's title is measured without its document, as thousands are; the document draws it, and
