@@ -30,7 +30,7 @@ const Moment kMidJanuary(1768478400.0); // 2026-01-15 12:00 UTC
 
 struct Data : BenchStore {
     FileDialogs files;
-    Opener opener;
+    Opener opener{scheduler};
 
     Data()
         : BenchStore(kEnd)
